@@ -1,0 +1,33 @@
+# brix_module(<target> DEPS <libs...>)
+# Builds every .cpp/.h/.qrc below the current folder into one static library.
+function(brix_module target)
+  cmake_parse_arguments(BM "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT _srcs)
+    set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${_stub} "namespace { [[maybe_unused]] int ${target}_empty = 0; }\n")
+    set(_srcs ${_stub})
+  endif()
+  add_library(${target} STATIC ${_srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${BM_DEPS}
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::TextToSpeech)
+endfunction()
+
+# brix_test(<name> DEPS <libs...>): one GoogleTest executable from every .cpp below the folder.
+function(brix_test name)
+  cmake_parse_arguments(BT "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE BRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_link_libraries(${name} PRIVATE ${BT_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# BRIX_PRESET picks the build (default, ci, asan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+PRESET="${BRIX_PRESET:-default}"
+bash scripts/install-deps.sh
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET"
+ctest --preset "$PRESET" -j "$(nproc)"

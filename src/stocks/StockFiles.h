@@ -1,0 +1,39 @@
+// Moves the shared tables between memory and their data files in the program folder:
+// "Set<n>.dat" (current set), "Portfolio.dat" and "US.dat".
+//
+// Layout: whole fixed arrays, no header and no count; rows in order, fields in
+// declaration order; a text is a 16-bit little-endian byte count then its windows-1252
+// bytes; singles, doubles and shorts little-endian. A save writes the whole new file
+// and then replaces the old one, so a failed save leaves the previous file intact.
+// A read clears the table first and reads as far as the file goes; a text whose count
+// runs past the end of the file is cut at the end of the file.
+#pragma once
+
+#include "stocks/StockRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Paths of the data files (AppPath joined with the file name).
+QString StockSetPath(int setNumber);
+QString PortfolioPath();
+QString USMarketPath();
+
+// Logged (LogError "Stocks_ReadStocks"/"Stocks_SaveStocks"); a failure to open leaves
+// Stocks and StockCount as they were.
+void ReadStocks();
+void SaveStocks();
+// Step-tolerant: an unreadable file reads as an empty table; a failed save keeps the old file.
+void ReadPortfolio();
+void SavePortfolio();
+void ReadUSMarket();
+void SaveUSMarket();
+
+// The byte images of the tables, for the savers and for tests.
+QByteArray EncodeStocks(const std::array<StockRecord, StockRows> &table);
+QByteArray EncodePortfolio(const std::array<TransactionRecord, PortfolioRows> &table);
+QByteArray EncodeUSMarket(const std::array<MarketRowRecord, USMarketRows> &table);
+// Decoders fill an already cleared table as far as the bytes go.
+void DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table);
+void DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table);
+void DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table);

@@ -21,6 +21,8 @@ public:
     short TasksTotal = 0;             // ticked boxes when the run began
     short TasksLeft = 0;              // tasks of the run still to come
     short MinuteCount = 0;            // minutes counted by the auto-update timer
+    // Height in twips of FG's row 0 when the window loaded; sheet row heights are multiples of it.
+    short RowHeightUnit = 240;
 
     // ---- Window caption ----
     virtual QString Caption() const = 0;

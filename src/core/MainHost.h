@@ -4,6 +4,12 @@
 
 #include <QString>
 
+// The host table names its roles `Host` too; it is read before the accessor
+// below so that `Host::QuoteServer` keeps working, and `HostRole` names the
+// enum where a declaration needs the type.
+#include "platform/Hosts.h"
+using HostRole = Host;
+
 class FlexGrid;
 class TreeView;
 class Inet;

@@ -1,0 +1,237 @@
+// Reading and saving the set, portfolio and index tables as fixed-layout binary files.
+#include "stocks/StockFiles.h"
+
+#include "stocks/RecordFields.h"
+
+#include "core/ErrorLog.h"
+#include "core/SharedState.h"
+#include "platform/AnsiText.h"
+#include "platform/AppPath.h"
+#include "platform/VbError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QtEndian>
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Appends fields in their on-disk form.
+class FieldWriter
+{
+public:
+    explicit FieldWriter(QByteArray &out) : m_out(out) {}
+
+    void operator()(const QString &text)
+    {
+        QByteArray bytes = EncodeAnsi(text);
+        if (bytes.size() > 0xFFFF)  // the count is 16 bits: longer texts are cut
+            bytes.truncate(0xFFFF);
+        putLE<quint16>(quint16(bytes.size()));
+        m_out.append(bytes);
+    }
+    void operator()(float v) { putLE<quint32>(std::bit_cast<quint32>(v)); }
+    void operator()(double v) { putLE<quint64>(std::bit_cast<quint64>(v)); }
+    void operator()(qint16 v) { putLE<quint16>(quint16(v)); }
+
+private:
+    template <class T> void putLE(T v)
+    {
+        char buf[sizeof(T)];
+        qToLittleEndian<T>(v, buf);
+        m_out.append(buf, sizeof(T));
+    }
+    QByteArray &m_out;
+};
+
+// Reads fields until the device runs out; every field after that keeps its cleared value.
+class FieldReader
+{
+public:
+    explicit FieldReader(QIODevice &in) : m_in(in) {}
+
+    bool atEnd() const { return m_ended; }
+
+    void operator()(QString &text)
+    {
+        quint16 count = 0;
+        if (!getLE(count))
+            return;
+        const QByteArray bytes = m_in.read(count);
+        if (bytes.size() < count)
+            m_ended = true;  // the text runs past the end: keep what is there
+        text = DecodeAnsi(bytes);
+    }
+    void operator()(float &v)
+    {
+        quint32 raw = 0;
+        if (getLE(raw))
+            v = std::bit_cast<float>(raw);
+    }
+    void operator()(double &v)
+    {
+        quint64 raw = 0;
+        if (getLE(raw))
+            v = std::bit_cast<double>(raw);
+    }
+    void operator()(qint16 &v)
+    {
+        quint16 raw = 0;
+        if (getLE(raw))
+            v = qint16(raw);
+    }
+
+private:
+    template <class T> bool getLE(T &v)
+    {
+        if (m_ended)
+            return false;
+        char buf[sizeof(T)];
+        if (m_in.read(buf, sizeof(T)) != qint64(sizeof(T))) {
+            m_ended = true;
+            return false;
+        }
+        v = qFromLittleEndian<T>(buf);
+        return true;
+    }
+    QIODevice &m_in;
+    bool m_ended = false;
+};
+
+template <class Table> QByteArray Encode(const Table &table)
+{
+    QByteArray out;
+    FieldWriter w(out);
+    for (const auto &row : table)
+        VisitFields(row, w);
+    return out;
+}
+
+template <class Table> void Decode(QIODevice &in, Table &table)
+{
+    FieldReader r(in);
+    for (auto &row : table) {
+        VisitFields(row, r);
+        if (r.atEnd())
+            break;
+    }
+}
+
+template <class Table> void DecodeBytes(const QByteArray &bytes, Table &table)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Decode(buffer, table);
+}
+
+// Opens the file for reading, creating an empty one when it is missing.
+bool OpenForRead(QFile &file)
+{
+    if (!file.exists()) {
+        QFile create(file.fileName());
+        if (!create.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return file.open(QIODevice::ReadOnly);
+}
+
+template <class Table> int CountUsed(const Table &table, int lastRow)
+{
+    int n = 0;
+    for (int i = 0; i <= lastRow; ++i)
+        if (IsUsedSymbol(table[size_t(i)].Symbol))
+            ++n;
+    return n;
+}
+
+void LogFileFailure(const QString &where)
+{
+    LogError(StandardErrorDescription(VbErr::PathFileAccess), VbErr::PathFileAccess, QStringLiteral("Stocks"),
+             where, false);
+}
+
+} // namespace
+
+QString StockSetPath(int setNumber)
+{
+    return JoinPath(AppPath(), QStringLiteral("Set%1.dat").arg(setNumber));
+}
+
+QString PortfolioPath()
+{
+    return JoinPath(AppPath(), QStringLiteral("Portfolio.dat"));
+}
+
+QString USMarketPath()
+{
+    return JoinPath(AppPath(), QStringLiteral("US.dat"));
+}
+
+QByteArray EncodeStocks(const std::array<StockRecord, StockRows> &table) { return Encode(table); }
+QByteArray EncodePortfolio(const std::array<TransactionRecord, PortfolioRows> &table) { return Encode(table); }
+QByteArray EncodeUSMarket(const std::array<MarketRowRecord, USMarketRows> &table) { return Encode(table); }
+
+void DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table) { DecodeBytes(bytes, table); }
+void DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table)
+{
+    DecodeBytes(bytes, table);
+}
+void DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table)
+{
+    DecodeBytes(bytes, table);
+}
+
+void ReadStocks()
+{
+    QFile file(StockSetPath(CurrentSet));
+    if (!OpenForRead(file)) {
+        LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
+        return;
+    }
+    Stocks.fill(StockRecord{});
+    Decode(file, Stocks);
+    if (file.error() != QFileDevice::NoError) {
+        LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
+        return;  // keep what was read; the count stays as it was
+    }
+    StockCount = CountUsed(Stocks, StockRows - 1);
+}
+
+void SaveStocks()
+{
+    const QString path = StockSetPath(CurrentSet);
+    if (!WriteFileAtomic(path, EncodeStocks(Stocks)))
+        LogFileFailure(QStringLiteral("Stocks_SaveStocks"));
+}
+
+void ReadPortfolio()
+{
+    QFile file(PortfolioPath());
+    const bool opened = OpenForRead(file);
+    Portfolio.fill(TransactionRecord{});
+    if (opened)
+        Decode(file, Portfolio);
+    PortfolioCount = CountUsed(Portfolio, PortfolioRows - 2);
+}
+
+void SavePortfolio()
+{
+    WriteFileAtomic(PortfolioPath(), EncodePortfolio(Portfolio));
+}
+
+void ReadUSMarket()
+{
+    QFile file(USMarketPath());
+    const bool opened = OpenForRead(file);
+    USMarket.fill(MarketRowRecord{});
+    if (opened)
+        Decode(file, USMarket);
+}
+
+void SaveUSMarket()
+{
+    WriteFileAtomic(USMarketPath(), EncodeUSMarket(USMarket));
+}

@@ -1,0 +1,231 @@
+// Byte layout, round trips and damaged files of Set<n>.dat, Portfolio.dat and US.dat.
+#include "StocksTestSupport.h"
+
+#include "stocks/StockFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// 23 empty texts and 3 zero singles.
+constexpr int FreeStockRow = 58;
+constexpr int FreeTransactionRow = 28;
+constexpr int FreeMarketRow = 10;
+
+Bytes &StockRowBytes(Bytes &b, const QByteArray &symbol, const QByteArray &name, float rec,
+                     const QByteArray &lastSale, float low, float high)
+{
+    b.text("").text(symbol).text(name).single(rec).text(lastSale);
+    for (int i = 0; i < 18; ++i)  // PChange .. LastUpdate
+        b.text("");
+    return b.single(low).single(high).text("");
+}
+
+} // namespace
+
+TEST_F(StocksTest, EmptyTablesSaveAsZeroRowsOfTheFixedSize)
+{
+    SaveStocks();
+    SavePortfolio();
+    SaveUSMarket();
+    const struct
+    {
+        const char *file;
+        int size;
+    } cases[] = {{"Set0.dat", 201 * FreeStockRow}, {"Portfolio.dat", 101 * FreeTransactionRow},
+                 {"US.dat", 37 * FreeMarketRow}};
+    EXPECT_EQ(cases[0].size, 11658);
+    EXPECT_EQ(cases[1].size, 2828);
+    EXPECT_EQ(cases[2].size, 370);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(FileBytes(QString::fromLatin1(c.file)), QByteArray(c.size, '\0'));
+    }
+}
+
+TEST_F(StocksTest, GoldenSetFileMatchesHandBuiltBytes)
+{
+    Stocks[0].Symbol = QStringLiteral("IBM");
+    Stocks[0].Name = QStringLiteral("Caf\u00e9 \u20ac Co");  // é and € are single windows-1252 bytes
+    Stocks[0].Recommendation = 2.5f;
+    Stocks[0].LastSale = QStringLiteral("101 1/4");
+    Stocks[0].LowAlert = 90.0f;
+    Stocks[0].HighAlert = 120.5f;
+    Stocks[1].Symbol = QStringLiteral("T");
+    SaveStocks();
+
+    Bytes expected;
+    StockRowBytes(expected, "IBM", "Caf\xE9 \x80 Co", 2.5f, "101 1/4", 90.0f, 120.5f);
+    StockRowBytes(expected, "T", "", 0.0f, "", 0.0f, 0.0f);
+    expected.zeros(199 * FreeStockRow);
+    EXPECT_EQ(FileBytes(QStringLiteral("Set0.dat")).toHex(), expected.bytes().toHex());
+}
+
+TEST_F(StocksTest, GoldenPortfolioAndIndexFilesMatchHandBuiltBytes)
+{
+    Portfolio[1] = {QStringLiteral("IBM"), QStringLiteral("01/02/03"), 100.25f, 50, 9.95f,
+                    QStringLiteral("101.00"), QStringLiteral("Buy"), 0.0, 1};
+    Portfolio[2] = {QStringLiteral("IBM"), QStringLiteral("02/03/04"), 90.0f, -2, 0.0f,
+                    QStringLiteral("101.00"), QStringLiteral("Sell"), -512.75, 1};
+    USMarket[0] = {QStringLiteral("10,000.50"), QStringLiteral("4:01pm"), QStringLiteral("-12.3"),
+                   QStringLiteral("-0.12%"), QString()};
+    SavePortfolio();
+    SaveUSMarket();
+
+    Bytes portfolio;
+    portfolio.zeros(FreeTransactionRow);
+    portfolio.text("IBM").text("01/02/03").single(100.25f).shortInt(50).single(9.95f).text("101.00")
+        .text("Buy").dbl(0.0).shortInt(1);
+    portfolio.text("IBM").text("02/03/04").single(90.0f).shortInt(-2).single(0.0f).text("101.00")
+        .text("Sell").dbl(-512.75).shortInt(1);
+    portfolio.zeros(98 * FreeTransactionRow);
+    EXPECT_EQ(FileBytes(QStringLiteral("Portfolio.dat")).toHex(), portfolio.bytes().toHex());
+
+    Bytes us;
+    us.text("10,000.50").text("4:01pm").text("-12.3").text("-0.12%").text("");
+    us.zeros(36 * FreeMarketRow);
+    EXPECT_EQ(FileBytes(QStringLiteral("US.dat")).toHex(), us.bytes().toHex());
+}
+
+TEST_F(StocksTest, TablesRoundTripAndCountsFollowTheRead)
+{
+    Stocks[0] = QuotedStock(QStringLiteral("IBM"));
+    Stocks[1] = QuotedStock(QStringLiteral("X"));   // one-character symbols count as used
+    Stocks[200] = QuotedStock(QStringLiteral("LAST"));
+    Portfolio[1] = {QStringLiteral("IBM"), QStringLiteral("d"), 1.5f, 10, 0.5f, QStringLiteral("2"),
+                    QStringLiteral("Buy"), 0.0, 1};
+    Portfolio[100] = Portfolio[1];  // row 100 is stored but never counted
+    USMarket[36].MoreInfo = QStringLiteral("tail");
+    const auto stocks = Stocks;
+    const auto portfolio = Portfolio;
+    const auto us = USMarket;
+
+    SaveStocks();
+    SavePortfolio();
+    SaveUSMarket();
+    ResetStockTables();
+    ReadStocks();
+    ReadPortfolio();
+    ReadUSMarket();
+
+    EXPECT_TRUE(Stocks == stocks);
+    EXPECT_TRUE(Portfolio == portfolio);
+    EXPECT_TRUE(USMarket == us);
+    EXPECT_EQ(StockCount, 3);
+    EXPECT_EQ(PortfolioCount, 1);
+}
+
+TEST_F(StocksTest, MissingFilesReadAsEmptyTablesAndAreCreated)
+{
+    Stocks[3].Symbol = QStringLiteral("OLD");
+    Portfolio[3].Symbol = QStringLiteral("OLD");
+    USMarket[3].Time = QStringLiteral("OLD");
+    ReadStocks();
+    ReadPortfolio();
+    ReadUSMarket();
+    EXPECT_TRUE(Stocks[3] == StockRecord{});
+    EXPECT_TRUE(Portfolio[3] == TransactionRecord{});
+    EXPECT_TRUE(USMarket[3] == MarketRowRecord{});
+    EXPECT_EQ(StockCount, 0);
+    EXPECT_EQ(PortfolioCount, 0);
+    for (const char *name : {"Set0.dat", "Portfolio.dat", "US.dat"})
+        EXPECT_TRUE(QFile::exists(FilePath(QString::fromLatin1(name)))) << name;
+}
+
+TEST_F(StocksTest, ShortenedFilesAreReadAsFarAsTheyGo)
+{
+    // Row 0: Spare1 "", Symbol "ABCD", Name "Hello", Recommendation 3.
+    const QByteArray full = Bytes().text("").text("ABCD").text("Hello").single(3.0f).bytes();
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString symbol;
+        QString name;
+        float rec;
+    } cases[] = {
+        {"empty file", {}, {}, {}, 0.0f},
+        {"half a text count", full.left(1), {}, {}, 0.0f},
+        {"symbol cut inside its text", full.left(6), QStringLiteral("AB"), {}, 0.0f},
+        {"name cut inside its count", full.left(9), QStringLiteral("ABCD"), {}, 0.0f},
+        {"recommendation cut", full.left(full.size() - 1), QStringLiteral("ABCD"), QStringLiteral("Hello"), 0.0f},
+        {"whole fields", full, QStringLiteral("ABCD"), QStringLiteral("Hello"), 3.0f},
+        {"count runs far past the end", Bytes().text("").shortInt(-1).bytes() + "XY", QStringLiteral("XY"), {}, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(QStringLiteral("Set0.dat"), c.bytes);
+        Stocks[5].Symbol = QStringLiteral("STALE");
+        ReadStocks();
+        EXPECT_EQ(Stocks[0].Symbol, c.symbol);
+        EXPECT_EQ(Stocks[0].Name, c.name);
+        EXPECT_EQ(Stocks[0].Recommendation, c.rec);
+        EXPECT_TRUE(Stocks[0].Spare2.isEmpty());
+        EXPECT_TRUE(Stocks[5] == StockRecord{});
+        EXPECT_EQ(StockCount, c.symbol.isEmpty() ? 0 : 1);
+    }
+}
+
+TEST_F(StocksTest, BytesAfterTheLastRowAreIgnored)
+{
+    Portfolio[1].Symbol = QStringLiteral("IBM");
+    const QByteArray image = EncodePortfolio(Portfolio);
+    WriteBytes(QStringLiteral("Portfolio.dat"), image + QByteArray("\x03\x00XYZ garbage", 13));
+    ResetStockTables();
+    ReadPortfolio();
+    EXPECT_EQ(Portfolio[1].Symbol, QStringLiteral("IBM"));
+    EXPECT_EQ(PortfolioCount, 1);
+    SavePortfolio();
+    EXPECT_EQ(FileBytes(QStringLiteral("Portfolio.dat")), image);
+}
+
+TEST_F(StocksTest, LookupsOfTheFileAreCaseSensitive)
+{
+    Stocks[0].Symbol = QStringLiteral("IBM");
+    SaveStocks();
+    ReadStocks();
+    EXPECT_EQ(Stocks[0].Symbol, QStringLiteral("IBM"));
+    EXPECT_NE(Stocks[0].Symbol, QStringLiteral("ibm"));
+}
+
+#ifdef Q_OS_UNIX
+// A save that cannot be written whole must not touch the file it replaces.
+TEST_F(StocksTest, FailedSaveLeavesThePreviousFileIntact)
+{
+    Stocks[0] = QuotedStock(QStringLiteral("KEEP"));
+    SaveStocks();
+    const QByteArray before = FileBytes(QStringLiteral("Set0.dat"));
+    ASSERT_FALSE(before.isEmpty());
+
+    for (int i = 0; i < StockRows; ++i)
+        Stocks[size_t(i)] = QuotedStock(QStringLiteral("NEW%1").arg(i));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;  // far below the new file's size
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveStocks();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(FileBytes(QStringLiteral("Set0.dat")), before);
+}
+#endif
+
+TEST_F(StocksTest, UnopenableSetFileLeavesTheTableAndCountAsTheyWere)
+{
+    ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Set0.dat")));  // a folder cannot be opened as a file
+    Stocks[0].Symbol = QStringLiteral("IBM");
+    StockCount = 7;
+    ReadStocks();
+    EXPECT_EQ(Stocks[0].Symbol, QStringLiteral("IBM"));
+    EXPECT_EQ(StockCount, 7);
+    EXPECT_TRUE(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_ReadStocks"));
+}

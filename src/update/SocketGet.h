@@ -1,0 +1,25 @@
+// Raw HTTP/1.0 page fetch on the main window's one TCP socket: the socket's
+// event handlers collect the reply and write it whole when the peer closes.
+#pragma once
+
+#include <QString>
+
+class Winsock;
+
+// Connects the four socket events to the engine's handlers.
+void AttachSocketHandlers(Winsock* socket);
+
+// Yields until the main window's socket is closed. Bounded: after
+// Downloads().SocketTimeoutSeconds the socket is closed and the transfer
+// dropped; a Stop also ends a transfer whose connection is not open yet.
+void WinsockWait();
+
+// Closes the main window's socket, ending any transfer still open on it.
+void CloseSocket();
+
+// One raw fetch: waits for an earlier transfer, sets target, URL and caption,
+// connects to host:port and, when wait is true, waits for the reply. The reply
+// (status line, headers, body) plus CR LF replaces the target file when the
+// peer closes the connection.
+void SocketGet(const QString& host, int port, const QString& url, const QString& target,
+               const QString& caption, bool wait = true);

@@ -1,0 +1,17 @@
+// The values of the 88 update-task boxes as the update run reads them.
+#pragma once
+
+#include <functional>
+
+constexpr int UpdateBoxCount = 88;
+
+// The stored value of box i ("Update" + i under the program's settings key):
+// 1 ticked, 0 clear; a missing, empty or unreadable value counts as ticked.
+int StoredUpdateBox(int box);
+
+// Where the run reads the live box values from. The settings window fills it
+// with its loaded boxes; unset, the stored values are read.
+extern std::function<int(int box)> UpdateBoxValueHook;
+
+// Value of box i for the run: the hook's, or the stored one.
+int UpdateBoxValue(int box);

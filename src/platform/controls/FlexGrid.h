@@ -7,8 +7,8 @@
 //   row or column; its cells keep their text and can be read and written as usual.
 // - Any row or column index outside 0..Rows-1 / 0..Cols-1 raises run-time error 381.
 // - Row and Col pick the current cell; setting either one also sets RowSel/ColSel to it.
-//   The Cell* properties read the current cell and write every cell of the selected block
-//   (Row..RowSel x Col..ColSel), so after setting Row and Col they act on that one cell.
+//   The Cell* properties read and write the current cell only (the control's single-cell
+//   fill style), whatever block is selected.
 // - Colours are blue-green-red values; a cell colour of 0 means "the grid's standard colour"
 //   (back colour of the grid for normal cells, button face for fixed cells, window text for
 //   the fore colour). System colours (&H80000005 ...) are accepted everywhere.
@@ -213,8 +213,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
     friend class FlexGridModel;
@@ -223,7 +221,6 @@ private:
     FlexCell& cellRef(int row, int col);
     void checkRow(int row) const;
     void checkCol(int col) const;
-    template <typename F> void forSelection(F&& apply);
     void cellChanged(int row, int col);
     void rangeChanged(int top, int left, int bottom, int right);
     void applyRowSize(int row);
@@ -260,6 +257,7 @@ private:
     QString m_tag;
     bool m_dragging = false;
     bool m_selecting = false;
+    bool m_afterDouble = false;     // the release after a double click is no Click
     int m_defaultRowHeight = 240;   // twips
     int m_defaultColWidth = 960;    // twips
 };

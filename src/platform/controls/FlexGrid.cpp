@@ -1,0 +1,811 @@
+// FlexGrid: cell store, properties and mouse/key handling of the program's data grid.
+#include "platform/controls/FlexGrid.h"
+
+#include "platform/VbError.h"
+#include "platform/controls/FlexGridDelegate.h"
+#include "platform/controls/FlexGridModel.h"
+#include "platform/controls/Twips.h"
+#include "platform/controls/VbInput.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
+{
+    m_model = new FlexGridModel(this);
+    m_delegate = new FlexGridDelegate(this);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(TwipsToPixels(m_defaultColWidth));
+    verticalHeader()->setDefaultSectionSize(TwipsToPixels(m_defaultRowHeight));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(true);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The program sizes grids of two rows and two columns before it fills them.
+    setRows(2);
+    setCols(2);
+}
+
+FlexGrid::~FlexGrid() = default;
+
+// ---- store access and checks ----
+
+void FlexGrid::checkRow(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        RaiseError(VbErr::InvalidPropertyArrayIndex, QStringLiteral("FlexGrid"));
+}
+
+void FlexGrid::checkCol(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        RaiseError(VbErr::InvalidPropertyArrayIndex, QStringLiteral("FlexGrid"));
+}
+
+const FlexCell& FlexGrid::CellAt(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    return m_cells[row * m_cols + col];
+}
+
+FlexCell& FlexGrid::cellRef(int row, int col)
+{
+    checkRow(row);
+    checkCol(col);
+    return m_cells[row * m_cols + col];
+}
+
+bool FlexGrid::IsFixed(int row, int col) const
+{
+    return row < m_fixedRows || col < m_fixedCols;
+}
+
+void FlexGrid::cellChanged(int row, int col)
+{
+    rangeChanged(row, col, row, col);
+}
+
+void FlexGrid::rangeChanged(int top, int left, int bottom, int right)
+{
+    if (m_redraw) {
+        m_model->cellsChanged(top, left, bottom, right);
+        return;
+    }
+    if (!m_pending) {
+        m_pending = true;
+        m_pendTop = top, m_pendLeft = left, m_pendBottom = bottom, m_pendRight = right;
+        return;
+    }
+    m_pendTop = std::min(m_pendTop, top);
+    m_pendLeft = std::min(m_pendLeft, left);
+    m_pendBottom = std::max(m_pendBottom, bottom);
+    m_pendRight = std::max(m_pendRight, right);
+}
+
+// ---- size ----
+
+int FlexGrid::Rows() const { return m_rows; }
+int FlexGrid::Cols() const { return m_cols; }
+int FlexGrid::FixedRows() const { return m_fixedRows; }
+int FlexGrid::FixedCols() const { return m_fixedCols; }
+
+void FlexGrid::setRows(int rows)
+{
+    if (rows < 0)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    if (rows == m_rows)
+        return;
+    const bool grow = rows > m_rows;
+    const int first = grow ? m_rows : rows, last = grow ? rows - 1 : m_rows - 1;
+    m_model->beginRows(first, last, grow);
+    m_rows = rows;
+    m_cells.resize(qsizetype(m_rows) * m_cols);
+    m_rowHeight.resize(m_rows, -1);
+    m_model->endRows(grow);
+    if (m_fixedRows > m_rows)
+        m_fixedRows = m_rows;
+    const int maxRow = std::max(0, m_rows - 1);
+    m_row = std::min(m_row, maxRow);
+    m_rowSel = std::min(m_rowSel, maxRow);
+    if (m_pending)
+        m_pendBottom = std::min(m_pendBottom, m_rows - 1);
+    if (!grow)
+        viewport()->update();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    if (cols < 0)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    if (cols == m_cols)
+        return;
+    const bool grow = cols > m_cols;
+    const int first = grow ? m_cols : cols, last = grow ? cols - 1 : m_cols - 1;
+    m_model->beginCols(first, last, grow);
+    QVector<FlexCell> cells(qsizetype(m_rows) * cols);
+    const int keep = std::min(cols, m_cols);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < keep; ++c)
+            cells[r * cols + c] = std::move(m_cells[r * m_cols + c]);
+    m_cells = std::move(cells);
+    m_cols = cols;
+    m_colWidth.resize(m_cols, -1);
+    m_colAlignment.resize(m_cols, 9);
+    m_model->endCols(grow);
+    if (m_fixedCols > m_cols)
+        m_fixedCols = m_cols;
+    const int maxCol = std::max(0, m_cols - 1);
+    m_col = std::min(m_col, maxCol);
+    m_colSel = std::min(m_colSel, maxCol);
+    if (m_pending)
+        m_pendRight = std::min(m_pendRight, m_cols - 1);
+    viewport()->update();
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    if (rows < 0 || rows > m_rows)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_fixedRows = rows;
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    if (cols < 0 || cols > m_cols)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_fixedCols = cols;
+    viewport()->update();
+}
+
+// ---- texts ----
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    return CellAt(row, col).text;
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    cellRef(row, col).text = text;
+    cellChanged(row, col);
+}
+
+QString FlexGrid::Text() const { return TextMatrix(m_row, m_col); }
+void FlexGrid::setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
+
+QString FlexGrid::TextArray(int index) const
+{
+    if (m_cols <= 0 || index < 0)
+        RaiseError(VbErr::InvalidPropertyArrayIndex, QStringLiteral("FlexGrid"));
+    return TextMatrix(index / m_cols, index % m_cols);
+}
+
+void FlexGrid::setTextArray(int index, const QString& text)
+{
+    if (m_cols <= 0 || index < 0)
+        RaiseError(VbErr::InvalidPropertyArrayIndex, QStringLiteral("FlexGrid"));
+    setTextMatrix(index / m_cols, index % m_cols, text);
+}
+
+QString FlexGrid::Clip() const
+{
+    if (m_rows == 0 || m_cols == 0)
+        return {};
+    const int top = std::min(m_row, m_rowSel), bottom = std::max(m_row, m_rowSel);
+    const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
+    QString out;
+    for (int r = top; r <= bottom; ++r) {
+        if (r > top)
+            out += QChar('\r');
+        for (int c = left; c <= right; ++c) {
+            if (c > left)
+                out += QChar('\t');
+            out += m_cells[r * m_cols + c].text;
+        }
+    }
+    return out;
+}
+
+void FlexGrid::setClip(const QString& text)
+{
+    if (m_rows == 0 || m_cols == 0)
+        return;
+    const int top = std::min(m_row, m_rowSel), bottom = std::max(m_row, m_rowSel);
+    const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    normal.replace(QChar('\n'), QChar('\r'));
+    const QStringList lines = normal.split(QChar('\r'));
+    for (int i = 0; i < lines.size() && top + i <= bottom; ++i) {
+        const QStringList parts = lines[i].split(QChar('\t'));
+        for (int j = 0; j < parts.size() && left + j <= right; ++j)
+            m_cells[(top + i) * m_cols + left + j].text = parts[j];
+    }
+    rangeChanged(top, left, bottom, right);
+}
+
+// ---- current cell and selection ----
+
+int FlexGrid::Row() const { return m_row; }
+int FlexGrid::Col() const { return m_col; }
+int FlexGrid::RowSel() const { return m_rowSel; }
+int FlexGrid::ColSel() const { return m_colSel; }
+
+void FlexGrid::selectionChanged(int oldRow, int oldCol, int oldRowSel, int oldColSel)
+{
+    if (oldRow != m_row || oldCol != m_col)
+        emit RowColChange();
+    if (oldRow != m_row || oldCol != m_col || oldRowSel != m_rowSel || oldColSel != m_colSel) {
+        emit SelChange();
+        if (m_redraw)
+            viewport()->update();
+    }
+}
+
+void FlexGrid::setRow(int row)
+{
+    checkRow(row);
+    const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
+    m_row = m_rowSel = row;
+    selectionChanged(r, c, rs, cs);
+}
+
+void FlexGrid::setCol(int col)
+{
+    checkCol(col);
+    const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
+    m_col = m_colSel = col;
+    selectionChanged(r, c, rs, cs);
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    checkRow(row);
+    const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
+    m_rowSel = row;
+    selectionChanged(r, c, rs, cs);
+}
+
+void FlexGrid::setColSel(int col)
+{
+    checkCol(col);
+    const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
+    m_colSel = col;
+    selectionChanged(r, c, rs, cs);
+}
+
+int FlexGrid::TopRow() const
+{
+    const int r = rowAt(0);
+    return std::max(r < 0 ? 0 : r, std::min(m_fixedRows, std::max(0, m_rows - 1)));
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    checkRow(row);
+    updateGeometries();
+    // Per-item scrolling: the bar's value counts visible rows above the top one.
+    int value = 0;
+    for (int r = 0; r < row; ++r)
+        if (!isRowHidden(r))
+            ++value;
+    verticalScrollBar()->setValue(value);
+}
+
+int FlexGrid::LeftCol() const
+{
+    const int c = columnAt(0);
+    return std::max(c < 0 ? 0 : c, std::min(m_fixedCols, std::max(0, m_cols - 1)));
+}
+
+void FlexGrid::setLeftCol(int col)
+{
+    checkCol(col);
+    updateGeometries();
+    int value = 0;
+    for (int c = 0; c < col; ++c)
+        if (!isColumnHidden(c))
+            ++value;
+    horizontalScrollBar()->setValue(value);
+}
+
+int FlexGrid::MouseRow() const { return m_mouseRow; }
+int FlexGrid::MouseCol() const { return m_mouseCol; }
+
+// ---- placement ----
+
+int FlexGrid::Width() const { return TwipsWidth(this); }
+int FlexGrid::Height() const { return TwipsHeight(this); }
+int FlexGrid::Left() const { return TwipsLeft(this); }
+int FlexGrid::Top() const { return TwipsTop(this); }
+void FlexGrid::setWidth(int twips) { SetTwipsWidth(this, twips); }
+void FlexGrid::setHeight(int twips) { SetTwipsHeight(this, twips); }
+void FlexGrid::setLeft(int twips) { SetTwipsLeft(this, twips); }
+void FlexGrid::setTop(int twips) { SetTwipsTop(this, twips); }
+void FlexGrid::Move(int left, int top, int width, int height) { MoveTwips(this, left, top, width, height); }
+
+// ---- rows and columns ----
+
+int FlexGrid::RowHeight(int row) const
+{
+    checkRow(row);
+    return m_rowHeight[row] < 0 ? m_defaultRowHeight : m_rowHeight[row];
+}
+
+void FlexGrid::applyRowSize(int row)
+{
+    const int h = m_rowHeight[row];
+    if (h == 0) {
+        setRowHidden(row, true);
+        return;
+    }
+    if (isRowHidden(row))
+        setRowHidden(row, false);
+    QTableView::setRowHeight(row, std::max(1, TwipsToPixels(h < 0 ? m_defaultRowHeight : h)));
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    checkRow(row);
+    if (twips < -1)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_rowHeight[row] = twips;
+    applyRowSize(row);
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    checkCol(col);
+    return m_colWidth[col] < 0 ? m_defaultColWidth : m_colWidth[col];
+}
+
+void FlexGrid::applyColSize(int col)
+{
+    const int w = m_colWidth[col];
+    if (w == 0) {
+        setColumnHidden(col, true);
+        return;
+    }
+    if (isColumnHidden(col))
+        setColumnHidden(col, false);
+    setColumnWidth(col, std::max(1, TwipsToPixels(w < 0 ? m_defaultColWidth : w)));
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    checkCol(col);
+    if (twips < -1)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_colWidth[col] = twips;
+    applyColSize(col);
+}
+
+int FlexGrid::ColAlignment(int col) const
+{
+    checkCol(col);
+    return m_colAlignment[col];
+}
+
+void FlexGrid::setColAlignment(int col, int code)
+{
+    checkCol(col);
+    if (code < 0 || code > 9)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_colAlignment[col] = qint8(code);
+    rangeChanged(0, col, m_rows - 1, col);
+}
+
+int FlexGrid::ColPos(int col) const
+{
+    checkCol(col);
+    return PixelsToTwips(columnViewportPosition(col) + viewport()->x());
+}
+
+int FlexGrid::RowPos(int row) const
+{
+    checkRow(row);
+    return PixelsToTwips(rowViewportPosition(row) + viewport()->y());
+}
+
+void FlexGrid::setColPosition(int col, int position)
+{
+    checkCol(col);
+    checkCol(position);
+    if (col == position)
+        return;
+    for (int r = 0; r < m_rows; ++r) {
+        FlexCell* row = m_cells.data() + qsizetype(r) * m_cols;
+        if (col < position)
+            std::rotate(row + col, row + col + 1, row + position + 1);
+        else
+            std::rotate(row + position, row + col, row + col + 1);
+    }
+    auto move = [&](auto& v) {
+        if (col < position)
+            std::rotate(v.begin() + col, v.begin() + col + 1, v.begin() + position + 1);
+        else
+            std::rotate(v.begin() + position, v.begin() + col, v.begin() + col + 1);
+    };
+    move(m_colWidth);
+    move(m_colAlignment);
+    const int lo = std::min(col, position), hi = std::max(col, position);
+    for (int c = lo; c <= hi; ++c)
+        applyColSize(c);
+    rangeChanged(0, lo, m_rows - 1, hi);
+}
+
+// ---- current cell's look ----
+
+int FlexGrid::CellAlignment() const
+{
+    const FlexCell& c = CellAt(m_row, m_col);
+    return c.alignment >= 0 ? c.alignment : m_colAlignment[m_col];
+}
+
+void FlexGrid::setCellAlignment(int code)
+{
+    if (code < 0 || code > 9)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    cellRef(m_row, m_col).alignment = qint8(code);
+    cellChanged(m_row, m_col);
+}
+
+quint32 FlexGrid::CellForeColor() const { return CellAt(m_row, m_col).foreColor; }
+quint32 FlexGrid::CellBackColor() const { return CellAt(m_row, m_col).backColor; }
+bool FlexGrid::CellFontBold() const { return CellAt(m_row, m_col).bold; }
+bool FlexGrid::CellFontUnderline() const { return CellAt(m_row, m_col).underline; }
+float FlexGrid::CellFontWidth() const { return CellAt(m_row, m_col).fontWidth; }
+int FlexGrid::CellTextStyle() const { return CellAt(m_row, m_col).textStyle; }
+QPixmap FlexGrid::CellPicture() const { return CellAt(m_row, m_col).picture; }
+int FlexGrid::CellPictureAlignment() const { return CellAt(m_row, m_col).pictureAlignment; }
+
+void FlexGrid::setCellForeColor(quint32 color)
+{
+    cellRef(m_row, m_col).foreColor = color;
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellBackColor(quint32 color)
+{
+    cellRef(m_row, m_col).backColor = color;
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellFontBold(bool bold)
+{
+    cellRef(m_row, m_col).bold = bold;
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellFontUnderline(bool underline)
+{
+    cellRef(m_row, m_col).underline = underline;
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellFontWidth(float points)
+{
+    if (points < 0)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    cellRef(m_row, m_col).fontWidth = points;
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellTextStyle(int style)
+{
+    if (style < 0 || style > 4)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    cellRef(m_row, m_col).textStyle = qint8(style);
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellPicture(const QPixmap& picture)
+{
+    cellRef(m_row, m_col).picture = picture;
+    cellChanged(m_row, m_col);
+}
+
+void FlexGrid::setCellPictureAlignment(int code)
+{
+    if (code < 0 || code > 10)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    cellRef(m_row, m_col).pictureAlignment = qint8(code);
+    cellChanged(m_row, m_col);
+}
+
+// ---- whole grid ----
+
+quint32 FlexGrid::BackColor() const { return m_backColor; }
+quint32 FlexGrid::ForeColor() const { return m_foreColor; }
+int FlexGrid::GridLines() const { return m_gridLines; }
+bool FlexGrid::Redraw() const { return m_redraw; }
+
+void FlexGrid::setBackColor(quint32 color)
+{
+    m_backColor = color;
+    viewport()->update();
+}
+
+void FlexGrid::setForeColor(quint32 color)
+{
+    m_foreColor = color;
+    viewport()->update();
+}
+
+void FlexGrid::setGridLines(int style)
+{
+    if (style < 0 || style > 3)
+        RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_gridLines = style;
+    viewport()->update();
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    m_redraw = on;
+    if (!on) {
+        viewport()->setUpdatesEnabled(false);
+        return;
+    }
+    if (m_pending) {
+        m_pending = false;
+        m_model->cellsChanged(m_pendTop, m_pendLeft, std::min(m_pendBottom, m_rows - 1),
+                              std::min(m_pendRight, m_cols - 1));
+    }
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+int FlexGrid::MousePointer() const { return m_mousePointer; }
+QCursor FlexGrid::MouseIcon() const { return m_mouseIcon; }
+QCursor FlexGrid::DragIcon() const { return m_dragIcon; }
+QString FlexGrid::Tag() const { return m_tag; }
+void FlexGrid::setTag(const QString& tag) { m_tag = tag; }
+void FlexGrid::setDragIcon(const QCursor& icon) { m_dragIcon = icon; }
+
+void FlexGrid::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    applyCursor();
+}
+
+void FlexGrid::setMouseIcon(const QCursor& icon)
+{
+    m_mouseIcon = icon;
+    applyCursor();
+}
+
+void FlexGrid::applyCursor()
+{
+    if (m_dragging) {
+        viewport()->setCursor(m_dragIcon.pixmap().isNull() ? QCursor(Qt::DragMoveCursor) : m_dragIcon);
+        return;
+    }
+    switch (m_mousePointer) {
+    case 0: viewport()->unsetCursor(); break;
+    case 1: viewport()->setCursor(Qt::ArrowCursor); break;
+    case 2: viewport()->setCursor(Qt::CrossCursor); break;
+    case 3: viewport()->setCursor(Qt::IBeamCursor); break;
+    case 5: case 15: viewport()->setCursor(Qt::SizeAllCursor); break;
+    case 6: viewport()->setCursor(Qt::SizeBDiagCursor); break;
+    case 7: viewport()->setCursor(Qt::SizeVerCursor); break;
+    case 8: viewport()->setCursor(Qt::SizeFDiagCursor); break;
+    case 9: viewport()->setCursor(Qt::SizeHorCursor); break;
+    case 10: viewport()->setCursor(Qt::UpArrowCursor); break;
+    case 11: viewport()->setCursor(Qt::WaitCursor); break;
+    case 12: viewport()->setCursor(Qt::ForbiddenCursor); break;
+    case 13: viewport()->setCursor(Qt::BusyCursor); break;
+    case 14: viewport()->setCursor(Qt::WhatsThisCursor); break;
+    case 99: viewport()->setCursor(m_mouseIcon.pixmap().isNull() ? QCursor(Qt::PointingHandCursor) : m_mouseIcon); break;
+    default: viewport()->unsetCursor(); break;
+    }
+}
+
+// ---- methods ----
+
+void FlexGrid::Clear()
+{
+    for (FlexCell& c : m_cells)
+        c = FlexCell();
+    if (m_rows > 0 && m_cols > 0)
+        rangeChanged(0, 0, m_rows - 1, m_cols - 1);
+}
+
+void FlexGrid::AddItem(const QString& item, int index)
+{
+    if (index < -1 || index > m_rows)
+        RaiseError(VbErr::InvalidPropertyArrayIndex, QStringLiteral("FlexGrid"));
+    const int at = index < 0 ? m_rows : index;
+    m_model->beginRows(at, at, true);
+    m_cells.insert(qsizetype(at) * m_cols, m_cols, FlexCell());
+    m_rowHeight.insert(at, -1);
+    ++m_rows;
+    const QStringList parts = item.split(QChar('\t'));
+    for (int c = 0; c < m_cols && c < parts.size(); ++c)
+        m_cells[qsizetype(at) * m_cols + c].text = parts[c];
+    m_model->endRows(true);
+    // Rows below the inserted one moved down: their hidden/sized state moves with them.
+    if (at < m_rows - 1)
+        for (int r = at; r < m_rows; ++r)
+            applyRowSize(r);
+}
+
+void FlexGrid::RemoveItem(int index)
+{
+    checkRow(index);
+    m_model->beginRows(index, index, false);
+    m_cells.remove(qsizetype(index) * m_cols, m_cols);
+    m_rowHeight.remove(index);
+    --m_rows;
+    m_model->endRows(false);
+    if (m_fixedRows > m_rows)
+        m_fixedRows = m_rows;
+    const int maxRow = std::max(0, m_rows - 1);
+    m_row = std::min(m_row, maxRow);
+    m_rowSel = std::min(m_rowSel, maxRow);
+    for (int r = index; r < m_rows; ++r)
+        applyRowSize(r);
+}
+
+void FlexGrid::Drag(int action)
+{
+    if (action == 1) {
+        m_dragging = true;
+        m_selecting = false;
+    } else if (action == 2 && m_dragging) {
+        m_dragging = false;
+        const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
+        trackMouse(pos);
+        const QPoint w = pos + viewport()->pos();
+        emit DragDrop(this, PixelsToTwips(w.x()), PixelsToTwips(w.y()));
+    } else {
+        m_dragging = false;
+    }
+    applyCursor();
+}
+
+bool FlexGrid::Dragging() const { return m_dragging; }
+
+// ---- mouse and keys ----
+
+int FlexGrid::RowAtPixel(int y) const { return rowAt(y); }
+int FlexGrid::ColAtPixel(int x) const { return columnAt(x); }
+
+void FlexGrid::trackMouse(const QPoint& pos)
+{
+    m_mouseRow = rowAt(pos.y());
+    m_mouseCol = columnAt(pos.x());
+}
+
+void FlexGrid::selectAt(int row, int col, bool extend)
+{
+    if (row < 0 || col < 0)
+        return;
+    const int r0 = m_row, c0 = m_col, rs0 = m_rowSel, cs0 = m_colSel;
+    const bool headerRow = row < m_fixedRows, headerCol = col < m_fixedCols;
+    if (headerRow && !headerCol) {
+        // A column header picks the whole column below the fixed rows.
+        if (!extend)
+            m_col = col;
+        m_colSel = col;
+        m_row = std::min(m_fixedRows, m_rows - 1);
+        m_rowSel = m_rows - 1;
+    } else if (headerCol && !headerRow) {
+        if (!extend)
+            m_row = row;
+        m_rowSel = row;
+        m_col = std::min(m_fixedCols, m_cols - 1);
+        m_colSel = m_cols - 1;
+    } else if (headerRow && headerCol) {
+        m_row = std::min(m_fixedRows, m_rows - 1);
+        m_col = std::min(m_fixedCols, m_cols - 1);
+        m_rowSel = m_rows - 1;
+        m_colSel = m_cols - 1;
+    } else {
+        if (!extend) {
+            m_row = row;
+            m_col = col;
+        }
+        m_rowSel = row;
+        m_colSel = col;
+    }
+    selectionChanged(r0, c0, rs0, cs0);
+}
+
+static double twipsX(const QWidget* viewport, const QPointF& p) { return PixelsToTwips(p.x() + viewport->x()); }
+static double twipsY(const QWidget* viewport, const QPointF& p) { return PixelsToTwips(p.y() + viewport->y()); }
+
+void FlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    setFocus(Qt::MouseFocusReason);
+    trackMouse(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) {
+        selectAt(m_mouseRow, m_mouseCol, e->modifiers() & Qt::ShiftModifier);
+        m_selecting = true;
+    }
+    emit MouseDown(VbButton(e->button()), VbShift(e->modifiers()), twipsX(viewport(), e->position()),
+                   twipsY(viewport(), e->position()));
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    trackMouse(e->position().toPoint());
+    const double x = twipsX(viewport(), e->position()), y = twipsY(viewport(), e->position());
+    if (m_dragging) {
+        emit DragOver(this, x, y, 2);
+        return;
+    }
+    if (m_selecting && (e->buttons() & Qt::LeftButton) && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols)
+        selectAt(m_mouseRow, m_mouseCol, true);
+    emit MouseMove(VbButton(e->buttons()), VbShift(e->modifiers()), x, y);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    trackMouse(e->position().toPoint());
+    const double x = twipsX(viewport(), e->position()), y = twipsY(viewport(), e->position());
+    m_selecting = false;
+    if (m_dragging) {
+        m_dragging = false;
+        applyCursor();
+        if (viewport()->rect().contains(e->position().toPoint()))
+            emit DragDrop(this, x, y);
+        return;
+    }
+    emit MouseUp(VbButton(e->button()), VbShift(e->modifiers()), x, y);
+    if (e->button() == Qt::LeftButton && !m_afterDouble)
+        emit Click();
+    m_afterDouble = false;
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    trackMouse(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) {
+        m_afterDouble = true;
+        emit DblClick();
+    }
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    emit KeyDown(VbKeyCode(e), VbShift(e->modifiers()));
+    if (m_rows == 0 || m_cols == 0)
+        return;
+    int row = m_rowSel, col = m_colSel;
+    const bool extend = e->modifiers() & Qt::ShiftModifier;
+    if (!extend)
+        row = m_row, col = m_col;
+    const int pageRows = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+    switch (e->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_PageUp: row -= pageRows; break;
+    case Qt::Key_PageDown: row += pageRows; break;
+    case Qt::Key_Home: col = m_fixedCols; break;
+    case Qt::Key_End: col = m_cols - 1; break;
+    default: return;
+    }
+    row = std::clamp(row, std::min(m_fixedRows, m_rows - 1), m_rows - 1);
+    col = std::clamp(col, std::min(m_fixedCols, m_cols - 1), m_cols - 1);
+    selectAt(row, col, extend);
+    scrollTo(m_model->index(row, col));
+}

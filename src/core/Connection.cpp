@@ -1,0 +1,87 @@
+// Connection check before network actions, the (absent) dialler, and browser links.
+#include "core/Connection.h"
+
+#include "core/mdlRegistry.h"
+#include "platform/DoEvents.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "platform/VbError.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+std::function<std::optional<int>()> g_probe;
+
+// Restores the normal pointer when the browser call is done, also after a failure.
+class HourglassGuard
+{
+public:
+    HourglassGuard()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_set = true;
+        }
+    }
+    ~HourglassGuard()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    HourglassGuard(const HourglassGuard &) = delete;
+    HourglassGuard &operator=(const HourglassGuard &) = delete;
+
+private:
+    bool m_set = false;
+};
+} // namespace
+
+void SetDialUpProbe(std::function<std::optional<int>()> probe)
+{
+    g_probe = std::move(probe);
+}
+
+std::optional<int> ActiveConnections()
+{
+    // There is no dial-up service to ask on this platform.
+    if (g_probe)
+        return g_probe();
+    return std::nullopt;
+}
+
+bool CheckConnection()
+{
+    try {
+        const Variant prompt = QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("Prompt"));
+        if (prompt.EqualsNumber(0))
+            return true;
+    } catch (const VbError &) {
+        return true; // a value that is no number never asks
+    }
+    const std::optional<int> active = ActiveConnections();
+    if (!active || *active != 0)
+        return true;
+    const int answer = MsgBox(QStringLiteral("The connection to the Internet is not active,\r\nDo you wish to connect now?"),
+                              vbQuestion + vbYesNo, QStringLiteral("Not Connected"));
+    if (answer == vbYes) {
+        DoEvents();
+        DialISP();
+    }
+    return false;
+}
+
+void DialISP()
+{
+    // No dialler exists here, and no command line is ever built from stored settings.
+    DoEvents();
+}
+
+void OpenInBrowser(const QString &target)
+{
+    if (!CheckConnection())
+        return;
+    HourglassGuard hourglass;
+    ShellOpen(target);
+    DoEvents();
+}

@@ -1,0 +1,113 @@
+// windows-1252 conversion and the file read/write helpers built on it.
+#include "platform/AnsiText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+// The 0x80..0x9F block of windows-1252; the five unassigned bytes keep their C1 code so
+// that every byte survives a decode and encode unchanged. Fixed here so that the
+// conversion never depends on which codecs the Qt build carries.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+inline char16_t FromAnsi(unsigned char b)
+{
+    return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+}
+
+inline char ToAnsi(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u)
+            return char(0x80 + i);
+    return '?';
+}
+} // namespace
+
+QString DecodeAnsi(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(FromAnsi(static_cast<unsigned char>(bytes[i])));
+    return out;
+}
+
+QByteArray EncodeAnsi(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    const QChar *s = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = ToAnsi(s[i].unicode());
+    return out;
+}
+
+std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileReadError *error)
+{
+    auto fail = [error](FileReadError e) -> std::optional<QByteArray> {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    };
+    QFile f(path);
+    if (path.isEmpty() || !f.exists())
+        return fail(FileReadError::NotFound);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(FileReadError::ReadFailed);
+    if (f.size() > cap)
+        return fail(FileReadError::TooLarge);
+    QByteArray bytes = f.read(cap + 1);
+    if (bytes.size() > cap)
+        return fail(FileReadError::TooLarge);
+    if (f.error() != QFileDevice::NoError)
+        return fail(FileReadError::ReadFailed);
+    if (error)
+        *error = FileReadError::None;
+    return bytes;
+}
+
+QString ReadAnsiFile(const QString &path, qint64 cap, FileReadError *error)
+{
+    const auto bytes = ReadFileBytes(path, cap, error);
+    return bytes ? DecodeAnsi(*bytes) : QString();
+}
+
+bool WriteFileAtomic(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool WriteAnsiFileAtomic(const QString &path, const QString &text)
+{
+    return WriteFileAtomic(path, EncodeAnsi(text));
+}
+
+bool AppendFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+bool AppendAnsiFile(const QString &path, const QString &text)
+{
+    return AppendFileBytes(path, EncodeAnsi(text));
+}

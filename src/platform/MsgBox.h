@@ -1,0 +1,78 @@
+// Message box and input box with the runtime's button and answer numbers; a test installs
+// a MsgBoxScript to queue the answers and read back what was asked.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Buttons (add one icon and optionally a default-button flag).
+constexpr int vbOKOnly = 0;
+constexpr int vbOKCancel = 1;
+constexpr int vbAbortRetryIgnore = 2;
+constexpr int vbYesNoCancel = 3;
+constexpr int vbYesNo = 4;
+constexpr int vbRetryCancel = 5;
+constexpr int vbCritical = 16;
+constexpr int vbQuestion = 32;
+constexpr int vbExclamation = 48;
+constexpr int vbInformation = 64;
+constexpr int vbDefaultButton1 = 0;
+constexpr int vbDefaultButton2 = 256;
+constexpr int vbDefaultButton3 = 512;
+// Answers.
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbAbort = 3;
+constexpr int vbRetry = 4;
+constexpr int vbIgnore = 5;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+
+// Shows a modal box; an empty title takes the application's name. Returns the answer.
+int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+// Shows a modal input box; "" when cancelled.
+QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
+
+// Owner window for the boxes (the main window sets itself at start-up); may be null.
+void SetMsgBoxParent(QWidget *parent);
+
+// While one exists, boxes are not shown: each call records what was asked and takes the
+// next queued answer. With no answer queued a message box answers with its first button
+// (vbOK, vbAbort, vbYes or vbRetry) and an input box answers with its default text.
+class MsgBoxScript
+{
+public:
+    struct Call
+    {
+        bool input = false;       // true for InputBox
+        QString prompt;
+        int buttons = 0;          // MsgBox only
+        QString title;
+        QString defaultText;      // InputBox only
+    };
+
+    MsgBoxScript();
+    ~MsgBoxScript();
+    MsgBoxScript(const MsgBoxScript &) = delete;
+    MsgBoxScript &operator=(const MsgBoxScript &) = delete;
+
+    void QueueAnswer(int answer);
+    // std::nullopt stands for Cancel (InputBox returns "").
+    void QueueInput(std::optional<QString> text);
+
+    const QList<Call> &Calls() const { return m_calls; }
+    qsizetype PendingAnswers() const { return m_answers.size() + m_inputs.size(); }
+
+    static MsgBoxScript *Active();
+
+private:
+    friend int MsgBox(const QString &, int, const QString &);
+    friend QString InputBox(const QString &, const QString &, const QString &);
+    QList<Call> m_calls;
+    QList<int> m_answers;
+    QList<std::optional<QString>> m_inputs;
+    MsgBoxScript *m_previous = nullptr;
+};

@@ -53,6 +53,7 @@ signals:
 
 private:
     void speakCurrent();
+    void restartCurrent();
     void onStateChanged();
 
     QTextToSpeech* m_speech = nullptr;

@@ -1,4 +1,2 @@
-// Rebuilding a shown portfolio sheet after the portfolio changed.
 #include "stocks/PortfolioSheets.h"
-
 void RefreshPortfolioSheets() {}

@@ -1,0 +1,20 @@
+// Reading and writing the set names in the settings store.
+#include "stocks/SetNames.h"
+
+#include "core/mdlRegistry.h"
+
+namespace {
+QString ValueName(int setNumber) { return QStringLiteral("Group%1").arg(setNumber); }
+} // namespace
+
+QString SetName(int setNumber)
+{
+    const Variant v = QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), ValueName(setNumber));
+    const QString name = v.IsEmpty() || v.IsNull() ? QString() : v.ToText();
+    return name.isEmpty() ? ValueName(setNumber) : name;
+}
+
+void RenameSet(int setNumber, const QString &name)
+{
+    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), ValueName(setNumber), Variant(name), REG_SZ);
+}

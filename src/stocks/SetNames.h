@@ -1,0 +1,11 @@
+// Names of the 21 sets, kept as "Group<n>" values under the settings' Groups key;
+// a missing or empty value means the default name "Group<n>".
+#pragma once
+
+#include <QString>
+
+constexpr int SetCount = 21;   // sets 0..20
+
+QString SetName(int setNumber);
+// Stores a new name; nothing is stored when the Groups key does not exist.
+void RenameSet(int setNumber, const QString &name);

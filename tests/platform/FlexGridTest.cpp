@@ -1,0 +1,340 @@
+// The data grid driven offscreen: members and errors, Clip, Sort, AddItem, ColPosition, events.
+#include "platform/VbError.h"
+#include "platform/controls/FlexGrid.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grid of rows x cols whose cell (r, c) reads "r,c".
+void Fill(FlexGrid& g, int rows, int cols)
+{
+    g.setRows(rows);
+    g.setCols(cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+}
+
+int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(FlexGrid, IndexesOutsideTheGridRaise381)
+{
+    FlexGrid g;
+    Fill(g, 3, 4);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"TextMatrix row", [&] { (void)g.TextMatrix(3, 0); }},
+        {"TextMatrix col", [&] { (void)g.TextMatrix(0, 4); }},
+        {"TextMatrix negative", [&] { (void)g.TextMatrix(-1, 0); }},
+        {"set TextMatrix", [&] { g.setTextMatrix(0, 9, QStringLiteral("x")); }},
+        {"Row", [&] { g.setRow(3); }},
+        {"Col", [&] { g.setCol(-1); }},
+        {"RowSel", [&] { g.setRowSel(7); }},
+        {"ColSel", [&] { g.setColSel(4); }},
+        {"RowHeight", [&] { g.setRowHeight(5, 100); }},
+        {"ColWidth read", [&] { (void)g.ColWidth(4); }},
+        {"ColAlignment", [&] { g.setColAlignment(4, 1); }},
+        {"TextArray", [&] { (void)g.TextArray(12); }},
+        {"ColPosition", [&] { g.setColPosition(0, 4); }},
+        {"TopRow", [&] { g.setTopRow(3); }},
+    };
+    for (const auto& [name, f] : cases)
+        EXPECT_EQ(ErrorOf(f), 381) << name;
+    // The grid is unchanged by the refused calls.
+    EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("2,3"));
+    EXPECT_EQ(ErrorOf([&] { g.setCellAlignment(10); }), 380);
+}
+
+TEST(FlexGrid, CurrentCellAndCellFormats)
+{
+    FlexGrid g;
+    Fill(g, 4, 3);
+    g.setRow(2);
+    g.setCol(1);
+    EXPECT_EQ(g.Text(), QStringLiteral("2,1"));
+    EXPECT_EQ(g.RowSel(), 2);
+    EXPECT_EQ(g.ColSel(), 1);
+    g.setCellForeColor(0xFF0000);
+    g.setCellBackColor(0x80000005u);
+    g.setCellFontBold(true);
+    g.setCellFontUnderline(true);
+    g.setCellTextStyle(3);
+    g.setCellFontWidth(4);
+    g.setCellAlignment(7);
+    EXPECT_EQ(g.CellForeColor(), 0xFF0000u);
+    EXPECT_EQ(g.CellBackColor(), 0x80000005u);
+    EXPECT_TRUE(g.CellFontBold());
+    EXPECT_TRUE(g.CellFontUnderline());
+    EXPECT_EQ(g.CellTextStyle(), 3);
+    EXPECT_EQ(g.CellFontWidth(), 4.0f);
+    EXPECT_EQ(g.CellAlignment(), 7);
+    // Only the current cell took the formats.
+    g.setRow(1);
+    EXPECT_FALSE(g.CellFontBold());
+    EXPECT_EQ(g.CellForeColor(), 0u);
+    // An unset cell follows its column's alignment.
+    g.setColAlignment(1, 4);
+    EXPECT_EQ(g.CellAlignment(), 4);
+    // Clear empties texts and formats but keeps the size and the column alignment.
+    g.Clear();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(g.TextMatrix(2, 1), QString());
+    g.setRow(2);
+    EXPECT_FALSE(g.CellFontBold());
+    EXPECT_EQ(g.ColAlignment(1), 4);
+}
+
+TEST(FlexGrid, ResizingKeepsTextsAndTextArrayRunsOn)
+{
+    FlexGrid g;
+    Fill(g, 3, 3);
+    g.setCols(5);
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("2,2"));
+    EXPECT_EQ(g.TextMatrix(2, 4), QString());
+    g.setCols(2);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("1,1"));
+    g.setRows(1);
+    EXPECT_EQ(g.FixedRows(), 1);
+    g.setRows(3);
+    EXPECT_EQ(g.TextMatrix(2, 0), QString());
+    // TextArray: row = index / Cols, column = index mod Cols.
+    g.setTextArray(3, QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(g.TextArray(0), QStringLiteral("0,0"));
+}
+
+TEST(FlexGrid, SizesAreTwipsAndZeroHides)
+{
+    FlexGrid g;
+    Fill(g, 3, 3);
+    g.setColWidth(1, 1500);
+    EXPECT_EQ(g.ColWidth(1), 1500);
+    EXPECT_EQ(g.columnWidth(1), 100);
+    g.setColWidth(2, 0);
+    EXPECT_TRUE(g.isColumnHidden(2));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1,2")); // hidden text stays readable
+    g.setRowHeight(1, 0);
+    EXPECT_TRUE(g.isRowHidden(1));
+    g.setRowHeight(1, 480);
+    EXPECT_FALSE(g.isRowHidden(1));
+    EXPECT_EQ(g.rowHeight(1), 32);
+    EXPECT_EQ(g.RowHeight(1), 480);
+    g.Move(150, 300, 8775, 3000);
+    EXPECT_EQ(g.Left(), 150);
+    EXPECT_EQ(g.Top(), 300);
+    EXPECT_EQ(g.Width(), 8775);
+    EXPECT_EQ(g.width(), 585);
+}
+
+TEST(FlexGrid, ClipReadsAndWritesTheSelectedBlock)
+{
+    FlexGrid g;
+    Fill(g, 4, 4);
+    g.setRow(2);
+    g.setCol(2);
+    g.setRowSel(1); // the block may be selected upwards
+    g.setColSel(3);
+    EXPECT_EQ(g.Clip(), QStringLiteral("1,2\t1,3\r2,2\t2,3"));
+    g.setClip(QStringLiteral("a\tb\tdropped\r\nc"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("a"));
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("b"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("c"));
+    EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("2,3"));
+    // A single cell's Clip is its text.
+    g.setRow(0);
+    g.setCol(0);
+    EXPECT_EQ(g.Clip(), QStringLiteral("0,0"));
+}
+
+TEST(FlexGrid, AddItemSplitsAtTabAndDropsSurplus)
+{
+    FlexGrid g;
+    g.setRows(1);
+    g.setCols(3);
+    g.AddItem(QStringLiteral("a\tb\tc\td"));
+    g.AddItem(QStringLiteral("only"));
+    g.AddItem(QStringLiteral("first"), 1);
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("first"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("c"));
+    EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("only"));
+    EXPECT_EQ(g.TextMatrix(3, 1), QString());
+}
+
+TEST(FlexGrid, SortOrdersRowsWithTheirFormats)
+{
+    struct Case { int order; QStringList keys; QStringList expected; };
+    const std::vector<Case> cases = {
+        {1, {"10", "9", "abc", "1,200.5", "-3"}, {"-3", "9", "10", "1,200.5", "abc"}},
+        {2, {"10", "9", "abc", "1,200.5", "-3"}, {"abc", "1,200.5", "10", "9", "-3"}},
+        {1, {"beta", "Alpha", "gamma"}, {"Alpha", "beta", "gamma"}},
+        {7, {"beta", "Alpha", "gamma"}, {"Alpha", "beta", "gamma"}},
+        {8, {"b", "a", "c"}, {"c", "b", "a"}},
+        {3, {"2", "x", "1"}, {"x", "1", "2"}},
+    };
+    for (const Case& k : cases) {
+        FlexGrid g;
+        g.setRows(k.keys.size() + 1);
+        g.setCols(3);
+        for (int i = 0; i < k.keys.size(); ++i) {
+            g.setTextMatrix(i + 1, 1, k.keys[i]);
+            g.setTextMatrix(i + 1, 2, QStringLiteral("row of ") + k.keys[i]);
+            g.setRow(i + 1);
+            g.setCol(2);
+            g.setCellFontBold(k.keys[i] == k.expected.first());
+        }
+        g.setTextMatrix(0, 1, QStringLiteral("header"));
+        g.setCol(1); // Row = RowSel: every non-fixed row is sorted on column 1
+        g.setSort(k.order);
+        QStringList got;
+        for (int r = 1; r < g.Rows(); ++r) {
+            got << g.TextMatrix(r, 1);
+            EXPECT_EQ(g.TextMatrix(r, 2), QStringLiteral("row of ") + g.TextMatrix(r, 1));
+        }
+        EXPECT_EQ(got, k.expected) << "order " << k.order;
+        EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("header"));
+        g.setRow(1);
+        g.setCol(2);
+        EXPECT_TRUE(g.CellFontBold()) << "formats move with their rows, order " << k.order;
+    }
+}
+
+TEST(FlexGrid, SortLimitedToSelectedRowsAndStable)
+{
+    FlexGrid g;
+    g.setRows(6);
+    g.setCols(2);
+    const QStringList keys = {"h", "5", "3", "3", "1", "0"};
+    for (int r = 0; r < 6; ++r) {
+        g.setTextMatrix(r, 0, QString::number(r));
+        g.setTextMatrix(r, 1, keys[r]);
+    }
+    g.setRow(1);
+    g.setCol(1);
+    g.setRowSel(4);
+    g.setSort(1);
+    QStringList order;
+    for (int r = 0; r < 6; ++r)
+        order << g.TextMatrix(r, 0);
+    EXPECT_EQ(order, QStringList({"0", "4", "2", "3", "1", "5"}));
+}
+
+TEST(FlexGrid, ColPositionMovesColumnWithItsWidth)
+{
+    FlexGrid g;
+    Fill(g, 2, 5);
+    g.setColWidth(1, 600);
+    g.setColAlignment(1, 7);
+    g.setColPosition(1, 3);
+    QStringList row;
+    for (int c = 0; c < 5; ++c)
+        row << g.TextMatrix(1, c);
+    EXPECT_EQ(row, QStringList({"1,0", "1,2", "1,3", "1,1", "1,4"}));
+    EXPECT_EQ(g.ColWidth(3), 600);
+    EXPECT_EQ(g.ColAlignment(3), 7);
+    g.setColPosition(3, 0);
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("0,1"));
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("0,0"));
+}
+
+TEST(FlexGrid, RedrawFalseHoldsChangesUntilTurnedOn)
+{
+    FlexGrid g;
+    Fill(g, 3, 3);
+    QSignalSpy spy(g.model(), &QAbstractItemModel::dataChanged);
+    g.setRedraw(false);
+    for (int i = 0; i < 50; ++i)
+        g.setTextMatrix(1, 1, QString::number(i));
+    g.setTextMatrix(2, 2, QStringLiteral("z"));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("49"));
+    g.setRedraw(true);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toModelIndex(), g.model()->index(1, 1));
+    EXPECT_EQ(spy.at(0).at(1).toModelIndex(), g.model()->index(2, 2));
+}
+
+TEST(FlexGrid, MouseEventsReportCellAndTwips)
+{
+    FlexGrid g;
+    Fill(g, 6, 4);
+    g.resize(400, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy down(&g, &FlexGrid::MouseDown);
+    QSignalSpy click(&g, &FlexGrid::Click);
+    QSignalSpy dbl(&g, &FlexGrid::DblClick);
+    const QPoint cell22(g.columnViewportPosition(2) + 5, g.rowViewportPosition(2) + 5);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell22);
+    EXPECT_EQ(g.MouseRow(), 2);
+    EXPECT_EQ(g.MouseCol(), 2);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 2);
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(down.at(0).at(2).toDouble(), (cell22.x() + g.viewport()->x()) * 15.0);
+    EXPECT_EQ(click.count(), 1);
+    // A header click selects the column below the fixed row, ready for Sort.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(g.columnViewportPosition(3) + 5, 5));
+    EXPECT_EQ(g.Col(), 3);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.RowSel(), 5);
+    // The right button leaves the selection alone.
+    QTest::mouseClick(g.viewport(), Qt::RightButton, {}, cell22);
+    EXPECT_EQ(g.Col(), 3);
+    EXPECT_EQ(down.last().at(0).toInt(), 2);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell22);
+    EXPECT_EQ(dbl.count(), 1);
+}
+
+TEST(FlexGrid, ManualDragEndsInDragDrop)
+{
+    FlexGrid g;
+    Fill(g, 3, 5);
+    g.resize(500, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy over(&g, &FlexGrid::DragOver);
+    QSignalSpy drop(&g, &FlexGrid::DragDrop);
+    QSignalSpy up(&g, &FlexGrid::MouseUp);
+    const QPoint from(g.columnViewportPosition(1) + 5, 5), to(g.columnViewportPosition(3) + 5, 5);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
+    g.Drag(1);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), g.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    EXPECT_EQ(over.count(), 1);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(drop.count(), 1);
+    EXPECT_EQ(g.MouseCol(), 3);
+    EXPECT_EQ(up.count(), 0);
+    EXPECT_FALSE(g.Dragging());
+}
+
+TEST(FlexGrid, TopRowScrollsToTheRow)
+{
+    FlexGrid g;
+    Fill(g, 200, 3);
+    g.resize(300, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.setTopRow(120);
+    EXPECT_EQ(g.TopRow(), 120);
+    g.setRowHeight(5, 0);
+    g.setTopRow(50);
+    EXPECT_EQ(g.TopRow(), 50);
+}

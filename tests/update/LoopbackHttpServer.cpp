@@ -1,0 +1,84 @@
+// Loopback HTTP server and raw TCP peer for the download tests.
+#include "LoopbackHttpServer.h"
+
+#include <QTcpSocket>
+
+LoopbackHttpServer::LoopbackHttpServer()
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::OnConnection);
+}
+
+QString LoopbackHttpServer::Url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path);
+}
+
+void LoopbackHttpServer::OnConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> words = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            buffer->clear();
+            const QByteArray path = words.size() > 1 ? words[1] : QByteArray();
+            m_paths.append(path);
+            CannedReply reply;
+            if (m_routes.contains(path))
+                reply = m_routes.value(path);
+            else
+                reply = CannedReply{"404 Not Found", "missing", CannedReply::Whole};
+            if (reply.behaviour == CannedReply::StallBeforeReply)
+                return;
+            QByteArray head = "HTTP/1.1 " + reply.status + "\r\nContent-Type: text/html\r\nContent-Length: "
+                              + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+            if (reply.behaviour == CannedReply::Whole) {
+                socket->write(head + reply.body);
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(head + reply.body.left(reply.body.size() / 2));
+            socket->flush();
+            if (reply.behaviour == CannedReply::CloseMidBody)
+                socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+RawTcpPeer::RawTcpPeer(QByteArray reply, bool closeAfterReply)
+    : m_reply(std::move(reply)), m_close(closeAfterReply)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            const qsizetype index = m_requests.size();
+            m_requests.append(QByteArray());
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, index] {
+                m_requests[index] += socket->readAll();
+                if (!m_requests[index].endsWith("\r\n\r\n"))
+                    return;
+                socket->write(m_reply);
+                socket->flush();
+                if (m_close)
+                    socket->disconnectFromHost();
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+quint16 UnusedLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}

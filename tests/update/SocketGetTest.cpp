@@ -1,0 +1,114 @@
+// Raw HTTP/1.0 fetch on the main window's socket: exact request bytes, the
+// reply stored with CR LF when the peer closes, and bounded waits.
+#include "LoopbackHttpServer.h"
+#include "UpdateTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "platform/net/RawHttp.h"
+#include "update/DownloadState.h"
+#include "update/SocketGet.h"
+#include "update/UpdateRun.h"
+
+namespace {
+
+using SocketGetTest = UpdateTest;
+
+TEST(RawHttpRequestTest, IsTheUrlBetweenGetAndVersionThenTwoAcceptLines)
+{
+    EXPECT_EQ(RawHttpRequest(QStringLiteral("http://h.example/a b?c=%22")),
+              QByteArray("GET http://h.example/a b?c=%22 HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n"));
+    // A line break in the URL would add lines of its own to the request.
+    EXPECT_TRUE(RawHttpRequest(QStringLiteral("http://h/x\r\nHost: evil")).isEmpty());
+    EXPECT_TRUE(RawHttpRequest(QStringLiteral("http://h/x\ny")).isEmpty());
+}
+
+TEST_F(SocketGetTest, SendsTheExactRequestAndStoresTheReplyPlusCrLf)
+{
+    // 15-character status line, a 23-character header, an empty line, one byte of body.
+    const QByteArray reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\nX";
+    ASSERT_EQ(reply.size(), 45);
+    RawTcpPeer peer(reply);
+    const QString url = QStringLiteral("http://quotes.example/q?s=AB%26C");
+    const QString target = TempFile(QStringLiteral("raw.Sh"));
+    WriteBytes(target, QByteArray(500, 'o'));
+
+    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), url, target, QStringLiteral("getting"));
+
+    ASSERT_EQ(peer.Requests().size(), 1);
+    EXPECT_EQ(peer.Requests()[0], QByteArray("GET " + url.toLatin1() + " HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n"));
+    EXPECT_EQ(FileBytes(target), reply + "\r\n");
+    EXPECT_EQ(host->socket.State(), Winsock::sckClosed);
+    EXPECT_EQ(Downloads().SocketConnected, 0);
+    EXPECT_EQ(host->caption, host->BaseCaption);
+    EXPECT_TRUE(host->captionHistory.contains(QStringLiteral("getting")));
+}
+
+TEST_F(SocketGetTest, EachTransferStartsWithAnEmptyBuffer)
+{
+    RawTcpPeer peer("first reply");
+    const QString first = TempFile(QStringLiteral("one.Sh"));
+    const QString second = TempFile(QStringLiteral("two.Sh"));
+    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/1"), first, QStringLiteral("1"));
+    peer.SetReply("2nd");
+    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/2"), second, QStringLiteral("2"));
+    EXPECT_EQ(FileBytes(first), QByteArray("first reply\r\n"));
+    EXPECT_EQ(FileBytes(second), QByteArray("2nd\r\n"));
+}
+
+TEST_F(SocketGetTest, PeerClosingWithoutAReplyLeavesTwoBytes)
+{
+    RawTcpPeer peer("");
+    const QString target = TempFile(QStringLiteral("empty.Sh"));
+    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/"), target, QStringLiteral("x"));
+    EXPECT_EQ(FileBytes(target), QByteArray("\r\n"));
+}
+
+TEST_F(SocketGetTest, RefusedConnectionShowsOneErrorBoxAndTheWaitEnds)
+{
+    const QString target = TempFile(QStringLiteral("refused.Sh"));
+    WriteBytes(target, "old");
+    SocketGet(QStringLiteral("127.0.0.1"), UnusedLoopbackPort(), QStringLiteral("http://a/"), target, QStringLiteral("x"));
+    ASSERT_EQ(boxes->Calls().size(), 1);
+    EXPECT_TRUE(boxes->Calls()[0].prompt.startsWith(QStringLiteral("Error ")));
+    EXPECT_EQ(boxes->Calls()[0].buttons, vbOKOnly);
+    EXPECT_EQ(FileBytes(target), QByteArray("old"));
+    EXPECT_EQ(host->socket.State(), Winsock::sckClosed);
+}
+
+TEST_F(SocketGetTest, APeerThatNeverClosesIsDroppedAfterTheBound)
+{
+    Downloads().SocketTimeoutSeconds = 1;
+    RawTcpPeer peer("partial reply", /*closeAfterReply=*/false);
+    const QString target = TempFile(QStringLiteral("stall.Sh"));
+    WriteBytes(target, "old");
+    QElapsedTimer clock;
+    clock.start();
+    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/"), target, QStringLiteral("x"));
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(FileBytes(target), QByteArray("old"));
+    EXPECT_EQ(host->socket.State(), Winsock::sckClosed);
+    EXPECT_EQ(Downloads().SocketConnected, 0);
+    EXPECT_EQ(host->caption, host->BaseCaption);
+}
+
+TEST_F(SocketGetTest, StopDuringAConnectedTransferClosesWithoutWriting)
+{
+    RawTcpPeer peer("partial reply", /*closeAfterReply=*/false);
+    const QString target = TempFile(QStringLiteral("stop.Sh"));
+    WriteBytes(target, "old");
+    QObject::connect(&host->socket, &Winsock::DataArrival, &host->socket, [] { StopUpdate(); },
+                     Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/"), target, QStringLiteral("x"));
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(FileBytes(target), QByteArray("old"));
+    EXPECT_EQ(host->StopFlag, -1);
+    EXPECT_EQ(Downloads().SocketConnected, 0);
+    EXPECT_EQ(host->socket.State(), Winsock::sckClosed);
+}
+
+} // namespace

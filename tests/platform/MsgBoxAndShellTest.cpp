@@ -1,0 +1,45 @@
+// Scripted message/input boxes and recorded shell opens.
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(MsgBox, ScriptAnswersAndRecords)
+{
+    MsgBoxScript script;
+    script.QueueAnswer(vbNo);
+    script.QueueInput(QStringLiteral("IBM"));
+    script.QueueInput(std::nullopt);
+    EXPECT_EQ(MsgBox(QStringLiteral("Quit?"), vbYesNo + vbQuestion, QStringLiteral("Bye")), vbNo);
+    EXPECT_EQ(InputBox(QStringLiteral("Symbol"), QStringLiteral("Find"), QStringLiteral("MSFT")), QStringLiteral("IBM"));
+    EXPECT_EQ(InputBox(QStringLiteral("Symbol"), QStringLiteral("Find"), QStringLiteral("MSFT")), QString());
+    // Nothing queued: the first button answers and the input box keeps its default.
+    EXPECT_EQ(MsgBox(QStringLiteral("Sure?"), vbOKCancel), vbOK);
+    EXPECT_EQ(InputBox(QStringLiteral("Name")), QString());
+    ASSERT_EQ(script.Calls().size(), 5);
+    EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("Quit?"));
+    EXPECT_EQ(script.Calls()[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Bye"));
+    EXPECT_TRUE(script.Calls()[1].input);
+    EXPECT_EQ(script.Calls()[1].defaultText, QStringLiteral("MSFT"));
+    EXPECT_EQ(script.PendingAnswers(), 0);
+}
+
+TEST(Shell, RecorderCapturesAndWebLinksAreChecked)
+{
+    ShellRecorder rec;
+    EXPECT_TRUE(ShellOpen(QStringLiteral("http://example.test/a")));
+    EXPECT_TRUE(ShellOpen(QStringLiteral("/tmp/report.htm")));
+    EXPECT_FALSE(ShellOpen(QStringLiteral("  ")));
+    const struct { const char *address; bool ok; } links[] = {
+        {"http://host.test/x?y=1", true}, {"HTTPS://host.test/", true}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false}, {"/relative/page.htm", false}, {"http://", false},
+        {"mailto:a@b.test", false}, {"host.test/page", false},
+    };
+    for (const auto &l : links)
+        EXPECT_EQ(ShellOpenWebLink(QString::fromLatin1(l.address)), l.ok) << l.address;
+    EXPECT_EQ(rec.Opened(), (QStringList{QStringLiteral("http://example.test/a"), QStringLiteral("/tmp/report.htm"),
+                                         QStringLiteral("http://host.test/x?y=1"), QStringLiteral("HTTPS://host.test/")}));
+}
+} // namespace

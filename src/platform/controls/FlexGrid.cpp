@@ -576,7 +576,11 @@ int FlexGrid::MousePointer() const { return m_mousePointer; }
 QCursor FlexGrid::MouseIcon() const { return m_mouseIcon; }
 QCursor FlexGrid::DragIcon() const { return m_dragIcon; }
 QString FlexGrid::Tag() const { return m_tag; }
-void FlexGrid::setTag(const QString& tag) { m_tag = tag; }
+void FlexGrid::setTag(const QString& tag)
+{
+    m_tag = tag;
+    setProperty("Tag", tag); // the window resizer reads tags as a property
+}
 void FlexGrid::setDragIcon(const QCursor& icon) { m_dragIcon = icon; }
 
 void FlexGrid::setMousePointer(int pointer)

@@ -143,7 +143,11 @@ public:
     Node* HitTest(const QPoint& pos) const;
 
     QString Tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    void setTag(const QString& tag)
+    {
+        m_tag = tag;
+        setProperty("Tag", tag); // the window resizer reads tags as a property
+    }
 
 signals:
     void NodeClick(Node* node);

@@ -1,0 +1,85 @@
+// Error log entries byte for byte, and when the "Error occur" box comes up.
+#include "CoreTestEnv.h"
+#include "core/ErrorLog.h"
+#include "core/mdlRegistry.h"
+#include "platform/AnsiText.h"
+#include "platform/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+class ErrorLogTest : public CoreTestEnv
+{
+protected:
+    void SetUp() override
+    {
+        CoreTestEnv::SetUp();
+        SetErrorLogClock([] { return QTime(14, 3, 7); });
+    }
+    void TearDown() override
+    {
+        SetErrorLogClock({});
+        CoreTestEnv::TearDown();
+    }
+    QByteArray LogBytes() const { return ReadFileBytes(ErrorLogPath()).value_or(QByteArray()); }
+};
+
+TEST_F(ErrorLogTest, EntriesAreAppendedByteForByte)
+{
+    EXPECT_FALSE(QFile::exists(ErrorLogPath()));
+    LogError(QStringLiteral("File not found"), 53, QStringLiteral("Bri510"), QStringLiteral("Stocks_ReadStocks"));
+    const QByteArray first =
+        "--------------\r\n"
+        "Time: 2:03:07 PM\r\n"
+        "Description:   File not found\r\n"
+        "Number:        53\r\n"
+        "Source:         Bri510\r\n"
+        "Where: Stocks_ReadStocks\r\n";
+    EXPECT_EQ(LogBytes(), first);
+    LogError(QStringLiteral("caf\u00e9\r\nsecond line"), 12345678.f, QString(), QStringLiteral("Misc_Main"));
+    EXPECT_EQ(LogBytes(), first +
+                              "--------------\r\n"
+                              "Time: 2:03:07 PM\r\n"
+                              "Description:   caf\xe9\r\nsecond line\r\n"
+                              "Number:        1.234568E+07\r\n"
+                              "Source:         \r\n"
+                              "Where: Misc_Main\r\n");
+}
+
+TEST_F(ErrorLogTest, BoxOnlyWhenAskedAndNotSwitchedOff)
+{
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    MsgBoxScript script;
+    LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("a_b"), false);
+    EXPECT_TRUE(script.Calls().isEmpty());
+
+    script.QueueAnswer(vbOK);
+    LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
+    ASSERT_EQ(script.Calls().size(), 1);
+    const MsgBoxScript::Call &box = script.Calls()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Error occur"));
+    EXPECT_EQ(box.buttons, vbOKCancel + vbInformation);
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral(
+        "Error occur and logged successfully into a log file\r\n"
+        "If you don't want to see this massages anymore, Click Cancel\r\n--------------\r\n")));
+    EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("Source:         s")));
+    EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("ErrorTraping")).IsEmpty());
+
+    script.QueueAnswer(vbCancel);
+    LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("ErrorTraping")).ToText(), QStringLiteral("1"));
+    LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
+    EXPECT_EQ(script.Calls().size(), 2);
+    EXPECT_EQ(LogBytes().count("--------------\r\n"), 4);
+}
+
+TEST_F(ErrorLogTest, UnwritableLogLosesTheEntryQuietly)
+{
+    // A folder where the file should be: the append fails, nothing is raised, the box rules hold.
+    ASSERT_TRUE(QDir().mkpath(ErrorLogPath()));
+    MsgBoxScript script;
+    LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
+    EXPECT_EQ(script.Calls().size(), 1);
+}
+} // namespace

@@ -1,0 +1,74 @@
+// Settings access: Empty / "" / number results, key existence, key spelling, value types.
+#include "CoreTestEnv.h"
+#include "core/mdlRegistry.h"
+#include "platform/VbError.h"
+
+namespace {
+using RegistrySettings = CoreTestEnv;
+
+TEST_F(RegistrySettings, MissingEmptyAndNumberValues)
+{
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    const Variant missing = QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("SplashDelay"));
+    EXPECT_TRUE(missing.IsEmpty());
+    EXPECT_TRUE(missing == 0);
+    EXPECT_TRUE(missing == QString());
+
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Q_Message"), QString(), REG_SZ);
+    const Variant emptyText = QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Q_Message"));
+    EXPECT_TRUE(emptyText.IsText());
+    EXPECT_TRUE(emptyText == QString());
+    EXPECT_THROW((void)(emptyText == 0), VbError);   // a stored "" is not a number
+
+    // A check-box state stored as a number is the one-byte text "1".
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Prompt"), 1);
+    const auto raw = RegistryStore::Instance().Value(FullKeyName(HKEY_CURRENT_USER, SettingsKey), QStringLiteral("Prompt"));
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->data, QByteArray("1"));
+    const Variant prompt = QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Prompt"));
+    EXPECT_TRUE(prompt.IsText());
+    EXPECT_TRUE(prompt == 1);
+    EXPECT_TRUE(prompt == QStringLiteral("1"));
+}
+
+TEST_F(RegistrySettings, NothingIsStoredIntoAMissingKey)
+{
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce"), QStringLiteral("1"));
+    EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce")).IsEmpty());
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce"), QStringLiteral("1"));
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce")).ToText(), QStringLiteral("1"));
+    // The subkey is a key of its own.
+    SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group1"), QStringLiteral("Tech"));
+    EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group1")).IsEmpty());
+}
+
+TEST_F(RegistrySettings, TrailingBackslashAndCaseAddressTheSameKey)
+{
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey) + QLatin1Char('\\'));
+    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey) + QLatin1Char('\\'), QStringLiteral("LastGroup"), 4);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("lastgroup")).ToText(), QStringLiteral("4"));
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\telvor\\BRIXANTELLO5"), QStringLiteral("LastGroup"))
+                  .ToText(),
+              QStringLiteral("4"));
+}
+
+TEST_F(RegistrySettings, DwordReadsAsNumberOtherTypesAsEmpty)
+{
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Count"), 7, REG_DWORD);
+    const Variant n = QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Count"));
+    EXPECT_TRUE(n.IsNumber());
+    EXPECT_TRUE(n == 7);
+    const QString full = FullKeyName(HKEY_CURRENT_USER, SettingsKey);
+    RegistryStore::Instance().SetValue(full, QStringLiteral("Blob"), RegistryValue{REG_BINARY, QByteArray("\x01", 1)});
+    EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Blob")).IsEmpty());
+    // A value that another program stored with a terminating zero keeps it.
+    RegistryStore::Instance().SetValue(full, QStringLiteral("Z"), RegistryValue{REG_SZ, QByteArray("ab\0", 3)});
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Z")).ToText(), QStringLiteral("ab") + QChar(0));
+    // Texts keep their characters through the windows-1252 file.
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Email"), QStringLiteral("jos\u00e9@host.test"));
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Email")).ToText(), QStringLiteral("jos\u00e9@host.test"));
+}
+} // namespace

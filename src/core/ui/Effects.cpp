@@ -1,0 +1,149 @@
+// Roll-up close, tinted background and the arrangement of rolled-up strips.
+#include "core/ui/Effects.h"
+
+#include "core/ErrorLog.h"
+#include "platform/DoEvents.h"
+#include "platform/controls/Twips.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+std::function<int()> g_tickerTop;
+
+// Top-level windows in the order they were first shown.
+class OpenOrder : public QObject
+{
+public:
+    QList<QPointer<QWidget>> windows;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && !contains(w))
+                windows.append(w);
+        }
+        return false;
+    }
+
+    bool contains(const QWidget* w) const
+    {
+        for (const auto& p : windows)
+            if (p == w)
+                return true;
+        return false;
+    }
+};
+
+OpenOrder* g_order = nullptr;
+
+QList<QWidget*> OpenWindows()
+{
+    QList<QWidget*> out;
+    if (g_order)
+        for (const auto& p : g_order->windows)
+            if (p && p->isVisible())
+                out << p;
+    // Windows shown before tracking began follow in the application's order.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !out.contains(w))
+            out << w;
+    return out;
+}
+
+} // namespace
+
+void TrackOpenWindows()
+{
+    if (g_order || !qApp)
+        return;
+    g_order = new OpenOrder;
+    g_order->setParent(qApp);
+    qApp->installEventFilter(g_order);
+}
+
+void SetTickerTopHook(std::function<int()> hook)
+{
+    g_tickerTop = std::move(hook);
+}
+
+void RollWindow(QWidget* form, int steps)
+{
+    TrackOpenWindows();
+    if (!form || form->isMaximized())
+        return;
+    if (steps <= 0) {
+        LogError(QStringLiteral("Division by zero"), 11, QStringLiteral("Misc"), QStringLiteral("Misc_RollWindow"));
+        return;
+    }
+    const int heightStep = int(std::nearbyint(double(TwipsHeight(form)) / steps));
+    QPointer<QWidget> guard(form);
+    for (int i = 1; i < steps; ++i) {
+        MoveTwips(form, TwipsLeft(form), TwipsTop(form), TwipsWidth(form), TwipsHeight(form) - heightStep);
+        DoEvents();
+        if (!guard)
+            return; // closed while we yielded
+    }
+}
+
+void TintForm(QWidget* form, quint32 colour)
+{
+    if (!form)
+        return;
+    QPointer<QWidget> guard(form);
+    form->hide();
+    DoEvents();
+    if (!guard)
+        return;
+    QImage shot;
+    if (QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
+        const QRect outer = form->frameGeometry();
+        shot = screen->grabWindow(0, outer.x(), outer.y(), form->width(), form->height()).toImage();
+    }
+    form->show();
+    if (shot.isNull())
+        return;
+    // Mask pen: every pixel becomes the pixel AND the colour.
+    shot = shot.convertToFormat(QImage::Format_RGB32);
+    const QRgb mask = qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)) | 0xFF000000u;
+    for (int y = 0; y < shot.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shot.scanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            line[x] &= mask;
+    }
+    QPalette pal = form->palette();
+    pal.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(shot)));
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
+    form->update();
+}
+
+void ArrangeMinimized(QWidget* /*form*/)
+{
+    TrackOpenWindows();
+    const int tickerTop = g_tickerTop ? g_tickerTop() : 0;
+    int n = 0;
+    QWidget* previous = nullptr;
+    for (QWidget* w : OpenWindows()) {
+        const QString name = w->objectName();
+        if (name != QLatin1String("Zoom") && name != QLatin1String("Properties"))
+            continue;
+        if (TwipsWidth(w) >= 3000)
+            continue;
+        if (n > 34)
+            break;
+        // Five strips to a row, rows 450 twips apart from 700 twips below the ticker; each
+        // strip follows the one placed before it.
+        const int top = tickerTop + 700 + 450 * (n / 5);
+        const int left = (n % 5 == 0 || !previous) ? 0 : TwipsLeft(previous) + TwipsWidth(previous);
+        MoveTwips(w, left, top, TwipsWidth(w), TwipsHeight(w));
+        previous = w;
+        ++n;
+    }
+}

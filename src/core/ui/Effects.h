@@ -1,0 +1,28 @@
+// Window effects of the dialogs: the roll-up close, the tinted see-through background and
+// the row of rolled-up strips below the news ticker.
+#pragma once
+
+#include "platform/controls/VbColor.h"
+
+#include <functional>
+
+class QWidget;
+
+// Shrinks the window's height in steps (yielding after each) before the caller closes it;
+// a maximised window is left alone. Failures are logged as "Misc_RollWindow".
+void RollWindow(QWidget* form, int steps);
+
+// Takes a copy of the screen under the window as its background and darkens it with
+// colour (each pixel AND colour). Each step that fails is skipped.
+void TintForm(QWidget* form, quint32 colour = RGBColor(170, 250, 250));
+
+// Places the rolled-up strips (windows named "Zoom" or "Properties" narrower than 3000 twips)
+// side by side below the news ticker, five to a row, in the order the windows were opened.
+void ArrangeMinimized(QWidget* form);
+
+// The news ticker's Top in twips (0 while it is docked); the main window may supply it.
+void SetTickerTopHook(std::function<int()> hook);
+
+// Starts recording the order in which top-level windows are first shown (ArrangeMinimized's
+// order); called by the effects themselves and safe to call again.
+void TrackOpenWindows();

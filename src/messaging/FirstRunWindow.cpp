@@ -1,0 +1,50 @@
+// Placement, settings access and the yielding pause of the first-run windows.
+#include "messaging/FirstRunWindow.h"
+
+#include "core/mdlRegistry.h"
+#include "platform/controls/Twips.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+void PlaceTwips(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void SizeAndCentreTwips(QWidget* window, int width, int height)
+{
+    window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
+QString SettingText(const QString& name)
+{
+    return QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name).ToText();
+}
+
+void StoreSetting(const QString& name, const QString& value)
+{
+    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(value), REG_SZ);
+}
+
+void PauseYielding(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void RollUp(QWidget* window)
+{
+    // Placeholder until the shared closing animation is available.
+    (void)window;
+}

@@ -1,0 +1,24 @@
+// Shared pieces of the first-run windows: twips placement of their controls, the
+// settings they read and write, and the pause that keeps yielding.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <QString>
+
+class QWidget;
+
+// Places a child control by its design position and size in twips.
+void PlaceTwips(QWidget* control, int left, int top, int width, int height);
+// Sets the window's inner size from twips and centres it on the screen.
+void SizeAndCentreTwips(QWidget* window, int width, int height);
+
+// A setting under the program's key; missing reads as empty text.
+QString SettingText(const QString& name);
+void StoreSetting(const QString& name, const QString& value);
+
+// The closing animation of a dialog (25 steps), before it is unloaded.
+void RollUp(QWidget* window);
+
+// Waits the given time while the event loop keeps running.
+void PauseYielding(int milliseconds);

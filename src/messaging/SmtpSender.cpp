@@ -1,0 +1,208 @@
+// The SMTP exchange of one message, with bounded waits for each reply.
+#include "messaging/SmtpSender.h"
+
+#include "messaging/MailMessageBox.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+SmtpSender::SmtpSender(QObject* parent)
+    : QObject(parent)
+{
+    Clock = [] { return QDateTime::currentDateTime(); };
+    ShowMessage = [](const QString& text, bool information) { ShowMailMessage(text, information); };
+    connect(&m_socket, &Winsock::DataArrival, this, &SmtpSender::OnDataArrival);
+    connect(&m_socket, &Winsock::Error, this, &SmtpSender::OnSocketError);
+    connect(&m_socket, &Winsock::CloseEvent, this, &SmtpSender::OnPeerClose);
+}
+
+void SmtpSender::SetStatus(const QString& text)
+{
+    m_status = text;
+    emit StatusChanged(text);
+}
+
+void SmtpSender::OnDataArrival()
+{
+    ReplyBuffer.Feed(m_socket.GetData());
+}
+
+void SmtpSender::OnSocketError(int number, const QString& description)
+{
+    ReplyBuffer.Feed(m_socket.GetData());
+    m_socketFailed = true;
+    m_socketError = description + QChar(' ') + QString::number(number);
+}
+
+void SmtpSender::OnPeerClose()
+{
+    ReplyBuffer.Feed(m_socket.GetData());
+    if (!m_socketFailed) {
+        m_socketFailed = true;
+        m_socketError = QStringLiteral("The mail server closed the connection.");
+    }
+}
+
+void SmtpSender::Fail(const QString& message, bool information)
+{
+    if (m_quiet)
+        return;
+    m_lastError = message;
+    if (ShowMessage)
+        ShowMessage(message, information);
+}
+
+void SmtpSender::WaitForSocketEvent(qint64 milliseconds)
+{
+    // A local loop runs every window event while we wait, and wakes on the socket's
+    // events or when the bound runs out.
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&m_socket, &Winsock::DataArrival, &loop, &QEventLoop::quit);
+    connect(&m_socket, &Winsock::Error, &loop, &QEventLoop::quit);
+    connect(&m_socket, &Winsock::CloseEvent, &loop, &QEventLoop::quit);
+    bound.start(static_cast<int>(std::clamp<qint64>(milliseconds, 1, 60 * 60 * 1000)));
+    loop.exec();
+}
+
+bool SmtpSender::WaitForReply(const QString& code)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 limit = static_cast<qint64>(TimeoutSeconds * 1000.0);
+    while (!ReplyBuffer.HasReply()) {
+        if (m_socketFailed) {
+            Fail(m_socketError, false);
+            return false;
+        }
+        const qint64 left = limit - elapsed.elapsed();
+        if (left < 0) {
+            Fail(QStringLiteral("SMTP service error, timed out while waiting for response"), true);
+            return false;
+        }
+        WaitForSocketEvent(left + 1);
+    }
+    const SmtpReply reply = ReplyBuffer.TakeReply();
+    if (reply.Code == code)
+        return true;
+    Fail(QStringLiteral("SMTP service error, impromper response code. Code should have been: ") + code
+             + QStringLiteral(" Code recieved: ") + reply.Text,
+         true);
+    return false;
+}
+
+bool SmtpSender::SendLine(const QString& text)
+{
+    if (m_socket.SendData(text))
+        return true;
+    const QString description = m_socketFailed
+        ? m_socketError
+        : QStringLiteral("Wrong protocol or connection state for the requested transaction or request ")
+            + QString::number(Winsock::sckBadState);
+    Fail(description, false);
+    return false;
+}
+
+void SmtpSender::CloseSocket()
+{
+    // The control drops its line at once; hand what is still buffered (our "quit")
+    // to the system first so the server sees the goodbye.
+    for (QTcpSocket* line : m_socket.findChildren<QTcpSocket*>())
+        line->flush();
+    m_socket.Close();
+}
+
+void SmtpSender::StopExchange()
+{
+    // Politely end the session when the line is still up: the "quit" needs the event
+    // loop to reach the wire, so wait a short while for the goodbye before dropping it.
+    if (m_socket.State() == Winsock::sckConnected && m_socket.SendData(QStringLiteral("quit\r\n"))) {
+        const bool quiet = std::exchange(m_quiet, true);
+        const double bound = std::exchange(TimeoutSeconds, std::min(TimeoutSeconds, 5.0));
+        ReplyBuffer.Clear();
+        WaitForReply(QStringLiteral("221"));
+        TimeoutSeconds = bound;
+        m_quiet = quiet;
+    }
+    CloseSocket();
+}
+
+bool SmtpSender::SendEmail(const QString& server, const QString& fromName, const QString& fromAddress,
+                           const QString& toName, const QString& toAddress, const QString& subject,
+                           const QString& body)
+{
+    if (m_busy || m_socket.State() != Winsock::sckClosed) {
+        // The message names the socket's state, as the busy check always has.
+        m_lastError = QChar(' ') + QString::number(m_socket.State());
+        if (ShowMessage)
+            ShowMessage(m_lastError, false);
+        return false;
+    }
+
+    const MailFields fields{server, fromName, fromAddress, toName, toAddress, subject, body};
+    QString fault;
+    if (!CheckMailFields(fields, &fault)) {
+        Fail(fault, false);
+        return false;
+    }
+    const PreparedMail mail = PrepareMail(fields, Clock ? Clock() : QDateTime::currentDateTime());
+
+    m_busy = true;
+    m_lastError.clear();
+    m_socketFailed = false;
+    m_socketError.clear();
+    ReplyBuffer.Clear();
+
+    const bool sent = [&] {
+        m_socket.Connect(server, Port);
+        if (!WaitForReply(QStringLiteral("220")))
+            return false;
+        SetStatus(QStringLiteral("Connecting...."));
+        if (!SendLine(QStringLiteral("HELO ") + MailConfig::HeloDomain + QStringLiteral("\r\n"))
+            || !WaitForReply(QStringLiteral("250")))
+            return false;
+        SetStatus(QStringLiteral("Connected"));
+        if (!SendLine(mail.MailFrom))
+            return false;
+        SetStatus(QStringLiteral("Sending Message"));
+        if (!WaitForReply(QStringLiteral("250")))
+            return false;
+        if (!SendLine(mail.RcptTo) || !WaitForReply(QStringLiteral("250")))
+            return false;
+        if (!SendLine(QStringLiteral("data\r\n")) || !WaitForReply(QStringLiteral("354")))
+            return false;
+        if (!SendLine(mail.Headers + QStringLiteral("\r\n")) || !SendLine(mail.BodyText + QStringLiteral("\r\n"))
+            || !SendLine(QStringLiteral(".\r\n")) || !WaitForReply(QStringLiteral("250")))
+            return false;
+        return true;
+    }();
+
+    if (sent) {
+        // The message is accepted; the goodbye is a courtesy and no longer decides success.
+        // A server that hangs up without its "221" is not worth a message.
+        const bool quiet = std::exchange(m_quiet, true);
+        if (SendLine(QStringLiteral("quit\r\n"))) {
+            SetStatus(QStringLiteral("Disconnecting"));
+            WaitForReply(QStringLiteral("221"));
+        }
+        m_quiet = quiet;
+        CloseSocket();
+    } else {
+        StopExchange();
+    }
+    m_busy = false;
+    return sent;
+}
+
+bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress, const QString& toName,
+               const QString& toAddress, const QString& subject, const QString& body)
+{
+    SmtpSender sender;
+    return sender.SendEmail(server, fromName, fromAddress, toName, toAddress, subject, body);
+}

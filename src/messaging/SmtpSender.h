@@ -1,0 +1,73 @@
+// Sends one plain-text message to a mail server over one connection: greeting,
+// HELO, envelope, message, quit. Synchronous for its caller, yielding while it waits.
+#pragma once
+
+#include "messaging/MailConfig.h"
+#include "messaging/SmtpReplyReader.h"
+#include "messaging/SmtpText.h"
+#include "platform/net/Winsock.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class SmtpSender : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SmtpSender(QObject* parent = nullptr);
+
+    // Where and how long to wait; tests point these at a local peer and a short bound.
+    int Port = MailConfig::SmtpPort;
+    double TimeoutSeconds = MailConfig::ReplyTimeoutSeconds;
+    // The time written into the Date header; the machine's clock unless a test sets it.
+    std::function<QDateTime()> Clock;
+    // Shows the sender's failure messages (OK button only, no title of their own).
+    // Defaults to the program's message box.
+    std::function<void(const QString& text, bool information)> ShowMessage;
+
+    // Sends one message. True only when the server accepted it (the "250" after the
+    // data); on any fault the exchange stops, "quit" is sent when connected, the
+    // socket is closed and a message is shown.
+    bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress,
+                   const QString& toName, const QString& toAddress, const QString& subject,
+                   const QString& body);
+
+    bool Busy() const { return m_busy; }
+    // The last progress text ("Connecting....", "Connected", ...).
+    QString StatusText() const { return m_status; }
+    // Why the last SendEmail failed; empty after a success.
+    QString LastError() const { return m_lastError; }
+
+    Winsock& Winsock1() { return m_socket; }
+
+signals:
+    void StatusChanged(const QString& text);
+
+private:
+    bool WaitForReply(const QString& code);
+    bool SendLine(const QString& text);
+    void WaitForSocketEvent(qint64 milliseconds);
+    void SetStatus(const QString& text);
+    void Fail(const QString& message, bool information);
+    void StopExchange();
+    void CloseSocket();
+    void OnDataArrival();
+    void OnSocketError(int number, const QString& description);
+    void OnPeerClose();
+
+    Winsock m_socket;
+    SmtpReplyReader ReplyBuffer;
+    bool m_busy = false;
+    bool m_quiet = false;          // waits of the goodbye show and record nothing
+    bool m_socketFailed = false;
+    QString m_socketError;
+    QString m_status;
+    QString m_lastError;
+};
+
+// Sends one message on a private sender that lives only for this call (the way the
+// update run, the error-log mail and the support request send). True when accepted.
+bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress, const QString& toName,
+               const QString& toAddress, const QString& subject, const QString& body);

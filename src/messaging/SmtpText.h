@@ -1,0 +1,51 @@
+// The texts of one outgoing message, prepared before any network action: the
+// checked envelope, the header block, the Date text and the dot-stuffed body.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct MailFields
+{
+    QString Server;
+    QString FromName;
+    QString FromAddress;
+    QString ToName;
+    QString ToAddress;
+    QString Subject;
+    QString Body;
+};
+
+struct PreparedMail
+{
+    QString MailFrom;     // "mail from: <address>" CR LF
+    QString RcptTo;       // "rcpt to: <address>" CR LF
+    QString Headers;      // From, Date, X-Mailer, To, Subject lines, each ended by CR LF
+    QString BodyText;     // the body with CR LF line ends, one CR LF added, dot-stuffed
+};
+
+// "Mon, 14 Dec 2026 08:28:54 +0100": English names and the zone offset of the time given.
+QString SmtpDateText(const QDateTime& when);
+
+// True when the text holds a CR, LF or any other control character.
+bool HasControlChars(const QString& text);
+
+// A plain "local@domain" address: printable ASCII, no blanks, no brackets or quotes,
+// a domain of letters, digits, hyphens and dots.
+bool IsMailAddress(const QString& text);
+
+// A host name or IPv4/IPv6 literal without blanks or control characters.
+bool IsHostName(const QString& text);
+
+// Bare CR and bare LF become CR LF; CR LF stays.
+QString NormaliseLineEnds(const QString& text);
+
+// Puts one more "." in front of every line that begins with "." (lines ended by CR LF).
+QString DotStuff(const QString& text);
+
+// Checks every field that reaches a command or header; on a fault returns false
+// and a message for the user in error.
+bool CheckMailFields(const MailFields& fields, QString* error);
+
+// Builds the texts of the message; the fields must have passed CheckMailFields.
+PreparedMail PrepareMail(const MailFields& fields, const QDateTime& when);

@@ -2,6 +2,7 @@
 #include "messaging/FirstRunWindow.h"
 
 #include "core/mdlRegistry.h"
+#include "core/ui/Effects.h"
 #include "platform/controls/Twips.h"
 
 #include <QEventLoop>
@@ -45,6 +46,8 @@ void PauseYielding(int milliseconds)
 
 void RollUp(QWidget* window)
 {
-    // Placeholder until the shared closing animation is available.
-    (void)window;
+    // The fixed border only keeps the user from resizing; the animation must shrink it.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    RollWindow(window, 25);
 }

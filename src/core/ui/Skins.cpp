@@ -9,7 +9,6 @@
 
 #include <QVector>
 
-QString SkinPicture;
 QString SkinBitmap;
 qint32 MarkerDC = 0;
 
@@ -70,6 +69,16 @@ void DestroyHdcs()
 {
     g_pictures.clear();
     MarkerDC = 0;
+}
+
+QPixmap CurrentSkinPicture()
+{
+    return SkinPicture.isEmpty() ? QPixmap() : LoadResPicture(SkinPicture);
+}
+
+QPixmap CurrentMarkerPicture()
+{
+    return HdcPicture(MarkerDC);
 }
 
 int HdcCount() { return int(g_pictures.size()); }

@@ -2,12 +2,13 @@
 // A memory picture is addressed by a handle (1-based; 0 means none), as the marker code expects.
 #pragma once
 
+#include "core/SharedState.h" // SkinPicture: resource name of the current skin's bar
+
 #include <QPixmap>
 #include <QString>
 #include <functional>
 
-// Resource names of the current skin's bar and marker; empty until the first LoadSkin.
-extern QString SkinPicture;
+// Resource name of the current skin's marker; empty until the first LoadSkin.
 extern QString SkinBitmap;
 // The memory picture holding the current marker at its origin; 0 until the first LoadSkin.
 extern qint32 MarkerDC;
@@ -19,6 +20,10 @@ void LoadSkin();
 // The main window's rating pictures take the bar picture through this hook; size gives the
 // inner size of the first rating picture in pixels.
 void SetRatingPicturesHook(std::function<void(const QPixmap& bar)> apply, std::function<QSize()> size = {});
+
+// The current bar picture and the current marker picture (null before the first LoadSkin).
+QPixmap CurrentSkinPicture();
+QPixmap CurrentMarkerPicture();
 
 // The skins in the settings dialog's order: (bar resource, marker resource).
 int SkinCount();

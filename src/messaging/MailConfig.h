@@ -17,7 +17,7 @@ inline const QString VersionText = QStringLiteral("Telvor Brixantello 5.1");
 // A fictitious provider, used only as examples inside prompts and labels.
 inline const QString ExampleMailServer = QStringLiteral("mail.example.net");
 inline const QString ExampleNewsServer = QStringLiteral("news.example.net");
-inline const QString ExampleAddress = QStringLiteral("yourname@example.net");
+inline const QString ExampleAddress = QStringLiteral("you@example.net");
 
 // Standard SMTP port.
 constexpr int SmtpPort = 25;

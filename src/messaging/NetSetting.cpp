@@ -18,6 +18,7 @@ NetSetting::NetSetting(QWidget* parent)
 {
     setObjectName(QStringLiteral("NetSetting"));
     setWindowTitle(QStringLiteral("Brixantello Setting"));
+    UseDialogFont(this);
 
     struct Row
     {
@@ -37,6 +38,7 @@ NetSetting::NetSetting(QWidget* parent)
         row.label->setObjectName(QString::fromLatin1(row.name));
         row.label->setTextFormat(Qt::PlainText);
         PlaceTwips(row.label, 240, row.top, 4215, 255);
+        FitText(row.label);
         txtData[row.field] = new QLineEdit(this);
         txtData[row.field]->setObjectName(QStringLiteral("txtData%1").arg(row.field));
         PlaceTwips(txtData[row.field], 4440, row.top, 2415, 285);

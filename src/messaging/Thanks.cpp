@@ -55,7 +55,9 @@ QLabel* Question(QWidget* parent, const QString& text, int left, int top, int wi
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QuestionColour);
     label->setPalette(p);
+    label->setWordWrap(height > 300);
     PlaceTwips(label, left, top, width, height);
+    FitText(label);
     return label;
 }
 
@@ -96,6 +98,7 @@ Thanks::Thanks(QWidget* parent)
     p.setColor(QPalette::Window, Background);
     setPalette(p);
     setAutoFillBackground(true);
+    UseDialogFont(this);
     Build();
     SizeAndCentreTwips(this, 8790, 5265);
     Load();
@@ -166,6 +169,7 @@ void Thanks::Build()
     QFont underlined = policy->font();
     underlined.setUnderline(true);
     policy->setFont(underlined);
+    FitText(policy);
     QLabel* privacy = Question(this,
                                QStringLiteral("The information you provide will be \nheld in strict confidence.\n"
                                               "For more information, please see our \nInternet privacy policy"),
@@ -173,6 +177,8 @@ void Thanks::Build()
     privacy->setObjectName(QStringLiteral("Text2"));
     privacy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     privacy->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    privacy->setWordWrap(false);
+    FitText(privacy);
 
     Rule(this, 4800);
     chkPrompt = new QCheckBox(QStringLiteral("Don't Show this massage anymore."), this);

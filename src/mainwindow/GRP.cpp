@@ -1,0 +1,114 @@
+// The Relax window around the ripple effect.
+#include "mainwindow/GRP.h"
+
+#include "platform/AppPath.h"
+#include "platform/DoEvents.h"
+#include "platform/MsgBox.h"
+#include "platform/controls/Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSlider>
+
+namespace {
+QPointer<GRP> g_relax;
+}
+
+GRP::GRP(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_manip(std::make_unique<ClsManip>())
+{
+    setObjectName(QStringLiteral("GRP"));
+    setFixedSize(TwipsToPixels(5685), TwipsToPixels(2715));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(247, 247, 247));
+    setPalette(pal);
+
+    m_pictbox = new QLabel(this);
+    m_pictbox->setObjectName(QStringLiteral("Pictbox"));
+    MoveTwips(m_pictbox, 120, 120, 5085, 2205);
+    m_pictbox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_slider1 = new QSlider(Qt::Vertical, this);
+    m_slider1->setObjectName(QStringLiteral("Slider1"));
+    m_slider1->setRange(0, 20);
+    m_slider1->setValue(1);
+    m_slider1->setSingleStep(1);
+    m_slider1->setPageStep(5);
+    MoveTwips(m_slider1, 5280, 120, 315, 2175);
+    connect(m_slider1, &QSlider::valueChanged, this, [this](int v) { m_frequency = float(v) / 10; });
+    connect(m_slider1, &QSlider::sliderMoved, this, [this] {
+        if (m_manip->IsPlay() == QLatin1String("False")) {
+            m_command1->setText(QStringLiteral("Start"));
+            m_manip->DoRipple(m_frequency);
+        }
+    });
+
+    m_command1 = new QPushButton(QStringLiteral("Start"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setToolTip(QStringLiteral("Start Relaxation"));
+    m_command1->setDefault(true);
+    MoveTwips(m_command1, 120, 2400, 975, 255);
+    connect(m_command1, &QPushButton::clicked, this, &GRP::Command1_Click);
+
+    m_cmdClose = new QPushButton(QStringLiteral("E&xit"), this);
+    m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    m_cmdClose->setToolTip(QStringLiteral("Close"));
+    MoveTwips(m_cmdClose, 4560, 2400, 975, 255);
+    connect(m_cmdClose, &QPushButton::clicked, this, &GRP::cmdClose_Click);
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &GRP::cmdClose_Click);
+
+    m_manip->Display = [this](const QImage &frame) { m_pictbox->setPixmap(QPixmap::fromImage(frame)); };
+    m_manip->Message = [](const QString &text) { MsgBox(text, vbCritical | vbOKOnly); };
+    m_frequency = 1.0f / 10;
+    m_manip->IntRipple(JoinPath(AppPath(), QStringLiteral("dollar.gif")), m_frequency);
+    if (!m_manip->Visible().isNull())
+        m_pictbox->setPixmap(QPixmap::fromImage(m_manip->Visible()));
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+GRP::~GRP() = default;
+
+void GRP::Command1_Click()
+{
+    if (m_manip->IsPlay() == QLatin1String("True")) {
+        m_command1->setText(QStringLiteral("Stop"));
+        m_inLoop = true;
+        m_manip->DoRipple(m_frequency);
+        m_inLoop = false;
+        if (m_closing)
+            deleteLater(); // Exit came during the animation
+    } else {
+        m_command1->setText(QStringLiteral("Start"));
+        m_manip->DoRipple(m_frequency);
+    }
+}
+
+void GRP::cmdClose_Click()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_manip->IsPlay() == QLatin1String("False"))
+        m_manip->DoRipple(m_frequency);
+    hide();
+    // While the frame loop runs, the Start click that runs it releases the window.
+    if (!m_inLoop)
+        deleteLater();
+}
+
+GRP *ShowRelaxWindow()
+{
+    if (!g_relax)
+        g_relax = new GRP();
+    g_relax->show();
+    g_relax->raise();
+    return g_relax;
+}

@@ -1,0 +1,8 @@
+// The one set of main-window hooks.
+#include "mainwindow/Hooks.h"
+
+MainWindowHooks &MainHooks()
+{
+    static MainWindowHooks hooks;
+    return hooks;
+}

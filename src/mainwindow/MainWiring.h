@@ -1,0 +1,5 @@
+// Connects the main window's hooks, and the hooks other subsystems declare, to the
+// operations that fill them.
+#pragma once
+
+void WireMainWindow();

@@ -1,0 +1,105 @@
+// Start-up: one instance only, the splash with its progress, the first-run branch, and on
+// later runs the wait and the main window.
+#include "mainwindow/StartUp.h"
+
+#include "core/ErrorLog.h"
+#include "core/mdlRegistry.h"
+#include "mainwindow/Hooks.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmSplash.h"
+#include "platform/AppPath.h"
+#include "platform/DoEvents.h"
+#include "platform/VbError.h"
+#include "stocks/StockFiles.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLockFile>
+#include <QTimer>
+
+SingleInstance::SingleInstance(const QString &folder)
+    : m_lock(std::make_unique<QLockFile>(JoinPath(folder, QStringLiteral("Bri510.lck"))))
+{
+    m_lock->setStaleLockTime(0); // a lock left by a crashed run is taken over
+    m_first = m_lock->tryLock(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+namespace {
+
+std::unique_ptr<SingleInstance> g_instance;
+
+// Waits while the splash is up; the window keeps painting, and a click on the splash
+// ends the wait.
+void WaitSplashDelay(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired() && !SplashClickedAway()) {
+        QEventLoop loop;
+        QTimer::singleShot(std::min<qint64>(deadline.remainingTime(), 50), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// A click on the splash while it is the only window ends the program.
+void QuitWhenNothingShown()
+{
+    if (SplashClickedAway() && !MainWindowIfLoaded())
+        QCoreApplication::exit(0);
+}
+
+} // namespace
+
+bool Main()
+{
+    g_instance = std::make_unique<SingleInstance>(AppPath());
+    if (!g_instance->IsFirst())
+        return false;
+    try {
+        ShowStartupSplash();
+        DoEvents();
+        const Variant delayValue = Setting(QStringLiteral("SplashDelay"));
+        const int delay = delayValue.IsEmpty() || delayValue == QString()
+                              ? 5000
+                              : int(delayValue.ToDouble() * 1000);
+        SplashProgress(30);
+        const Variant runOnce = Setting(QStringLiteral("RunOnce"));
+        if (runOnce.IsEmpty() || runOnce == 0) {
+            CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+            CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
+            StoreSetting(QStringLiteral("Path"), AppPath());
+            CallHook(MainHooks().ShowNetSetting);
+            DoEvents();
+        }
+        SplashProgress(35);
+        const Variant thanks = Setting(QStringLiteral("Thanks"));
+        if (thanks.IsEmpty() || thanks == 0) {
+            // On a first run the network settings lead on. On a later run with the
+            // questionnaire switched back on, the questionnaire opens again: its Close
+            // reads the set and the portfolio and shows the main window.
+            if (!(runOnce.IsEmpty() || runOnce == 0))
+                CallHook(MainHooks().ShowThanks);
+            return true;
+        }
+        ReadStocks();
+        ReadPortfolio();
+        WaitSplashDelay(delay);
+        if (SplashClickedAway()) {
+            QuitWhenNothingShown();
+            return true;
+        }
+        SplashProgress(40);
+        DoEvents();
+        frmMain *main = MainWindow();
+        main->show();
+        DoEvents();
+    } catch (const VbError &e) {
+        LogError(e, QStringLiteral("Misc_Main"), true);
+    }
+    return true;
+}

@@ -1,0 +1,631 @@
+// The main window's controls, its load and start-up work, the set selection, the
+// MainHost members and the exit routine.
+#include "mainwindow/frmMain.h"
+
+#include "core/ErrorLog.h"
+#include "core/SharedState.h"
+#include "mainwindow/DimScreen.h"
+#include "mainwindow/Hooks.h"
+#include "mainwindow/KeyPreview.h"
+#include "mainwindow/ProgramImages.h"
+#include "mainwindow/RatingPicture.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmSplash.h"
+#include "platform/AppPath.h"
+#include "platform/CacheNames.h"
+#include "platform/DoEvents.h"
+#include "platform/MsgBox.h"
+#include "platform/VbError.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/NewsTicker.h"
+#include "platform/controls/TrayIcon.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/Twips.h"
+#include "platform/controls/WindowUpdateLock.h"
+#include "platform/net/Inet.h"
+#include "platform/net/Winsock.h"
+#include "stocks/StockFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+QPointer<frmMain> g_main;
+
+// Inner size of the window at design, in twips.
+constexpr int DesignInnerWidth = 9390;
+constexpr int DesignInnerHeight = 6300;
+constexpr int TickerHeight = 390;
+constexpr int StatusBarHeight = 285;
+
+const char *const SideCaptions[7] = {"Update", "Ticker", "Veduda", "Zoom", "Stocks", "Screen", "Setting"};
+const char *const SideTips[7] = {
+    "Connect to the Internet and update data (Alt U or F4)", "Ticker (Alt T)", "Read Latest Veduda (Alt O)",
+    "Zoom Data Sheet (Alt Z)", "Manage Stocks (Alt S)", "Show Screen (Alt C)",
+    "Stocks and Program Options (Alt N)"};
+const char *const PanelCaptions[8] = {"Start", "Groups", "Chat", "Adviser", "Summary", "Reports", "", ""};
+const char *const PanelTips[8] = {"Click here to begin (Alt S or F3)",
+                                  "Double click to modify (Alt G or F2)",
+                                  "Chat With Other Person (Alt H)",
+                                  "Get up-to-date with Brixantello analysts Free Tip (Alt A)",
+                                  "Generate Stock Summary Report (Alt M)",
+                                  "Generate and Export Reports (Alt R)",
+                                  "Status",
+                                  "Tasks"};
+// Pixel places of the status-bar labels (the bar measures in pixels).
+const int PanelLeft[8] = {4, 50, 150, 192, 248, 310, 366, 560};
+const int PanelWidth[8] = {42, 96, 38, 52, 58, 52, 190, 62};
+const char *const ScaleCaptions[5] = {"Sell", "Underperform", "Hold", "Buy", "Strong Buy"};
+const int ScaleDesignLeft[5] = {3120, 3885, 5340, 6225, 6915};
+
+void SetTag(QWidget *w, const char *tag)
+{
+    w->setProperty("Tag", QString::fromLatin1(tag));
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &text = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+} // namespace
+
+frmMain *MainWindow()
+{
+    if (!g_main) {
+        g_main = new frmMain();
+        g_main->setAttribute(Qt::WA_DeleteOnClose, false);
+        g_main->Form_Load();
+    }
+    return g_main;
+}
+
+frmMain *MainWindowIfLoaded()
+{
+    return g_main;
+}
+
+std::function<void()> &frmMain::EndProgram()
+{
+    static std::function<void()> end = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+        QCoreApplication::exit(0);
+    };
+    return end;
+}
+
+frmMain::frmMain(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Brixantello 5.1"));
+    setMouseTracking(true);
+    BuildControls();
+    BuildMenus();
+    BuildTray();
+    m_tmrNav.setInterval(100);
+    connect(&m_tmrNav, &QTimer::timeout, this, &frmMain::StripTick);
+    SetHost(this);
+    SetMsgBoxParent(this);
+    m_keyPreview = new KeyPreview(this);
+}
+
+frmMain::~frmMain()
+{
+    if (Host() == this)
+        SetHost(nullptr);
+    SetMsgBoxParent(nullptr);
+}
+
+// ---------------------------------------------------------------- controls
+
+void frmMain::BuildControls()
+{
+    resize(TwipsToPixels(DesignInnerWidth), TwipsToPixels(DesignInnerHeight));
+
+    m_ticker = new NewsTicker(this);
+    m_ticker->setObjectName(QStringLiteral("NewsTicker1"));
+    m_ticker->setBackColor(0x000000);
+    m_ticker->setClickColor(255);
+    m_ticker->setHighlightColor(16711680);
+    m_ticker->setScrollDelay(20);
+    m_ticker->setCursor(Qt::PointingHandCursor);
+    QFont tf(QStringLiteral("MS Sans Serif"));
+    tf.setPointSizeF(8.25);
+    m_ticker->setFont(tf);
+    SetTag(m_ticker, "@");
+    connect(m_ticker, &NewsTicker::Click, this, &frmMain::NewsTicker_Click);
+
+    BuildSideButtons();
+    BuildStatusBar();
+    BuildContainer();
+
+    m_inet = new Inet(this);
+    m_winsock = new Winsock(this);
+}
+
+void frmMain::BuildSideButtons()
+{
+    m_frmButtom = new QFrame(this);
+    m_frmButtom->setObjectName(QStringLiteral("frmButtom"));
+    m_frmButtom->setMouseTracking(true);
+    m_frmButtom->installEventFilter(this);
+    MoveTwips(m_frmButtom, 8040, 600, 1335, 5415);
+    SetTag(m_frmButtom, "@L,T,W,H");
+    const int slot = 5415 / 7;
+    for (int i = 0; i < 7; ++i) {
+        auto *pic = NewLabel(m_frmButtom, QStringLiteral("Picture1_%1").arg(i));
+        pic->setAlignment(Qt::AlignCenter);
+        pic->setMouseTracking(true);
+        pic->setToolTip(QString::fromLatin1(SideTips[i]));
+        pic->installEventFilter(this);
+        MoveTwips(pic, 15, slot * i + 30, 1305, 510);
+        SetTag(pic, "@T,L,W,H");
+        m_picture1[i] = pic;
+        SetSideButtonPicture(i, QStringLiteral("B1"));
+
+        auto *desc = NewLabel(m_frmButtom, QStringLiteral("lblDesc_%1").arg(i),
+                              QString::fromLatin1(SideCaptions[i]));
+        desc->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        desc->setStyleSheet(QStringLiteral("color: #808080;"));
+        desc->setMouseTracking(true);
+        desc->installEventFilter(this);
+        MoveTwips(desc, 15, slot * i + 540, 1305, 225);
+        SetTag(desc, "@T,L,W,H");
+        m_lblDesc[i] = desc;
+    }
+}
+
+void frmMain::BuildStatusBar()
+{
+    m_statusBar = new QWidget(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setAutoFillBackground(true);
+    QPalette pal = m_statusBar->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    m_statusBar->setPalette(pal);
+    m_statusBar->setMouseTracking(true);
+    m_statusBar->installEventFilter(this);
+    SetTag(m_statusBar, "@");
+
+    m_rect = new QFrame(m_statusBar);
+    m_rect->setObjectName(QStringLiteral("Rect"));
+    m_rect->setStyleSheet(QStringLiteral("QFrame#Rect { border: 1px solid #00FF00; border-radius: 5px; background: transparent; }"));
+    m_rect->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < 8; ++i) {
+        auto *p = NewLabel(m_statusBar, QStringLiteral("Panel1_%1").arg(i), QString::fromLatin1(PanelCaptions[i]));
+        p->setAlignment(Qt::AlignCenter);
+        p->setToolTip(QString::fromLatin1(PanelTips[i]));
+        p->setMouseTracking(true);
+        p->installEventFilter(this);
+        if (i >= 6)
+            p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_panel1[i] = p;
+    }
+    ResetPanels();
+    m_rect->raise();
+}
+
+void frmMain::BuildContainer()
+{
+    m_picCont = new QWidget(this);
+    m_picCont->setObjectName(QStringLiteral("PicCont"));
+    m_picCont->setMouseTracking(true);
+    m_picCont->installEventFilter(this);
+    MoveTwips(m_picCont, 120, 600, 7935, 5415);
+    SetTag(m_picCont, "@W,H,T");
+
+    m_tree = new TreeView(m_picCont);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    MoveTwips(m_tree, 0, 0, 2415, 2775);
+    SetTag(m_tree, "@");
+    connect(m_tree, &TreeView::MouseMove, this, [this] { StopStripScroll(); });
+
+    m_imgUp = NewLabel(m_picCont, QStringLiteral("ImgUp"));
+    MoveTwips(m_imgUp, 2400, 0, 750, 300);
+    m_imgUp->setPixmap(StripArrow(true, m_imgUp->size()));
+    m_imgDn = NewLabel(m_picCont, QStringLiteral("ImgDn"));
+    MoveTwips(m_imgDn, 2400, 2640, 750, 300);
+    m_imgDn->setPixmap(StripArrow(false, m_imgDn->size()));
+    for (QLabel *arrow : {m_imgUp, m_imgDn}) {
+        arrow->setMouseTracking(true);
+        arrow->installEventFilter(this);
+        SetTag(arrow, "@L");
+    }
+
+    // The highlight sits below the labels so their text stays readable on it.
+    m_shape1 = new QFrame(m_picCont);
+    m_shape1->setObjectName(QStringLiteral("Shape1"));
+    m_shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #FFFF00; border-radius: 6px; }"));
+    MoveTwips(m_shape1, 2520, 0, 615, 255);
+    m_shape1->hide();
+
+    for (int i = 0; i < 5; ++i) {
+        auto *l = NewLabel(m_picCont, QStringLiteral("lblDsc_%1").arg(i), QString::fromLatin1(ScaleCaptions[i]));
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPointSizeF(8.25);
+        f.setItalic(true);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
+        l->adjustSize();
+        SetTwipsLeft(l, ScaleDesignLeft[i]);
+        SetTwipsTop(l, 0);
+        SetTag(l, "@");
+        m_lblDsc[i] = l;
+    }
+
+    for (int k = 0; k < 7; ++k) {
+        auto *lbl = NewLabel(m_picCont, QStringLiteral("lblSbl_%1").arg(k), QStringLiteral(" "));
+        MoveTwips(lbl, 2520, 240 + 360 * k, 735, 255);
+        lbl->setAttribute(Qt::WA_TranslucentBackground);
+        lbl->setMouseTracking(true);
+        lbl->installEventFilter(this);
+        SetTag(lbl, "@L");
+        m_lblSbl[k] = lbl;
+
+        auto *img = new RatingPicture(m_picCont);
+        img->setObjectName(QStringLiteral("img_%1").arg(k));
+        MoveTwips(img, 3120, 240 + 360 * k, 4575, 315);
+        img->installEventFilter(this);
+        SetTag(img, "@L");
+        connect(img, &RatingPicture::Clicked, this, [this, k] { SelectLine(k); });
+        connect(img, &RatingPicture::DoubleClicked, this, [this] { ShowProperties(); });
+        m_img[k] = img;
+    }
+
+    m_splitter = new QWidget(m_picCont);
+    m_splitter->setObjectName(QStringLiteral("Splitter"));
+    m_splitter->setAutoFillBackground(true);
+    m_splitter->setToolTip(QStringLiteral("Drag, Or Double Click To Change Sheet Size"));
+    m_splitter->setCursor(SplitterCursor(103));
+    m_splitter->installEventFilter(this);
+    MoveTwips(m_splitter, 0, 2880, 7695, 30);
+    SetTag(m_splitter, "@W,t");
+
+    m_fg = new FlexGrid(m_picCont);
+    m_fg->setObjectName(QStringLiteral("FG"));
+    MoveTwips(m_fg, 0, 3120, 7695, 2175);
+    connect(m_fg, &FlexGrid::MouseMove, this, [this] { StopStripScroll(); });
+
+    m_picSplit = new QWidget(m_picCont);
+    m_picSplit->setObjectName(QStringLiteral("picSplit"));
+    MoveTwips(m_picSplit, 7560, 3120, 30, 2175);
+    SetTag(m_picSplit, "@H");
+    m_picSplit->hide();
+}
+
+void frmMain::BuildTray()
+{
+    m_tray = new TrayIcon(this);
+    m_tray->setToolTip(QStringLiteral("Double Click To Update"));
+    m_tray->setIcon(QIcon(ButtonBitmap(QStringLiteral("B1"))));
+    connect(m_tray, &TrayIcon::TrayDoubleClick, this, &frmMain::Tray_DoubleClick);
+    connect(m_tray, &TrayIcon::TrayActivate, this, [this](int) { Tray_Activate(); });
+    connect(m_tray, &TrayIcon::TrayMenuRequest, this, &frmMain::Tray_MenuRequest);
+}
+
+// ---------------------------------------------------------------- load
+
+void frmMain::Form_Load()
+{
+    try {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().width() / 2 - frameGeometry().width() / 2, TwipsToPixels(10));
+        LoadData();
+        m_splitterDragY = 0x7FFFFFFF;
+        m_splitterMaxTop = static_cast<short>(TwipsTop(m_fg));
+        Form_Resize(); // records the design layout
+        RowHeightUnit = static_cast<short>(m_fg->RowHeight(0));
+        m_splitter->setCursor(SplitterCursor(103));
+    } catch (const VbError &e) {
+        LogError(e, QStringLiteral("frmMain_Form_Load"));
+    } catch (const std::exception &e) {
+        LogError(QString::fromLocal8Bit(e.what()), 0, QString(), QStringLiteral("frmMain_Form_Load"));
+    }
+    m_loaded = true;
+}
+
+void frmMain::LoadData()
+{
+    try {
+        BaseCaption = Caption();
+        StopFlag = 0;
+        SplashProgress(60);
+        for (const QString &folder : CacheFolders()) {
+            const QString path = JoinPath(AppPath(), folder);
+            if (!QFileInfo::exists(path)) {
+                QDir().mkpath(path);
+                DoEvents();
+            }
+        }
+        SplashProgress(65);
+        CallHook(MainHooks().LoadSkin);
+        if (MainHooks().SkinPicture) {
+            const QPixmap skin = MainHooks().SkinPicture();
+            for (RatingPicture *img : m_img)
+                img->SetPicture(skin);
+        }
+        SplashProgress(70);
+        FractionsFlag = Setting(QStringLiteral("Fractions"));
+        VolumeFlag = Setting(QStringLiteral("Volume"));
+        LoadSets();
+        SplashProgress(75);
+        const Variant lastGroup = Setting(QStringLiteral("LastGroup"));
+        const int set = (lastGroup.IsEmpty() || lastGroup == QString()) ? 0
+                                                                         : static_cast<short>(lastGroup.ToDouble());
+        mnuSet_Click(set);
+        m_currentNodeIndex = 1;
+        UpdateInterval = static_cast<qint16>(Setting(QStringLiteral("AutoUpdate")).ToDouble());
+        SplashProgress(80);
+        CallHook(MainHooks().LoadLayOut);
+        SplashProgress(85);
+        DoEvents();
+        LoadPrices();
+        SplashProgress(90);
+        ShowRec();
+        DoEvents();
+        SplashProgress(100);
+        CloseSplash();
+        DoEvents();
+    } catch (const VbError &e) {
+        LogError(e, QStringLiteral("frmMain_LoadData"));
+    }
+}
+
+void frmMain::LoadSets()
+{
+    for (int n = 0; n < 21; ++n) {
+        QString name;
+        if (MainHooks().SetName)
+            name = MainHooks().SetName(n);
+        if (name.isEmpty())
+            name = QStringLiteral("Group") + QString::number(n);
+        m_mnuSet[n]->setText(name);
+    }
+}
+
+void frmMain::mnuSet_Click(int index)
+{
+    // Only the 21 sets exist; any other number would read and remember a set file that
+    // no menu item can show.
+    if (index < 0 || index > 20)
+        return;
+    TryStep([&] {
+        for (QAction *a : m_mnuSet)
+            a->setChecked(false);
+        m_mnuSet[index]->setChecked(true);
+    });
+    TryStep([&] { StoreSetting(QStringLiteral("LastGroup"), QString::number(index)); });
+    CurrentSet = index;
+    TryStep([&] { ClearStrip(); });
+    TryStep([&] { ReadStocks(); });
+    TryStep([&] {
+        LoadPrices();
+        ShowRec();
+    });
+    TryStep([&] { m_panel1[1]->setText(m_mnuSet[index]->text()); });
+    TryStep([&] { CallHook(MainHooks().initTree); });
+    TryStep([&] {
+        if (CurrentView == QLatin1String("Current")) {
+            WindowUpdateLock lock(m_fg);
+            CallHook(MainHooks().FG_Current);
+        }
+    });
+}
+
+void frmMain::ExitProgram()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    StopFlag = -1;
+    TryStep([] { CallHook(MainHooks().SaveLayOut); });
+    DoEvents();
+    ResetScreen();
+    DoEvents();
+    TryStep([] { CallHook(MainHooks().DestroyHdcs); });
+    DoEvents();
+    if (m_tray)
+        m_tray->setVisible(false);
+    EndProgram()();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // Closing from the title bar quits without the question.
+    ExitProgram();
+    QWidget::closeEvent(event);
+}
+
+void frmMain::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    Form_Click();
+}
+
+void frmMain::Form_Click()
+{
+    DoEvents();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->objectName().isEmpty() && w->isWindow() && !qobject_cast<QMenu *>(w) && w->isVisible())
+            MsgBox(w->objectName(), vbOKOnly);
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    // Docked controls follow the window at once.
+    m_ticker->setGeometry(0, 0, width(), TwipsToPixels(TickerHeight));
+    const int barHeight = TwipsToPixels(StatusBarHeight);
+    m_statusBar->setGeometry(0, height() - barHeight, width(), barHeight);
+    for (int i = 0; i < 8; ++i)
+        m_panel1[i]->setGeometry(PanelLeft[i], 1, PanelWidth[i], barHeight - 2);
+    if (m_panel1[7]->geometry().right() < width() - 4) {
+        // The task counter keeps to the right end; the status text takes the room between.
+        m_panel1[7]->move(width() - 4 - PanelWidth[7], 1);
+        m_panel1[6]->setGeometry(PanelLeft[6], 1, m_panel1[7]->x() - 4 - PanelLeft[6], barHeight - 2);
+    }
+    if (m_rect->width() == 0)
+        m_rect->setGeometry(m_panel1[0]->x(), 0, m_panel1[0]->width(), barHeight);
+    else
+        m_rect->resize(m_rect->width(), barHeight);
+    try {
+        ScaleControls();
+        PlaceScaleCaptions();
+    } catch (const VbError &e) {
+        LogError(e, QStringLiteral("frmMain_Form_Resize"));
+    }
+}
+
+void frmMain::ScaleControls()
+{
+}
+
+void frmMain::PlaceScaleCaptions()
+{
+    const double a = std::nearbyint(TwipsLeft(m_img[0]));
+    const double b = std::nearbyint(TwipsWidth(m_img[0]));
+    auto width = [this](int i) { return TwipsWidth(m_lblDsc[i]); };
+    SetTwipsLeft(m_lblDsc[0], int(a));
+    SetTwipsLeft(m_lblDsc[1], int(a + b / 5 - width(1) / 2.0));
+    SetTwipsLeft(m_lblDsc[2], int(a + b / 2 - width(2)));
+    SetTwipsLeft(m_lblDsc[3], int(a + b / 1.5 - width(3) / 2.0));
+    SetTwipsLeft(m_lblDsc[4], int(a + b - width(4)));
+}
+
+void frmMain::PlaceBelowTicker(QWidget *w, int offsetTwips)
+{
+    if (!w)
+        return;
+    const int left = x() + width() / 2 - w->width() / 2;
+    const int top = TwipsToPixels(m_ticker->Top() + offsetTwips);
+    w->move(std::max(0, left), top);
+}
+
+void frmMain::PopupAt(QMenu *menu, const QPoint &clientPixels)
+{
+    menu->popup(mapToGlobal(clientPixels));
+}
+
+// ---------------------------------------------------------------- MainHost
+
+QString frmMain::Caption() const
+{
+    return windowTitle();
+}
+
+void frmMain::SetCaption(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+QString frmMain::PanelText(int index) const
+{
+    return (index >= 0 && index < 8) ? m_panel1[index]->text() : QString();
+}
+
+void frmMain::SetPanelText(int index, const QString &text)
+{
+    if (index >= 0 && index < 8)
+        m_panel1[index]->setText(text);
+}
+
+void frmMain::SetPanelEnabled(int index, bool enabled)
+{
+    if (index >= 0 && index < 8)
+        m_panel1[index]->setEnabled(enabled);
+}
+
+QString frmMain::SideButtonCaption(int index) const
+{
+    return (index >= 0 && index < 7) ? m_lblDesc[index]->text() : QString();
+}
+
+void frmMain::SetSideButtonCaption(int index, const QString &text)
+{
+    if (index >= 0 && index < 7)
+        m_lblDesc[index]->setText(text);
+}
+
+void frmMain::SetSideButtonEnabled(int index, bool enabled)
+{
+    if (index >= 0 && index < 7) {
+        m_picture1[index]->setEnabled(enabled);
+        m_lblDesc[index]->setEnabled(enabled);
+    }
+}
+
+void frmMain::SetSideButtonPicture(int index, const QString &bitmapName)
+{
+    if (index < 0 || index >= 7 || m_pictureName[index] == bitmapName)
+        return;
+    m_pictureName[index] = bitmapName;
+    QPixmap pm = ButtonBitmap(bitmapName);
+    const QSize room = m_picture1[index]->size();
+    if (pm.width() > room.width() || pm.height() > room.height())
+        pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_picture1[index]->setPixmap(pm);
+}
+
+void frmMain::ClickSideButton(int index)
+{
+    Picture1_Click(index);
+}
+
+void frmMain::SetTrayMenuCaption(int index, const QString &text)
+{
+    if (index >= 0 && index < int(m_mnuTray.size()) && m_mnuTray[index])
+        m_mnuTray[index]->setText(text);
+}
+
+void frmMain::SetMousePointer(int pointer)
+{
+    if (pointer == 11) {
+        if (!QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+QString frmMain::StripSymbol(int line) const
+{
+    return (line >= 0 && line < StripLineCount) ? m_strip[line].Caption : QString();
+}
+
+int frmMain::StripPictureWidth() const
+{
+    return m_img[0]->width();
+}
+
+void frmMain::DrawStripMarker(int line, int x)
+{
+    if (line < 0 || line >= StripLineCount)
+        return;
+    RatingPicture *img = m_img[line];
+    img->show();
+    if (!img->HasPicture() && MainHooks().SkinPicture)
+        img->SetPicture(MainHooks().SkinPicture());
+    img->Cls();
+    if (MainHooks().MarkerPicture)
+        img->DrawMarker(MainHooks().MarkerPicture(), x);
+}

@@ -182,8 +182,7 @@ void BuildSelected(FlexGrid *grid, const QString &symbol)
         double current = 0;
         for (int buy : PurchaseRows(symbol)) {
             const TransactionRecord &t = Portfolio[size_t(buy)];
-            const int answer = SharesHeld(t);
-            const int held = answer == FullySold ? 0 : answer;
+            const int held = SharesStillHeld(t);
             const PurchaseFigures f = Figures(t, held);
             grid->AddItem(PurchaseRow(t, f, Plain(held), Plain(Cents(t.Commission)), QString::number(buy)));
             sums.Add(f);

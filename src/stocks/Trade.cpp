@@ -1,9 +1,11 @@
 // Row, ID and gain rules of new transactions.
 #include "stocks/Trade.h"
 
-#include "stocks/StockRecords.h"
+#include "stocks/Stock.h"
 
 #include "platform/Format.h"
+
+#include <QDate>
 
 namespace {
 constexpr int FirstTransactionRow = 1;
@@ -46,5 +48,38 @@ QList<int> PurchaseRows(const QString &symbol)
         if (t.Symbol == symbol && t.Action == QLatin1String("Buy"))
             rows.append(row);
     }
+    return rows;
+}
+
+QString TodayText()
+{
+    return Format(QDate::currentDate(), QStringLiteral("Short Date"));
+}
+
+bool IsDateText(const QString &text)
+{
+    static const char *const forms[] = {"M/d/yyyy", "M/d/yy", "M-d-yyyy", "M-d-yy", "yyyy-M-d",
+                                        "MMM d, yyyy", "MMMM d, yyyy", "d MMM yyyy", "d MMMM yyyy"};
+    const QString t = text.trimmed();
+    for (const char *form : forms)
+        if (QDate::fromString(t, QString::fromLatin1(form)).isValid())
+            return true;
+    return false;
+}
+
+int SharesStillHeld(const TransactionRecord &purchase)
+{
+    const int answer = FindSellTransaction(purchase.ID, purchase.Shares);
+    if (answer == FullySold)
+        return 0;
+    return answer == 0 ? purchase.Shares : answer;
+}
+
+QList<int> OpenPurchaseRows(const QString &symbol)
+{
+    QList<int> rows;
+    for (int row : PurchaseRows(symbol))
+        if (SharesStillHeld(Portfolio[size_t(row)]) > 0)
+            rows.append(row);
     return rows;
 }

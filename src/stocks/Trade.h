@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+struct TransactionRecord;
+
 constexpr int MaxShortValue = 32767;  // share counts and IDs are 16-bit numbers
 constexpr int MaxShares = MaxShortValue;
 constexpr int NoFreeRow = -1;
@@ -21,6 +23,15 @@ constexpr int NoFreeRow = -1;
 int NewTransactionRow();
 int NewPurchaseId();
 double SaleGain(int shares, double salePrice, double commission, double purchasePrice);
+
+// Today's date in the short date form ("m/d/yyyy"), and whether a text reads as a date.
+QString TodayText();
+bool IsDateText(const QString &text);
+
+// Shares of a purchase its own sales (the "Sell" rows carrying its ID) have left; 0 when sold out.
+int SharesStillHeld(const TransactionRecord &purchase);
+// Rows of the symbol's purchases that still hold shares, in row order.
+QList<int> OpenPurchaseRows(const QString &symbol);
 
 // Rows among 0..99 holding a purchase ("Buy") of the symbol, in row order.
 QList<int> PurchaseRows(const QString &symbol);

@@ -6,10 +6,6 @@
 #include "platform/controls/Twips.h"
 
 #include <QEventLoop>
-#include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -18,28 +14,6 @@
 void PlaceTwips(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-void UseDialogFont(QWidget* window)
-{
-    QFont font = window->font();
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    window->setFont(font);
-}
-
-void FitText(QLabel* label)
-{
-    QFont font = label->font();
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    for (int pixels = QFontInfo(font).pixelSize(); pixels > 7; --pixels) {
-        font.setPixelSize(pixels);
-        const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 10000), flags, label->text());
-        if (need.width() <= label->width() && need.height() <= label->height())
-            break;
-    }
-    label->setFont(font);
 }
 
 void SizeAndCentreTwips(QWidget* window, int width, int height)

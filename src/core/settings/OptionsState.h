@@ -1,0 +1,82 @@
+// The live values of the settings window: the 88 update-task boxes, the voice and
+// every other choice, loaded from the stored settings on first use and kept until
+// the window's OK or Cancel unloads them. The update run, the speech player and the
+// adviser read and set them here without any window being created.
+#pragma once
+
+#include "core/settings/UpdateBoxTable.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class OptionsState : public QObject
+{
+    Q_OBJECT
+public:
+    static OptionsState& Instance();
+
+    bool Loaded() const { return m_loaded; }
+    // Runs the load sequence when not loaded: reads the stored values, stores the
+    // defaults of missing ones, re-applies the skin, the update interval and the voice.
+    void EnsureLoaded();
+    // Forgets everything; the next read loads from the stored values again.
+    void Unload();
+
+    // ---- The update-task boxes (0 clear, 1 ticked) ----
+    int Box(int index);
+    // Sets a box without storing it; the next OK stores it.
+    void SetBox(int index, int value);
+    // Sum of all boxes is not 0; otherwise ticks box 0, says so and gives false.
+    bool CheckSelection();
+    void ApplySelectButton(int button);
+    // Flips the shared toggle and sets the column's ten boxes to it.
+    void ToggleExchange(int column);
+
+    // ---- The voice list's selected index ----
+    int VoiceIndex();
+    // The list's selection action: the speech control takes the voice, "VoiceMode" is stored.
+    void SelectVoice(int index);
+
+    // ---- Choices stored at once ----
+    void SetPrompt(int value);
+    void SetShutDown(int value);
+    void SelectSkin(int index);
+    void SelectInterval(int index);
+
+    // ---- Choices stored by OK ----
+    QString SplashDelay;
+    QString SaverDelay;
+    int Fractions = 0;
+    int Volume = 0;
+    QString NewsServer;
+    QString EmailServer;
+    QString EmailAddress;
+    int CurrentPage = 0;
+
+    int Prompt() const { return m_prompt; }
+    int ShutDown() const { return m_shutDown; }
+    int SkinIndex() const { return m_skin; }
+    int IntervalIndex() const { return m_interval; }
+    int ExchangeToggle() const { return m_exchangeToggle; }
+
+    // OK's writes, in their order; false when a write failed (the rest is abandoned).
+    bool StoreAll();
+
+signals:
+    void BoxChanged(int index);
+    void Changed();
+
+private:
+    OptionsState() = default;
+    void RunLoadSequence();
+
+    bool m_loaded = false;
+    std::array<int, OptionsBoxCount> m_boxes{};
+    int m_prompt = 0;
+    int m_shutDown = 0;
+    int m_skin = -1;
+    int m_interval = -1;
+    int m_voice = -1;
+    int m_exchangeToggle = 0;
+};

@@ -1,0 +1,96 @@
+// The new-version check's exchange and its judgement of the reply.
+#include "core/settings/VersionCheck.h"
+
+#include "core/TextHelpers.h"
+#include "platform/AnsiText.h"
+#include "platform/AppPath.h"
+#include "platform/Hosts.h"
+#include "platform/MsgBox.h"
+#include "platform/net/RawHttp.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTimer>
+
+bool ReplyAnnouncesNewVersion(const QString& reply)
+{
+    static const QRegularExpression statusLine(QStringLiteral("^HTTP/\\d+\\.\\d+ +200(?: |\\r|\\n|$)"));
+    if (!statusLine.match(reply).hasMatch())
+        return false;
+    qsizetype bodyStart = reply.indexOf(QStringLiteral("\r\n\r\n"));
+    if (bodyStart >= 0) {
+        bodyStart += 4;
+    } else {
+        bodyStart = reply.indexOf(QStringLiteral("\n\n"));
+        if (bodyStart < 0)
+            return false;
+        bodyStart += 2;
+    }
+    return reply.indexOf(QStringLiteral("New version Available"), bodyStart) >= 0;
+}
+
+VersionCheck::VersionCheck(QObject* parent)
+    : QObject(parent)
+{
+    connect(&Winsock1, &Winsock::ConnectEvent, this, [this] {
+        VersionReply.clear();
+        Winsock1.SendData(RawHttpRequest(VersionUrl));
+    });
+    connect(&Winsock1, &Winsock::DataArrival, this, [this] { VersionReply += Winsock1.GetData(); });
+    connect(&Winsock1, &Winsock::CloseEvent, this, [this] {
+        VersionReply += Winsock1.GetData();
+        WriteFileAtomic(VersionFile, VersionReply);
+        Winsock1.Close();
+        if (ShowInfo)
+            ShowInfo(QString());
+    });
+    connect(&Winsock1, &Winsock::Error, this, [this](int number, const QString& description) {
+        m_failed = true;
+        Winsock1.Close();
+        MsgBox(QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
+    });
+}
+
+bool VersionCheck::WaitUntilClosed()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 limit = qint64(TimeoutSeconds * 1000);
+    while (Winsock1.State() != Winsock::sckClosed) {
+        const qint64 left = limit - elapsed.elapsed();
+        if (left < 0)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(int(std::min<qint64>(left + 1, 200)), &loop, &QEventLoop::quit);
+        connect(&Winsock1, &Winsock::CloseEvent, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        connect(&Winsock1, &Winsock::Error, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        loop.exec();
+    }
+    return true;
+}
+
+VersionAnswer VersionCheck::Run()
+{
+    Winsock1.Close();
+    m_failed = false;
+    VersionFile = AppPath() + QStringLiteral("/Bri511.txt");
+    VersionUrl = HostUrlText(Host::MakerWeb, QStringLiteral("/Bri511.txt"));
+    if (ShowInfo)
+        ShowInfo(QStringLiteral("Checking Brixantello Updates"));
+    const HostAddress host = SocketAddress(Host::MakerWeb);
+    Winsock1.Connect(host.name, host.port);
+    if (!WaitUntilClosed()) {
+        Winsock1.Close();
+        if (ShowInfo)
+            ShowInfo(QString());
+        MsgBox(QStringLiteral("The version check timed out: no answer from the server."), vbOKOnly | vbExclamation);
+        return VersionAnswer::Failed;
+    }
+    if (m_failed) {
+        if (ShowInfo)
+            ShowInfo(QString());
+        return VersionAnswer::Failed;
+    }
+    return ReplyAnnouncesNewVersion(ReadFileText(VersionFile)) ? VersionAnswer::NewVersion : VersionAnswer::Latest;
+}

@@ -1,0 +1,46 @@
+// Asks the maker's web host whether a newer version exists: one raw HTTP/1.0 request
+// for the version file on a socket of its own, the whole reply kept as "Bri511.txt".
+#pragma once
+
+#include "platform/net/Winsock.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+enum class VersionAnswer {
+    NewVersion,     // status 200 and the phrase in the body
+    Latest,         // any other complete reply
+    Failed,         // socket error or no complete reply within the bound (already told)
+};
+
+// True when the reply's status is 200 and its body (after the empty line that ends
+// the headers) holds "New version Available", in that letter case.
+bool ReplyAnnouncesNewVersion(const QString& reply);
+
+class VersionCheck : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VersionCheck(QObject* parent = nullptr);
+
+    // Bound of each wait, seconds; tests shorten it.
+    double TimeoutSeconds = 30.0;
+    // Shows the progress text of the settings window's status label.
+    std::function<void(const QString&)> ShowInfo;
+
+    // Fetches, stores the reply as VersionFile and judges it. Socket errors and the
+    // time-out are shown in a message box before Failed is returned.
+    VersionAnswer Run();
+
+    QString VersionFile;
+    QString VersionUrl;
+    QByteArray VersionReply;
+
+private:
+    bool WaitUntilClosed();
+
+    Winsock Winsock1;
+    bool m_failed = false;
+};

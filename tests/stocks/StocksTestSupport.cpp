@@ -3,7 +3,12 @@
 
 #include "platform/AppPath.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
+
+#include <memory>
 
 void StocksTest::SetUp()
 {
@@ -67,4 +72,20 @@ StockRecord QuotedStock(const QString &symbol)
     s.LowAlert = 10.0f;
     s.HighAlert = 15.0f;
     return s;
+}
+
+void OnNextModal(std::function<void(QDialog *)> act)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog)
+            act(dialog);
+    });
+    timer->start(10);
 }

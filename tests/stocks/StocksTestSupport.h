@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 
 class StocksTest : public ::testing::Test
 {
@@ -59,3 +60,7 @@ private:
 
 // A stock row with every quote text filled from the symbol, for lookup tests.
 StockRecord QuotedStock(const QString &symbol);
+
+class QDialog;
+// Runs act on the next modal dialog as soon as it is shown (from inside its exec()).
+void OnNextModal(std::function<void(QDialog *)> act);

@@ -1,0 +1,44 @@
+// Colours and clicks of the link-style labels.
+#include "stocks/ui/LinkLabel.h"
+
+#include <QMouseEvent>
+
+LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(9.75);
+    f.setUnderline(true);
+    setFont(f);
+    setLook(Look::Blue);
+}
+
+void LinkLabel::setLook(Look look)
+{
+    m_look = look;
+    const char *colour = look == Look::Blue ? "#0000ff" : look == Look::Red ? "#ff0000" : "#008000";
+    setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QString::fromLatin1(colour)));
+}
+
+void LinkLabel::mouseMoveEvent(QMouseEvent *e)
+{
+    emit hovered();
+    QLabel::mouseMoveEvent(e);
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit pressed();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    emit released();
+    if (isEnabled() && rect().contains(e->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,187 @@
+// The sheet build frame and its exit guarantees.
+#include "sheets/stock/SheetFrame.h"
+
+#include "core/MainHost.h"
+#include "core/SharedState.h"
+#include "core/TextHelpers.h"
+#include "gridview/frmZoom.h"
+#include "platform/CacheNames.h"
+#include "platform/DoEvents.h"
+#include "platform/VbError.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/WindowUpdateLock.h"
+#include "sheets/stock/GridMessage.h"
+#include "stocks/Stock.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace Sheet {
+
+namespace {
+
+constexpr int PointerDefault = 0;
+constexpr int PointerHourglass = 11;
+
+bool g_building = false;
+
+// Thrown by Build::NoData: a page the builder judged empty, shown as its message.
+struct NoDataStop
+{
+    QString message;
+};
+
+FlexGrid* MainGrid()
+{
+    return Host() ? Host()->FG() : nullptr;
+}
+
+void SetPointer(int pointer)
+{
+    if (Host())
+        Host()->SetMousePointer(pointer);
+}
+
+// A failure in laying out cells beyond the grid is a page the sheet cannot show: it gets
+// the sheet's own message rather than a half-drawn sheet.
+int MessageNumber(int number)
+{
+    if (number == VbErr::InvalidPropertyArrayIndex || number == VbErr::SubscriptOutOfRange)
+        return VbErr::InvalidCall;
+    return number;
+}
+
+} // namespace
+
+int Build::Unit() const
+{
+    return Host() ? Host()->RowHeightUnit : 240;
+}
+
+void Build::LockGrid()
+{
+    if (m_unlock)
+        return;
+    auto lock = std::make_shared<WindowUpdateLock>(m_grid);
+    m_unlock = [lock] { lock->Release(); };
+}
+
+void Build::UnlockGrid()
+{
+    if (m_unlock) {
+        m_unlock();
+        m_unlock = nullptr;
+    }
+}
+
+void Build::NoData(const QString& message)
+{
+    throw NoDataStop{message};
+}
+
+QString ReadStockPage(const QString& suffix)
+{
+    // A symbol that cannot name a file reads like a missing page.
+    const std::optional<QString> path = StockCachePath(CurrentSymbol, suffix);
+    return path ? ReadFileText(*path) : QString();
+}
+
+bool Building()
+{
+    return g_building;
+}
+
+QString NoInformationMessage()
+{
+    return QStringLiteral("Brixantello do not have additional information for ") + CurrentStockName();
+}
+
+MessageRule MissingOr(std::function<QString()> missing, std::optional<QString> other)
+{
+    return [missing = std::move(missing), other](int number) -> std::optional<QString> {
+        if (number == VbErr::InvalidCall || number == VbErr::FileNotFound)
+            return missing();
+        return other;
+    };
+}
+
+bool Run(const Spec& spec, const std::function<void(Build&)>& body)
+{
+    // A build yields to the event loop; a second one started from there would draw into
+    // the same grid half-way through, so it is refused.
+    if (g_building)
+        return false;
+    g_building = true;
+
+    if (spec.hourglass)
+        SetPointer(PointerHourglass);
+    CurrentView = spec.kind;
+
+    Build build;
+    QPointer<frmZoom> zoom;
+    bool built = false;
+    bool shown = false;
+
+    if (spec.needsSymbol && CurrentSymbol.isEmpty()) {
+        g_building = false;
+        return false;
+    }
+
+    try {
+        if (spec.zooms) {
+            if (ZoomMode == -1) {
+                zoom = new frmZoom(); // takes CurrentView as its kind
+                TargetGrid = zoom->FG();
+            } else {
+                TargetGrid = MainGrid();
+            }
+            build.m_grid = TargetGrid;
+        } else {
+            build.m_grid = MainGrid();
+        }
+        if (!build.m_grid)
+            RaiseError(VbErr::ObjectNotSet, QStringLiteral("Sheet"));
+
+        build.m_page = ReadStockPage(spec.cacheFile);
+        DoEvents();
+
+        body(build);
+        built = true;
+
+        build.UnlockGrid();
+        build.m_grid->setRedraw(true);
+        if (zoom) {
+            zoom->ShowOwned(MainGrid() ? MainGrid()->window() : nullptr);
+            shown = true;
+            DoEvents();
+            ZoomMode = 0;
+        }
+    } catch (const NoDataStop& stop) {
+        ShowGridMessage(stop.message);
+    } catch (const VbError& e) {
+        if (spec.message) {
+            if (const std::optional<QString> text = spec.message(MessageNumber(e.Number)))
+                ShowGridMessage(*text);
+        }
+    }
+
+    // Exit steps, on every path: drawing and the window lock come back, the pointer is
+    // restored, no zoom request outlives the build and an unshown Zoom window goes away.
+    build.UnlockGrid();
+    if (build.m_grid)
+        build.m_grid->setRedraw(true);
+    if (FlexGrid* fg = MainGrid())
+        fg->setRedraw(true);
+    if (spec.hourglass)
+        SetPointer(PointerDefault);
+    ZoomMode = 0;
+    if (zoom && !shown) {
+        if (TargetGrid == zoom->FG())
+            TargetGrid = nullptr;
+        delete zoom.data();
+    }
+    g_building = false;
+    return built;
+}
+
+} // namespace Sheet

@@ -1,0 +1,41 @@
+// Search, cut and replacement steps shared by the sheet builders.
+#include "sheets/stock/SheetText.h"
+
+#include "core/TextHelpers.h"
+#include "platform/VbError.h"
+#include "platform/VbString.h"
+
+namespace Sheet {
+
+qsizetype Find(const QString& text, const QString& what, qsizetype from)
+{
+    return InStr(from, text, what);
+}
+
+qsizetype Require(const QString& text, const QString& what, qsizetype from)
+{
+    const qsizetype at = InStr(from, text, what);
+    if (at == 0)
+        RaiseError(VbErr::InvalidCall, QStringLiteral("Sheet"), QStringLiteral("Marker not found: ") + what);
+    return at;
+}
+
+QString Take(const QString& text, qsizetype from, qsizetype to)
+{
+    return Mid(text, from, to - from);
+}
+
+QString ReplaceChain(QString text, std::initializer_list<Replacement> chain)
+{
+    for (const auto& [from, to] : chain)
+        text.replace(from, to, Qt::CaseSensitive);
+    return text;
+}
+
+QString CellValue(const QString& cellText)
+{
+    QString cell = cellText;
+    return Trim(StripTags(cell, false, true, false));
+}
+
+} // namespace Sheet

@@ -1,0 +1,203 @@
+// The build frame: messages of a missing page, the exit steps after a failure, zoomed
+// builds, one build at a time, layouts past the grid and long pages.
+#include "SheetTestHost.h"
+
+#include "gridview/frmZoom.h"
+#include "sheets/stock/GridMessage.h"
+#include "sheets/stock/SheetFrame.h"
+#include "sheets/stock/SheetRegistry.h"
+#include "sheets/stock/StockSheets.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+QList<frmZoom*> ZoomWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<frmZoom*> found;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* z = qobject_cast<frmZoom*>(w))
+            found << z;
+    return found;
+}
+
+class FrameTest : public SheetTest
+{
+protected:
+    void TearDown() override
+    {
+        for (frmZoom* z : ZoomWindows())
+            delete z;
+        SheetTest::TearDown();
+    }
+};
+
+const QString OneRowTable = QStringLiteral(
+    "<html>Annual Balance Sheet<table><tr><td>Period</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td></tr>"
+    "<tr><td>Cash</td><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table></html>");
+
+} // namespace
+
+TEST_F(FrameTest, MissingPageShowsMessageAndRestoresPointerAndDrawing)
+{
+    for (const StockSheetEntry& e : StockSheetTable()) {
+        host.pointerLog.clear();
+        G().setRedraw(false);
+        e.Build();
+        EXPECT_EQ(CurrentView, e.Kind);
+        EXPECT_FALSE(Message().isNull()) << e.Builder.toStdString() << " shows a message";
+        EXPECT_TRUE(G().Redraw()) << e.Builder.toStdString();
+        EXPECT_EQ(host.pointer, 0) << e.Builder.toStdString();
+        EXPECT_FALSE(Sheet::Building());
+    }
+}
+
+TEST_F(FrameTest, StockNotInSetEndsMessageAfterFor)
+{
+    CurrentSymbol = QStringLiteral("ZZZ");
+    FG_ABS();
+    EXPECT_EQ(Message(), QStringLiteral("Brixantello do not have additional information for "));
+}
+
+TEST_F(FrameTest, FailedZoomedBuildLeavesNoWindowAndClearsZoomMode)
+{
+    ZoomMode = -1;
+    G().setTextMatrix(0, 0, QStringLiteral("before"));
+    FG_ABS();
+    EXPECT_EQ(Message(), NoInfo);
+    EXPECT_EQ(ZoomMode, 0);
+    EXPECT_TRUE(ZoomWindows().isEmpty());
+    EXPECT_EQ(TargetGrid, nullptr);
+    // The next build from the tree draws into the main grid again.
+    Page("_ABS.Sh", OneRowTable);
+    FG_ABS();
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("Test Corp"));
+    EXPECT_TRUE(ZoomWindows().isEmpty());
+}
+
+TEST_F(FrameTest, ZoomedBuildDrawsIntoANewShownWindow)
+{
+    Page("_ABS.Sh", OneRowTable);
+    G().setTextMatrix(0, 0, QStringLiteral("main"));
+    for (int k = 1; k <= 2; ++k) {
+        ZoomMode = -1;
+        FG_ABS();
+        EXPECT_EQ(ZoomMode, 0);
+        ASSERT_EQ(ZoomWindows().size(), k);
+    }
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("main"));
+    frmZoom* z = ZoomWindows().first();
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_EQ(z->Kind(), QStringLiteral("ABS"));
+    EXPECT_EQ(z->FG()->TextMatrix(0, 0), QStringLiteral("Test Corp"));
+    EXPECT_EQ(z->FG()->TextMatrix(2, 1), QStringLiteral("1"));
+    z->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ZoomWindows().size(), 1);
+}
+
+TEST_F(FrameTest, SecondBuildWhileYieldingIsRefused)
+{
+    Page("_ABS.Sh", OneRowTable);
+    QString viewInside;
+    bool busyInside = false;
+    QTimer::singleShot(0, [&] {
+        busyInside = Sheet::Building();
+        FG_AIS();
+        viewInside = CurrentView;
+    });
+    FG_ABS();
+    EXPECT_TRUE(busyInside);
+    EXPECT_EQ(viewInside, QStringLiteral("ABS"));
+    EXPECT_EQ(CurrentView, QStringLiteral("ABS"));
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("Cash"));
+    // Once done, the next build runs.
+    FG_AIS();
+    EXPECT_EQ(CurrentView, QStringLiteral("AIS"));
+}
+
+TEST_F(FrameTest, FailureAfterLockGivesDrawingBack)
+{
+    // Nine cells after the link split do not fit the eight columns of the sheet.
+    QString tables;
+    for (int k = 0; k < 3; ++k)
+        tables += QStringLiteral("<table><tr><td>x</td></tr></table>");
+    Page("_it.Sh", QStringLiteral("Insider Trades") + tables
+                       + QStringLiteral("<table><tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td>"
+                                        "<td>7</td><td>8</td><td>9</td></tr></table></html>"));
+    FG_IT();
+    EXPECT_EQ(Message(), NoInfo);
+    EXPECT_TRUE(G().updatesEnabled());
+    EXPECT_TRUE(G().Redraw());
+    EXPECT_EQ(host.pointer, 0);
+}
+
+TEST_F(FrameTest, LayoutPastTheGridShowsTheSheetMessage)
+{
+    // A section title alone in its row leaves the grid row open; the next row's sixth cell
+    // would land past column 5.
+    Page("_ABS.Sh", QStringLiteral("Annual Balance Sheet<table>"
+                                   "<tr><td>P</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td></tr>"
+                                   "<tr><td>Assets</td></tr>"
+                                   "<tr><td>Cash</td><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table>"));
+    FG_ABS();
+    EXPECT_EQ(Message(), NoInfo);
+}
+
+TEST_F(FrameTest, PagesLongerThan32767CharactersAreCutLikeShortOnes)
+{
+    const QString filler(40000, QChar('x'));
+    Page("_ABS.Sh", filler + OneRowTable);
+    FG_ABS();
+    EXPECT_TRUE(Message().isNull());
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("Cash"));
+
+    Page("_P.Sh", filler + QStringLiteral("<hr>Long page text<hr>"));
+    FG_Profile();
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("Long page text"));
+}
+
+TEST_F(FrameTest, UnsafeSymbolReadsAsMissingPage)
+{
+    Page("_ABS.Sh", OneRowTable);
+    Stocks[1].Symbol = QStringLiteral("../TST");
+    Stocks[1].Name = QStringLiteral("Odd");
+    StockCount = 2;
+    CurrentSymbol = QStringLiteral("../TST");
+    FG_ABS();
+    EXPECT_EQ(Message(), QStringLiteral("Brixantello do not have additional information for Odd"));
+}
+
+TEST_F(FrameTest, GridMessageIsOneCellSpanningTheGrid)
+{
+    for (const QString& text : {QString(), QStringLiteral("Nothing here")}) {
+        G().setRows(5);
+        G().setCols(4);
+        G().setGridLines(1);
+        ShowGridMessage(text);
+        EXPECT_EQ(G().Rows(), 1);
+        EXPECT_EQ(G().Cols(), 4);
+        EXPECT_EQ(Cell(0, 0), text);
+        EXPECT_EQ(G().RowHeight(0), 720);
+        EXPECT_EQ(G().ColWidth(0), G().Width());
+        EXPECT_EQ(Look(0, 0).alignment, 4);
+        EXPECT_EQ(G().GridLines(), 0);
+        EXPECT_TRUE(G().Redraw());
+    }
+}
+
+TEST(SheetRegistryTest, EveryBuilderIsFoundByKindAndName)
+{
+    const QStringList kinds = {"ABS", "AIS", "EG", "EH", "ER", "EC", "IT", "QR", "Call", "Put", "Options",
+                               "Split", "NMR", "UPH", "DNH", "BRP", "Profile"};
+    ASSERT_EQ(StockSheetTable().size(), kinds.size());
+    for (const QString& kind : kinds) {
+        const StockSheetEntry* e = FindStockSheet(kind);
+        ASSERT_NE(e, nullptr) << kind.toStdString();
+        EXPECT_EQ(FindStockSheet(e->Builder), e);
+    }
+    EXPECT_EQ(FindStockSheet(QStringLiteral("abs")), nullptr);
+    EXPECT_FALSE(BuildStockSheet(QStringLiteral("FG_Nothing")));
+}

@@ -181,6 +181,36 @@ void OptionsState::ToggleExchange(int column)
         SetBox(box, m_exchangeToggle);
 }
 
+int OptionsState::Prompt()
+{
+    EnsureLoaded();
+    return m_prompt;
+}
+
+int OptionsState::ShutDown()
+{
+    EnsureLoaded();
+    return m_shutDown;
+}
+
+int OptionsState::SkinIndex()
+{
+    EnsureLoaded();
+    return m_skin;
+}
+
+int OptionsState::IntervalIndex()
+{
+    EnsureLoaded();
+    return m_interval;
+}
+
+int OptionsState::ExchangeToggle()
+{
+    EnsureLoaded();
+    return m_exchangeToggle;
+}
+
 int OptionsState::VoiceIndex()
 {
     EnsureLoaded();

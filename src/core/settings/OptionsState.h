@@ -44,7 +44,7 @@ public:
     void SelectSkin(int index);
     void SelectInterval(int index);
 
-    // ---- Choices stored by OK ----
+    // ---- Choices stored by OK (valid after EnsureLoaded) ----
     QString SplashDelay;
     QString SaverDelay;
     int Fractions = 0;
@@ -54,11 +54,12 @@ public:
     QString EmailAddress;
     int CurrentPage = 0;
 
-    int Prompt() const { return m_prompt; }
-    int ShutDown() const { return m_shutDown; }
-    int SkinIndex() const { return m_skin; }
-    int IntervalIndex() const { return m_interval; }
-    int ExchangeToggle() const { return m_exchangeToggle; }
+    // Each of these loads the values first when they are not loaded.
+    int Prompt();
+    int ShutDown();
+    int SkinIndex();       // -1: no entry selected
+    int IntervalIndex();   // -1: no entry selected
+    int ExchangeToggle();
 
     // OK's writes, in their order; false when a write failed (the rest is abandoned).
     bool StoreAll();

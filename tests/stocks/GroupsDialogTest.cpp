@@ -1,0 +1,288 @@
+// The groups dialog: editing a set's symbols and alerts keeps every other stock's data.
+#include "StocksTestSupport.h"
+
+#include "core/SharedState.h"
+#include "core/mdlRegistry.h"
+#include "platform/MsgBox.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "stocks/SetNames.h"
+#include "stocks/Stock.h"
+#include "stocks/StocksHooks.h"
+#include "stocks/ui/LinkLabel.h"
+#include "stocks/ui/StkSet.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+StockRecord Quoted(const char *symbol, float low, float high)
+{
+    StockRecord s = QuotedStock(QString::fromLatin1(symbol));
+    s.LowAlert = low;
+    s.HighAlert = high;
+    return s;
+}
+
+QStringList Items(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void Choose(QListWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == text)
+            list->setCurrentRow(i);
+}
+
+} // namespace
+
+class GroupsDialogTest : public StocksTest
+{
+protected:
+    void SetUp() override
+    {
+        StocksTest::SetUp();
+        ResetSharedState();
+        ResetStocksHooks();
+        RegistryStore::Instance().Open(FilePath(QStringLiteral("settings.reg")));
+        CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
+        Stocks[0] = Quoted("IBM", 10, 15);
+        Stocks[1] = Quoted("T2", 0, 30);
+        Stocks[2] = Quoted("AAA", 1, 2);
+        SaveStocks();
+        CurrentSet = 4;  // opening the dialog chooses set 0
+        Stocks.fill(StockRecord{});
+        Stocks[5].Symbol = QStringLiteral("OF SET 4");
+        SaveStocks();
+        ResetStockTables();
+    }
+    void TearDown() override
+    {
+        ResetStocksHooks();
+        ResetSharedState();
+        StocksTest::TearDown();
+    }
+
+    static std::array<StockRecord, StockRows> SetOnDisk(int set)
+    {
+        const int keep = CurrentSet;
+        CurrentSet = set;
+        ReadStocks();
+        const auto table = Stocks;
+        CurrentSet = keep;
+        ReadStocks();
+        return table;
+    }
+
+    MsgBoxScript boxes;
+};
+
+TEST_F(GroupsDialogTest, OpensOnSetZeroWithDefaultNames)
+{
+    StkSet dialog;
+    EXPECT_EQ(CurrentSet, 0);
+    ASSERT_EQ(dialog.lstSets->count(), 21);
+    EXPECT_EQ(dialog.lstSets->item(0)->text(), QStringLiteral("Group0"));
+    EXPECT_EQ(dialog.lstSets->item(20)->text(), QStringLiteral("Group20"));
+    EXPECT_EQ(Items(dialog.lstStk), (QStringList{"IBM", "T2", "AAA"}));
+    EXPECT_TRUE(dialog.lblAction[0]->isEnabled());
+    EXPECT_FALSE(dialog.cmdApply->isEnabled());
+
+    boxes.QueueInput(QString());  // an empty name keeps the old one
+    dialog.lstSets_DblClick();
+    EXPECT_EQ(SetName(0), QStringLiteral("Group0"));
+    boxes.QueueInput(QStringLiteral("Growth"));
+    dialog.lstSets_DblClick();
+    EXPECT_EQ(SetName(0), QStringLiteral("Growth"));
+    EXPECT_EQ(dialog.lstSets->item(0)->text(), QStringLiteral("Growth"));
+    EXPECT_EQ(dialog.lstSets->currentRow(), 0);
+}
+
+TEST_F(GroupsDialogTest, EditingTheListKeepsEveryOtherStocksRecord)
+{
+    const StockRecord ibm = Quoted("IBM", 10, 15), t2 = Quoted("T2", 0, 30), aaa = Quoted("AAA", 1, 2);
+    StockRecord aaaAlerted = aaa;
+    aaaAlerted.LowAlert = 5;
+    StockRecord ibmAlerted = ibm;
+    ibmAlerted.HighAlert = 20.5f;
+    StockRecord msft;
+    msft.Symbol = QStringLiteral("MSFT");
+    StockRecord t3;
+    t3.Symbol = QStringLiteral("T3");
+    const struct
+    {
+        const char *what;
+        std::function<void(StkSet &, MsgBoxScript &)> edit;
+        QList<StockRecord> expected;
+        int messages;
+    } cases[] = {
+        {"remove the first",
+         [](StkSet &d, MsgBoxScript &) {
+             Choose(d.lstStk, QStringLiteral("IBM"));
+             d.lblAction_Click(1);
+         },
+         {t2, aaa}, 0},
+        {"add in lower case",
+         [](StkSet &d, MsgBoxScript &b) {
+             b.QueueInput(QStringLiteral("msft"));
+             d.lblAction_Click(0);
+         },
+         {ibm, t2, aaa, msft}, 0},
+        {"rename the middle one",
+         [](StkSet &d, MsgBoxScript &b) {
+             Choose(d.lstStk, QStringLiteral("T2"));
+             b.QueueInput(QStringLiteral("t3"));
+             d.lblAction_Click(3);
+         },
+         {ibm, t3, aaa}, 0},
+        {"alerts of two stocks",
+         [](StkSet &d, MsgBoxScript &) {
+             Choose(d.lstStk, QStringLiteral("AAA"));
+             d.txtAlert[0]->setText(QStringLiteral("5"));
+             Choose(d.lstStk, QStringLiteral("IBM"));
+             d.txtAlert[1]->setText(QStringLiteral("20.5"));
+         },
+         {ibmAlerted, t2, aaaAlerted}, 0},
+        {"remove above an alerted stock",
+         [](StkSet &d, MsgBoxScript &) {
+             Choose(d.lstStk, QStringLiteral("AAA"));
+             d.txtAlert[0]->setText(QStringLiteral("5"));
+             Choose(d.lstStk, QStringLiteral("T2"));
+             d.lblAction_Click(1);
+         },
+         {ibm, aaaAlerted}, 0},
+        {"symbols outside the rule, and a duplicate",
+         [](StkSet &d, MsgBoxScript &b) {
+             for (const char *typed : {"A B", "TOOLONGSYMBOL", "X/Y", "ibm"}) {
+                 b.QueueInput(QString::fromLatin1(typed));
+                 d.lblAction_Click(0);
+             }
+         },
+         {ibm, t2, aaa}, 4},
+        {"an emptied alert box keeps the alert",
+         [](StkSet &d, MsgBoxScript &) {
+             Choose(d.lstStk, QStringLiteral("IBM"));
+             d.txtAlert[0]->clear();
+         },
+         {ibm, t2, aaa}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgBoxScript script;
+        CurrentSet = 0;
+        Stocks.fill(StockRecord{});
+        Stocks[0] = ibm;
+        Stocks[1] = t2;
+        Stocks[2] = aaa;
+        SaveStocks();
+        {
+            StkSet dialog;
+            c.edit(dialog, script);
+            dialog.cmdApply_Click();
+        }
+        EXPECT_EQ(std::count_if(script.Calls().begin(), script.Calls().end(), [](const auto &call) { return !call.input; }),
+                  c.messages);
+        const auto disk = SetOnDisk(0);
+        for (int i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(disk[size_t(i)] == c.expected[i]) << "row " << i << " " << disk[size_t(i)].Symbol.toStdString();
+        EXPECT_TRUE(disk[size_t(c.expected.size())] == StockRecord{});
+        EXPECT_EQ(StockCount, c.expected.size());
+    }
+}
+
+TEST_F(GroupsDialogTest, LetterInAnAlertBoxIsRefused)
+{
+    StkSet dialog;
+    Choose(dialog.lstStk, QStringLiteral("IBM"));
+    dialog.txtAlert[1]->setText(QStringLiteral("1x"));
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].prompt, QStringLiteral("Please type numbers."));
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Numbers only"));
+    EXPECT_TRUE(dialog.txtAlert[1]->text().isEmpty());
+}
+
+TEST_F(GroupsDialogTest, ChangingSetAsksBeforeDroppingEditsAndWaitsForAnUpdate)
+{
+    StkSet dialog;
+    boxes.QueueInput(QStringLiteral("NEW"));
+    dialog.lblAction_Click(0);
+
+    boxes.QueueAnswer(vbCancel);
+    dialog.lstSets->setCurrentRow(4);
+    EXPECT_EQ(dialog.lstSets->currentRow(), 0);
+    EXPECT_EQ(CurrentSet, 0);
+    EXPECT_TRUE(Items(dialog.lstStk).contains(QStringLiteral("NEW")));
+
+    bool busy = true;
+    Hooks().UpdateRunBusy = [&] { return busy; };
+    dialog.lstSets->setCurrentRow(4);
+    EXPECT_EQ(CurrentSet, 0);
+    EXPECT_EQ(boxes.Calls().last().title, QStringLiteral("Update running"));
+    busy = false;
+
+    boxes.QueueAnswer(vbYes);
+    dialog.lstSets->setCurrentRow(4);
+    EXPECT_EQ(CurrentSet, 4);
+    EXPECT_EQ(Items(dialog.lstStk), QStringList{"OF SET 4"});
+    EXPECT_EQ(SetOnDisk(0)[3].Symbol, QStringLiteral("NEW"));
+
+    dialog.cmdCancel_Click();  // the main window's set comes back
+    EXPECT_EQ(CurrentSet, 4);
+}
+
+TEST_F(GroupsDialogTest, OkWritesTheSetAndSelectsItInTheMainWindow)
+{
+    CurrentSet = 7;
+    int selected = -1, captions = 0;
+    Hooks().SelectSet = [&](int set) { selected = set; };
+    Hooks().LoadSets = [&] { ++captions; };
+    StkSet dialog;
+    Choose(dialog.lstStk, QStringLiteral("AAA"));
+    dialog.lblAction_Click(1);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(StockCount, 2);
+}
+
+TEST_F(GroupsDialogTest, CancelBringsBackTheMainWindowsSet)
+{
+    CurrentSet = 4;
+    StkSet dialog;
+    EXPECT_EQ(CurrentSet, 0);
+    dialog.cmdCancel_Click();
+    EXPECT_EQ(CurrentSet, 4);
+    EXPECT_EQ(Stocks[5].Symbol, QStringLiteral("OF SET 4"));
+}
+
+TEST_F(GroupsDialogTest, CompanyNameIsEncodedIntoTheLookupAddress)
+{
+    ShellRecorder shell;
+    StkSet dialog;
+    boxes.QueueInput(QStringLiteral("A&B Co/x?y"));
+    dialog.lblAction_Click(2);
+    ASSERT_EQ(shell.Opened().size(), 1);
+    EXPECT_TRUE(shell.Opened()[0].endsWith(QStringLiteral("/l?s=A%26B%20Co%2Fx%3Fy"))) << shell.Opened()[0].toStdString();
+}
+
+TEST_F(GroupsDialogTest, ASetHoldsAtMost201Stocks)
+{
+    CurrentSet = 0;
+    for (int i = 0; i < StockRows; ++i)
+        Stocks[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
+    SaveStocks();
+    StkSet dialog;
+    dialog.lblAction_Click(0);
+    EXPECT_EQ(boxes.Calls().last().title, QStringLiteral("Set full"));
+    EXPECT_EQ(dialog.lstStk->count(), 201);
+}

@@ -98,7 +98,7 @@ void AttachSocketHandlers(Winsock* socket)
                      [socket](int, const QString& description) { OnSocketError(socket, description); });
 }
 
-void WinsockWait()
+void WinsockWait(bool endOnStop)
 {
     QPointer<Winsock> socket = HostSocket();
     if (!socket)
@@ -106,7 +106,7 @@ void WinsockWait()
     const QDeadlineTimer deadline(qint64(std::max(1, Downloads().SocketTimeoutSeconds)) * 1000);
     while (socket && socket->State() != Winsock::sckClosed) {
         MainHost* host = Host();
-        const bool stopped = host && host->StopFlag == -1;
+        const bool stopped = endOnStop && host && host->StopFlag == -1;
         const bool open = socket->State() == Winsock::sckConnected;
         if (deadline.hasExpired() || (stopped && !open)) {
             CloseSocket();
@@ -126,13 +126,13 @@ void CloseSocket()
 }
 
 void SocketGet(const QString& host, int port, const QString& url, const QString& target,
-               const QString& caption, bool wait)
+               const QString& caption, bool wait, bool endOnStop)
 {
     MainHost* mainHost = Host();
     if (!mainHost)
         return;
     AttachTransferControls(mainHost);
-    WinsockWait();
+    WinsockWait(endOnStop);
     QPointer<Winsock> socket = mainHost->Winsock1();
     if (!socket || Host() != mainHost)
         return;
@@ -144,5 +144,5 @@ void SocketGet(const QString& host, int port, const QString& url, const QString&
     socket->RemotePort = port;
     socket->Connect();
     if (wait)
-        WinsockWait();
+        WinsockWait(endOnStop);
 }

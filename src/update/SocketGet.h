@@ -11,8 +11,9 @@ void AttachSocketHandlers(Winsock* socket);
 
 // Yields until the main window's socket is closed. Bounded: after
 // Downloads().SocketTimeoutSeconds the socket is closed and the transfer
-// dropped; a Stop also ends a transfer whose connection is not open yet.
-void WinsockWait();
+// dropped. With endOnStop, a Stop also ends a transfer whose connection is
+// not open yet.
+void WinsockWait(bool endOnStop = true);
 
 // Closes the main window's socket, ending any transfer still open on it.
 void CloseSocket();
@@ -22,4 +23,4 @@ void CloseSocket();
 // (status line, headers, body) plus CR LF replaces the target file when the
 // peer closes the connection.
 void SocketGet(const QString& host, int port, const QString& url, const QString& target,
-               const QString& caption, bool wait = true);
+               const QString& caption, bool wait = true, bool endOnStop = true);

@@ -1,7 +1,65 @@
 // The task table of the update run, as data.
 #include "UpdateTaskTable.h"
 
+#include "UpdateTasks.h"
+
 namespace {
+
+using TaskFn = void (*)(const UpdateTaskRow&);
+
+// The task of a box that takes no arguments.
+TaskFn PlainTask(int box)
+{
+    switch (box) {
+    case 0: return [](const UpdateTaskRow&) { UpdateRec(); };
+    case 1: return [](const UpdateTaskRow&) { UpdatePrices(); };
+    case 2: return [](const UpdateTaskRow&) { UpdateNews(); };
+    case 5: return [](const UpdateTaskRow&) { UpdateEE(); };
+    case 6: return [](const UpdateTaskRow&) { UpdateQR(); };
+    case 7: return [](const UpdateTaskRow&) { UpdateIT(); };
+    case 8: return [](const UpdateTaskRow&) { UpdateOptions(); };
+    case 9: return [](const UpdateTaskRow&) { UpdateSplit(); };
+    case 10: return [](const UpdateTaskRow&) { UpdateUPH(); };
+    case 11: return [](const UpdateTaskRow&) { UpdateDNH(); };
+    case 12: return [](const UpdateTaskRow&) { UpdateNMR(); };
+    case 13: return [](const UpdateTaskRow&) { UpdateBRP(); };
+    case 14: return [](const UpdateTaskRow&) { UpdateProfile(); };
+    case 15: return [](const UpdateTaskRow&) { UpdateSurp(); };
+    case 16: return [](const UpdateTaskRow&) { UpdateWinners(); };
+    case 17: return [](const UpdateTaskRow&) { UpdateLosers(); };
+    case 18: return [](const UpdateTaskRow&) { UpdateUpDown(); };
+    case 19: return [](const UpdateTaskRow&) { UpdateAdvise(); };
+    case 50: return [](const UpdateTaskRow&) { UpdateUS(); };
+    case 51: return [](const UpdateTaskRow&) { UpdateWMarket(); };
+    case 52: return [](const UpdateTaskRow&) { Update_IPO_Last(); };
+    case 53: return [](const UpdateTaskRow&) { Update_IPO_News(); };
+    case 54: return [](const UpdateTaskRow&) { Update_IPO_Gain(); };
+    case 55: return [](const UpdateTaskRow&) { Update_IPO_Loss(); };
+    case 56: return [](const UpdateTaskRow&) { Update_IPO_Reg(); };
+    case 57: return [](const UpdateTaskRow&) { Update_IPO_Price(); };
+    case 58: return [](const UpdateTaskRow&) { Update_IPO_With(); };
+    case 60: return [](const UpdateTaskRow&) { Update_OptSum(); };
+    default: return nullptr;
+    }
+}
+
+// The task of a box whose arguments come from its row.
+TaskFn RowTask(int box)
+{
+    if (box == 3 || box == 4)
+        return [](const UpdateTaskRow& r) {
+            UpdateStatement(QString::fromLatin1(r.Code), QString::fromLatin1(r.Title));
+        };
+    if (box >= 20 && box <= 43)
+        return [](const UpdateTaskRow& r) {
+            UpdateBR(r.Number, QString::fromLatin1(r.Code), r.Exchange, QString::fromLatin1(r.Title));
+        };
+    if (box >= 61 && box <= 82)
+        return [](const UpdateTaskRow& r) { UpdateFunds(QString::fromLatin1(r.Code)); };
+    if (box >= 83 && box <= 87)
+        return [](const UpdateTaskRow& r) { UpdateFMS(r.Number); };
+    return PlainTask(box);
+}
 
 std::vector<UpdateTaskRow> BuildTable()
 {
@@ -10,6 +68,7 @@ std::vector<UpdateTaskRow> BuildTable()
                        const char* title = nullptr) {
         UpdateTaskRow row;
         row.Box = box;
+        row.Run = RowTask(box);
         row.Number = number;
         row.Exchange = exchange;
         row.Code = code;

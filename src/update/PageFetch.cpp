@@ -1,0 +1,35 @@
+// Fetch-and-check shared by every download task.
+#include "PageFetch.h"
+
+#include <QFile>
+
+#include "DownloadPage.h"
+#include "SocketGet.h"
+#include "TaskText.h"
+
+QString PageUrl(const PageFetch& page)
+{
+    if (page.via == FetchVia::HttpNoScheme)
+        return HostAndPath(page.site, page.pathAndQuery);
+    return HostUrlText(page.site, page.pathAndQuery);
+}
+
+FetchOutcome FetchAndCheck(const PageFetch& page)
+{
+    if (page.via == FetchVia::Socket) {
+        const HostAddress address = SocketAddress(page.site);
+        SocketGet(address.name, address.port, PageUrl(page), page.target, page.caption);
+    } else {
+        DownloadPage(page.target, PageUrl(page), page.caption);
+    }
+    if (page.test == SizeTest::None)
+        return FileLength(page.target) < 0 ? FetchOutcome::Missing : FetchOutcome::Kept;
+    const qint64 length = FileLength(page.target);
+    if (length < 0)
+        return FetchOutcome::Missing;
+    if (length < page.limit) {
+        QFile::remove(page.target);
+        return FetchOutcome::Deleted;
+    }
+    return FetchOutcome::Kept;
+}

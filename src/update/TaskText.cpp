@@ -1,0 +1,105 @@
+// Shared pieces of the download tasks.
+#include "TaskText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/MainHost.h"
+#include "core/TextHelpers.h"
+
+bool StopRequested()
+{
+    MainHost* host = Host();
+    return !host || host->StopFlag == -1;
+}
+
+bool SingleStockMode()
+{
+    MainHost* host = Host();
+    return host && host->SelectedStockOnly == -1;
+}
+
+QString WithBaseCaption(const QString& text)
+{
+    MainHost* host = Host();
+    return (host ? host->BaseCaption : QString()) + text;
+}
+
+void ShowCaption(const QString& text)
+{
+    if (MainHost* host = Host())
+        host->SetCaption(text);
+}
+
+void RestoreBaseCaption()
+{
+    if (MainHost* host = Host())
+        host->SetCaption(host->BaseCaption);
+}
+
+QString UrlSymbol(const QString& symbol)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(symbol));
+}
+
+QString SymbolPath(const QString& pathTemplate, const QString& symbol)
+{
+    QString out;
+    out.reserve(pathTemplate.size() + symbol.size() * 3);
+    for (qsizetype i = 0; i < pathTemplate.size(); ++i) {
+        if (pathTemplate[i] == QLatin1Char('{') && i + 2 < pathTemplate.size()
+            && pathTemplate[i + 2] == QLatin1Char('}')) {
+            const QChar code = pathTemplate[i + 1];
+            QString piece;
+            if (code == QLatin1Char('s'))
+                piece = symbol;
+            else if (code == QLatin1Char('U'))
+                piece = symbol.toUpper();
+            else if (code == QLatin1Char('L'))
+                piece = symbol.toLower();
+            else if (code == QLatin1Char('f'))
+                piece = symbol.left(1).toLower();
+            out += UrlSymbol(piece);
+            i += 2;
+            continue;
+        }
+        out += pathTemplate[i];
+    }
+    return out;
+}
+
+QString JoinLines(QString text)
+{
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+QString ReadJoinedLines(const QString& path)
+{
+    return JoinLines(ReadFileText(path));
+}
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+qint64 FileLength(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() ? info.size() : -1;
+}
+
+void DeleteFileIfExists(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+}

@@ -1,0 +1,122 @@
+// The stock properties window: its picture, alert boxes, saved alerts and roll-up.
+#include "StocksTestSupport.h"
+
+#include "core/SharedState.h"
+#include "platform/MsgBox.h"
+#include "platform/controls/Twips.h"
+#include "stocks/Stock.h"
+#include "stocks/ui/Properties.h"
+
+#include <QLabel>
+#include <QFile>
+#include <QLineEdit>
+
+class PropertiesWindowTest : public StocksTest
+{
+protected:
+    void SetUp() override
+    {
+        StocksTest::SetUp();
+        ResetSharedState();
+        Stocks[0] = QuotedStock(QStringLiteral("IBM"));
+        Stocks[1] = QuotedStock(QStringLiteral("T2"));
+        SaveStocks();
+        ReadStocks();
+    }
+    void TearDown() override
+    {
+        ResetSharedState();
+        StocksTest::TearDown();
+    }
+    static StockRecord OnDisk(int set, int row)
+    {
+        std::array<StockRecord, StockRows> table{};
+        QFile f(StockSetPath(set));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        DecodeStocks(f.readAll(), table);
+        return table[size_t(row)];
+    }
+    MsgBoxScript boxes;
+};
+
+TEST_F(PropertiesWindowTest, ChangePictureFollowsTheSign)
+{
+    const struct
+    {
+        const char *change;
+        bool picture;
+    } cases[] = {{"+1.2%", true}, {"-0.5%", true}, {"0", false}, {"", false}};
+    for (const auto &c : cases) {
+        Properties window;
+        Stocks[0].PChange = QString::fromLatin1(c.change);
+        window.FillFromRow(0);
+        window.ShowChangePicture();
+        EXPECT_EQ(!window.pic1->pixmap().isNull(), c.picture) << c.change;
+    }
+}
+
+TEST_F(PropertiesWindowTest, FillsTheStoredTextsAndAlerts)
+{
+    Properties window;
+    window.FillFromRow(0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("IBM Corp"));
+    EXPECT_EQ(window.lblData[0]->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(window.lblData[17]->text(), QStringLiteral("Tools"));
+    EXPECT_EQ(window.txtTarget[0]->text(), QStringLiteral("10"));
+    EXPECT_EQ(window.txtTarget[1]->text(), QStringLiteral("15"));
+
+    window.txtTarget[0]->setText(QStringLiteral("abc"));
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].prompt, QStringLiteral("Please type numbers."));
+    EXPECT_EQ(window.txtTarget[0]->text(), QStringLiteral("0"));
+}
+
+TEST_F(PropertiesWindowTest, OkSavesEachWindowsAlertsIntoItsOwnStock)
+{
+    Properties first, second;
+    first.FillFromRow(0);
+    second.FillFromRow(1);
+    GetStockLine(QStringLiteral("T2"));  // another lookup meanwhile changes nothing
+    first.txtTarget[0]->setText(QStringLiteral("12.5"));
+    second.txtTarget[1]->setText(QStringLiteral("99"));
+    second.txtTarget[0]->clear();  // an empty box keeps its alert
+    first.cmdOK_Click();
+    second.cmdOK_Click();
+    EXPECT_EQ(OnDisk(0, 0).LowAlert, 12.5f);
+    EXPECT_EQ(OnDisk(0, 0).HighAlert, 15.0f);
+    EXPECT_EQ(OnDisk(0, 1).HighAlert, 99.0f);
+    EXPECT_EQ(OnDisk(0, 1).LowAlert, 10.0f);
+}
+
+TEST_F(PropertiesWindowTest, OkFindsItsStockAfterTheSetChanged)
+{
+    Properties window;
+    window.FillFromRow(1);
+    window.txtTarget[0]->setText(QStringLiteral("7"));
+    ClearStock(0);  // the set was packed meanwhile: T2 moved to row 0
+    PackStocks();
+    window.cmdOK_Click();
+    EXPECT_EQ(Stocks[0].Symbol, QStringLiteral("T2"));
+    EXPECT_EQ(OnDisk(0, 0).LowAlert, 7.0f);
+
+    Properties other;
+    other.FillFromRow(0);
+    other.txtTarget[1]->setText(QStringLiteral("44"));
+    CurrentSet = 3;  // another set is current now
+    ReadStocks();
+    other.cmdOK_Click();
+    EXPECT_EQ(OnDisk(0, 0).HighAlert, 44.0f);
+    EXPECT_TRUE(Stocks[0] == StockRecord{});
+}
+
+TEST_F(PropertiesWindowTest, RollingUpAndRestoringGivesTheLoadedSizeBack)
+{
+    Properties window;
+    window.show();
+    const int width = TwipsWidth(&window), height = TwipsHeight(&window);
+    window.Command1_Click();
+    EXPECT_LT(TwipsWidth(&window), 3000);
+    window.Command1_Click();
+    EXPECT_EQ(TwipsWidth(&window), width);
+    EXPECT_EQ(TwipsHeight(&window), height);
+}

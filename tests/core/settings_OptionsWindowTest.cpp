@@ -1,0 +1,204 @@
+// The settings window driven offscreen: what each control stores, and when.
+#include "settings_Fixture.h"
+
+#include "core/settings/LinkLabel.h"
+#include "platform/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+using SettingsWindow = SettingsFixture;
+
+namespace {
+void Pick(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+} // namespace
+
+TEST_F(SettingsWindow, ControlsStoreAtOnceOrOnOkAndReloadTheirValues)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(Options*)> change;
+        QString key;
+        QString value;
+        bool atOnce;
+        std::function<bool(Options*)> reloaded;
+    };
+    const QList<Row> rows = {
+        {"Prompt", [](Options* w) { w->chkPrompt->click(); }, "Prompt", "0", true,
+         [](Options* w) { return !w->chkPrompt->isChecked(); }},
+        {"ShutDown", [](Options* w) { w->chkShutDown->click(); }, "ShutDown", "0", true,
+         [](Options* w) { return !w->chkShutDown->isChecked(); }},
+        {"Skin", [](Options* w) { Pick(w->cobStyle, 9); }, "PicBar", "9", true,
+         [](Options* w) { return w->cobStyle->currentText() == "Green Plastic"; }},
+        {"Interval", [](Options* w) { Pick(w->cobSqd, 8); }, "AutoUpdate", "90", true,
+         [](Options* w) { return w->cobSqd->currentText() == "1.5   Hour"; }},
+        {"Voice", [](Options* w) { Pick(w->cobVoice, 4); }, "VoiceMode", "4", true,
+         [](Options* w) { return w->cobVoice->currentText() == "Tarnu"; }},
+        {"Fractions", [](Options* w) { w->ChkNumeric[0]->click(); }, "Fractions", "0", false,
+         [](Options* w) { return !w->ChkNumeric[0]->isChecked(); }},
+        {"Volume", [](Options* w) { w->ChkNumeric[1]->click(); }, "Volume", "0", false,
+         [](Options* w) { return !w->ChkNumeric[1]->isChecked(); }},
+        {"Splash", [](Options* w) { Type(w->Text1, "2.5"); }, "SplashDelay", "2.5", false,
+         [](Options* w) { return w->Text1->text() == "2.5"; }},
+        {"Saver", [](Options* w) { Type(w->Text2, "60"); }, "SaverDelay", "60", false,
+         [](Options* w) { return w->Text2->text() == "60"; }},
+        {"News", [](Options* w) { Type(w->txtNewsServ, "news.isp.example"); }, "NewsServer", "news.isp.example", false,
+         [](Options* w) { return w->txtNewsServ->text() == "news.isp.example"; }},
+        {"Mail", [](Options* w) { Type(w->txtEmailServ, "mail.isp.example"); }, "EmailServer", "mail.isp.example", false,
+         [](Options* w) { return w->txtEmailServ->text() == "mail.isp.example"; }},
+        {"Address", [](Options* w) { Type(w->txtEmailAddress, "me@isp.example"); }, "Email", "me@isp.example", false,
+         [](Options* w) { return w->txtEmailAddress->text() == "me@isp.example"; }},
+        {"Box", [](Options* w) { w->chkUpdate[7]->click(); }, "Update7", "0", false,
+         [](Options* w) { return !w->chkUpdate[7]->isChecked(); }},
+        {"Page", [](Options* w) { w->lblNav_Click(3); }, "FrmNav", "3", false,
+         [](Options* w) { return w->frm[3]->isVisible() && !w->frm[0]->isVisible(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Options* w = OptionsWindow();
+        w->show();
+        const QString before = Stored(row.key);
+        row.change(w);
+        w->cmd_OK->setFocus();   // leaving a delay field checks it
+        EXPECT_EQ(Stored(row.key), row.atOnce ? row.value : before);
+        w->cmd_OK->click();
+        EXPECT_EQ(Stored(row.key), row.value);
+        EXPECT_FALSE(OptionsState::Instance().Loaded());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Options* again = OptionsWindow();
+        EXPECT_NE(again, nullptr);
+        again->show();
+        EXPECT_TRUE(row.reloaded(again));
+        again->cmd_cancel->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(SettingsWindow, CancelKeepsWhatWasStoredAtOnceAndDropsTheRest)
+{
+    Options* w = OptionsWindow();
+    w->show();
+    Pick(w->cobStyle, 2);
+    w->chkUpdate[0]->click();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(OptionsWindowLoaded() && OptionsWindow()->isVisible());
+    EXPECT_EQ(Stored("PicBar"), "2");
+    EXPECT_FALSE(IsStored("Update0"));
+    EXPECT_EQ(OptionsState::Instance().Box(0), 1);
+}
+
+TEST_F(SettingsWindow, DelayFieldsRefuseValuesOutOfRange)
+{
+    struct Case
+    {
+        bool splash;
+        QString typed;
+        QString after;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {true, "25", "5", "Set the value between 0 (None) up to 20 seconds please."},
+        {true, "abc", "5", "Set the value between 0 (None) up to 20 seconds please."},
+        {true, "2.5", "2.5", ""},
+        {false, "61", "12", "Set the value between 0 (None) up to 60 minutes please."},
+        {false, "0", "0", ""},
+    };
+    Options* w = OptionsWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->lblNav_Click(5);
+    for (const Case& c : cases) {
+        MsgBoxScript script;
+        QLineEdit* field = c.splash ? w->Text1 : w->Text2;
+        Type(field, c.typed);
+        w->txtNewsServ->setFocus();
+        EXPECT_EQ(field->text(), c.after) << c.typed.toStdString();
+        ASSERT_EQ(script.Calls().size(), c.message.isEmpty() ? 0 : 1) << c.typed.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script.Calls()[0].prompt, c.message);
+            EXPECT_EQ(script.Calls()[0].title, "Wrong Value");
+        }
+    }
+}
+
+TEST_F(SettingsWindow, AltKeysChoosePagesAndSelectButtonsActAtOnce)
+{
+    Options* w = OptionsWindow();
+    w->show();
+    w->activateWindow();
+    QTest::keyClick(w->cmd_OK, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(w->frm[3]->isVisible());
+    QTest::keyClick(w->cmd_OK, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(w->frm[5]->isVisible());
+    EXPECT_FALSE(w->frm[3]->isVisible());
+
+    w->lblNav_Click(0);
+    w->cmdSelect[3]->click();
+    EXPECT_FALSE(w->chkUpdate[44]->isChecked());
+    w->cmdSelect[2]->click();
+    EXPECT_TRUE(w->chkUpdate[44]->isChecked());
+    EXPECT_FALSE(w->chkUpdate[44]->isEnabled());
+    w->cmdSelect[3]->click();
+    QTest::mouseClick(w->lblExc[2], Qt::LeftButton);
+    EXPECT_TRUE(w->chkUpdate[20]->isChecked());
+    EXPECT_TRUE(w->chkUpdate[47]->isChecked());
+    EXPECT_FALSE(w->chkUpdate[22]->isChecked());
+    EXPECT_FALSE(IsStored("Update20"));
+}
+
+TEST_F(SettingsWindow, OkWithNothingTickedStaysOpen)
+{
+    Options* w = OptionsWindow();
+    w->show();
+    for (int b : {1, 3, 4, 6})
+        w->cmdSelect[size_t(b)]->click();
+    MsgBoxScript script;
+    w->cmd_OK->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->chkUpdate[0]->isChecked());
+    EXPECT_EQ(script.Calls().size(), 1);
+    EXPECT_FALSE(IsStored("Update1"));
+}
+
+TEST_F(SettingsWindow, EmptyCacheAsksThreeQuestions)
+{
+    for (const char* folder : {"Cache/DataSheet", "Cache/News", "Cache/Reports/Summary"})
+        QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+    const QStringList files = {"Cache/DataSheet/A_ABS.Sh", "Cache/News/A.txt", "Cache/Reports/r.htm",
+                               "Cache/Reports/Summary/A.htm"};
+    for (const QString& f : files) {
+        QFile file(dir.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Options* w = OptionsWindow();
+    MsgBoxScript script;
+    for (int answer : {vbYes, vbYes, vbNo, vbYes})
+        script.QueueAnswer(answer);
+    w->cmdEmpty->click();
+    ASSERT_EQ(script.Calls().size(), 4);
+    EXPECT_EQ(script.Calls()[0].title, "Clear Cache?");
+    EXPECT_EQ(script.Calls()[0].buttons, vbYesNo | vbExclamation | vbDefaultButton2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(files[0])));
+    EXPECT_TRUE(QFile::exists(dir.filePath(files[1])));
+    EXPECT_FALSE(QFile::exists(dir.filePath(files[2])));
+    EXPECT_TRUE(QFile::exists(dir.filePath(files[3])));
+    EXPECT_TRUE(QDir(dir.filePath("Cache/DataSheet")).exists());
+}

@@ -5,10 +5,10 @@
 #include "platform/VbError.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/TreeView.h"
+#include "stocks/ui/StockMenu.h"
 #include "tree/TreeClick.h"
 #include "tree/TreeFind.h"
 #include "tree/TreeHooks.h"
-#include "tree/TreeMenu.h"
 #include "tree/TreeProfileTip.h"
 #include "tree/TreeSelect.h"
 #include "tree/TreeState.h"
@@ -53,13 +53,20 @@ void TreeView1_KeyDown(TreeView& tree, int, int)
         node->setExpanded(true);
 }
 
-void TreeView1_MouseDown(TreeView& tree, TreeMenu& menu, int button, int, double x, double y)
+void ShowTreeMenuItems(StockMenu& menu, bool stockNode)
+{
+    menu.mnuTree[0]->setVisible(true);
+    for (int i = 1; i < 12; ++i)
+        menu.mnuTree[i]->setVisible(stockNode);
+}
+
+void TreeView1_MouseDown(TreeView& tree, StockMenu& menu, int button, int, double x, double y)
 {
     if (button != kRightButton)
         return;
     // The menu's commands act on the node the user right-clicked, so that node becomes
     // the remembered one (and its stock the current one) before the menu opens.
-    const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
+    const QPoint at = QPoint(TwipsToPixels(x), TwipsToPixels(y)) - tree.viewport()->pos();
     Node* node = tree.HitTest(at);
     if (node) {
         CurrentNodeIndex = node->Index();
@@ -67,7 +74,7 @@ void TreeView1_MouseDown(TreeView& tree, TreeMenu& menu, int button, int, double
         if (IsStockNode(node))
             MakeStockCurrent(node->Text());
     }
-    menu.ShowItemsFor(IsStockNode(node));
+    ShowTreeMenuItems(menu, IsStockNode(node));
     menu.popup(tree.viewport()->mapToGlobal(at));
 }
 
@@ -102,11 +109,11 @@ void CollapseAllNodes()
         CollapseAllNodes(*tree);
 }
 
-TreeMenu* ConnectTree(TreeView* tree)
+StockMenu* ConnectTree(TreeView* tree)
 {
     if (!tree)
         return nullptr;
-    auto* menu = new TreeMenu(tree);
+    auto* menu = new StockMenu(tree);
     QObject::connect(tree, &TreeView::NodeClick, tree, [](Node* node) { TreeView1_NodeClick(node); });
     QObject::connect(tree, &TreeView::Expand, tree, [](Node* node) { TreeView1_Expand(node); });
     QObject::connect(tree, &TreeView::KeyDown, tree,

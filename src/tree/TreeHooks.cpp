@@ -60,5 +60,5 @@ QStringList TreeHookNames()
             QStringLiteral("FG_Split"), QStringLiteral("FG_UPH"), QStringLiteral("FG_DNH"),
             QStringLiteral("FG_NMR"), QStringLiteral("FG_BRP"), OpenChartPage, OpenNewsPage,
             OpenFundamentalChart, OpenMessageBoard, OpenIndustryGroupPage, OpenTVStream,
-            OpenRadioStream, BigChart, TechGraph, TreeMenuItem};
+            OpenRadioStream, BigChart, TechGraph};
 }

@@ -53,5 +53,4 @@ inline const QString OpenTVStream = QStringLiteral("OpenTVStream");
 inline const QString OpenRadioStream = QStringLiteral("OpenRadioStream");
 inline const QString BigChart = QStringLiteral("BigChart");                   // show the chart query form
 inline const QString TechGraph = QStringLiteral("TechGraph");                 // show the technical-graph form
-inline const QString TreeMenuItem = QStringLiteral("mnuTree_Click");          // Index: menu item 2..11
 } // namespace TreeOp

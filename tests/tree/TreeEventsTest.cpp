@@ -9,7 +9,7 @@
 #include "tree/ScrollToSection.h"
 #include "tree/TreeBuild.h"
 #include "tree/TreeEvents.h"
-#include "tree/TreeMenu.h"
+#include "stocks/ui/StockMenu.h"
 #include "tree/TreeProfileTip.h"
 #include "tree/TreeState.h"
 
@@ -31,6 +31,8 @@ protected:
         SetStocks({"AAA", "BBB"});
         Portfolio[1].Symbol = QStringLiteral("AAA");
         Portfolio[1].Action = QStringLiteral("Buy");
+        Portfolio[1].Shares = 10;
+        Portfolio[1].ID = 1;
         Portfolio[2].Symbol = QStringLiteral("CCC");
         initTree();
         menu = ConnectTree(&host.tree);
@@ -56,19 +58,19 @@ protected:
     QList<bool> Visible() const
     {
         QList<bool> v;
-        for (int i = 0; i < TreeMenu::ItemCount; ++i)
-            v << menu->Item(i)->isVisible();
+        for (QAction* item : menu->mnuTree)
+            v << item->isVisible();
         return v;
     }
 
     TreeTestHost host;
-    TreeMenu* menu = nullptr;
+    StockMenu* menu = nullptr;
 };
 
 TEST_F(TreeEventsTest, RightClickMenuFollowsTheNodeUnderThePointer)
 {
-    const QList<bool> full(TreeMenu::ItemCount, true);
-    QList<bool> collapseOnly(TreeMenu::ItemCount, false);
+    const QList<bool> full(12, true);
+    QList<bool> collapseOnly(12, false);
     collapseOnly[0] = true;
     struct Row
     {
@@ -104,13 +106,14 @@ TEST_F(TreeEventsTest, RightClickMenuFollowsTheNodeUnderThePointer)
     }
 }
 
-TEST_F(TreeEventsTest, SellAndSplitNeedAPurchaseOfTheStock)
+// The right-clicked stock is current when the menu's opening rule runs.
+TEST_F(TreeEventsTest, SellAndSplitFollowTheRightClickedStock)
 {
     for (const auto& [key, held] : {std::pair{"ID0", true}, std::pair{"ID1", false}}) {
         const QPointF at = TwipsAt(N(key));
         TreeView1_MouseDown(host.tree, *menu, 2, 0, at.x(), at.y());
-        EXPECT_EQ(menu->Item(3)->isEnabled(), held) << key;
-        EXPECT_EQ(menu->Item(4)->isEnabled(), held) << key;
+        EXPECT_EQ(menu->mnuTree[3]->isEnabled(), held) << key;
+        EXPECT_EQ(menu->mnuTree[4]->isEnabled(), held) << key;
         menu->hide();
     }
 }
@@ -121,7 +124,7 @@ TEST_F(TreeEventsTest, RealRightClickOpensTheMenu)
     node->EnsureVisible();
     QTest::mouseClick(host.tree.viewport(), Qt::RightButton, {}, host.tree.visualItemRect(node->Item()).center());
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_TRUE(menu->Item(11)->isVisible());
+    EXPECT_TRUE(menu->mnuTree[11]->isVisible());
     EXPECT_EQ(CurrentSymbol, QStringLiteral("BBB"));
 }
 

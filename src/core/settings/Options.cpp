@@ -228,9 +228,9 @@ void Options::BuildBoxPage(int page)
         buttons(4, 262, FirstRow + 6 * RowHeight + 8);
         break;
     case 3:
-        column(61, 75, 8, 290);
-        column(76, 82, 300, 216);
-        buttons(6, 300, FirstRow + 8 * RowHeight + 8);
+        column(61, 75, 8, 270);
+        column(76, 82, 280, 236);
+        buttons(6, 280, FirstRow + 8 * RowHeight + 8);
         break;
     default:
         break;
@@ -255,7 +255,7 @@ void Options::BuildGeneralPage()
         auto* box = new QCheckBox(text, frame);
         box->setObjectName(QString::fromLatin1(name));
         box->setToolTip(tip);
-        box->setGeometry(12, y, 240, RowHeight + 2);
+        box->setGeometry(12, y, 256, RowHeight + 2);
         return box;
     };
     chkPrompt = check("chkPrompt", QStringLiteral("Prompt me to dial when connection is neaded"),
@@ -289,12 +289,12 @@ void Options::BuildGeneralPage()
     connect(Text2, &QLineEdit::textEdited, this, [](const QString& t) { OptionsState::Instance().SaverDelay = t; });
 
     auto list = [&](const char* name, const QString& label, const QString& tip, const QStringList& items, int y) {
-        FieldLabel(frame, label, 262, y, 120);
+        FieldLabel(frame, label, 272, y, 116);
         auto* box = new QComboBox(frame);
         box->setObjectName(QString::fromLatin1(name));
         box->setToolTip(tip);
         box->addItems(items);
-        box->setGeometry(382, y, 126, 22);
+        box->setGeometry(388, y, 122, 22);
         return box;
     };
     cobStyle = list("cobStyle", QStringLiteral("Select Bar Style:"), QStringLiteral("Select Bar Color"), SkinEntries(), 22);
@@ -303,12 +303,12 @@ void Options::BuildGeneralPage()
     connect(cobStyle, &QComboBox::activated, this, [](int i) { OptionsState::Instance().SelectSkin(i); });
     connect(cobSqd, &QComboBox::activated, this, [](int i) { OptionsState::Instance().SelectInterval(i); });
 
-    txtNewsServ = field("txtNewsServ", QStringLiteral("News server address:"), QStringLiteral("Enter News Server"), 262,
-                        88, 120, 126);
+    txtNewsServ = field("txtNewsServ", QStringLiteral("News server address:"), QStringLiteral("Enter News Server"), 272,
+                        88, 116, 122);
     txtEmailServ = field("txtEmailServ", QStringLiteral("Email server address:"), QStringLiteral("Enter Email Server"),
-                         262, 116, 120, 126);
+                         272, 116, 116, 122);
     txtEmailAddress = field("txtEmailAddress", QStringLiteral("Email:"), QStringLiteral("Enter Your Email Address"),
-                            262, 144, 120, 126);
+                            272, 144, 116, 122);
     connect(txtNewsServ, &QLineEdit::textEdited, this, [](const QString& t) { OptionsState::Instance().NewsServer = t; });
     connect(txtEmailServ, &QLineEdit::textEdited, this, [](const QString& t) { OptionsState::Instance().EmailServer = t; });
     connect(txtEmailAddress, &QLineEdit::textEdited, this,

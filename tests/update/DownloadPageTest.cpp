@@ -98,11 +98,10 @@ TEST_F(DownloadPageTest, StatusTextsFollowTheTransferInOrder)
     seen.removeDuplicates();
     const QStringList expected = {
         QStringLiteral("Connecting..."), QStringLiteral("request Data"),
-        QStringLiteral("Downloading Data..."), QString(), QStringLiteral("Disconnecting..."),
-        QStringLiteral("Disconnected from the host."),
+        QStringLiteral("Downloading Data..."), QString(),
         QStringLiteral("The request has completed and all data has been received.")};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(host->caption, host->BaseCaption);
+    EXPECT_EQ(host->caption, QStringLiteral("fetching"));
 }
 
 TEST_F(DownloadPageTest, StateTextsForEveryState)
@@ -110,6 +109,11 @@ TEST_F(DownloadPageTest, StateTextsForEveryState)
     for (int state : {1, 2, 6, 8, 0, 13})
         EXPECT_TRUE(TransferStateText(state).isEmpty()) << state;
     EXPECT_EQ(TransferStateText(4), QStringLiteral("connected"));
+    EXPECT_EQ(TransferStateText(10), QStringLiteral("Disconnected from the host."));
+    host->SetCaption(QStringLiteral("fetching"));
+    InetStateChanged(Inet::icDisconnecting);
+    EXPECT_EQ(host->caption, host->BaseCaption);
+    EXPECT_EQ(host->panel.value(6), QStringLiteral("Disconnecting..."));
 }
 
 TEST_F(DownloadPageTest, CompletedTransferOutsideARunEndsTheBusyState)

@@ -28,11 +28,7 @@ void LoopbackHttpServer::OnConnection()
             buffer->clear();
             const QByteArray path = words.size() > 1 ? words[1] : QByteArray();
             m_paths.append(path);
-            CannedReply reply;
-            if (m_routes.contains(path))
-                reply = m_routes.value(path);
-            else
-                reply = CannedReply{"404 Not Found", "missing", CannedReply::Whole};
+            const CannedReply reply = m_routes.value(path, m_default);
             if (reply.behaviour == CannedReply::StallBeforeReply)
                 return;
             QByteArray head = "HTTP/1.1 " + reply.status + "\r\nContent-Type: text/html\r\nContent-Length: "

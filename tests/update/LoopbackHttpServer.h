@@ -29,14 +29,17 @@ public:
     quint16 Port() const { return m_server.serverPort(); }
     QString Url(const QString& path) const;
 
-    // Reply for a path (path and query as requested); unknown paths get 404.
+    // Reply for a path (path and query as requested); other paths get the
+    // default reply, a 404 page unless set.
     void Route(const QByteArray& path, const CannedReply& reply) { m_routes.insert(path, reply); }
+    void SetDefault(const CannedReply& reply) { m_default = reply; }
     const QList<QByteArray>& RequestedPaths() const { return m_paths; }
 
 private:
     void OnConnection();
     QTcpServer m_server;
     QHash<QByteArray, CannedReply> m_routes;
+    CannedReply m_default{"404 Not Found", "missing", CannedReply::Whole};
     QList<QByteArray> m_paths;
 };
 

@@ -132,9 +132,9 @@ bool Inet::OpenURL(const QString& url, QByteArray& body)
     m_reply = nullptr;
 
     if (ok) {
+        // No disconnect states: the connection may stay open for the next
+        // request, and the caller's caption stays until it restores it.
         emit StateChanged(icResponseReceived);
-        emit StateChanged(icDisconnecting);
-        emit StateChanged(icDisconnected);
         emit StateChanged(icResponseCompleted);
     } else {
         body.clear();

@@ -1,0 +1,91 @@
+// The quote task over a loopback server: records, portfolio prices, single-
+// stock mode, a set change under a fetch, and a Stop ending the run's tasks.
+#include "TaskTestSupport.h"
+
+#include <QFileInfo>
+
+#include "core/SharedState.h"
+#include "stocks/StockFiles.h"
+#include "stocks/StockRecords.h"
+#include "update/UpdateRun.h"
+#include "update/UpdateTasks.h"
+
+namespace {
+
+class QuoteUpdateTest : public TaskTest
+{
+protected:
+    void SetUp() override
+    {
+        TaskTest::SetUp();
+        server.Route("/fq/quotecom/quote?symbols=ACME", CannedReply{"200 OK", Fixture("quote.html")});
+    }
+};
+
+TEST_F(QuoteUpdateTest, UpdatesTheRecordAndEveryPortfolioRowOfTheStock)
+{
+    SetStocks({"ACME", "B"});
+    for (int j : {1, 5, 99, 100})
+        Portfolio[j].Symbol = QStringLiteral("ACME");
+    Portfolio[100].CurrentPrice = QStringLiteral("row 100");
+    UpdatePrices();
+    EXPECT_EQ(server.RequestedPaths(), QList<QByteArray>({"/fq/quotecom/quote?symbols=ACME"}));
+    EXPECT_EQ(Stocks[0].Name, QStringLiteral("Acme & Sons Inc"));
+    EXPECT_EQ(Stocks[0].LastSale, QStringLiteral("12 3/8"));
+    EXPECT_EQ(Stocks[1].Name, QStringLiteral("Old B"));   // one letter: not fetched
+    for (int j : {1, 5, 99})
+        EXPECT_EQ(Portfolio[j].CurrentPrice, QStringLiteral("12 3/8")) << j;
+    EXPECT_EQ(Portfolio[100].CurrentPrice, QStringLiteral("row 100"));
+    EXPECT_TRUE(Portfolio[2].CurrentPrice.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(StockSetPath(CurrentSet)));
+    EXPECT_TRUE(host->captionHistory.contains(host->BaseCaption + "    Updating Current Price - ACME Current Prices"));
+}
+
+TEST_F(QuoteUpdateTest, SingleStockModeTouchesOnlyItsRow)
+{
+    SetStocks({"ACME", "ACMF"});
+    server.Route("/fq/quotecom/quote?symbols=ACMF", CannedReply{"200 OK", Fixture("quote.html")});
+    Portfolio[1].Symbol = QStringLiteral("ACMF");
+    host->SelectedStockOnly = -1;
+    CurrentSymbol = QStringLiteral("ACMF");
+    UpdatePrices();
+    EXPECT_EQ(Stocks[0].Name, QStringLiteral("Old ACME"));
+    EXPECT_EQ(Stocks[1].Name, QStringLiteral("Acme & Sons Inc"));
+    EXPECT_TRUE(Portfolio[1].CurrentPrice.isEmpty());
+
+    CurrentSymbol = QStringLiteral("NOTINSET");   // shown in the tree but not in the set
+    UpdatePrices();
+    EXPECT_EQ(Stocks[0].Name, QStringLiteral("Old ACME"));
+    EXPECT_EQ(server.RequestedPaths().size(), 1);
+}
+
+TEST_F(QuoteUpdateTest, ASetChangeUnderTheFetchParsesIntoNoRow)
+{
+    SetStocks({"ACME", "ACMF"});
+    host->onPanelText = [](int index, const QString& text) {
+        if (index == 6 && text == QLatin1String("Downloading Data..."))
+            CurrentSet = 3;
+    };
+    UpdatePrices();
+    host->onPanelText = nullptr;
+    EXPECT_EQ(Stocks[0].Name, QStringLiteral("Old ACME"));
+    EXPECT_EQ(server.RequestedPaths().size(), 1);
+}
+
+TEST_F(QuoteUpdateTest, StopDuringTheFirstTaskLeavesTheRemainingTasksIdle)
+{
+    SetStocks({"ACME", "ACMF", "ACMG"});
+    TickOnly({1, 7, 15, 50});
+    host->TasksLeft = 0;
+    host->onPanelText = [this](int index, const QString& text) {
+        if (index == 6 && text == QLatin1String("Downloading Data...") && host->StopFlag == 0)
+            host->ClickSideButton(0);   // the button reads "Stop"
+    };
+    RunUpdate();
+    host->onPanelText = nullptr;
+    EXPECT_EQ(server.RequestedPaths(), QList<QByteArray>({"/fq/quotecom/quote?symbols=ACME"}));
+    EXPECT_TRUE(host->Idle());
+    EXPECT_EQ(host->panelHistory.value(7).value(host->panelHistory.value(7).size() - 2), QStringLiteral("0/4"));
+}
+
+} // namespace

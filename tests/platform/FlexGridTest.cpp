@@ -19,6 +19,20 @@ void Fill(FlexGrid& g, int rows, int cols)
             g.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
 }
 
+// The child widget under a cell's centre (body or frozen band) and the point in it.
+std::pair<QWidget*, QPoint> At(FlexGrid& g, int row, int col)
+{
+    const QPoint wp = g.CellCenter(row, col);
+    QWidget* target = g.childAt(wp);
+    return {target, target->mapFrom(&g, wp)};
+}
+
+void ClickCell(FlexGrid& g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
+{
+    const auto [w, p] = At(g, row, col);
+    QTest::mouseClick(w, button, {}, p);
+}
+
 int ErrorOf(const std::function<void()>& f)
 {
     try {
@@ -278,27 +292,52 @@ TEST(FlexGrid, MouseEventsReportCellAndTwips)
     QSignalSpy down(&g, &FlexGrid::MouseDown);
     QSignalSpy click(&g, &FlexGrid::Click);
     QSignalSpy dbl(&g, &FlexGrid::DblClick);
-    const QPoint cell22(g.columnViewportPosition(2) + 5, g.rowViewportPosition(2) + 5);
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell22);
+    ClickCell(g, 2, 2);
     EXPECT_EQ(g.MouseRow(), 2);
     EXPECT_EQ(g.MouseCol(), 2);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 2);
     ASSERT_EQ(down.count(), 1);
     EXPECT_EQ(down.at(0).at(0).toInt(), 1);
-    EXPECT_DOUBLE_EQ(down.at(0).at(2).toDouble(), (cell22.x() + g.viewport()->x()) * 15.0);
+    EXPECT_DOUBLE_EQ(down.at(0).at(2).toDouble(), g.CellCenter(2, 2).x() * 15.0);
     EXPECT_EQ(click.count(), 1);
     // A header click selects the column below the fixed row, ready for Sort.
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(g.columnViewportPosition(3) + 5, 5));
+    ClickCell(g, 0, 3);
+    EXPECT_EQ(g.MouseRow(), 0);
     EXPECT_EQ(g.Col(), 3);
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.RowSel(), 5);
+    // A click on the fixed column selects the row.
+    ClickCell(g, 4, 0);
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.ColSel(), 3);
     // The right button leaves the selection alone.
-    QTest::mouseClick(g.viewport(), Qt::RightButton, {}, cell22);
-    EXPECT_EQ(g.Col(), 3);
+    ClickCell(g, 2, 2, Qt::RightButton);
+    EXPECT_EQ(g.Row(), 4);
     EXPECT_EQ(down.last().at(0).toInt(), 2);
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell22);
+    const auto [w, p] = At(g, 2, 2);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
     EXPECT_EQ(dbl.count(), 1);
+}
+
+TEST(FlexGrid, FixedRowsStayInViewWhileTheBodyScrolls)
+{
+    FlexGrid g;
+    Fill(g, 100, 4);
+    g.resize(300, 150);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.setTopRow(60);
+    EXPECT_EQ(g.TopRow(), 60);
+    EXPECT_EQ(g.RowAtPixel(g.CellCenter(0, 2).y()), 0);
+    EXPECT_LT(g.RowPos(0), g.RowPos(60));
+    EXPECT_EQ(g.RowAtPixel(g.CellCenter(60, 2).y()), 60);
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setTopRow(0);
+    EXPECT_EQ(g.RowAtPixel(g.CellCenter(0, 0).y()), 0);
+    EXPECT_EQ(g.ColAtPixel(g.CellCenter(0, 0).x()), 0);
 }
 
 TEST(FlexGrid, ManualDragEndsInDragDrop)
@@ -311,15 +350,17 @@ TEST(FlexGrid, ManualDragEndsInDragDrop)
     QSignalSpy over(&g, &FlexGrid::DragOver);
     QSignalSpy drop(&g, &FlexGrid::DragDrop);
     QSignalSpy up(&g, &FlexGrid::MouseUp);
-    const QPoint from(g.columnViewportPosition(1) + 5, 5), to(g.columnViewportPosition(3) + 5, 5);
-    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
+    const auto [band, from] = At(g, 0, 1);
+    const QPoint to = At(g, 0, 3).second;
+    QTest::mousePress(band, Qt::LeftButton, {}, from);
     g.Drag(1);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), g.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &move);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), band->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(band, &move);
     EXPECT_EQ(over.count(), 1);
-    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, to);
+    QTest::mouseRelease(band, Qt::LeftButton, {}, to);
     ASSERT_EQ(drop.count(), 1);
+    EXPECT_EQ(g.MouseRow(), 0);
     EXPECT_EQ(g.MouseCol(), 3);
     EXPECT_EQ(up.count(), 0);
     EXPECT_FALSE(g.Dragging());

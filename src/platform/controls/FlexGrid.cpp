@@ -3,12 +3,15 @@
 
 #include "platform/VbError.h"
 #include "platform/controls/FlexGridDelegate.h"
+#include "platform/controls/FlexGridHeader.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/VbInput.h"
 
 #include <QHeaderView>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -18,14 +21,20 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
     m_delegate = new FlexGridDelegate(this);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
+    // The header bands show the fixed rows and columns, frozen while the body scrolls.
+    setHorizontalHeader(new FlexGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FlexGridHeader(Qt::Vertical, this));
     horizontalHeader()->setDefaultSectionSize(TwipsToPixels(m_defaultColWidth));
     verticalHeader()->setDefaultSectionSize(TwipsToPixels(m_defaultRowHeight));
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setCornerButtonEnabled(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->setMouseTracking(true);
+    verticalHeader()->viewport()->setMouseTracking(true);
+    if (QWidget* corner = cornerWidget()) {
+        corner->installEventFilter(this);
+        corner->setMouseTracking(true);
+    }
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,6 +45,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
     // The program sizes grids of two rows and two columns before it fills them.
     setRows(2);
     setCols(2);
+    refreshFixed();
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -82,6 +92,13 @@ void FlexGrid::rangeChanged(int top, int left, int bottom, int right)
 {
     if (m_redraw) {
         m_model->cellsChanged(top, left, bottom, right);
+        if (top < m_fixedRows)
+            horizontalHeader()->viewport()->update();
+        if (left < m_fixedCols)
+            verticalHeader()->viewport()->update();
+        if (top < m_fixedRows && left < m_fixedCols)
+            if (QWidget* corner = cornerWidget())
+                corner->update();
         return;
     }
     if (!m_pending) {
@@ -117,13 +134,15 @@ void FlexGrid::setRows(int rows)
     m_model->endRows(grow);
     if (m_fixedRows > m_rows)
         m_fixedRows = m_rows;
+    if (grow)
+        for (int r = first; r <= last && r < m_fixedRows; ++r)
+            applyRowSize(r);
     const int maxRow = std::max(0, m_rows - 1);
     m_row = std::min(m_row, maxRow);
     m_rowSel = std::min(m_rowSel, maxRow);
     if (m_pending)
         m_pendBottom = std::min(m_pendBottom, m_rows - 1);
-    if (!grow)
-        viewport()->update();
+    refreshFixed();
 }
 
 void FlexGrid::setCols(int cols)
@@ -147,28 +166,37 @@ void FlexGrid::setCols(int cols)
     m_model->endCols(grow);
     if (m_fixedCols > m_cols)
         m_fixedCols = m_cols;
+    if (grow)
+        for (int c = first; c <= last && c < m_fixedCols; ++c)
+            applyColSize(c);
     const int maxCol = std::max(0, m_cols - 1);
     m_col = std::min(m_col, maxCol);
     m_colSel = std::min(m_colSel, maxCol);
     if (m_pending)
         m_pendRight = std::min(m_pendRight, m_cols - 1);
-    viewport()->update();
+    refreshFixed();
 }
 
 void FlexGrid::setFixedRows(int rows)
 {
     if (rows < 0 || rows > m_rows)
         RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    const int old = m_fixedRows;
     m_fixedRows = rows;
-    viewport()->update();
+    for (int r = std::min(old, rows); r < std::max(old, rows) && r < m_rows; ++r)
+        applyRowSize(r);
+    refreshFixed();
 }
 
 void FlexGrid::setFixedCols(int cols)
 {
     if (cols < 0 || cols > m_cols)
         RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    const int old = m_fixedCols;
     m_fixedCols = cols;
-    viewport()->update();
+    for (int c = std::min(old, cols); c < std::max(old, cols) && c < m_cols; ++c)
+        applyColSize(c);
+    refreshFixed();
 }
 
 // ---- texts ----
@@ -349,8 +377,11 @@ int FlexGrid::RowHeight(int row) const
 void FlexGrid::applyRowSize(int row)
 {
     const int h = m_rowHeight[row];
-    if (h == 0) {
+    // Fixed rows are drawn in the top band, not in the scrolling body.
+    if (h == 0 || row < m_fixedRows) {
         setRowHidden(row, true);
+        if (row < m_fixedRows)
+            refreshFixed();
         return;
     }
     if (isRowHidden(row))
@@ -376,8 +407,10 @@ int FlexGrid::ColWidth(int col) const
 void FlexGrid::applyColSize(int col)
 {
     const int w = m_colWidth[col];
-    if (w == 0) {
+    if (w == 0 || col < m_fixedCols) {
         setColumnHidden(col, true);
+        if (col < m_fixedCols)
+            refreshFixed();
         return;
     }
     if (isColumnHidden(col))
@@ -412,12 +445,24 @@ void FlexGrid::setColAlignment(int col, int code)
 int FlexGrid::ColPos(int col) const
 {
     checkCol(col);
+    if (col < m_fixedCols) {
+        int x = verticalHeader()->isVisible() ? verticalHeader()->x() : viewport()->x();
+        for (int c = 0; c < col; ++c)
+            x += FixedColPixels(c);
+        return PixelsToTwips(x);
+    }
     return PixelsToTwips(columnViewportPosition(col) + viewport()->x());
 }
 
 int FlexGrid::RowPos(int row) const
 {
     checkRow(row);
+    if (row < m_fixedRows) {
+        int y = horizontalHeader()->isVisible() ? horizontalHeader()->y() : viewport()->y();
+        for (int r = 0; r < row; ++r)
+            y += FixedRowPixels(r);
+        return PixelsToTwips(y);
+    }
     return PixelsToTwips(rowViewportPosition(row) + viewport()->y());
 }
 
@@ -559,8 +604,11 @@ void FlexGrid::setRedraw(bool on)
     if (on == m_redraw)
         return;
     m_redraw = on;
+    QWidget* const painted[] = {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport(), cornerWidget()};
     if (!on) {
-        viewport()->setUpdatesEnabled(false);
+        for (QWidget* w : painted)
+            if (w)
+                w->setUpdatesEnabled(false);
         return;
     }
     if (m_pending) {
@@ -568,8 +616,12 @@ void FlexGrid::setRedraw(bool on)
         m_model->cellsChanged(m_pendTop, m_pendLeft, std::min(m_pendBottom, m_rows - 1),
                               std::min(m_pendRight, m_cols - 1));
     }
-    viewport()->setUpdatesEnabled(true);
-    viewport()->update();
+    refreshFixed();
+    for (QWidget* w : painted)
+        if (w) {
+            w->setUpdatesEnabled(true);
+            w->update();
+        }
 }
 
 int FlexGrid::MousePointer() const { return m_mousePointer; }
@@ -597,27 +649,37 @@ void FlexGrid::setMouseIcon(const QCursor& icon)
 
 void FlexGrid::applyCursor()
 {
+    QCursor cursor;
+    bool standard = false;
     if (m_dragging) {
-        viewport()->setCursor(m_dragIcon.pixmap().isNull() ? QCursor(Qt::DragMoveCursor) : m_dragIcon);
-        return;
+        cursor = m_dragIcon.pixmap().isNull() ? QCursor(Qt::DragMoveCursor) : m_dragIcon;
+    } else {
+        switch (m_mousePointer) {
+        case 1: cursor = QCursor(Qt::ArrowCursor); break;
+        case 2: cursor = QCursor(Qt::CrossCursor); break;
+        case 3: cursor = QCursor(Qt::IBeamCursor); break;
+        case 5: case 15: cursor = QCursor(Qt::SizeAllCursor); break;
+        case 6: cursor = QCursor(Qt::SizeBDiagCursor); break;
+        case 7: cursor = QCursor(Qt::SizeVerCursor); break;
+        case 8: cursor = QCursor(Qt::SizeFDiagCursor); break;
+        case 9: cursor = QCursor(Qt::SizeHorCursor); break;
+        case 10: cursor = QCursor(Qt::UpArrowCursor); break;
+        case 11: cursor = QCursor(Qt::WaitCursor); break;
+        case 12: cursor = QCursor(Qt::ForbiddenCursor); break;
+        case 13: cursor = QCursor(Qt::BusyCursor); break;
+        case 14: cursor = QCursor(Qt::WhatsThisCursor); break;
+        case 99: cursor = m_mouseIcon.pixmap().isNull() ? QCursor(Qt::PointingHandCursor) : m_mouseIcon; break;
+        default: standard = true; break;
+        }
     }
-    switch (m_mousePointer) {
-    case 0: viewport()->unsetCursor(); break;
-    case 1: viewport()->setCursor(Qt::ArrowCursor); break;
-    case 2: viewport()->setCursor(Qt::CrossCursor); break;
-    case 3: viewport()->setCursor(Qt::IBeamCursor); break;
-    case 5: case 15: viewport()->setCursor(Qt::SizeAllCursor); break;
-    case 6: viewport()->setCursor(Qt::SizeBDiagCursor); break;
-    case 7: viewport()->setCursor(Qt::SizeVerCursor); break;
-    case 8: viewport()->setCursor(Qt::SizeFDiagCursor); break;
-    case 9: viewport()->setCursor(Qt::SizeHorCursor); break;
-    case 10: viewport()->setCursor(Qt::UpArrowCursor); break;
-    case 11: viewport()->setCursor(Qt::WaitCursor); break;
-    case 12: viewport()->setCursor(Qt::ForbiddenCursor); break;
-    case 13: viewport()->setCursor(Qt::BusyCursor); break;
-    case 14: viewport()->setCursor(Qt::WhatsThisCursor); break;
-    case 99: viewport()->setCursor(m_mouseIcon.pixmap().isNull() ? QCursor(Qt::PointingHandCursor) : m_mouseIcon); break;
-    default: viewport()->unsetCursor(); break;
+    QWidget* const parts[] = {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport(), cornerWidget()};
+    for (QWidget* w : parts) {
+        if (!w)
+            continue;
+        if (standard)
+            w->unsetCursor();
+        else
+            w->setCursor(cursor);
     }
 }
 
@@ -674,9 +736,8 @@ void FlexGrid::Drag(int action)
         m_selecting = false;
     } else if (action == 2 && m_dragging) {
         m_dragging = false;
-        const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
-        trackMouse(pos);
-        const QPoint w = pos + viewport()->pos();
+        const QPoint w = mapFromGlobal(QCursor::pos());
+        trackMouse(w);
         emit DragDrop(this, PixelsToTwips(w.x()), PixelsToTwips(w.y()));
     } else {
         m_dragging = false;
@@ -688,13 +749,157 @@ bool FlexGrid::Dragging() const { return m_dragging; }
 
 // ---- mouse and keys ----
 
-int FlexGrid::RowAtPixel(int y) const { return rowAt(y); }
-int FlexGrid::ColAtPixel(int x) const { return columnAt(x); }
-
-void FlexGrid::trackMouse(const QPoint& pos)
+int FlexGrid::RowAtPixel(int y) const
 {
-    m_mouseRow = rowAt(pos.y());
-    m_mouseCol = columnAt(pos.x());
+    const QRect vp = viewport()->geometry();
+    if (y >= vp.top())
+        return rowAt(y - vp.top());
+    const QHeaderView* band = horizontalHeader();
+    if (!band->isVisible())
+        return -1;
+    int top = band->y();
+    for (int r = 0; r < m_fixedRows && r < m_rows; ++r) {
+        const int h = FixedRowPixels(r);
+        if (y >= top && y < top + h)
+            return r;
+        top += h;
+    }
+    return -1;
+}
+
+int FlexGrid::ColAtPixel(int x) const
+{
+    const QRect vp = viewport()->geometry();
+    if (x >= vp.left())
+        return columnAt(x - vp.left());
+    const QHeaderView* band = verticalHeader();
+    if (!band->isVisible())
+        return -1;
+    int left = band->x();
+    for (int c = 0; c < m_fixedCols && c < m_cols; ++c) {
+        const int w = FixedColPixels(c);
+        if (x >= left && x < left + w)
+            return c;
+        left += w;
+    }
+    return -1;
+}
+
+QPoint FlexGrid::CellCenter(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    const int h = row < m_fixedRows ? FixedRowPixels(row) : rowHeight(row);
+    const int w = col < m_fixedCols ? FixedColPixels(col) : columnWidth(col);
+    return QPoint(TwipsToPixels(ColPos(col)) + w / 2, TwipsToPixels(RowPos(row)) + h / 2);
+}
+
+int FlexGrid::FixedRowPixels(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return 0;
+    const int h = m_rowHeight[row];
+    return h == 0 ? 0 : std::max(1, TwipsToPixels(h < 0 ? m_defaultRowHeight : h));
+}
+
+int FlexGrid::FixedColPixels(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        return 0;
+    const int w = m_colWidth[col];
+    return w == 0 ? 0 : std::max(1, TwipsToPixels(w < 0 ? m_defaultColWidth : w));
+}
+
+int FlexGrid::FixedBandHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < m_fixedRows && r < m_rows; ++r)
+        h += FixedRowPixels(r);
+    return h;
+}
+
+int FlexGrid::FixedBandWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < m_fixedCols && c < m_cols; ++c)
+        w += FixedColPixels(c);
+    return w;
+}
+
+QWidget* FlexGrid::cornerWidget() const
+{
+    // The table's own corner button sits where the two bands meet; it paints the fixed corner.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        return b;
+    return nullptr;
+}
+
+void FlexGrid::refreshFixed()
+{
+    horizontalHeader()->setVisible(FixedBandHeight() > 0);
+    verticalHeader()->setVisible(FixedBandWidth() > 0);
+    updateGeometries();
+    if (!m_redraw)
+        return;
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+    if (QWidget* corner = cornerWidget())
+        corner->update();
+}
+
+void FlexGrid::paintCorner(QWidget* corner)
+{
+    QPainter p(corner);
+    int y = 0;
+    for (int r = 0; r < m_fixedRows && r < m_rows; ++r) {
+        const int h = FixedRowPixels(r);
+        int x = 0;
+        for (int c = 0; c < m_fixedCols && c < m_cols; ++c) {
+            const int w = FixedColPixels(c);
+            if (w > 0 && h > 0)
+                FlexGridDelegate::PaintCell(&p, this, QRect(x, y, w, h), r, c);
+            x += w;
+        }
+        y += h;
+    }
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    QWidget* corner = cornerWidget();
+    const bool band = watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport();
+    if (!band && (!corner || watched != corner))
+        return QTableView::eventFilter(watched, e);
+    if (watched == corner && e->type() == QEvent::Paint) {
+        paintCorner(corner);
+        return true;
+    }
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint wp = static_cast<QWidget*>(watched)->mapTo(this, me->position().toPoint());
+        if (e->type() == QEvent::MouseButtonPress)
+            pressAt(me, wp);
+        else if (e->type() == QEvent::MouseMove)
+            moveAt(me, wp);
+        else if (e->type() == QEvent::MouseButtonRelease)
+            releaseAt(me, wp);
+        else
+            doubleClickAt(me, wp);
+        return true;
+    }
+    default:
+        return QTableView::eventFilter(watched, e);
+    }
+}
+
+void FlexGrid::trackMouse(const QPoint& widgetPos)
+{
+    m_mouseRow = RowAtPixel(widgetPos.y());
+    m_mouseCol = ColAtPixel(widgetPos.x());
 }
 
 void FlexGrid::selectAt(int row, int col, bool extend)
@@ -732,25 +937,31 @@ void FlexGrid::selectAt(int row, int col, bool extend)
     selectionChanged(r0, c0, rs0, cs0);
 }
 
-static double twipsX(const QWidget* viewport, const QPointF& p) { return PixelsToTwips(p.x() + viewport->x()); }
-static double twipsY(const QWidget* viewport, const QPointF& p) { return PixelsToTwips(p.y() + viewport->y()); }
+static QPoint inGrid(const QWidget* viewport, const QMouseEvent* e)
+{
+    return e->position().toPoint() + viewport->pos();
+}
 
-void FlexGrid::mousePressEvent(QMouseEvent* e)
+void FlexGrid::mousePressEvent(QMouseEvent* e) { pressAt(e, inGrid(viewport(), e)); }
+void FlexGrid::mouseMoveEvent(QMouseEvent* e) { moveAt(e, inGrid(viewport(), e)); }
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e) { releaseAt(e, inGrid(viewport(), e)); }
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) { doubleClickAt(e, inGrid(viewport(), e)); }
+
+void FlexGrid::pressAt(QMouseEvent* e, const QPoint& wp)
 {
     setFocus(Qt::MouseFocusReason);
-    trackMouse(e->position().toPoint());
+    trackMouse(wp);
     if (e->button() == Qt::LeftButton) {
         selectAt(m_mouseRow, m_mouseCol, e->modifiers() & Qt::ShiftModifier);
         m_selecting = true;
     }
-    emit MouseDown(VbButton(e->button()), VbShift(e->modifiers()), twipsX(viewport(), e->position()),
-                   twipsY(viewport(), e->position()));
+    emit MouseDown(VbButton(e->button()), VbShift(e->modifiers()), PixelsToTwips(wp.x()), PixelsToTwips(wp.y()));
 }
 
-void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+void FlexGrid::moveAt(QMouseEvent* e, const QPoint& wp)
 {
-    trackMouse(e->position().toPoint());
-    const double x = twipsX(viewport(), e->position()), y = twipsY(viewport(), e->position());
+    trackMouse(wp);
+    const double x = PixelsToTwips(wp.x()), y = PixelsToTwips(wp.y());
     if (m_dragging) {
         emit DragOver(this, x, y, 2);
         return;
@@ -760,15 +971,15 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
     emit MouseMove(VbButton(e->buttons()), VbShift(e->modifiers()), x, y);
 }
 
-void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+void FlexGrid::releaseAt(QMouseEvent* e, const QPoint& wp)
 {
-    trackMouse(e->position().toPoint());
-    const double x = twipsX(viewport(), e->position()), y = twipsY(viewport(), e->position());
+    trackMouse(wp);
+    const double x = PixelsToTwips(wp.x()), y = PixelsToTwips(wp.y());
     m_selecting = false;
     if (m_dragging) {
         m_dragging = false;
         applyCursor();
-        if (viewport()->rect().contains(e->position().toPoint()))
+        if (rect().contains(wp))
             emit DragDrop(this, x, y);
         return;
     }
@@ -778,9 +989,9 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
     m_afterDouble = false;
 }
 
-void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+void FlexGrid::doubleClickAt(QMouseEvent* e, const QPoint& wp)
 {
-    trackMouse(e->position().toPoint());
+    trackMouse(wp);
     if (e->button() == Qt::LeftButton) {
         m_afterDouble = true;
         emit DblClick();

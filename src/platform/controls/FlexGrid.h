@@ -33,6 +33,8 @@
 //   parts of the text; parts beyond the last column are dropped.
 // - Redraw False stops painting and collects cell changes into one update that is sent when
 //   Redraw becomes True again, so large fills through TextMatrix stay fast.
+// - Fixed rows stay at the top and fixed columns at the left while the other cells scroll;
+//   TopRow and LeftCol name the first scrolled row and column shown.
 // - A click on a fixed row (column header) selects that whole column below the fixed rows;
 //   a click on a fixed column selects the whole row; a click on a normal cell makes it current
 //   and dragging extends RowSel/ColSel.
@@ -188,9 +190,16 @@ public:
     // ---- For painting and tests ----
     const FlexCell& CellAt(int row, int col) const;
     bool IsFixed(int row, int col) const;
-    // Row/column of a viewport point in pixels, -1 outside.
+    // Row/column under a point of the grid widget in pixels (fixed bands included), -1 outside.
     int RowAtPixel(int y) const;
     int ColAtPixel(int x) const;
+    // The point of the grid widget at the centre of a cell (for tests and pointer placement).
+    QPoint CellCenter(int row, int col) const;
+    // Pixel sizes of the frozen bands and of one fixed row or column.
+    int FixedBandHeight() const;
+    int FixedBandWidth() const;
+    int FixedRowPixels(int row) const;
+    int FixedColPixels(int col) const;
 
 signals:
     void Click();
@@ -213,10 +222,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class FlexGridModel;
     friend class FlexGridDelegate;
+    friend class FlexGridHeader;
 
     FlexCell& cellRef(int row, int col);
     void checkRow(int row) const;
@@ -226,7 +237,14 @@ private:
     void applyRowSize(int row);
     void applyColSize(int col);
     void applyCursor();
-    void trackMouse(const QPoint& pos);
+    void trackMouse(const QPoint& widgetPos);
+    void pressAt(QMouseEvent* e, const QPoint& widgetPos);
+    void moveAt(QMouseEvent* e, const QPoint& widgetPos);
+    void releaseAt(QMouseEvent* e, const QPoint& widgetPos);
+    void doubleClickAt(QMouseEvent* e, const QPoint& widgetPos);
+    void refreshFixed();
+    void paintCorner(QWidget* corner);
+    QWidget* cornerWidget() const;
     void selectAt(int row, int col, bool extend);
     void selectionChanged(int oldRow, int oldCol, int oldRowSel, int oldColSel);
     void sortRows(int order);

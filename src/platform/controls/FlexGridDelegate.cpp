@@ -80,35 +80,40 @@ static void drawLines(QPainter* p, const QRect& r, int style, const QPalette& pa
 
 void FlexGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int row = index.row(), col = index.column();
-    if (row >= m_grid->Rows() || col >= m_grid->Cols())
-        return;
-    const FlexCell& cell = m_grid->CellAt(row, col);
-    const bool fixed = m_grid->IsFixed(row, col);
-    const QRect r = option.rect;
-    const QPalette& pal = option.palette;
+    PaintCell(p, m_grid, option.rect, index.row(), index.column());
+}
 
-    const int top = std::min(m_grid->m_row, m_grid->m_rowSel), bottom = std::max(m_grid->m_row, m_grid->m_rowSel);
-    const int left = std::min(m_grid->m_col, m_grid->m_colSel), right = std::max(m_grid->m_col, m_grid->m_colSel);
-    const bool current = row == m_grid->m_row && col == m_grid->m_col;
+void FlexGridDelegate::PaintCell(QPainter* p, const FlexGrid* grid, const QRect& r, int row, int col)
+{
+    if (row < 0 || col < 0 || row >= grid->Rows() || col >= grid->Cols())
+        return;
+    const FlexCell& cell = grid->CellAt(row, col);
+    const bool fixed = grid->IsFixed(row, col);
+    const QPalette& pal = grid->palette();
+
+    const int top = std::min(grid->m_row, grid->m_rowSel), bottom = std::max(grid->m_row, grid->m_rowSel);
+    const int left = std::min(grid->m_col, grid->m_colSel), right = std::max(grid->m_col, grid->m_colSel);
+    const bool current = row == grid->m_row && col == grid->m_col;
     const bool inBlock = row >= top && row <= bottom && col >= left && col <= right;
     const bool highlighted = !fixed && inBlock && !current && (top != bottom || left != right);
 
     QColor back = cell.backColor ? VbColorToQColor(cell.backColor)
                   : fixed        ? VbColorToQColor(vbButtonFace)
-                                 : VbColorToQColor(m_grid->m_backColor);
+                                 : VbColorToQColor(grid->m_backColor);
     QColor fore = cell.foreColor ? VbColorToQColor(cell.foreColor)
                   : fixed        ? VbColorToQColor(vbWindowText)
-                                 : VbColorToQColor(m_grid->m_foreColor);
+                                 : VbColorToQColor(grid->m_foreColor);
     if (highlighted) {
         back = VbColorToQColor(vbHighlight);
         fore = VbColorToQColor(vbHighlightText);
     }
+    p->save();
+    p->setClipRect(r);
     p->fillRect(r, back);
     drawPicture(p, r, cell.picture, cell.pictureAlignment);
 
     if (!cell.text.isEmpty()) {
-        QFont f = option.font;
+        QFont f = grid->font();
         f.setBold(cell.bold);
         f.setUnderline(cell.underline);
         if (cell.fontWidth > 0) {
@@ -118,7 +123,7 @@ void FlexGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
                 f.setStretch(std::clamp(int(100.0 * cell.fontWidth / natural), 50, 200));
         }
         p->setFont(f);
-        const int code = cell.alignment >= 0 ? cell.alignment : m_grid->ColAlignment(col);
+        const int code = cell.alignment >= 0 ? cell.alignment : grid->ColAlignment(col);
         QString text = cell.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QChar('\r'), QChar('\n'));
@@ -135,10 +140,10 @@ void FlexGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->drawText(tr, flags, text);
     }
 
-    drawLines(p, r, fixed ? 2 : m_grid->m_gridLines, pal);
-    if (current && !fixed && m_grid->hasFocus()) {
-        QPen pen(fore, 1, Qt::DotLine);
-        p->setPen(pen);
+    drawLines(p, r, fixed ? 3 : grid->m_gridLines, pal);
+    if (current && !fixed && grid->hasFocus()) {
+        p->setPen(QPen(fore, 1, Qt::DotLine));
         p->drawRect(r.adjusted(1, 1, -2, -2));
     }
+    p->restore();
 }

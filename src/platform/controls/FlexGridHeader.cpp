@@ -1,0 +1,45 @@
+// Fixed rows and columns of FlexGrid, painted in the table's header bands.
+#include "platform/controls/FlexGridHeader.h"
+
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridDelegate.h"
+
+#include <QPainter>
+
+FlexGridHeader::FlexGridHeader(Qt::Orientation orientation, FlexGrid* grid)
+    : QHeaderView(orientation, grid), m_grid(grid)
+{
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(1);
+}
+
+QSize FlexGridHeader::sizeHint() const
+{
+    if (orientation() == Qt::Horizontal)
+        return QSize(length(), m_grid->FixedBandHeight());
+    return QSize(m_grid->FixedBandWidth(), length());
+}
+
+void FlexGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (orientation() == Qt::Horizontal) {
+        int y = 0;
+        for (int r = 0; r < m_grid->FixedRows() && r < m_grid->Rows(); ++r) {
+            const int h = m_grid->FixedRowPixels(r);
+            if (h > 0)
+                FlexGridDelegate::PaintCell(painter, m_grid, QRect(rect.x(), y, rect.width(), h), r, logicalIndex);
+            y += h;
+        }
+    } else {
+        int x = 0;
+        for (int c = 0; c < m_grid->FixedCols() && c < m_grid->Cols(); ++c) {
+            const int w = m_grid->FixedColPixels(c);
+            if (w > 0)
+                FlexGridDelegate::PaintCell(painter, m_grid, QRect(x, rect.y(), w, rect.height()), logicalIndex, c);
+            x += w;
+        }
+    }
+}

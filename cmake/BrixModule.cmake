@@ -1,3 +1,10 @@
+# brix_pch(<target>): precompiled Qt headers, which cut a cold build to a fraction (CI).
+function(brix_pch target)
+  if(BRIX_PCH)
+    target_precompile_headers(${target} PRIVATE <QtCore> <QtGui> <QtWidgets> <QtNetwork> <vector> <string> <functional> <memory>)
+  endif()
+endfunction()
+
 # brix_module(<target> DEPS <libs...>)
 # Builds every .cpp/.h/.qrc below the current folder into one static library.
 function(brix_module target)
@@ -13,6 +20,7 @@ function(brix_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${BM_DEPS}
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::TextToSpeech)
+  brix_pch(${target})
 endfunction()
 
 # brix_test(<name> DEPS <libs...>): one GoogleTest executable from every .cpp below the folder.
@@ -26,6 +34,7 @@ function(brix_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE BRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${BT_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+  brix_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"

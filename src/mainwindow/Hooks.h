@@ -25,11 +25,6 @@ struct MainWindowHooks
     // Saved column layout
     std::function<void()> LoadLayOut;
     std::function<void()> SaveLayOut;
-    // Skin of the rating bars and the marker picture
-    std::function<void()> LoadSkin;
-    std::function<void()> DestroyHdcs;
-    std::function<QPixmap()> SkinPicture;
-    std::function<QPixmap()> MarkerPicture;
     // Set names: caption of set n in the set menu
     std::function<QString(int set)> SetName;
     // Windows of other subsystems (owner: the main window)

@@ -68,7 +68,8 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     // A key the focused control leaves unused travels up to its parents; the window
     // acts on its first delivery only.
     QWidget *focus = QApplication::focusWidget();
-    if (focus ? w != focus : w != m_window)
+    const bool focusInWindow = focus && focus->window() == m_window;
+    if (focusInWindow ? w != focus : w != m_window)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
     m_window->HandleKey(ke->key(), ke->modifiers());

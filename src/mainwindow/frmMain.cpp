@@ -7,7 +7,7 @@
 #include "mainwindow/DimScreen.h"
 #include "mainwindow/Hooks.h"
 #include "mainwindow/KeyPreview.h"
-#include "mainwindow/ProgramImages.h"
+#include "core/ui/ProgramImages.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmSplash.h"
@@ -16,6 +16,9 @@
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/VbError.h"
+#include "core/ui/Skins.h"
+#include "core/ui/clsFormResize.h"
+#include "platform/controls/ControlTag.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/TrayIcon.h"
@@ -65,9 +68,11 @@ const int PanelWidth[8] = {42, 96, 38, 52, 58, 52, 190, 62};
 const char *const ScaleCaptions[5] = {"Sell", "Underperform", "Hold", "Buy", "Strong Buy"};
 const int ScaleDesignLeft[5] = {3120, 3885, 5340, 6225, 6915};
 
-void SetTag(QWidget *w, const char *tag)
+void SetTag(QWidget *w, const char *tag, const char *typeName = nullptr)
 {
-    w->setProperty("Tag", QString::fromLatin1(tag));
+    SetControlTag(w, QString::fromLatin1(tag));
+    if (typeName)
+        SetControlTypeName(w, QString::fromLatin1(typeName));
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &name, const QString &text = {})
@@ -122,6 +127,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 
 frmMain::~frmMain()
 {
+    delete m_resize;
+    SetRatingPicturesHook({}, {});
     if (Host() == this)
         SetHost(nullptr);
     SetMsgBoxParent(nullptr);
@@ -161,7 +168,7 @@ void frmMain::BuildSideButtons()
     m_frmButtom->setMouseTracking(true);
     m_frmButtom->installEventFilter(this);
     MoveTwips(m_frmButtom, 8040, 600, 1335, 5415);
-    SetTag(m_frmButtom, "@L,T,W,H");
+    SetTag(m_frmButtom, "@L,T,W,H", "Frame");
     const int slot = 5415 / 7;
     for (int i = 0; i < 7; ++i) {
         auto *pic = NewLabel(m_frmButtom, QStringLiteral("Picture1_%1").arg(i));
@@ -170,7 +177,7 @@ void frmMain::BuildSideButtons()
         pic->setToolTip(QString::fromLatin1(SideTips[i]));
         pic->installEventFilter(this);
         MoveTwips(pic, 15, slot * i + 30, 1305, 510);
-        SetTag(pic, "@T,L,W,H");
+        SetTag(pic, "@T,L,W,H", "PictureBox");
         m_picture1[i] = pic;
         SetSideButtonPicture(i, QStringLiteral("B1"));
 
@@ -196,12 +203,13 @@ void frmMain::BuildStatusBar()
     m_statusBar->setPalette(pal);
     m_statusBar->setMouseTracking(true);
     m_statusBar->installEventFilter(this);
-    SetTag(m_statusBar, "@");
+    SetTag(m_statusBar, "@", "PictureBox");
 
     m_rect = new QFrame(m_statusBar);
     m_rect->setObjectName(QStringLiteral("Rect"));
     m_rect->setStyleSheet(QStringLiteral("QFrame#Rect { border: 1px solid #00FF00; border-radius: 5px; background: transparent; }"));
     m_rect->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetTag(m_rect, "@", "Shape");
     for (int i = 0; i < 8; ++i) {
         auto *p = NewLabel(m_statusBar, QStringLiteral("Panel1_%1").arg(i), QString::fromLatin1(PanelCaptions[i]));
         p->setAlignment(Qt::AlignCenter);
@@ -210,6 +218,7 @@ void frmMain::BuildStatusBar()
         p->installEventFilter(this);
         if (i >= 6)
             p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        SetTag(p, "@"); // the bar places its labels itself
         m_panel1[i] = p;
     }
     ResetPanels();
@@ -223,7 +232,7 @@ void frmMain::BuildContainer()
     m_picCont->setMouseTracking(true);
     m_picCont->installEventFilter(this);
     MoveTwips(m_picCont, 120, 600, 7935, 5415);
-    SetTag(m_picCont, "@W,H,T");
+    SetTag(m_picCont, "@W,H,T", "PictureBox");
 
     m_tree = new TreeView(m_picCont);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
@@ -233,14 +242,14 @@ void frmMain::BuildContainer()
 
     m_imgUp = NewLabel(m_picCont, QStringLiteral("ImgUp"));
     MoveTwips(m_imgUp, 2400, 0, 750, 300);
-    m_imgUp->setPixmap(StripArrow(true, m_imgUp->size()));
+    m_imgUp->setPixmap(LoadResPicture(QStringLiteral("UP")));
     m_imgDn = NewLabel(m_picCont, QStringLiteral("ImgDn"));
     MoveTwips(m_imgDn, 2400, 2640, 750, 300);
-    m_imgDn->setPixmap(StripArrow(false, m_imgDn->size()));
+    m_imgDn->setPixmap(LoadResPicture(QStringLiteral("DN")));
     for (QLabel *arrow : {m_imgUp, m_imgDn}) {
         arrow->setMouseTracking(true);
         arrow->installEventFilter(this);
-        SetTag(arrow, "@L");
+        SetTag(arrow, "@L", "Image");
     }
 
     // The highlight sits below the labels so their text stays readable on it.
@@ -248,6 +257,7 @@ void frmMain::BuildContainer()
     m_shape1->setObjectName(QStringLiteral("Shape1"));
     m_shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #FFFF00; border-radius: 6px; }"));
     MoveTwips(m_shape1, 2520, 0, 615, 255);
+    SetTag(m_shape1, "@", "Shape");
     m_shape1->hide();
 
     for (int i = 0; i < 5; ++i) {
@@ -277,7 +287,7 @@ void frmMain::BuildContainer()
         img->setObjectName(QStringLiteral("img_%1").arg(k));
         MoveTwips(img, 3120, 240 + 360 * k, 4575, 315);
         img->installEventFilter(this);
-        SetTag(img, "@L");
+        SetTag(img, "@L", "PictureBox");
         connect(img, &RatingPicture::Clicked, this, [this, k] { SelectLine(k); });
         connect(img, &RatingPicture::DoubleClicked, this, [this] { ShowProperties(); });
         m_img[k] = img;
@@ -287,10 +297,10 @@ void frmMain::BuildContainer()
     m_splitter->setObjectName(QStringLiteral("Splitter"));
     m_splitter->setAutoFillBackground(true);
     m_splitter->setToolTip(QStringLiteral("Drag, Or Double Click To Change Sheet Size"));
-    m_splitter->setCursor(SplitterCursor(103));
+    m_splitter->setCursor(LoadResCursor(103));
     m_splitter->installEventFilter(this);
     MoveTwips(m_splitter, 0, 2880, 7695, 30);
-    SetTag(m_splitter, "@W,t");
+    SetTag(m_splitter, "@W,t", "PictureBox");
 
     m_fg = new FlexGrid(m_picCont);
     m_fg->setObjectName(QStringLiteral("FG"));
@@ -300,7 +310,7 @@ void frmMain::BuildContainer()
     m_picSplit = new QWidget(m_picCont);
     m_picSplit->setObjectName(QStringLiteral("picSplit"));
     MoveTwips(m_picSplit, 7560, 3120, 30, 2175);
-    SetTag(m_picSplit, "@H");
+    SetTag(m_picSplit, "@H", "PictureBox");
     m_picSplit->hide();
 }
 
@@ -308,7 +318,7 @@ void frmMain::BuildTray()
 {
     m_tray = new TrayIcon(this);
     m_tray->setToolTip(QStringLiteral("Double Click To Update"));
-    m_tray->setIcon(QIcon(ButtonBitmap(QStringLiteral("B1"))));
+    m_tray->setIcon(ProgramIcon());
     connect(m_tray, &TrayIcon::TrayDoubleClick, this, &frmMain::Tray_DoubleClick);
     connect(m_tray, &TrayIcon::TrayActivate, this, [this](int) { Tray_Activate(); });
     connect(m_tray, &TrayIcon::TrayMenuRequest, this, &frmMain::Tray_MenuRequest);
@@ -326,7 +336,7 @@ void frmMain::Form_Load()
         m_splitterMaxTop = static_cast<short>(TwipsTop(m_fg));
         Form_Resize(); // records the design layout
         RowHeightUnit = static_cast<short>(m_fg->RowHeight(0));
-        m_splitter->setCursor(SplitterCursor(103));
+        m_splitter->setCursor(LoadResCursor(103));
     } catch (const VbError &e) {
         LogError(e, QStringLiteral("frmMain_Form_Load"));
     } catch (const std::exception &e) {
@@ -349,12 +359,13 @@ void frmMain::LoadData()
             }
         }
         SplashProgress(65);
-        CallHook(MainHooks().LoadSkin);
-        if (MainHooks().SkinPicture) {
-            const QPixmap skin = MainHooks().SkinPicture();
-            for (RatingPicture *img : m_img)
-                img->SetPicture(skin);
-        }
+        SetRatingPicturesHook(
+            [this](const QPixmap &bar) {
+                for (RatingPicture *img : m_img)
+                    img->SetPicture(bar);
+            },
+            [this] { return m_img[0]->size(); });
+        LoadSkin();
         SplashProgress(70);
         FractionsFlag = Setting(QStringLiteral("Fractions"));
         VolumeFlag = Setting(QStringLiteral("Volume"));
@@ -433,7 +444,7 @@ void frmMain::ExitProgram()
     DoEvents();
     ResetScreen();
     DoEvents();
-    TryStep([] { CallHook(MainHooks().DestroyHdcs); });
+    TryStep([] { DestroyHdcs(); });
     DoEvents();
     if (m_tray)
         m_tray->setVisible(false);
@@ -497,6 +508,12 @@ void frmMain::Form_Resize()
 
 void frmMain::ScaleControls()
 {
+    if (!m_resize) {
+        m_resize = new clsFormResize();
+        m_resize->setSourceForm(this);
+    }
+    m_resize->ScaleControls();
+    m_splitterTop = TwipsTop(m_splitter);
 }
 
 void frmMain::PlaceScaleCaptions()
@@ -578,7 +595,7 @@ void frmMain::SetSideButtonPicture(int index, const QString &bitmapName)
     if (index < 0 || index >= 7 || m_pictureName[index] == bitmapName)
         return;
     m_pictureName[index] = bitmapName;
-    QPixmap pm = ButtonBitmap(bitmapName);
+    QPixmap pm = LoadResPicture(bitmapName);
     const QSize room = m_picture1[index]->size();
     if (pm.width() > room.width() || pm.height() > room.height())
         pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -623,9 +640,8 @@ void frmMain::DrawStripMarker(int line, int x)
         return;
     RatingPicture *img = m_img[line];
     img->show();
-    if (!img->HasPicture() && MainHooks().SkinPicture)
-        img->SetPicture(MainHooks().SkinPicture());
+    if (!img->HasPicture())
+        img->SetPicture(CurrentSkinPicture());
     img->Cls();
-    if (MainHooks().MarkerPicture)
-        img->DrawMarker(MainHooks().MarkerPicture(), x);
+    img->DrawMarker(CurrentMarkerPicture(), x);
 }

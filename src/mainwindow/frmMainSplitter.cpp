@@ -2,7 +2,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "mainwindow/Markers.h"
-#include "mainwindow/ProgramImages.h"
+#include "core/ui/ProgramImages.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/Settings.h"
 #include "platform/controls/FlexGrid.h"
@@ -64,7 +64,7 @@ bool frmMain::SplitterEvent(QEvent *event)
 void frmMain::Splitter_MouseDown(Qt::MouseButton button, double yTwips)
 {
     if (button == Qt::LeftButton) {
-        m_splitter->setCursor(SplitterCursor(102));
+        m_splitter->setCursor(LoadResCursor(102));
         SetBackground(m_splitter, QColor(0x80, 0x80, 0x80));
         m_splitterDragY = int(std::nearbyint(yTwips));
         return;
@@ -88,7 +88,7 @@ void frmMain::Splitter_MouseMove(double yTwips)
 void frmMain::Splitter_MouseUp()
 {
     TryStep([&] {
-        m_splitter->setCursor(SplitterCursor(103));
+        m_splitter->setCursor(LoadResCursor(103));
         m_splitterDragY = NoDrag;
         SetBackground(m_splitter, palette().color(QPalette::Button));
     });

@@ -1,0 +1,68 @@
+// Fixture of the main-window tests.
+#include "MainTestSupport.h"
+
+#include "core/SharedState.h"
+#include "core/mdlRegistry.h"
+#include "mainwindow/frmMain.h"
+#include "platform/AppPath.h"
+#include "platform/Registry.h"
+#include "stocks/StockRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void MainTest::SetUp()
+{
+    ASSERT_TRUE(m_home.isValid());
+    SetAppPath(m_home.path());
+    RegistryStore::Instance().Open(m_home.filePath(QStringLiteral("settings.reg")));
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    ResetStockTables();
+    ResetSharedState();
+    MainHooks() = MainWindowHooks{};
+    MainHooks().RunUpdate = [this] { m_calls << QStringLiteral("RunUpdate"); };
+    MainHooks().StopUpdate = [this] { m_calls << QStringLiteral("StopUpdate"); };
+    frmMain::EndProgram() = [this] { m_calls << QStringLiteral("EndProgram"); };
+}
+
+void MainTest::TearDown()
+{
+    MainHooks() = MainWindowHooks{};
+    ResetStockTables();
+    ResetSharedState();
+}
+
+void MainTest::FillSet(const QStringList &symbols)
+{
+    ResetStockTables();
+    int row = 0;
+    for (const QString &entry : symbols) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        Stocks[row].Symbol = parts[0];
+        Stocks[row].Name = parts[0] + QStringLiteral(" CORP");
+        if (parts.size() > 1)
+            Stocks[row].Recommendation = parts[1].toFloat();
+        ++row;
+    }
+    StockCount = row;
+}
+
+QString MainTest::HomeFile(const QString &relative) const
+{
+    return m_home.filePath(relative);
+}
+
+void MainTest::WriteHome(const QString &relative, const QByteArray &bytes) const
+{
+    const QString path = HomeFile(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void MainTest::SetSetting(const QString &name, const QString &value) const
+{
+    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(value));
+}

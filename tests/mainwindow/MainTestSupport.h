@@ -1,0 +1,27 @@
+// Shared fixture of the main-window tests: a fresh program folder and settings file,
+// empty tables, cleared hooks, and helpers to fill the current set.
+#pragma once
+
+#include "mainwindow/Hooks.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class MainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts stocks into rows 0.. of Stocks ("SYM" or "SYM:recommendation") and sets StockCount.
+    static void FillSet(const QStringList &symbols);
+    QString HomeFile(const QString &relative) const;
+    void WriteHome(const QString &relative, const QByteArray &bytes) const;
+    void SetSetting(const QString &name, const QString &value) const;
+
+    QTemporaryDir m_home;
+    QStringList m_calls; // hooks record their names here
+};

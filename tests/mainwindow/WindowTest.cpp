@@ -1,0 +1,419 @@
+// The main window driven offscreen: keys, buttons, the set menu, the splitter, the quit
+// question and the exit routine.
+#include "MainTestSupport.h"
+
+#include "core/SharedState.h"
+#include "mainwindow/DimScreen.h"
+#include "mainwindow/KeyPreview.h"
+#include "mainwindow/Markers.h"
+#include "core/mdlRegistry.h"
+#include "mainwindow/RatingPicture.h"
+#include "mainwindow/StartUp.h"
+#include "mainwindow/frmMain.h"
+#include "platform/MsgBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/Twips.h"
+#include "stocks/StockFiles.h"
+#include "stocks/StockRecords.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta;
+}
+
+// Counts the keys that reach a widget.
+class KeyCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && !IsModifierKey(static_cast<QKeyEvent *>(e)->key()))
+            ++count;
+        return false;
+    }
+};
+
+// A pointer move over a widget, delivered as the window system would.
+void MoveOver(QWidget *w, QPoint at = QPoint(2, 2))
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+void CloseMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+class WindowTest : public MainTest
+{
+protected:
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        MainHooks().initTree = [this] { m_calls << QStringLiteral("initTree"); };
+        MainHooks().ShowGroups = [this] { m_calls << QStringLiteral("ShowGroups"); };
+        MainHooks().Zoom_FG = [this] { m_calls << QStringLiteral("Zoom_FG"); };
+        MainHooks().ShowNews = [this] { m_calls << QStringLiteral("ShowNews"); };
+        MainHooks().ShowScreen = [this] { m_calls << QStringLiteral("ShowScreen"); };
+        MainHooks().ShowOptions = [this] { m_calls << QStringLiteral("ShowOptions"); };
+        MainHooks().ShowAdviser = [this] { m_calls << QStringLiteral("ShowAdviser"); };
+        MainHooks().ShowSummaryOpt = [this] { m_calls << QStringLiteral("ShowSummaryOpt"); };
+        MainHooks().PopupReports = [this](const QPoint &) { m_calls << QStringLiteral("PopupReports"); };
+        MainHooks().SaveLayOut = [this] {
+            m_calls << (m_window && m_window->Dimmed() ? QStringLiteral("SaveLayOut(dimmed)") : QStringLiteral("SaveLayOut"));
+        };
+    }
+    void TearDown() override
+    {
+        CloseMenus();
+        MainTest::TearDown();
+    }
+
+    std::unique_ptr<frmMain> Open()
+    {
+        auto w = std::make_unique<frmMain>();
+        m_window = w.get();
+        w->Form_Load();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        m_calls.removeAll(QStringLiteral("initTree"));
+        return w;
+    }
+
+    frmMain *m_window = nullptr;
+};
+
+TEST(Shortcuts, TableInOrderOfPrecedence)
+{
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        MainShortcut action;
+    };
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, none = Qt::NoModifier;
+    const Case cases[] = {
+        {Qt::Key_X, alt, MainShortcut::ShutDown},
+        {Qt::Key_X, alt | Qt::ControlModifier, MainShortcut::ShutDown},
+        {Qt::Key_S, alt, MainShortcut::StartMenu},
+        {Qt::Key_F3, none, MainShortcut::StartMenu},
+        {Qt::Key_Escape, Qt::ShiftModifier, MainShortcut::StartMenu},
+        {Qt::Key_G, alt, MainShortcut::SetMenu},
+        {Qt::Key_F2, Qt::ControlModifier, MainShortcut::SetMenu},
+        {Qt::Key_H, alt, MainShortcut::Chat},
+        {Qt::Key_A, alt, MainShortcut::Adviser},
+        {Qt::Key_M, alt, MainShortcut::Summary},
+        {Qt::Key_R, alt, MainShortcut::Reports},
+        {Qt::Key_U, alt, MainShortcut::UpdateOrStop},
+        {Qt::Key_F4, none, MainShortcut::UpdateOrStop},
+        {Qt::Key_F5, none, MainShortcut::FocusTree},
+        {Qt::Key_F6, none, MainShortcut::FocusGrid},
+        {Qt::Key_F9, none, MainShortcut::Relax},
+        {Qt::Key_T, alt, MainShortcut::TickerMenu},
+        {Qt::Key_O, alt, MainShortcut::Veduda},
+        {Qt::Key_Z, alt, MainShortcut::Zoom},
+        {Qt::Key_C, alt, MainShortcut::Screen},
+        {Qt::Key_N, alt, MainShortcut::Setting},
+        {Qt::Key_Escape, none, MainShortcut::StopUpdate},
+        {Qt::Key_Escape, Qt::ControlModifier, MainShortcut::StopUpdate},
+        {Qt::Key_U, none, MainShortcut::None},
+        {Qt::Key_S, Qt::ControlModifier, MainShortcut::None},
+        {Qt::Key_F1, none, MainShortcut::None},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShortcutOf(c.key, c.mods), c.action) << "key " << c.key << " mods " << int(c.mods);
+}
+
+TEST_F(WindowTest, KeysActAndStillReachTheFocusedControl)
+{
+    auto w = Open();
+    KeyCounter counter;
+    w->FG()->installEventFilter(&counter);
+    w->FG()->setFocus();
+    QTRY_VERIFY(w->FG()->hasFocus());
+
+    QTest::keyClick(w->FG(), Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("RunUpdate")});
+    EXPECT_EQ(counter.count, 1) << "key preview passes the key on";
+
+    w->SetSideButtonCaption(0, QStringLiteral("Stop"));
+    QTest::keyClick(w->FG(), Qt::Key_F4);
+    QTest::keyClick(w->FG(), Qt::Key_Escape);
+    w->SetSideButtonCaption(0, QStringLiteral("Update"));
+    QTest::keyClick(w->FG(), Qt::Key_Escape);
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("RunUpdate"), QStringLiteral("StopUpdate"),
+                                   QStringLiteral("StopUpdate"), QStringLiteral("StopUpdate")}));
+
+    QTest::keyClick(w->FG(), Qt::Key_F5);
+    EXPECT_TRUE(w->TreeView1()->hasFocus());
+    EXPECT_EQ(counter.count, 5) << "F5 also reached the grid";
+    QTest::keyClick(w->TreeView1(), Qt::Key_F6);
+    EXPECT_TRUE(w->FG()->hasFocus());
+
+    m_calls.clear();
+    for (Qt::Key k : {Qt::Key_O, Qt::Key_Z, Qt::Key_C, Qt::Key_N, Qt::Key_A})
+        QTest::keyClick(w->FG(), k, Qt::AltModifier);
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("ShowNews"), QStringLiteral("Zoom_FG"), QStringLiteral("ShowScreen"),
+                                   QStringLiteral("ShowOptions"), QStringLiteral("ShowAdviser")}));
+}
+
+TEST_F(WindowTest, MenuKeysPopUpTheirMenusEvenWhileButtonsAreDisabled)
+{
+    auto w = Open();
+    w->FG()->setFocus();
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QMenu *menu;
+    };
+    w->SetPanelEnabled(1, false); // as during an update run
+    const Case cases[] = {{Qt::Key_S, Qt::AltModifier, w->StartMenu()},
+                          {Qt::Key_F3, Qt::NoModifier, w->StartMenu()},
+                          {Qt::Key_Escape, Qt::ShiftModifier, w->StartMenu()},
+                          {Qt::Key_G, Qt::AltModifier, w->SetsMenu()},
+                          {Qt::Key_F2, Qt::NoModifier, w->SetsMenu()},
+                          {Qt::Key_T, Qt::AltModifier, w->TickerMenu()}};
+    for (const Case &c : cases) {
+        QTest::keyClick(w->FG(), c.key, c.mods);
+        EXPECT_TRUE(c.menu->isVisible()) << c.menu->title().toStdString() << " key " << c.key;
+        c.menu->close();
+        CloseMenus();
+        w->FG()->setFocus();
+    }
+    EXPECT_TRUE(m_calls.isEmpty()) << "Shift+Esc opens the Start menu and does not stop";
+}
+
+TEST_F(WindowTest, StatusButtonsAndMessages)
+{
+    auto w = Open();
+    MsgBoxScript script;
+    w->Panel1_Click(2);
+    CurrentSymbol.clear();
+    w->Panel1_Click(4);
+    ASSERT_EQ(script.Calls().size(), 2);
+    EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("This option will be available in the next coming version, stay tune!"));
+    EXPECT_EQ(script.Calls()[0].title, QStringLiteral(" Coming Soon.."));
+    EXPECT_EQ(script.Calls()[1].title, QStringLiteral("Unselected Stock"));
+    EXPECT_EQ(script.Calls()[1].prompt, QStringLiteral("You have to select stock first.\r\n"
+                                                       "(Select one of the symbols in the upper tree, under the first item.)"));
+    CurrentSymbol = QStringLiteral("ACME");
+    w->Panel1_Click(4);
+    w->Panel1_Click(5);
+    w->Panel1_DblClick(1);
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("ShowSummaryOpt"), QStringLiteral("PopupReports"),
+                                   QStringLiteral("ShowGroups")}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(w->Panel(i)->text().isEmpty());
+    EXPECT_EQ(w->Panel(1)->text(), QStringLiteral("Group0"));
+}
+
+TEST_F(WindowTest, UpdateMenuItemsSetTheSingleStockModeAndGoThroughTheButton)
+{
+    auto w = Open();
+    w->mnuUpdate_Click(1);
+    EXPECT_EQ(w->SelectedStockOnly, -1);
+    w->SetSideButtonCaption(0, QStringLiteral("Stop"));
+    w->mnuUpdate_Click(0);
+    EXPECT_EQ(w->SelectedStockOnly, 0);
+    w->Tray_DoubleClick();
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("RunUpdate"), QStringLiteral("StopUpdate"),
+                                   QStringLiteral("StopUpdate")}));
+    w->mnuSetting_Click(2);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("FrmNav")).ToText(),
+              QStringLiteral("2"));
+}
+
+TEST_F(WindowTest, SideButtonHoverKeepsTheBusyPicture)
+{
+    auto w = Open();
+    w->SetSideButtonCaption(0, QStringLiteral("Stop"));
+    w->SetSideButtonPicture(0, QStringLiteral("B4"));
+    MoveOver(w->SidePicture(0));
+    EXPECT_EQ(w->SidePictureName(0), QStringLiteral("B4"));
+    MoveOver(w->SidePicture(3));
+    EXPECT_EQ(w->SidePictureName(3), QStringLiteral("B3"));
+    MoveOver(w->SidePicture(4));
+    EXPECT_EQ(w->SidePictureName(4), QStringLiteral("B1")) << "lights up only after leaving the last one";
+    MoveOver(w->SidePicture(3)->parentWidget());
+    EXPECT_EQ(w->SidePictureName(3), QStringLiteral("B1"));
+    EXPECT_EQ(w->SidePictureName(0), QStringLiteral("B4"));
+}
+
+TEST_F(WindowTest, SetSelectionLoadsTheSetAndRemembersIt)
+{
+    FillSet({"XX:2", "YY:4.5"});
+    CurrentSet = 3;
+    SaveStocks();
+    ResetStockTables();
+    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("LastGroup"), Variant("3"));
+    MainHooks().SetName = [](int n) { return n == 3 ? QStringLiteral("Tech Watch") : QString(); };
+
+    auto w = Open();
+    EXPECT_EQ(CurrentSet, 3);
+    EXPECT_EQ(w->Panel(1)->text(), QStringLiteral("Tech Watch"));
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(w->SetAction(i)->isChecked(), i == 3) << i;
+    EXPECT_EQ(w->Strip()[0].Caption, QStringLiteral("XX"));
+    EXPECT_EQ(w->Strip()[1].Caption, QStringLiteral("YY"));
+    EXPECT_TRUE(w->StripPicture(0)->isVisible());
+    EXPECT_EQ(w->StripPicture(0)->MarkerLeft(), MarkerX(w->StripPictureWidth(), 2));
+
+    m_calls.clear();
+    CurrentView = QStringLiteral("Current");
+    MainHooks().FG_Current = [this] { m_calls << QStringLiteral("FG_Current"); };
+    w->SetsMenu()->actions()[5]->trigger();
+    EXPECT_EQ(CurrentSet, 5);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("LastGroup")).ToText(),
+              QStringLiteral("5"));
+    EXPECT_EQ(w->Panel(1)->text(), QStringLiteral("Group5"));
+    EXPECT_EQ(w->Strip()[0].Caption, QString());
+    EXPECT_FALSE(w->StripPicture(0)->isVisible());
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("initTree"), QStringLiteral("FG_Current")}));
+
+    w->mnuSet_Click(25); // no such set
+    EXPECT_EQ(CurrentSet, 5);
+}
+
+TEST_F(WindowTest, LoadCreatesTheCacheTreeAndDefaultsMissingSettings)
+{
+    auto w = Open();
+    for (const char *folder : {"Cache", "Cache/Chart", "Cache/News", "Cache/DataSheet", "Cache/Reports",
+                               "Cache/Reports/Annual Balance Sheet", "Cache/Reports/Summary"})
+        EXPECT_TRUE(QFileInfo(HomeFile(QString::fromLatin1(folder))).isDir()) << folder;
+    EXPECT_EQ(CurrentSet, 0);
+    EXPECT_EQ(UpdateInterval, 0);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("LastGroup")).ToText(),
+              QStringLiteral("0"));
+    EXPECT_EQ(w->Caption(), QStringLiteral("Brixantello 5.1"));
+    EXPECT_EQ(w->BaseCaption, QStringLiteral("Brixantello 5.1"));
+}
+
+TEST_F(WindowTest, SplitterClampsAndLaysOutTheStripAndGrid)
+{
+    auto w = Open();
+    FillSet({"AA:1", "BB:0", "CC:2", "DD:3", "EE:4", "FF:5", "GG:1"});
+    w->LoadPrices();
+    w->ShowRec();
+    const int inner = TwipsHeight(w->PicCont());
+
+    w->SetSplitterTop(100);
+    w->Splitter_MouseUp();
+    EXPECT_EQ(w->SplitterTop(), 400);
+    EXPECT_NEAR(TwipsTop(w->FG()), 650, 15);
+    EXPECT_NEAR(TwipsHeight(w->TreeView1()), 20, 15);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(w->StripLabel(i)->isVisible()) << i;
+    EXPECT_NEAR(TwipsTop(w->FG()) + TwipsHeight(w->FG()), inner - 250, 30);
+
+    w->SetSplitterTop(5000);
+    w->Splitter_MouseUp();
+    EXPECT_EQ(w->SplitterTop(), w->SplitterMaxTop());
+
+    w->SetSplitterTop(1500);
+    w->Splitter_MouseUp();
+    EXPECT_NEAR(TwipsTop(w->FG()), 1750, 15);
+    EXPECT_NEAR(TwipsHeight(w->TreeView1()), 1120, 15);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w->StripLabel(i)->isVisible(), i < 3) << i;
+    EXPECT_TRUE(w->StripPicture(0)->isVisible());
+    EXPECT_FALSE(w->StripPicture(1)->isVisible()) << "no recommendation, no bar";
+
+    w->Splitter_DblClick();
+    EXPECT_EQ(w->SplitterTop(), 400);
+    w->Splitter_DblClick();
+    EXPECT_EQ(w->SplitterTop(), std::min(3120, int(w->SplitterMaxTop())));
+}
+
+TEST_F(WindowTest, SplitterDragFollowsThePointerUntilRelease)
+{
+    auto w = Open();
+    const int start = w->SplitterTop();
+    w->Splitter_MouseMove(300); // no drag yet
+    EXPECT_EQ(w->SplitterTop(), start);
+    w->Splitter_MouseDown(Qt::LeftButton, 10);
+    w->Splitter_MouseMove(-600);
+    EXPECT_EQ(w->SplitterTop(), start - 600);
+    w->Splitter_MouseDown(Qt::RightButton, 0); // another button ends the drag
+    EXPECT_EQ(w->SplitterTop(), start - 600);
+    w->Splitter_MouseMove(-300);
+    EXPECT_EQ(w->SplitterTop(), start - 600);
+}
+
+TEST_F(WindowTest, QuitAsksUnderADimmedWindowOnlyWhenConfirmationIsOn)
+{
+    auto w = Open();
+    {
+        MsgBoxScript script;
+        w->mnuStart_Quit();
+        EXPECT_TRUE(script.Calls().isEmpty());
+        EXPECT_EQ(m_calls, (QStringList{QStringLiteral("SaveLayOut"), QStringLiteral("EndProgram")}));
+    }
+    auto w2 = Open();
+    SetSetting(QStringLiteral("ShutDown"), QStringLiteral("1"));
+    m_calls.clear();
+    MsgBoxScript script;
+    script.QueueAnswer(vbNo);
+    script.QueueAnswer(vbNo);
+    w2->mnuStart_Quit();
+    w2->mnuStart_Quit();
+    ASSERT_EQ(script.Calls().size(), 2);
+    EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("Do you realy want to quit Brixantello?"));
+    EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Shut Down Brixantello"));
+    EXPECT_EQ(script.Calls()[0].buttons, vbQuestion | vbYesNo);
+    EXPECT_FALSE(w2->Dimmed());
+    EXPECT_TRUE(m_calls.isEmpty());
+    script.QueueAnswer(vbYes);
+    w2->activateWindow();
+    w2->FG()->setFocus();
+    QTRY_VERIFY(w2->FG()->hasFocus());
+    QTest::keyClick(w2->FG(), Qt::Key_X, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("SaveLayOut(dimmed)"), QStringLiteral("EndProgram")}));
+    EXPECT_FALSE(w2->Dimmed());
+}
+
+TEST_F(WindowTest, DimmedPictureIsACheckerboardOfTheWindow)
+{
+    QImage source(4, 3, QImage::Format_RGB32);
+    source.fill(qRgb(200, 100, 50));
+    const QImage dim = DimOverlay::Checkerboard(source);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dim.pixel(x, y), (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(200, 100, 50)) << x << "," << y;
+}
+
+TEST_F(WindowTest, ClosingFromTheTitleBarSavesAndEndsWithoutAsking)
+{
+    SetSetting(QStringLiteral("ShutDown"), QStringLiteral("1"));
+    auto w = Open();
+    MsgBoxScript script;
+    w->close();
+    EXPECT_TRUE(script.Calls().isEmpty());
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("SaveLayOut"), QStringLiteral("EndProgram")}));
+}
+
+TEST_F(WindowTest, OnlyOneInstanceHoldsTheProgramFolder)
+{
+    auto first = std::make_unique<SingleInstance>(m_home.path());
+    EXPECT_TRUE(first->IsFirst());
+    SingleInstance second(m_home.path());
+    EXPECT_FALSE(second.IsFirst());
+    first.reset();
+    SingleInstance third(m_home.path());
+    EXPECT_TRUE(third.IsFirst());
+}

@@ -1,5 +1,6 @@
 // The three portfolio sheets drawn for a small portfolio of two symbols, one with a
 // profit and one with a loss.
+#include "StocksFakeHost.h"
 #include "StocksTestSupport.h"
 
 #include "core/SharedState.h"
@@ -184,4 +185,28 @@ TEST_F(PortfolioSheetsTest, ZoomedSheetGoesToANewWindowOrIsClosedAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(ZoomMode, 0);
+}
+
+TEST_F(PortfolioSheetsTest, ChangesRedrawTheSheetShownInTheMainGrid)
+{
+    StocksFakeHost host;
+    host.grid->setWidth(10000);
+    FG_PortfolioLog();
+    ASSERT_EQ(host.grid->Rows(), 8);
+    ClearPortfolio();
+    EXPECT_EQ(host.grid->Rows(), 3);
+    EXPECT_EQ(host.grid->TextMatrix(2, 0), QStringLiteral("  =Total"));
+
+    FG_Portfolio_All();
+    ZoomMode = -1;  // a change redraws the main grid, never a new Zoom window
+    bool zoomed = false;
+    Hooks().NewZoomWindow = [&] {
+        zoomed = true;
+        return ZoomTarget{};
+    };
+    UpdatePortfolioRow(QStringLiteral("Buy"), QStringLiteral("IBM"), 10, 0, QStringLiteral("d"), 10, QStringLiteral("11"),
+                       0, 1, 1);
+    EXPECT_FALSE(zoomed);
+    EXPECT_EQ(host.grid->TextMatrix(2, 0), QStringLiteral("IBM"));
+    EXPECT_EQ(host.grid->TextMatrix(4, 8), QStringLiteral("10"));
 }

@@ -65,6 +65,14 @@ TEST_F(PropertiesWindowTest, FillsTheStoredTextsAndAlerts)
     EXPECT_EQ(window.txtTarget[0]->text(), QStringLiteral("10"));
     EXPECT_EQ(window.txtTarget[1]->text(), QStringLiteral("15"));
 
+    Stocks[0].LastSale = QStringLiteral("12 1/2");
+    Stocks[0].Volume = QStringLiteral("1234567");
+    FractionsFlag = Variant(1);
+    VolumeFlag = Variant(1);
+    window.FillFromRow(0);
+    EXPECT_EQ(window.lblData[0]->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(window.lblData[3]->text(), QStringLiteral("1,234,567"));
+
     window.txtTarget[0]->setText(QStringLiteral("abc"));
     ASSERT_EQ(boxes.Calls().size(), 1);
     EXPECT_EQ(boxes.Calls()[0].prompt, QStringLiteral("Please type numbers."));

@@ -3,8 +3,10 @@
 
 #include "stocks/Stock.h"
 #include "stocks/StocksHooks.h"
+#include "stocks/ui/DialogPlacement.h"
 
 #include "core/SharedState.h"
+#include "core/TextHelpers.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/AnsiText.h"
@@ -30,10 +32,22 @@ const char *const DataCaptions[18] = {"Last Sale:", "Change:", "% Change:", "Vol
                                       "Previous Close:", "52 Week High :", "52 Week Low:", "EPS:", "P/E Ratio:",
                                       "Dividend Per Share:", "Exchange:", "Industry:"};
 
+// A price as the strip shows it: converted from a fraction when fractions are switched on.
+QString PriceText(const QString &stored)
+{
+    return FractionsFlag == 1 ? FormatP(stored, false) : stored;
+}
+
+QString VolumeText(const QString &stored)
+{
+    return VolumeFlag == 1 ? Format(ToNumber(Variant(stored)), QStringLiteral("#,##;")) : stored;
+}
+
 QStringList DataTexts(const StockRecord &s)
 {
-    return {s.LastSale, s.DChange, s.PChange, s.Volume, s.TodayHigh, s.TodayLow, s.Bid, s.Ask, s.LTS,
-            s.Opens, s.PreClose, s.High52, s.Low52, s.EPS, s.PE, s.DPS, s.Exchange, s.Industry};
+    return {PriceText(s.LastSale), PriceText(s.DChange), s.PChange, VolumeText(s.Volume), PriceText(s.TodayHigh),
+            PriceText(s.TodayLow), PriceText(s.Bid), PriceText(s.Ask), s.LTS, PriceText(s.Opens),
+            PriceText(s.PreClose), s.High52, s.Low52, s.EPS, s.PE, s.DPS, s.Exchange, s.Industry};
 }
 
 QLabel *PlainLabel(QWidget *parent, const QString &text, int left, int top, int width, int height)
@@ -274,6 +288,8 @@ Properties *ShowProperties(int row)
     auto *window = new Properties(MainWindowWidget());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->FillFromRow(row);
+    PlaceBelowTicker(window);
     window->show();
+    DoEvents();
     return window;
 }

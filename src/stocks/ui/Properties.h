@@ -42,7 +42,8 @@ public:
 
     // The row of Stocks this window shows (the set and symbol are remembered with it).
     void SetStockRow(int row);
-    // Caption, name, time, the 18 stored texts and the two alerts of that row.
+    // Caption, name, time, the 18 values and the two alerts of that row; prices and the
+    // volume are shown as the strip's settings ("Fractions", "Volume") ask.
     void FillFromRow(int row);
 
     void cmdOK_Click();
@@ -67,5 +68,6 @@ private:
     bool m_loaded = false;
 };
 
-// A new window for row `row` of the set, owned by the main window, filled and shown.
+// A new window for row `row` of the set, owned by the main window, filled, placed below
+// the news ticker and shown (the strip's double click).
 Properties *ShowProperties(int row);

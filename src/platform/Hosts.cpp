@@ -32,6 +32,15 @@ constexpr std::array<HostRow, size_t(Host::Count)> kHosts = {{
     {Host::MakerFtp, "ftp.telvor.example", 21},
 }};
 
+constexpr bool RowsInEnumOrder()
+{
+    for (size_t i = 0; i < kHosts.size(); ++i)
+        if (size_t(kHosts[i].host) != i)
+            return false;
+    return true;
+}
+static_assert(RowsInEnumOrder(), "one row per Host, in the order of the enum");
+
 std::optional<HostAddress> g_override;
 bool g_overrideRead = false;
 

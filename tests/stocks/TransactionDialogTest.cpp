@@ -5,6 +5,7 @@
 #include "platform/MsgBox.h"
 #include "stocks/Stock.h"
 #include "stocks/Trade.h"
+#include "stocks/ui/TransactionCommands.h"
 #include "stocks/ui/frmPurchace.h"
 
 #include <QDate>
@@ -174,4 +175,46 @@ TEST_F(TransactionDialogTest, CorrectionKeepsActionIdAndPriceAndRecomputesASaleG
     EXPECT_EQ(Portfolio[2].Shares, 50);
     EXPECT_EQ(Portfolio[2].Action, QStringLiteral("Sell"));
     EXPECT_EQ(Portfolio[2].Gain, -30.0);  // 50 x (9 - 9.5) - 5
+}
+
+TEST_F(TransactionDialogTest, SheetCommandsEditSellAndDeleteOneTransaction)
+{
+    Record(QStringLiteral("NewStock"), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("5"));
+    Record(QStringLiteral("NewStock"), QStringLiteral("50"), QStringLiteral("20"), QStringLiteral("0"));
+
+    QString shownShares;
+    OnNextModal([&](QDialog *d) {
+        auto *dialog = qobject_cast<frmPurchace *>(d);
+        shownShares = dialog->txtShares->text();
+        dialog->txtShares->setText(QStringLiteral("80"));
+        dialog->cmdOK->click();
+    });
+    EditTransaction(1);
+    EXPECT_EQ(shownShares, QStringLiteral("100"));
+    Portfolio.fill(TransactionRecord{});
+    ReadPortfolio();
+    EXPECT_EQ(Portfolio[1].Shares, 80);
+    EXPECT_EQ(Portfolio[1].Price, 10.0f);
+    EXPECT_EQ(Portfolio[1].Commission, 5.0f);
+
+    OnNextModal([&](QDialog *d) {
+        auto *dialog = qobject_cast<frmPurchace *>(d);
+        shownShares = dialog->txtShares->text();
+        dialog->txtPrice->setText(QStringLiteral("25"));
+        dialog->cmdOK->click();
+    });
+    SellPurchase(QStringLiteral("IBM"), 2);
+    EXPECT_EQ(shownShares, QStringLiteral("50"));
+    Portfolio.fill(TransactionRecord{});
+    ReadPortfolio();
+    EXPECT_EQ(Portfolio[3].ID, 2);
+    EXPECT_EQ(Portfolio[3].Gain, 250.0);
+
+    DeleteTransaction(1);
+    Portfolio.fill(TransactionRecord{});
+    ReadPortfolio();
+    EXPECT_TRUE(Portfolio[1] == TransactionRecord{});
+    EXPECT_EQ(Portfolio[2].ID, 2);
+    EXPECT_EQ(Portfolio[3].ID, 2);
+    EXPECT_EQ(PortfolioCount, 2);
 }

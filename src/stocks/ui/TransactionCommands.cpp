@@ -1,0 +1,72 @@
+// Sale, correction and deletion of one transaction from a portfolio sheet.
+#include "stocks/ui/TransactionCommands.h"
+
+#include "stocks/PortfolioSheets.h"
+#include "stocks/Stock.h"
+#include "stocks/StocksHooks.h"
+#include "stocks/Trade.h"
+#include "stocks/ui/DialogPlacement.h"
+#include "stocks/ui/LastPar.h"
+#include "stocks/ui/frmPurchace.h"
+
+#include "core/SharedState.h"
+#include "platform/Format.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+bool IsTransactionRow(int row) { return row >= 0 && row < PortfolioRows - 1; }
+} // namespace
+
+void SellPurchase(const QString &symbol, int id)
+{
+    for (int row : OpenPurchaseRows(symbol)) {
+        const TransactionRecord &t = Portfolio[size_t(row)];
+        if (t.ID != id)
+            continue;
+        TradeMode = QStringLiteral("Sell");
+        TradeSymbol = symbol;
+        TradeShares = qint16(SharesStillHeld(t));
+        TradeBuyPrice = t.Price;
+        TradeBuyId = t.ID;
+        ShowSaleDialog(MainWindowWidget());
+        return;
+    }
+}
+
+void EditTransaction(int row)
+{
+    if (!IsTransactionRow(row) || !IsUsedSymbol(Portfolio[size_t(row)].Symbol))
+        return;
+    const TransactionRecord t = Portfolio[size_t(row)];
+    TradeMode = QStringLiteral("Edit");
+    TradeSymbol = t.Symbol;
+    TradeEditIndex = qint16(row);
+    frmPurchace dialog(MainWindowWidget());
+    PlaceBelowTicker(&dialog);
+    dialog.setWindowTitle(QStringLiteral("Edit Transection"));
+    const bool sale = t.Action == QLatin1String("Sell");
+    dialog.lbl[0]->setText(sale ? QStringLiteral("Sell Date:") : QStringLiteral("Purchase Date:"));
+    dialog.lbl[2]->setText(sale ? QStringLiteral("Sell Prices:") : QStringLiteral("Purchase Price:"));
+    dialog.lblSymbol->setText(t.Symbol);
+    dialog.lblCurrent->setText(t.CurrentPrice);
+    dialog.lblID->setText(QString::number(t.ID));
+    dialog.CurrentPriceText = GeneralTextSingle(t.Price);
+    dialog.txtDate->setText(t.Date);
+    dialog.txtPrice->setText(GeneralTextSingle(t.Price));
+    dialog.txtComm->setText(GeneralTextSingle(t.Commission));
+    dialog.txtShares->setText(QString::number(t.Shares));
+    dialog.exec();
+}
+
+void DeleteTransaction(int row)
+{
+    if (!IsTransactionRow(row))
+        return;
+    Portfolio[size_t(row)].Symbol.clear();
+    PurgePortfolio();
+    SavePortfolio();
+    ReadPortfolio();
+    RefreshPortfolioSheets();
+}

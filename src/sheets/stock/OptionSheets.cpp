@@ -133,8 +133,12 @@ void BuildOptions(Build& b, const OptionSheet& s)
 
     ReadLines(b.Page(), [&](const QString& line) {
         const QString row = RowText(line, s);
-        if (!row.isNull())
-            g->AddItem(row);
+        if (row.isNull())
+            return;
+        g->AddItem(row);
+        // The combined chain breaks each series before its symbol: give the row both lines.
+        if (s.side == Side::Both)
+            g->setRowHeight(g->Rows() - 1, 2 * unit);
     });
 
     StyleRow(g, 0, {.align = 4});

@@ -305,16 +305,26 @@ void ClickStock(const QString& symbol)
     }
 }
 
-bool RunCaptionAction(const Node& node)
+// What the dispatch reads of the clicked node, taken once: an operation called on the
+// way may rebuild the tree and so delete the node.
+struct ClickedNode
 {
-    const QString caption = node.Text();
-    if (const CaptionAction* sheet = FindRow(kSheets, caption)) {
-        if (const Node* stock = node.Parent())
-            MakeStockCurrent(stock->Text());
+    int Index;
+    QString Key;
+    QString Text;
+    int Image;
+    QString ParentText;
+    bool IsStock;
+};
+
+bool RunCaptionAction(const ClickedNode& node)
+{
+    if (const CaptionAction* sheet = FindRow(kSheets, node.Text)) {
+        MakeStockCurrent(node.ParentText);
         Call(sheet->Action);
         return true;
     }
-    if (const CaptionAction* page = FindRow(kPages, caption)) {
+    if (const CaptionAction* page = FindRow(kPages, node.Text)) {
         Call(page->Action, page->Index);
         // The chart form may load pages of its own; let it settle before going on.
         if (QLatin1StringView(page->Action) == QLatin1StringView("BigChart"))
@@ -348,28 +358,30 @@ void RunKeyAction(const QString& key)
 
 } // namespace
 
-void TreeView1_NodeClick(Node* node)
+void TreeView1_NodeClick(Node* clicked)
 {
-    if (!node)
+    if (!clicked)
         return;
     try {
-        CurrentNodeIndex = node->Index();
-        const QString key = node->Key();
+        const Node* parent = clicked->Parent();
+        const ClickedNode node{clicked->Index(), clicked->Key(), clicked->Text(), clicked->Image(),
+                               parent ? parent->Text() : QString(), IsStockNode(clicked)};
+        CurrentNodeIndex = node.Index;
         // A portfolio or stock node does only its own step, even when its symbol
         // reads like the caption of a sheet or page node (EPS, EBIT ...).
-        if (key.startsWith(QLatin1StringView(PortfolioKeyPrefix))) {
-            Call("FG_PortSelected", -1, node->Text());
+        if (node.Key.startsWith(QLatin1StringView(PortfolioKeyPrefix))) {
+            Call("FG_PortSelected", -1, node.Text);
             return;
         }
-        if (IsStockNode(node)) {
-            ClickStock(node->Text());
+        if (node.IsStock) {
+            ClickStock(node.Text);
             return;
         }
-        if (node->Image() == StocksRootImage)
+        if (node.Image == StocksRootImage)
             Call("FG_Current");
-        RunCaptionAction(*node);
-        RunKeyAction(key);
-    } catch (const VbError&) {
+        RunCaptionAction(node);
+        RunKeyAction(node.Key);
+    } catch (const std::exception&) {
         // Whatever was done before the failure stays done; nothing is reported.
     }
 }

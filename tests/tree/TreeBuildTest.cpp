@@ -31,6 +31,7 @@ TEST_F(TreeBuildTest, FixedNodesMatchTheReferenceListing)
     ASSERT_EQ(listing.size(), 133);
     for (int build = 0; build < 2; ++build) {   // a second build gives the same tree
         initTree();
+        EXPECT_TRUE(host.tree.updatesEnabled());   // drawing is given back after the build
         ASSERT_EQ(host.tree.Nodes().Count(), 133);
         for (int i = 0; i < listing.size(); ++i) {
             const ListedNode& want = listing[i];

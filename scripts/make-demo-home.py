@@ -26,7 +26,7 @@ def text(s):
 
 def row(sym="", name="", rec=0.0, last="", pch="", dch=""):
     out = text("") + text(sym) + text(name) + struct.pack("<f", rec)
-    fields = [last, pch, dch] + [""] * 16 + (["2:05PM"] if sym else [""])
+    fields = [last, pch, dch] + [""] * 15 + (["2:05PM"] if sym else [""])
     for f in fields:
         out += text(f)
     return out + struct.pack("<ff", 0.0, 0.0) + text("")

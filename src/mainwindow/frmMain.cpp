@@ -36,6 +36,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace {
@@ -461,7 +462,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
-    Form_Click();
+    // Only a click on the bare background between the controls, not one that a child
+    // left unused and passed up.
+    if (!childAt(event->position().toPoint()))
+        Form_Click();
 }
 
 void frmMain::Form_Click()

@@ -119,20 +119,21 @@ bool frmMain::SideButtonEvent(int index, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         SetSideButtonPicture(index, QStringLiteral("B2"));
-        return false;
+        return true;
     case QEvent::MouseButtonRelease: {
         SetSideButtonPicture(index, QStringLiteral("B1"));
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton && m_picture1[index]->rect().contains(me->position().toPoint()))
             Picture1_Click(index);
-        return false;
+        return true;
     }
     case QEvent::MouseMove:
+        // Consumed here: passed on, the move would reach the frame, which resets the hover.
         if (m_hoverFlag == -1 || (index == 0 && m_lblDesc[0]->text() == QLatin1String("Stop")))
-            return false;
+            return true;
         SetSideButtonPicture(index, QStringLiteral("B3"));
         m_hoverFlag = -1;
-        return false;
+        return true;
     default:
         return false;
     }
@@ -151,18 +152,18 @@ bool frmMain::PanelEvent(int index, QEvent *event)
             panel->unsetCursor();
             DoEvents();
         }
-        return false;
+        return true; // the bar itself would hide the frame again
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
             panel->setStyleSheet(QStringLiteral("color: black; background: #00FF00;"));
-        return false;
+        return true;
     case QEvent::MouseButtonRelease: {
         m_rect->hide();
         ResetPanels();
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton && panel->rect().contains(me->position().toPoint()))
             Panel1_Click(index);
-        return false;
+        return true;
     }
     case QEvent::MouseButtonDblClick:
         Panel1_DblClick(index);

@@ -244,6 +244,7 @@ TEST_F(WindowTest, SideButtonHoverKeepsTheBusyPicture)
     auto w = Open();
     w->SetSideButtonCaption(0, QStringLiteral("Stop"));
     w->SetSideButtonPicture(0, QStringLiteral("B4"));
+    MoveOver(w->SidePicture(0)->parentWidget()); // start from the frame between buttons
     MoveOver(w->SidePicture(0));
     EXPECT_EQ(w->SidePictureName(0), QStringLiteral("B4"));
     MoveOver(w->SidePicture(3));

@@ -1,0 +1,156 @@
+// The ripple frame on a small 8-bit picture, the Relax window's start/stop, and the
+// speech player's link rules with a fake engine.
+#include "MainTestSupport.h"
+
+#include "mainwindow/ClsManip.h"
+#include "mainwindow/GRP.h"
+#include "mainwindow/frmSpeech.h"
+#include "platform/MsgBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// An 8-bit picture whose palette index is its column, so moves are easy to read.
+QImage ColumnPicture(int width, int height)
+{
+    QImage img(width, height, QImage::Format_Indexed8);
+    QVector<QRgb> palette;
+    for (int i = 0; i < 256; ++i)
+        palette << qRgb(i, 255 - i, i / 2); // not grey, so a PNG keeps its palette
+    img.setColorTable(palette);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < int(img.bytesPerLine()); ++x)
+            img.scanLine(y)[x] = uchar(x);
+    return img;
+}
+
+class FakeEngine : public SpeechEngine
+{
+public:
+    QStringList *log;
+    int speaking = 0;
+    int mode = 0;
+    explicit FakeEngine(QStringList *l) : log(l) {}
+    void TtsSpeak(const QString &text) override { *log << QStringLiteral("speak:") + text; speaking = -1; }
+    void TtsStop() override { *log << QStringLiteral("stop"); speaking = 0; }
+    void TtsPause() override { *log << QStringLiteral("pause"); speaking = 0; }
+    void TtsResume() override { *log << QStringLiteral("resume"); speaking = -1; }
+    void TtsRewind() override { *log << QStringLiteral("rewind"); }
+    void TtsForward() override { *log << QStringLiteral("forward"); }
+    int TtsIsSpeaking() const override { return speaking; }
+    int TtsMode() const override { return mode; }
+    void SetTtsMode(int m) override { mode = m; }
+    int TtsModeQuery(int) const override { return 1; }
+    void SetTtsModeSwitch(int) override {}
+    void SetTtsLoadSetting(int) override {}
+};
+
+} // namespace
+
+class RelaxSpeechTest : public MainTest {};
+
+TEST_F(RelaxSpeechTest, RippleFrameStaysInsideItsPictureAndTables)
+{
+    // Widths leaving 0..3 fill bytes per row; the last fill byte lies outside the table.
+    for (int width : {5, 6, 7, 8, 33}) {
+        ClsManip manip;
+        manip.IntRipple(ColumnPicture(width, 9), 1.0f);
+        for (int frame = 0; frame < 40; ++frame)
+            ASSERT_TRUE(manip.Frame()) << width;
+        const QImage &out = manip.Visible();
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < int(out.bytesPerLine()); ++x)
+                ASSERT_LT(int(out.constScanLine(y)[x]), int(out.bytesPerLine())) << "a column of the source row";
+        EXPECT_EQ(manip.Source(), ColumnPicture(width, 9)) << "the source stays untouched";
+    }
+}
+
+TEST_F(RelaxSpeechTest, RippleWavesAndPhase)
+{
+    ClsManip manip;
+    manip.IntRipple(ColumnPicture(20, 10), 0.5f);
+    EXPECT_EQ(manip.MaxDistance(), 15); // centre (11, 6): sqrt(157) rounds to 13, plus 2
+    manip.Frame();
+    EXPECT_EQ(manip.Phase(), 1);
+    EXPECT_EQ(manip.Wave(1), 0);
+    EXPECT_EQ(manip.Wave(4), short(std::lround(std::sin(1.5) * 15)));
+}
+
+TEST_F(RelaxSpeechTest, NotAn8BitPictureShowsTheMessageAndLeavesTheLoop)
+{
+    ClsManip manip;
+    QStringList messages;
+    manip.Message = [&](const QString &m) { messages << m; };
+    QImage rgb(8, 8, QImage::Format_RGB32);
+    rgb.fill(Qt::red);
+    manip.IntRipple(rgb, 0.1f);
+    manip.DoRipple(0.1f);
+    EXPECT_EQ(messages, QStringList{QStringLiteral(" 256-color bitmaps only")});
+    EXPECT_EQ(manip.IsPlay(), QStringLiteral("False"));
+    manip.DoRipple(0.1f);
+    EXPECT_EQ(manip.IsPlay(), QStringLiteral("True"));
+    manip.DoRipple(0.0f);
+    EXPECT_FLOAT_EQ(manip.Frequency(), 0.01f);
+}
+
+TEST_F(RelaxSpeechTest, RelaxWindowWithoutItsPictureSaysSoAndExitsCleanly)
+{
+    MsgBoxScript script;
+    auto *relax = new GRP();
+    relax->show();
+    relax->StartButton()->click();
+    ASSERT_EQ(script.Calls().size(), 1);
+    EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral(" 256-color bitmaps only"));
+    EXPECT_EQ(relax->StartButton()->text(), QStringLiteral("Stop"));
+    relax->StartButton()->click();
+    EXPECT_EQ(relax->StartButton()->text(), QStringLiteral("Start"));
+    relax->Slider()->setValue(15);
+    EXPECT_FLOAT_EQ(relax->Frequency(), 1.5f);
+    QPointer<GRP> guard(relax);
+    relax->ExitButton()->click();
+    QTRY_VERIFY(guard.isNull());
+}
+
+TEST_F(RelaxSpeechTest, ExitDuringTheAnimationStopsItBeforeTheWindowGoes)
+{
+    ASSERT_TRUE(ColumnPicture(40, 20).save(HomeFile(QStringLiteral("dollar.gif")), "PNG"));
+    MsgBoxScript script;
+    auto *relax = new GRP();
+    relax->show();
+    QPointer<GRP> guard(relax);
+    QTimer::singleShot(50, relax, [relax] { relax->ExitButton()->click(); });
+    relax->StartButton()->click(); // runs until Exit
+    EXPECT_TRUE(script.Calls().isEmpty());
+    EXPECT_GT(relax->Manip()->Phase(), 0);
+    QTRY_VERIFY(guard.isNull());
+}
+
+TEST_F(RelaxSpeechTest, SpeechLinksFollowTheEngineState)
+{
+    QStringList log;
+    auto *engine = new FakeEngine(&log);
+    frmSpeech speech(nullptr, std::unique_ptr<SpeechEngine>(engine));
+    EXPECT_FALSE(speech.NavLink(frmSpeech::Resume)->isEnabled());
+    EXPECT_TRUE(speech.NavLink(frmSpeech::Pause)->isEnabled());
+    engine->TtsSpeak(QStringLiteral("one. two."));
+    speech.lblNav_Click(frmSpeech::Pause);
+    EXPECT_TRUE(speech.NavLink(frmSpeech::Resume)->isEnabled());
+    for (int i : {frmSpeech::Pause, frmSpeech::Stop, frmSpeech::Rewind, frmSpeech::Forward})
+        EXPECT_FALSE(speech.NavLink(i)->isEnabled()) << i;
+    speech.lblNav_Click(frmSpeech::Resume);
+    EXPECT_FALSE(speech.NavLink(frmSpeech::Resume)->isEnabled());
+    speech.lblNav_Click(frmSpeech::Forward);
+    speech.lblNav_Click(frmSpeech::Rewind);
+    EXPECT_TRUE(speech.NavLink(frmSpeech::Close)->isEnabled());
+    EXPECT_TRUE(speech.NavLink(frmSpeech::Hide)->isEnabled());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("speak:one. two."), QStringLiteral("pause"), QStringLiteral("resume"),
+                               QStringLiteral("forward"), QStringLiteral("rewind")}));
+}

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Starts the program under Xvfb against a loopback page server (BRIX_SITES), checks that the
+# main window appears within two seconds, presses Alt+U with xdotool and checks that the
+# set's data file then holds the quote of the served page.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build-mainwindow}
+tmp=$(mktemp -d)
+trap 'kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/home"
+python3 "$here/scripts/make-demo-home.py" "$tmp/home" "$tmp/settings.reg"
+python3 - "$tmp/settings.reg" <<'PY'
+import sys
+p = sys.argv[1]
+text = open(p, "rb").read().decode("cp1252")
+boxes = "".join('"Update%d"="%s"\r\n' % (i, "1" if i == 1 else "0") for i in range(88))
+text = text.replace('"LastGroup"="0"\r\n', '"LastGroup"="0"\r\n"Prompt"="0"\r\n' + boxes)
+open(p, "wb").write(text.encode("cp1252"))
+PY
+page="$here/tests/fixtures/update/quote.html"
+python3 - "$page" "$tmp/port" <<'PY' &
+import http.server, sys
+page = open(sys.argv[1], "rb").read()
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200); self.send_header("Content-Length", str(len(page))); self.end_headers()
+        self.wfile.write(page)
+    def log_message(self, *a): pass
+s = http.server.HTTPServer(("127.0.0.1", 0), H)
+open(sys.argv[2], "w").write(str(s.server_port))
+s.serve_forever()
+PY
+srv=$!
+for i in $(seq 1 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+cat > "$tmp/inside.sh" <<INNER
+#!/bin/sh
+BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:\$(cat "$tmp/port") BRIX_TTS_ENGINE=none \
+    "$build/src/app/Bri510" &
+pid=\$!
+start=\$(date +%s%N)
+win=""
+for i in \$(seq 1 40); do
+    win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
+    sleep 0.05
+done
+[ -n "\$win" ] || { echo "FAIL: no main window"; kill \$pid; exit 1; }
+echo "main window after \$(( (\$(date +%s%N) - start) / 1000000 )) ms"
+xdotool windowactivate --sync \$win 2>/dev/null || xdotool windowfocus \$win
+xdotool key --window \$win alt+u
+sleep 3
+kill \$pid
+INNER
+chmod +x "$tmp/inside.sh"
+timeout 60 xvfb-run -a "$tmp/inside.sh"
+if python3 - "$tmp/home/Set0.dat" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+sys.exit(0 if b"12 3/8" in data else 1)
+PY
+then echo "OK: the set's data file holds the parsed quote"; else echo "FAIL: no quote in Set0.dat"; exit 1; fi

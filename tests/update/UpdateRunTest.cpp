@@ -141,8 +141,9 @@ TEST_F(UpdateRunTest, QueuedFeedbackIsEmptiedOnlyWhenTheMailWent)
         } else {
             EXPECT_FALSE(status.contains(QStringLiteral("Sending Email..")));
         }
-        if (!c.emptied)
+        if (!c.emptied) {
             EXPECT_FALSE(status.contains(QStringLiteral("Mail Sent")));
+        }
     }
 }
 

@@ -143,8 +143,12 @@ TEST_F(ThanksTest, CommentLinesKeepCrLfAndANewerMessageReplacesTheQueuedOne)
     Thanks w;
     w.txtComments->setPlainText(QStringLiteral("first\nsecond"));
     w.SendData();
-    EXPECT_TRUE(Stored("Q_Message").contains(QStringLiteral("Comments: first\r\nsecond\r\n")));
-    EXPECT_FALSE(Stored("Q_Message").contains(QStringLiteral("older")));
+    const QString queued = Stored("Q_Message");
+    EXPECT_TRUE(queued.contains(QStringLiteral("Comments: first\r\nsecond\r\n")));
+    EXPECT_FALSE(queued.contains(QStringLiteral("older")));
+    // The outbox survives a restart of the program, line breaks and all.
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(Stored("Q_Message"), queued);
 }
 
 TEST_F(ThanksTest, CloseQueuesShowsTheMainWindowAndGoesAway)

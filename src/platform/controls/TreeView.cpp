@@ -141,6 +141,9 @@ Node* TreeNodes::Add(const QString& relative, int relationship, const QString& k
 
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
+    // Text and picture go in before the item joins the tree, so adding costs one insertion.
+    if (image && m_tree->m_imageList)
+        item->setIcon(0, m_tree->m_imageList->Icon(image));
     if (!rel) {
         m_tree->addTopLevelItem(item);
     } else {
@@ -168,8 +171,7 @@ Node* TreeNodes::Add(const QString& relative, int relationship, const QString& k
     Node* node = m_nodes.back().get();
     if (!key.isEmpty())
         m_byKey.insert(key, node);
-    if (image)
-        node->setImage(image);
+    node->m_image = image;
     return node;
 }
 

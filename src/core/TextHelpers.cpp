@@ -114,10 +114,10 @@ QString FormatP(const QString &text, bool fourDecimals)
         } else {
             const qint16 denominator = CInt(Mid(text, slash + 1));
             const qsizetype blank = InStr(text, QStringLiteral(" "));
-            if (denominator == 0)
-                RaiseError(VbErr::DivisionByZero);
             if (blank == 0) {
                 const qint16 numerator = CInt(Left(text, slash - 1));
+                if (denominator == 0)
+                    RaiseError(VbErr::DivisionByZero);
                 const double value = double(numerator) / double(denominator);
                 result = Format(value, fourDecimals ? QStringLiteral("#,##0.0000;") : QStringLiteral("#,##0.00;"));
             } else {
@@ -126,6 +126,8 @@ QString FormatP(const QString &text, bool fourDecimals)
                 if (slash < blank)
                     RaiseError(VbErr::InvalidCall);
                 const qint16 numerator = CInt(Mid(text, blank, slash - blank));
+                if (denominator == 0)
+                    RaiseError(VbErr::DivisionByZero);
                 double value = double(whole) + double(numerator) / double(denominator);
                 if (Trim(wholeText).startsWith(QLatin1Char('-')))
                     value = -(std::abs(double(whole)) + double(numerator) / double(denominator));

@@ -1,6 +1,8 @@
 // Opening addresses and files through the desktop, or recording them in tests.
 #include "platform/Shell.h"
 
+#include "platform/AppPath.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -47,8 +49,10 @@ bool ShellOpen(const QString &target)
         r->m_opened.append(target);
         return true;
     }
+    // A relative path is taken from the program folder, the working folder of the open.
     const QUrl url = HasScheme(target) ? QUrl(target, QUrl::TolerantMode)
-                                       : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+                     : QFileInfo(target).isAbsolute() ? QUrl::fromLocalFile(target)
+                                                      : QUrl::fromLocalFile(JoinPath(AppPath(), target));
     if (!url.isValid())
         return false;
     return QDesktopServices::openUrl(url);

@@ -9,7 +9,7 @@ qsizetype InStrImpl(qsizetype start, const QString &text, const QString &find, Q
 {
     if (start < 1)
         RaiseError(VbErr::InvalidCall);
-    if (start > text.size() + 1)
+    if (text.isEmpty() || start > text.size() + 1)
         return 0;
     if (find.isEmpty())
         return start;

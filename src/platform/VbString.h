@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Position (from 1) of find in text at or after start; 0 when absent.
-// start < 1 raises 5. An empty find gives start when start <= Len(text) + 1.
+// start < 1 raises 5. An empty text gives 0; an empty find gives start when
+// start <= Len(text) + 1.
 qsizetype InStr(const QString &text, const QString &find);
 qsizetype InStr(qsizetype start, const QString &text, const QString &find);
 // Case-insensitive variant (vbTextCompare).

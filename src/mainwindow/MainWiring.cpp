@@ -3,6 +3,13 @@
 #include "mainwindow/MainWiring.h"
 
 #include "core/settings/Options.h"
+#include "gridview/frmZoom.h"
+#include "mainwindow/frmSpeech.h"
+#include "messaging/SmtpSender.h"
+#include "stocks/ui/Properties.h"
+#include "stocks/ui/StkSet.h"
+#include "stocks/ui/StockMenu.h"
+#include "tree/TreeHooks.h"
 #include "core/settings/SettingsHooks.h"
 #include "core/ui/Effects.h"
 #include "mainwindow/Hooks.h"
@@ -21,7 +28,9 @@
 #include "update/UpdateRun.h"
 #include "update/UpdateTasks.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPointer>
 
 namespace {
 
@@ -51,6 +60,20 @@ void WireMainWindow()
     h.ShowNetSetting = [] { ShowNetSetting(); };
     h.ShowThanks = [] { ShowThanks(); };
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };
+    h.ShowGroups = [] { ShowGroupsDialog(); };
+    h.ShowProperties = [](int row) { ShowProperties(row); };
+    h.PopupStockMenu = [](const QPoint &at) {
+        frmMain *main = MainWindowIfLoaded();
+        StockMenu *menu = main ? main->StockContextMenu() : nullptr;
+        if (!menu)
+            return;
+        // From the strip: the stock's commands only, not "Collapse All".
+        for (int i = 0; i < 12; ++i)
+            if (menu->mnuTree[i])
+                menu->mnuTree[i]->setVisible(i >= 2);
+        menu->mnuTrees_Click();
+        menu->popup(at);
+    };
     h.SelectedVoice = [] {
         Options *options = OptionsWindow();
         return options && options->cobVoice ? options->cobVoice->currentIndex() : 0;
@@ -63,6 +86,39 @@ void WireMainWindow()
         main->raise();
     };
     UnloadSplashHook = [] { CloseSplash(); };
+
+    // What the tree asks of the main window.
+    SetTreeHook(TreeOp::SelectStock, [](const TreeCall &call) {
+        if (frmMain *main = MainWindowIfLoaded())
+            main->SelectStock(call.Text);
+    });
+    SetTreeHook(TreeOp::StopStripScroll, [](const TreeCall &) {
+        if (frmMain *main = MainWindowIfLoaded())
+            main->StopStripScroll();
+    });
+
+    // What the settings window asks of the main window and the speech window.
+    AutoUpdateTimerHook = [](bool enabled) {
+        if (frmMain *main = MainWindowIfLoaded())
+            main->EnableAutoUpdate(enabled);
+    };
+    VoiceSelectedHook = [](int voiceIndex) {
+        frmSpeech *speech = SpeechWindow(nullptr, false);
+        if (!speech)
+            return;
+        SpeechEngine &engine = speech->Engine();
+        if (engine.TtsIsSpeaking())
+            engine.TtsStop();
+        engine.SetTtsMode(voiceIndex + 1);
+        engine.SetTtsModeSwitch(engine.TtsModeQuery(engine.TtsMode()) == 1 ? 0 : 1);
+    };
+
+    // The update run mails a queued feedback message through a private sender.
+    SendEmailHook = [](const QString &server, const QString &fromName, const QString &fromAddress,
+                       const QString &toName, const QString &toAddress, const QString &subject,
+                       const QString &body) {
+        return SendEmail(server, fromName, fromAddress, toName, toAddress, subject, body);
+    };
 
     // What the stocks subsystem asks of the main window.
     StocksHooks &s = Hooks();
@@ -81,6 +137,10 @@ void WireMainWindow()
             main->ShowProperties();
     };
     s.UpdateRunBusy = [] { return UpdateRunActive(); };
+    s.NewZoomWindow = [] {
+        auto *zoom = new frmZoom();
+        return ZoomTarget{zoom, zoom->FG()};
+    };
 
     // What the update run asks of the main window.
     MarkerXHook = [](int w, double r) { return MarkerX(w, r); };

@@ -28,6 +28,8 @@
 #include "platform/net/Inet.h"
 #include "platform/net/Winsock.h"
 #include "stocks/StockFiles.h"
+#include "tree/TreeEvents.h"
+#include "update/AutoUpdateTimer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +162,7 @@ void frmMain::BuildControls()
 
     m_inet = new Inet(this);
     m_winsock = new Winsock(this);
+    m_autoUpdate = new AutoUpdateTimer(this);
 }
 
 void frmMain::BuildSideButtons()
@@ -239,7 +242,7 @@ void frmMain::BuildContainer()
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     MoveTwips(m_tree, 0, 0, 2415, 2775);
     SetTag(m_tree, "@");
-    connect(m_tree, &TreeView::MouseMove, this, [this] { StopStripScroll(); });
+    m_stockMenu = ConnectTree(m_tree);
 
     m_imgUp = NewLabel(m_picCont, QStringLiteral("ImgUp"));
     MoveTwips(m_imgUp, 2400, 0, 750, 300);
@@ -392,6 +395,14 @@ void frmMain::LoadData()
     } catch (const VbError &e) {
         LogError(e, QStringLiteral("frmMain_LoadData"));
     }
+}
+
+void frmMain::EnableAutoUpdate(bool enabled)
+{
+    if (enabled)
+        m_autoUpdate->Timer1.start();
+    else
+        m_autoUpdate->Timer1.stop();
 }
 
 void frmMain::LoadSets()

@@ -29,6 +29,8 @@ class RatingPicture;
 class DimOverlay;
 class clsFormResize;
 class KeyPreview;
+class AutoUpdateTimer;
+class StockMenu;
 
 class frmMain : public QWidget, public MainHost
 {
@@ -104,6 +106,7 @@ public:
     void Tray_Activate();
     void Tray_MenuRequest();
     TrayIcon *TrayIcon1() const { return m_tray; }
+    StockMenu *StockContextMenu() const { return m_stockMenu; }
 
     // ---- Quit dimming ----
     void DimWindow();
@@ -139,6 +142,9 @@ public:
 
     // ---- Speech ----
     void Speak(int mode);
+
+    // The auto-update minute timer (the settings window turns it on and off).
+    void EnableAutoUpdate(bool enabled);
 
     // Ends the process (ExitProgram's last step); tests replace it.
     static std::function<void()> &EndProgram();
@@ -210,6 +216,8 @@ private:
     DimOverlay *m_dim = nullptr;
     clsFormResize *m_resize = nullptr;
     KeyPreview *m_keyPreview = nullptr;
+    AutoUpdateTimer *m_autoUpdate = nullptr;
+    StockMenu *m_stockMenu = nullptr; // the stock context menu, shared with the tree
 
     // Menus
     QMenu *m_mnuStarts = nullptr;

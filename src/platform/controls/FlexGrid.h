@@ -19,8 +19,9 @@
 // - Sort sorts whole rows (texts, cell formats, pictures and row heights move with them).
 //   The rows sorted are Row..RowSel; when Row = RowSel every non-fixed row is sorted. The key
 //   columns are Col..ColSel, compared left to right. 1 and 2 are the generic orders: two
-//   texts that both read as numbers compare as numbers, a number sorts before a text, texts
-//   compare without regard to case; 3/4 numeric, 5/6 text ignoring case, 7/8 text with case.
+//   texts that both read as numbers compare as numbers, a number sorts before a text (an
+//   empty cell counts as a text), texts compare without regard to case; 3/4 numeric (a text
+//   counts as 0), 5/6 text ignoring case, 7/8 text with case; 9 (custom) does nothing.
 //   Odd codes ascend, even codes descend; equal rows keep their order.
 // - ColPosition(c) = n moves column c, with its texts, formats, width and alignment, to
 //   place n; the columns between shift by one place towards c's old place.

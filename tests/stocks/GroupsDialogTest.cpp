@@ -9,7 +9,7 @@
 #include "stocks/SetNames.h"
 #include "stocks/Stock.h"
 #include "stocks/StocksHooks.h"
-#include "stocks/ui/LinkLabel.h"
+#include "stocks/ui/ActionLabel.h"
 #include "stocks/ui/StkSet.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // Colours and clicks of the link-style labels.
-#include "stocks/ui/LinkLabel.h"
+#include "stocks/ui/ActionLabel.h"
 
 #include <QMouseEvent>
 
-LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+ActionLabel::ActionLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setMouseTracking(true);
@@ -15,26 +15,26 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent
     setLook(Look::Blue);
 }
 
-void LinkLabel::setLook(Look look)
+void ActionLabel::setLook(Look look)
 {
     m_look = look;
     const char *colour = look == Look::Blue ? "#0000ff" : look == Look::Red ? "#ff0000" : "#008000";
     setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QString::fromLatin1(colour)));
 }
 
-void LinkLabel::mouseMoveEvent(QMouseEvent *e)
+void ActionLabel::mouseMoveEvent(QMouseEvent *e)
 {
     emit hovered();
     QLabel::mouseMoveEvent(e);
 }
 
-void LinkLabel::mousePressEvent(QMouseEvent *e)
+void ActionLabel::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton)
         emit pressed();
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent *e)
+void ActionLabel::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return;

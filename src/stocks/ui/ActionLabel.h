@@ -4,13 +4,13 @@
 
 #include <QLabel>
 
-class LinkLabel : public QLabel
+class ActionLabel : public QLabel
 {
     Q_OBJECT
 public:
     enum class Look { Blue, Red, Green };
 
-    LinkLabel(const QString &text, QWidget *parent);
+    ActionLabel(const QString &text, QWidget *parent);
 
     Look look() const { return m_look; }
     void setLook(Look look);

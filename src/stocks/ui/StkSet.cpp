@@ -4,7 +4,7 @@
 #include "stocks/SetNames.h"
 #include "stocks/Stock.h"
 #include "stocks/StocksHooks.h"
-#include "stocks/ui/LinkLabel.h"
+#include "stocks/ui/ActionLabel.h"
 
 #include "core/SharedState.h"
 #include "core/ui/Effects.h"
@@ -113,23 +113,23 @@ StkSet::StkSet(QWidget *owner) : QDialog(owner)
                     {"Find Stock Symbol", "Click To Find Stock Symbol", 2520, 1635},
                     {"Rename Stock", "", 1800, 1455}};
     for (int i = 0; i < 4; ++i) {
-        lblAction[i] = new LinkLabel(QString::fromLatin1(actions[i].caption), this);
+        lblAction[i] = new ActionLabel(QString::fromLatin1(actions[i].caption), this);
         lblAction[i]->setObjectName(QStringLiteral("lblAction%1").arg(i));
         lblAction[i]->setToolTip(QString::fromLatin1(actions[i].tip));
         MoveTwips(lblAction[i], 5760, actions[i].top, actions[i].width, 315);
-        LinkLabel *label = lblAction[i];
-        connect(label, &LinkLabel::hovered, this, [this, label] {
-            if (label->look() == LinkLabel::Look::Red)
+        ActionLabel *label = lblAction[i];
+        connect(label, &ActionLabel::hovered, this, [this, label] {
+            if (label->look() == ActionLabel::Look::Red)
                 return;
             Make_lblAction_Blue();
-            label->setLook(LinkLabel::Look::Red);
+            label->setLook(ActionLabel::Look::Red);
         });
-        connect(label, &LinkLabel::pressed, this, [this, label] {
+        connect(label, &ActionLabel::pressed, this, [this, label] {
             Make_lblAction_Blue();
-            label->setLook(LinkLabel::Look::Green);
+            label->setLook(ActionLabel::Look::Green);
         });
-        connect(label, &LinkLabel::released, this, &StkSet::Make_lblAction_Blue);
-        connect(label, &LinkLabel::clicked, this, [this, i] { lblAction_Click(i); });
+        connect(label, &ActionLabel::released, this, &StkSet::Make_lblAction_Blue);
+        connect(label, &ActionLabel::clicked, this, [this, i] { lblAction_Click(i); });
     }
     setMouseTracking(true);
 
@@ -162,9 +162,9 @@ StkSet::StkSet(QWidget *owner) : QDialog(owner)
 
 void StkSet::Make_lblAction_Blue()
 {
-    for (LinkLabel *l : lblAction)
-        if (l->look() != LinkLabel::Look::Blue)
-            l->setLook(LinkLabel::Look::Blue);
+    for (ActionLabel *l : lblAction)
+        if (l->look() != ActionLabel::Look::Blue)
+            l->setLook(ActionLabel::Look::Blue);
 }
 
 void StkSet::LoadSets()

@@ -13,7 +13,7 @@
 #include <QHash>
 #include <QPair>
 
-class LinkLabel;
+class ActionLabel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,7 +30,7 @@ public:
     QListWidget *lstSets = nullptr;
     QListWidget *lstStk = nullptr;
     QLineEdit *txtAlert[2] = {};
-    LinkLabel *lblAction[4] = {};
+    ActionLabel *lblAction[4] = {};
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdApply = nullptr;

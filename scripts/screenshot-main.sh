@@ -26,7 +26,7 @@ sleep 0.5
 # Click the first strip line's symbol (PicCont at 8,40; label at 168,16 inside it).
 xdotool mousemove --window \$win 190 64 click 1
 xdotool mousemove --window \$win 300 330
-sleep 1.5
+sleep 4
 import -window root "$out"
 kill \$pid
 INNER

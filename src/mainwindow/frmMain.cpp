@@ -341,6 +341,7 @@ void frmMain::Form_Load()
         Form_Resize(); // records the design layout
         RowHeightUnit = static_cast<short>(m_fg->RowHeight(0));
         m_splitter->setCursor(LoadResCursor(103));
+        m_tray->setVisible(true); // nothing happens where the desktop has no tray
     } catch (const VbError &e) {
         LogError(e, QStringLiteral("frmMain_Form_Load"));
     } catch (const std::exception &e) {
@@ -468,6 +469,14 @@ void frmMain::closeEvent(QCloseEvent *event)
     // Closing from the title bar quits without the question.
     ExitProgram();
     QWidget::closeEvent(event);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Activation closes a splash that the load did not get to close.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        TryStep([] { CloseSplash(); });
 }
 
 void frmMain::mousePressEvent(QMouseEvent *event)

@@ -1,0 +1,76 @@
+// Runs every per-stock sheet builder, and the profile tool tip, on arbitrary page bytes,
+// into the main grid and into Zoom windows.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "../tests/sheets/stock/FakeSheetHost.h"
+#include "core/SharedState.h"
+#include "gridview/frmZoom.h"
+#include "platform/AppPath.h"
+#include "platform/CacheNames.h"
+#include "sheets/stock/SheetRegistry.h"
+#include "sheets/stock/StockSheets.h"
+#include "stocks/StockRecords.h"
+
+namespace {
+
+// Kept for the whole run and never destroyed: the fuzzer ends with exit(), after Qt's own
+// statics may already be gone.
+QApplication* g_app = nullptr;
+QTemporaryDir* g_dir = nullptr;
+FakeSheetHost* g_host = nullptr;
+
+const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix::EE, CacheSuffix::IT,
+                                CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
+                                CacheSuffix::UPH, CacheSuffix::DNH, CacheSuffix::BRP, CacheSuffix::P};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_app = new QApplication(*argc, *argv);
+    g_dir = new QTemporaryDir();
+    SetAppPath(g_dir->path());
+    QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
+    Stocks[0].Symbol = QStringLiteral("TST");
+    Stocks[0].Name = QStringLiteral("Test Corp");
+    StockCount = 1;
+    g_host = new FakeSheetHost();
+    SetHost(g_host);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool zoom = data[0] & 1;
+    const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    for (const char* suffix : Suffixes) {
+        QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(page);
+    }
+
+    CurrentSymbol = QStringLiteral("TST");
+    for (const StockSheetEntry& e : StockSheetTable()) {
+        ZoomMode = zoom ? -1 : 0;
+        e.Build();
+    }
+    (void)GetProfileTip();
+
+    QList<QPointer<frmZoom>> zooms;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* z = qobject_cast<frmZoom*>(w))
+            zooms << z;
+    for (const QPointer<frmZoom>& z : zooms)
+        delete z.data();
+    return 0;
+}

@@ -33,6 +33,8 @@ public:
 
     Inet inet;
     Winsock socket;
+    FlexGrid* grid = nullptr;   // set by tests that need the sheet grid
+    TreeView* tree = nullptr;
 
     QString Caption() const override { return caption; }
     void SetCaption(const QString& text) override;
@@ -49,8 +51,8 @@ public:
     QString StripSymbol(int line) const override { return stripSymbols.value(line); }
     int StripPictureWidth() const override { return 305; }
     void DrawStripMarker(int line, int x) override { markers.append({line, x}); }
-    FlexGrid* FG() override { return nullptr; }
-    TreeView* TreeView1() override { return nullptr; }
+    FlexGrid* FG() override { return grid; }
+    TreeView* TreeView1() override { return tree; }
     Inet* Inet1() override { return &inet; }
     Winsock* Winsock1() override { return &socket; }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "core/SharedState.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TreeView.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
 #include "update/UpdateRun.h"
@@ -39,6 +41,34 @@ TEST_F(QuoteUpdateTest, UpdatesTheRecordAndEveryPortfolioRowOfTheStock)
     EXPECT_TRUE(Portfolio[2].CurrentPrice.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(StockSetPath(CurrentSet)));
     EXPECT_TRUE(host->captionHistory.contains(host->BaseCaption + "    Updating Current Price - ACME Current Prices"));
+}
+
+TEST_F(QuoteUpdateTest, CurrentSheetAndTreeFollowTheUpdatedStock)
+{
+    SetStocks({"ACME"});
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(200);
+    grid.setTextMatrix(30, 1, QStringLiteral("Acme & Sons Inc"));
+    TreeView tree;
+    tree.Nodes().Add(QString(), tvwLast, QStringLiteral("Set"), QStringLiteral("Stocks"), 3);
+    tree.Nodes().Add(QStringLiteral("Set"), tvwChild, QStringLiteral("ID0"), QStringLiteral("ACME"), 1);
+    host->grid = &grid;
+    host->tree = &tree;
+    int rebuilds = 0;
+    RebuildCurrentSheetHook = [&rebuilds] { ++rebuilds; };
+    CurrentView = QStringLiteral("Current");
+    UpdatePrices();
+    RebuildCurrentSheetHook = nullptr;
+    host->grid = nullptr;
+    host->tree = nullptr;
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(grid.TopRow(), 30);
+    EXPECT_EQ(grid.Row(), 30);
+    EXPECT_EQ(grid.RowSel(), 30);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.ColSel(), 1);
+    EXPECT_TRUE(tree.Nodes()(QStringLiteral("ID0"))->Selected());
 }
 
 TEST_F(QuoteUpdateTest, SingleStockModeTouchesOnlyItsRow)

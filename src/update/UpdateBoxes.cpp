@@ -2,6 +2,7 @@
 #include "UpdateBoxes.h"
 
 #include "UpdateSettings.h"
+#include "core/settings/OptionsState.h"
 
 std::function<int(int box)> UpdateBoxValueHook;
 
@@ -29,5 +30,6 @@ int UpdateBoxValue(int box)
             return 0;
         }
     }
-    return StoredUpdateBox(box);
+    // The settings window's live boxes (loaded from the stored values on first use).
+    return OptionsState::Instance().Box(box);
 }

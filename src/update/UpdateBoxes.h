@@ -9,9 +9,9 @@ constexpr int UpdateBoxCount = 88;
 // 1 ticked, 0 clear; a missing, empty or unreadable value counts as ticked.
 int StoredUpdateBox(int box);
 
-// Where the run reads the live box values from. The settings window fills it
-// with its loaded boxes; unset, the stored values are read.
+// Replaces where the run reads the box values from; unset, they come from the
+// settings window's live boxes.
 extern std::function<int(int box)> UpdateBoxValueHook;
 
-// Value of box i for the run: the hook's, or the stored one.
+// Value of box i for the run: the hook's, or the settings window's live box.
 int UpdateBoxValue(int box);

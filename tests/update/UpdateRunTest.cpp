@@ -3,6 +3,7 @@
 #include "UpdateTestSupport.h"
 
 #include "core/SharedState.h"
+#include "core/settings/OptionsState.h"
 #include "update/DownloadState.h"
 #include "update/UpdateBoxes.h"
 #include "update/UpdateRun.h"
@@ -72,6 +73,14 @@ TEST_F(UpdateRunTest, MissingBoxValuesCountAsTicked)
     Store(QStringLiteral("Update8"), QStringLiteral("0"));
     EXPECT_EQ(StoredUpdateBox(7), 1);
     EXPECT_EQ(StoredUpdateBox(8), 0);
+}
+
+TEST_F(UpdateRunTest, ReadsTheSettingsWindowsLiveBoxesNotOnlyTheStoredOnes)
+{
+    TickOnly({1});
+    OptionsState::Instance().SetBox(2, 1);   // ticked by another window, not stored yet
+    RunUpdate();
+    EXPECT_EQ(ran, QList<int>({1, 2}));
 }
 
 TEST_F(UpdateRunTest, SingleStockModeWithoutAStockAsksAndRunsNothing)

@@ -6,6 +6,7 @@
 
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
+#include "core/settings/OptionsState.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
 #include "platform/Hosts.h"
@@ -29,6 +30,7 @@ void UpdateTest::SetUp()
     SendEmailHook = nullptr;
     RunTaskHook = nullptr;
     UpdateBoxValueHook = nullptr;
+    OptionsState::Instance().Unload();
     boxes = std::make_unique<MsgBoxScript>();
     host = std::make_unique<FakeMainHost>();
     SetHost(host.get());
@@ -43,6 +45,7 @@ void UpdateTest::TearDown()
     RunTaskHook = nullptr;
     UpdateBoxValueHook = nullptr;
     ResetDownloadState();
+    OptionsState::Instance().Unload();
     qunsetenv("BRIX_SITES");
     ReloadHostOverride();
 }
@@ -66,6 +69,8 @@ void UpdateTest::TickOnly(const QList<int>& ticked)
 {
     for (int box = 0; box < UpdateBoxCount; ++box)
         Store(QStringLiteral("Update%1").arg(box), ticked.contains(box) ? QStringLiteral("1") : QStringLiteral("0"));
+    // The run reads the settings window's boxes: load them again from the stored values.
+    OptionsState::Instance().Unload();
 }
 
 QByteArray FileBytes(const QString& path)

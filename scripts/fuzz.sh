@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one for FUZZ_SECONDS (default 120).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+SECS="${FUZZ_SECONDS:-120}"
+for t in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$t" ] || continue
+  echo "== $t (${SECS}s)"
+  "$t" -max_total_time="$SECS" -print_final_stats=0 2>&1 | tail -2
+done

@@ -203,10 +203,15 @@ bool frmMain::StripEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_imgUp || watched == m_imgDn) {
-        if (type == QEvent::MouseMove)
+        // Consumed: passed on, the move would reach the container, which stops the scroll.
+        if (type == QEvent::MouseMove) {
             StartStripScroll(watched == m_imgUp);
-        else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
             StopStripScroll();
+            return true;
+        }
         return false;
     }
     for (int k = 0; k < StripLineCount; ++k) {

@@ -418,3 +418,23 @@ TEST_F(WindowTest, OnlyOneInstanceHoldsTheProgramFolder)
     SingleInstance third(m_home.path());
     EXPECT_TRUE(third.IsFirst());
 }
+
+TEST_F(WindowTest, StripScrollsWhileThePointerRestsOnAnArrow)
+{
+    auto w = Open();
+    FillSet({"AA:1", "BB:2", "CC:3"});
+    w->LoadPrices();
+    QLabel *down = w->PicCont()->findChild<QLabel *>(QStringLiteral("ImgDn"));
+    ASSERT_NE(down, nullptr);
+    MoveOver(down);
+    EXPECT_TRUE(w->StripTimerActive());
+    QTRY_COMPARE(w->Strip()[0].Caption, QString()); // three steps move every stock off the top
+    MoveOver(w->StripLabel(3));
+    EXPECT_FALSE(w->StripTimerActive());
+    MoveOver(w->PicCont()->findChild<QLabel *>(QStringLiteral("ImgUp")));
+    QTRY_COMPARE(w->Strip()[0].Caption, QStringLiteral("AA"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->PicCont()->findChild<QLabel *>(QStringLiteral("ImgUp")), &press);
+    EXPECT_FALSE(w->StripTimerActive());
+}

@@ -64,9 +64,18 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
         return fail(FileReadError::ReadFailed);
     if (f.size() > cap)
         return fail(FileReadError::TooLarge);
-    QByteArray bytes = f.read(cap + 1);
-    if (bytes.size() > cap)
-        return fail(FileReadError::TooLarge);
+    // Read in pieces rather than asking for cap + 1 bytes at once: that would reserve the
+    // whole cap on every small page read.
+    QByteArray bytes;
+    bytes.reserve(f.size());
+    for (;;) {
+        const QByteArray chunk = f.read(qMin<qint64>(qint64(1) << 20, cap + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > cap)
+            return fail(FileReadError::TooLarge);
+    }
     if (f.error() != QFileDevice::NoError)
         return fail(FileReadError::ReadFailed);
     if (error)

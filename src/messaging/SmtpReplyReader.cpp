@@ -1,14 +1,13 @@
 // Cutting a mail server's stream into whole replies.
 #include "messaging/SmtpReplyReader.h"
 
-#include <QStringDecoder>
+#include "platform/AnsiText.h"
 
 namespace {
 
 QString Decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(bytes);
+    return DecodeAnsi(bytes);
 }
 
 SmtpReply MakeReply(const QByteArray& bytes)

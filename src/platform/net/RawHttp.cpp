@@ -1,7 +1,7 @@
 // Builds the raw HTTP/1.0 request.
 #include "RawHttp.h"
 
-#include <QStringEncoder>
+#include "platform/AnsiText.h"
 
 QByteArray RawHttpRequest(const QString& url)
 {
@@ -9,9 +9,8 @@ QByteArray RawHttpRequest(const QString& url)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return {};
     }
-    QStringEncoder encode("windows-1252");
     QByteArray request("GET ");
-    request += QByteArray(encode(url));
+    request += EncodeAnsi(url);
     request += " HTTP/1.0\r\n"
                "Accept: */*\r\n"
                "Accept: text/html\r\n"

@@ -1,8 +1,7 @@
 // TCP socket control on QTcpSocket.
 #include "Winsock.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "platform/AnsiText.h"
 #include <QTcpSocket>
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {}
@@ -58,8 +57,7 @@ bool Winsock::SendData(const QByteArray& data)
 
 bool Winsock::SendData(const QString& text)
 {
-    QStringEncoder encode("windows-1252");
-    return SendData(QByteArray(encode(text)));
+    return SendData(EncodeAnsi(text));
 }
 
 QByteArray Winsock::GetData()
@@ -71,8 +69,7 @@ QByteArray Winsock::GetData()
 
 QString Winsock::GetDataText()
 {
-    QStringDecoder decode("windows-1252");
-    return decode(GetData());
+    return DecodeAnsi(GetData());
 }
 
 void Winsock::Close()

@@ -242,6 +242,9 @@ void frmMain::BuildContainer()
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     MoveTwips(m_tree, 0, 0, 2415, 2775);
     SetTag(m_tree, "@");
+    m_treeImages = std::make_shared<ImageList>();
+    FillTreeImageList(*m_treeImages);
+    m_tree->setImageList(m_treeImages.get());
     m_stockMenu = ConnectTree(m_tree);
 
     m_imgUp = NewLabel(m_picCont, QStringLiteral("ImgUp"));

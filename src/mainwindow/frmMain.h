@@ -14,6 +14,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class ImageList;
 
 class FlexGrid;
 class TreeView;
@@ -202,6 +205,7 @@ private:
     QFrame *m_rect = nullptr;
     QWidget *m_picCont = nullptr;
     TreeView *m_tree = nullptr;
+    std::shared_ptr<ImageList> m_treeImages;
     QLabel *m_imgUp = nullptr;
     QLabel *m_imgDn = nullptr;
     std::array<QLabel *, 7> m_lblSbl{};

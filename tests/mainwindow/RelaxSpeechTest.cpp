@@ -1,5 +1,6 @@
 // The ripple frame on a small 8-bit picture, the Relax window's start/stop, and the
 // speech player's link rules with a fake engine.
+#include "WaitFor.h"
 #include "MainTestSupport.h"
 
 #include "mainwindow/ClsManip.h"
@@ -116,7 +117,7 @@ TEST_F(RelaxSpeechTest, RelaxWindowWithoutItsPictureSaysSoAndExitsCleanly)
     EXPECT_FLOAT_EQ(relax->Frequency(), 1.5f);
     QPointer<GRP> guard(relax);
     relax->ExitButton()->click();
-    QTRY_VERIFY(guard.isNull());
+    WAIT_TRUE(guard.isNull());
 }
 
 TEST_F(RelaxSpeechTest, ExitDuringTheAnimationStopsItBeforeTheWindowGoes)
@@ -130,7 +131,7 @@ TEST_F(RelaxSpeechTest, ExitDuringTheAnimationStopsItBeforeTheWindowGoes)
     relax->StartButton()->click(); // runs until Exit
     EXPECT_TRUE(script.Calls().isEmpty());
     EXPECT_GT(relax->Manip()->Phase(), 0);
-    QTRY_VERIFY(guard.isNull());
+    WAIT_TRUE(guard.isNull());
 }
 
 TEST_F(RelaxSpeechTest, SpeechLinksFollowTheEngineState)

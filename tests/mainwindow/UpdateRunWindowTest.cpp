@@ -1,6 +1,7 @@
 // An update run started from the main window's keys against a loopback server: the
 // window shows its busy state while the run fetches and its idle state afterwards,
 // and the quotes land in the set's data file.
+#include "WaitFor.h"
 #include "MainTestSupport.h"
 
 #include "core/SharedState.h"
@@ -103,11 +104,11 @@ TEST_F(UpdateRunWindowTest, AltUShowsBusyWhileFetchingAndSavesTheQuotes)
                << w.TrayMenu()->actions().first()->text();
     };
     w.FG()->setFocus();
-    QTRY_VERIFY(w.FG()->hasFocus());
+    WAIT_TRUE(w.FG()->hasFocus());
     QTest::keyClick(w.FG(), Qt::Key_U, Qt::AltModifier);
 
-    QTRY_COMPARE(Stocks[0].LastSale, QStringLiteral("12 3/8"));
-    QTRY_COMPARE(w.SideButtonCaption(0), QStringLiteral("Update"));
+    WAIT_EQ(Stocks[0].LastSale, QStringLiteral("12 3/8"));
+    WAIT_EQ(w.SideButtonCaption(0), QStringLiteral("Update"));
     ASSERT_GE(server.requests, 1);
     EXPECT_EQ(during.mid(0, 4), (QStringList{QStringLiteral("Stop"), QStringLiteral("B4"), QStringLiteral("groups off"),
                                             QStringLiteral("Stop")}));

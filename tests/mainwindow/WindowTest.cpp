@@ -1,5 +1,6 @@
 // The main window driven offscreen: keys, buttons, the set menu, the splitter, the quit
 // question and the exit routine.
+#include "WaitFor.h"
 #include "MainTestSupport.h"
 
 #include "core/SharedState.h"
@@ -145,7 +146,7 @@ TEST_F(WindowTest, KeysActAndStillReachTheFocusedControl)
     KeyCounter counter;
     w->FG()->installEventFilter(&counter);
     w->FG()->setFocus();
-    QTRY_VERIFY(w->FG()->hasFocus());
+    WAIT_TRUE(w->FG()->hasFocus());
 
     QTest::keyClick(w->FG(), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(m_calls, QStringList{QStringLiteral("RunUpdate")});
@@ -382,7 +383,7 @@ TEST_F(WindowTest, QuitAsksUnderADimmedWindowOnlyWhenConfirmationIsOn)
     script.QueueAnswer(vbYes);
     w2->activateWindow();
     w2->FG()->setFocus();
-    QTRY_VERIFY(w2->FG()->hasFocus());
+    WAIT_TRUE(w2->FG()->hasFocus());
     QTest::keyClick(w2->FG(), Qt::Key_X, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("SaveLayOut(dimmed)"), QStringLiteral("EndProgram")}));
     EXPECT_FALSE(w2->Dimmed());
@@ -428,11 +429,11 @@ TEST_F(WindowTest, StripScrollsWhileThePointerRestsOnAnArrow)
     ASSERT_NE(down, nullptr);
     MoveOver(down);
     EXPECT_TRUE(w->StripTimerActive());
-    QTRY_COMPARE(w->Strip()[0].Caption, QString()); // three steps move every stock off the top
+    WAIT_EQ(w->Strip()[0].Caption, QString()); // three steps move every stock off the top
     MoveOver(w->StripLabel(3));
     EXPECT_FALSE(w->StripTimerActive());
     MoveOver(w->PicCont()->findChild<QLabel *>(QStringLiteral("ImgUp")));
-    QTRY_COMPARE(w->Strip()[0].Caption, QStringLiteral("AA"));
+    WAIT_EQ(w->Strip()[0].Caption, QStringLiteral("AA"));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w->PicCont()->findChild<QLabel *>(QStringLiteral("ImgUp")), &press);

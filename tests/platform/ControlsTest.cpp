@@ -1,4 +1,5 @@
 // The small controls: twips and colours, the update lock, the news ticker, tray icon and speech.
+#include "WaitFor.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/TextToSpeech.h"
 #include "platform/controls/TrayIcon.h"
@@ -69,7 +70,7 @@ TEST(NewsTicker, ItemsScrollAndClickByNumber)
     // The text enters from the right edge and moves left.
     EXPECT_EQ(t.ItemAt(5), 0);
     const int before = t.Offset();
-    QTRY_VERIFY(t.Offset() > before + 3);
+    WAIT_TRUE(t.Offset() > before + 3);
 
     t.setScrolling(false);
     t.setOffset(400); // the first item now starts at the left edge

@@ -9,6 +9,6 @@
 
 #define WAIT_EQ(actual, expected)                                                   \
     do {                                                                            \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);              \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);            \
         EXPECT_EQ(actual, expected);                                                \
     } while (0)

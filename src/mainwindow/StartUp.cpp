@@ -49,8 +49,8 @@ void WaitSplashDelay(int milliseconds)
 // A click on the splash while it is the only window ends the program.
 void QuitWhenNothingShown()
 {
-    if (SplashClickedAway() && !MainWindowIfLoaded())
-        QCoreApplication::exit(0);
+    if (SplashClickedAway())
+        QuitIfNothingShown();
 }
 
 } // namespace

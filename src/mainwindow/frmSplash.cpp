@@ -1,5 +1,6 @@
 // Splash window with its artwork, version lines, links and start-up progress bar.
 #include "mainwindow/frmSplash.h"
+#include "mainwindow/frmMain.h"
 
 #include "platform/DoEvents.h"
 #include "core/MainHost.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -123,9 +125,12 @@ QString frmSplash::MakerSiteUrl()
 bool frmSplash::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_image2 && event->type() == QEvent::MouseButtonRelease) {
-        if (this == g_splash.data())
+        const bool startUpSplash = this == g_splash.data();
+        if (startUpSplash)
             g_clickedAway = true;
         close();
+        if (startUpSplash)
+            QuitIfNothingShown();
         return true;
     }
     if (watched == m_label2 && event->type() == QEvent::MouseButtonPress) {
@@ -178,4 +183,19 @@ bool SplashOpen()
 bool SplashClickedAway()
 {
     return g_clickedAway;
+}
+
+void QuitIfNothingShown()
+{
+    // Queued, so that it also ends the program when the click lands before the event
+    // loop proper has started (the start-up wait runs inside its own loops).
+    QTimer::singleShot(0, qApp, [] {
+        if (MainWindowIfLoaded())
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                return;
+        }
+        QCoreApplication::quit();
+    });
 }

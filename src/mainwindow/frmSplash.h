@@ -42,3 +42,6 @@ void CloseSplash();
 bool SplashOpen();
 // Set when the user closed the splash by clicking its picture.
 bool SplashClickedAway();
+
+// Ends the program when the start-up splash was clicked away and no window is left.
+void QuitIfNothingShown();

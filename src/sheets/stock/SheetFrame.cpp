@@ -105,7 +105,7 @@ MessageRule MissingOr(std::function<QString()> missing, std::optional<QString> o
     };
 }
 
-bool Run(const Spec& spec, const std::function<void(Build&)>& body)
+bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
 {
     // A build yields to the event loop; a second one started from there would draw into
     // the same grid half-way through, so it is refused.
@@ -113,22 +113,22 @@ bool Run(const Spec& spec, const std::function<void(Build&)>& body)
         return false;
     g_building = true;
 
-    if (spec.hourglass)
+    if (setup.hourglass)
         SetPointer(PointerHourglass);
-    CurrentView = spec.kind;
+    CurrentView = setup.kind;
 
     Build build;
     QPointer<frmZoom> zoom;
     bool built = false;
     bool shown = false;
 
-    if (spec.needsSymbol && CurrentSymbol.isEmpty()) {
+    if (setup.needsSymbol && CurrentSymbol.isEmpty()) {
         g_building = false;
         return false;
     }
 
     try {
-        if (spec.zooms) {
+        if (setup.zooms) {
             if (ZoomMode == -1) {
                 zoom = new frmZoom(); // takes CurrentView as its kind
                 TargetGrid = zoom->FG();
@@ -142,7 +142,7 @@ bool Run(const Spec& spec, const std::function<void(Build&)>& body)
         if (!build.m_grid)
             RaiseError(VbErr::ObjectNotSet, QStringLiteral("Sheet"));
 
-        build.m_page = ReadStockPage(spec.cacheFile);
+        build.m_page = ReadStockPage(setup.cacheFile);
         DoEvents();
 
         body(build);
@@ -159,8 +159,8 @@ bool Run(const Spec& spec, const std::function<void(Build&)>& body)
     } catch (const NoDataStop& stop) {
         ShowGridMessage(stop.message);
     } catch (const VbError& e) {
-        if (spec.message) {
-            if (const std::optional<QString> text = spec.message(MessageNumber(e.Number)))
+        if (setup.message) {
+            if (const std::optional<QString> text = setup.message(MessageNumber(e.Number)))
                 ShowGridMessage(*text);
         }
     }
@@ -172,7 +172,7 @@ bool Run(const Spec& spec, const std::function<void(Build&)>& body)
         build.m_grid->setRedraw(true);
     if (FlexGrid* fg = MainGrid())
         fg->setRedraw(true);
-    if (spec.hourglass)
+    if (setup.hourglass)
         SetPointer(PointerDefault);
     ZoomMode = 0;
     if (zoom && !shown) {

@@ -17,7 +17,7 @@ namespace Sheet {
 // The message a builder shows for a failure number; nullopt shows nothing.
 using MessageRule = std::function<std::optional<QString>(int errorNumber)>;
 
-struct Spec
+struct SheetSetup
 {
     QString kind;                   // stored in CurrentView
     QString cacheFile;              // cache file suffix after the symbol ("_ABS.Sh")
@@ -42,7 +42,7 @@ public:
     [[noreturn]] void NoData(const QString& message);
 
 private:
-    friend bool Run(const Spec&, const std::function<void(Build&)>&);
+    friend bool Run(const SheetSetup&, const std::function<void(Build&)>&);
     QPointer<FlexGrid> m_grid; // a Zoom window's grid may go while the build yields
     QString m_page;
     std::function<void()> m_unlock;
@@ -50,7 +50,7 @@ private:
 
 // Runs one build; false when it ended without a sheet (message, failure, or refused
 // because another build is still running).
-bool Run(const Spec& spec, const std::function<void(Build&)>& body);
+bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body);
 
 // The current stock's cache page with that suffix, read whole; empty when missing.
 QString ReadStockPage(const QString& suffix);

@@ -158,12 +158,9 @@ bool RegistryStore::KeyExists(const QString &fullKey) const
     return m_keys.contains(n.toLower());
 }
 
-bool RegistryStore::CreateKey(const QString &fullKey)
+bool RegistryStore::AddKeyWithParents(const QString &normalised)
 {
-    const QString n = NormaliseKey(fullKey);
-    if (n.isEmpty())
-        return false;
-    const QStringList parts = n.split(QLatin1Char('\\'));
+    const QStringList parts = normalised.split(QLatin1Char('\\'));
     bool added = false;
     QString path = parts[0];
     for (qsizetype i = 1; i < parts.size(); ++i) {
@@ -177,7 +174,15 @@ bool RegistryStore::CreateKey(const QString &fullKey)
             added = true;
         }
     }
-    return added ? Save() : true;
+    return added;
+}
+
+bool RegistryStore::CreateKey(const QString &fullKey)
+{
+    const QString n = NormaliseKey(fullKey);
+    if (n.isEmpty())
+        return false;
+    return AddKeyWithParents(n) ? Save() : true;
 }
 
 bool RegistryStore::SetValue(const QString &fullKey, const QString &name, const RegistryValue &value)
@@ -277,18 +282,7 @@ void RegistryStore::ParseRegText(const QString &text)
             if (n.isEmpty() || !n.contains(QLatin1Char('\\')))
                 continue;
             // Parents exist whenever a child does.
-            const QStringList parts = n.split(QLatin1Char('\\'));
-            QString path = parts[0];
-            for (qsizetype i = 1; i < parts.size(); ++i) {
-                path += QLatin1Char('\\') + parts[i];
-                const QString fold = path.toLower();
-                if (!m_keys.contains(fold)) {
-                    Key k;
-                    k.name = path;
-                    m_keys.insert(fold, k);
-                    m_keyOrder.append(fold);
-                }
-            }
+            AddKeyWithParents(n);
             current = &m_keys[n.toLower()];
             continue;
         }

@@ -68,6 +68,8 @@ private:
     static QString FoldKey(const QString &fullKey);
     static QString NormaliseKey(const QString &fullKey);
     bool Save();
+    // Adds a normalised key and any missing parents; true when something was added.
+    bool AddKeyWithParents(const QString &normalised);
 
     QString m_filePath;
     QList<QString> m_keyOrder;               // folded names

@@ -1,0 +1,13 @@
+// The one page writer of the report and summary pages: the page is written whole
+// (windows-1252, followed by CR LF) and opened only once it is on disk.
+#pragma once
+
+#include <QString>
+
+// Replaces the page file whole; on failure the previous page stays and, when logFailure,
+// the failure goes to the error log. Returns whether the page was written.
+bool WriteReportPage(const QString &path, const QString &page, bool logFailure = true);
+
+// Writes the page, then opens it with the user's program for HTML files. A page that could
+// not be written is not opened (an older page would be shown as new).
+bool WriteAndOpenReport(const QString &path, const QString &page, bool logFailure = true);

@@ -22,6 +22,39 @@ enum class Host {
     SymbolLookup,         // the outside quote site's symbol lookup
     MakerWeb,             // version file, adviser tip, upgrade pages
     MakerFtp,             // upgrade archive
+    PortalFilings,        // a company's list of filings (research links)
+    PortalBoards,         // message boards of a symbol
+    FilingDocuments,      // full filing documents
+    CompanyDigest,        // an online broker's company digests
+    CoverageSite,         // brokers' coverage of a symbol
+    PortalIntraday,       // intraday charts
+    PortalCharts,         // chart images
+    StockPoint,           // interactive charts and news of a symbol
+    InvestorNews,         // press releases (two news nodes share it)
+    FilingsNews,          // filing-service headlines
+    MoneyMagazine,        // news search of a finance magazine
+    TechNews,             // industry news of a technology publisher
+    QuoteServiceNews,     // the quote service's headlines
+    MarketWatchNews,      // headlines of a market news service
+    FinanceNews,          // news of a personal-finance service
+    FundRatingsNews,      // news of a fund-ratings service
+    MontlayNews,          // a news provider's headlines
+    NewsAlertDigest,      // news digests
+    WireQuotes,           // a news wire's quote pages
+    FundamentalCharts,    // charts of fundamental figures
+    StockTalkBoards,      // stock-talk boards
+    TechnicalAnalysis,    // industry-group analysis and technical graphs
+    WireStreams,          // the news wire's television and radio streams
+    FinancialTimesTv,     // business television streams
+    InvestorOnlineVideo,  // an investor site's video stream
+    BroadcastNews,        // a public broadcaster's news streams
+    MarketBroadcasts,     // stock-market broadcasts
+    TalkRadio,            // a talk-radio network
+    DailyRocket,          // daily radio summary
+    AvDailyNews,          // daily video news
+    StockScreen,          // the stock-screening service
+    InteractiveCharts,    // the interactive-chart service
+    HeadlineQuery,        // the news-headline query service
     Count
 };
 

@@ -79,6 +79,9 @@ void DialISP()
 
 void OpenInBrowser(const QString &target)
 {
+    // Only web addresses go to the browser from here; nothing else is opened or asked for.
+    if (!IsWebLink(target))
+        return;
     if (!CheckConnection())
         return;
     HourglassGuard hourglass;

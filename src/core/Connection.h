@@ -12,7 +12,8 @@ bool CheckConnection();
 std::optional<int> ActiveConnections();
 // Offers nothing to start here: no dialler exists and no command line is ever built.
 void DialISP();
-// Opens a web address or a file with the user's default program, after CheckConnection.
+// Opens an absolute http(s) address in the user's browser, after CheckConnection; any
+// other target is refused without asking.
 void OpenInBrowser(const QString &target);
 
 // Test hook: replaces the dial-up probe behind ActiveConnections (empty restores it).

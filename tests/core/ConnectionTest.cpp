@@ -75,4 +75,16 @@ TEST_F(ConnectionTest, OpenInBrowserGoesThroughTheShellAfterTheCheck)
     EXPECT_EQ(rec.Opened().size(), 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(ConnectionTest, OpenInBrowserRefusesAnythingButAWebAddressWithoutAsking)
+{
+    ShellRecorder rec;
+    SetPrompt(QStringLiteral("1"));
+    SetDialUpProbe([] { return std::optional<int>(0); });
+    MsgBoxScript script;
+    for (const char *target : {"file:///etc/passwd", "javascript:alert(1)", "C:\\x.exe", "/tmp/x", "//host/x", ""})
+        OpenInBrowser(QLatin1String(target));
+    EXPECT_TRUE(rec.Opened().isEmpty());
+    EXPECT_TRUE(script.Calls().empty());
+}
 } // namespace

@@ -577,6 +577,32 @@ void Emblems()
 
 } // namespace
 
+// ---- background tile of the stock screen: light grey pebbles, seamless when tiled ----
+void Textures()
+{
+    Save(QStringLiteral("PEBBLE"), Draw(100, 100, [](QPainter& p) {
+        quint32 seed = 12345;
+        auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(range));
+        };
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 90; ++i) {
+            const int x = next(100), y = next(100), w = 6 + next(9), h = 5 + next(7);
+            const int g = 200 + next(40);
+            // Drawn again one tile over wherever a pebble crosses an edge, so tiles join.
+            for (int dx : {-100, 0, 100})
+                for (int dy : {-100, 0, 100}) {
+                    const QRectF r(x + dx, y + dy, w, h);
+                    p.setBrush(QColor(g - 30, g - 30, g - 28));
+                    p.drawEllipse(r.translated(0.8, 0.8));
+                    p.setBrush(QColor(g, g, g + 3));
+                    p.drawEllipse(r);
+                }
+        }
+    }, QColor(0xe4, 0xe4, 0xe2)));
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -588,6 +614,7 @@ int main(int argc, char** argv)
     Skins();
     TreeIcons();
     Emblems();
+    Textures();
     // The resource list, one file per picture, under the prefix the program loads from.
     QFile qrc(QDir(g_out).filePath(QStringLiteral("../images.qrc")));
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -22,6 +22,7 @@ struct MainWindowHooks
     std::function<void()> FG_Current;
     std::function<void(const QString &kind)> BuildStockSheet;
     std::function<void()> Zoom_FG;
+    std::function<void()> FG_Click;              // a click on the main grid: its link cell
     // Saved column layout
     std::function<void()> LoadLayOut;
     std::function<void()> SaveLayOut;

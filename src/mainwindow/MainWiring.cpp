@@ -2,6 +2,7 @@
 // window's hooks reach the other subsystems, and their hooks reach the main window.
 #include "mainwindow/MainWiring.h"
 
+#include "core/SharedState.h"
 #include "core/settings/Options.h"
 #include "gridview/frmZoom.h"
 #include "mainwindow/frmSpeech.h"
@@ -20,6 +21,7 @@
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
 #include "platform/controls/NewsTicker.h"
+#include "platform/controls/Twips.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -27,6 +29,8 @@
 #include "tree/TreeEvents.h"
 #include "update/UpdateRun.h"
 #include "update/UpdateTasks.h"
+#include "webtools/Scr.h"
+#include "webtools/WebTools.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,6 +66,22 @@ void WireMainWindow()
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };
     h.ShowGroups = [] { ShowGroupsDialog(); };
     h.ShowProperties = [](int row) { ShowProperties(row); };
+    h.FG_Click = [] {
+        if (frmMain *main = MainWindowIfLoaded())
+            GridLinkClick(main->FG(), CurrentView);
+    };
+    h.ShowScreen = [] {
+        Scr *screen = ScreenWindow();
+        // Centred on the main window's width counted from the screen's left edge.
+        if (frmMain *main = MainWindowIfLoaded())
+            screen->move(main->width() / 2 - screen->width() / 2,
+                         TwipsToPixels(main->NewsTicker1()->Top() + 700));
+        screen->show();
+        screen->raise();
+    };
+    WebHooks().Owner = []() -> QWidget * { return MainWindowIfLoaded(); };
+    WebHooks().ShowHelpTopic = [](int topic, const QString &window) { CallHook(MainHooks().ShowHelpTopic, topic, window); };
+    InstallWebToolTreeHooks();
     h.PopupStockMenu = [](const QPoint &at) {
         frmMain *main = MainWindowIfLoaded();
         StockMenu *menu = main ? main->StockContextMenu() : nullptr;

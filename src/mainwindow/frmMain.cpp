@@ -313,6 +313,7 @@ void frmMain::BuildContainer()
     m_fg->setObjectName(QStringLiteral("FG"));
     MoveTwips(m_fg, 0, 3120, 7695, 2175);
     connect(m_fg, &FlexGrid::MouseMove, this, [this] { StopStripScroll(); });
+    connect(m_fg, &FlexGrid::Click, this, [] { CallHook(MainHooks().FG_Click); });
 
     m_picSplit = new QWidget(m_picCont);
     m_picSplit->setObjectName(QStringLiteral("picSplit"));

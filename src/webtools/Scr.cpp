@@ -73,6 +73,7 @@ Scr::Scr(QWidget *parent) : QDialog(parent, Qt::Window | Qt::WindowMinimizeButto
         auto *frame = new QGroupBox(QString::fromLatin1(l.caption), this);
         frame->setObjectName(QLatin1String(l.frame));
         Place(frame, l.left, l.top, l.width, l.height);
+        frame->setAutoFillBackground(true); // white: the pebbles show only between the frames
         // Every caption is grey but the PEG frame's, which keeps the window-text colour.
         if (g != PEG)
             SetTextColour(frame, Grey);

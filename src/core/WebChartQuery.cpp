@@ -102,7 +102,7 @@ int MovingAverageValue(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || v < -32768.5 || v >= 32767.5)
+    if (!ok || !(v >= -32768.5 && v < 32767.5)) // NaN and infinities included
         return 0;
     return qRound(v);
 }

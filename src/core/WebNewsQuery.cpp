@@ -24,6 +24,12 @@ bool IsNumber(const QString &text, double *value = nullptr)
     return ok;
 }
 
+// A day or month number as a whole number; out-of-range values land outside 1..31 too.
+int Whole(double v)
+{
+    return v >= -1000 && v <= 1000 ? int(v) : -1;
+}
+
 // The last day of the month before `month` (1..12) in the year the dates lie in.
 QDate DayBefore(int month, const QDate &today)
 {
@@ -59,11 +65,11 @@ void ChooseNewsLength(int length, const QDate &today, NewsDates &d)
     } else if (length == 24) {
         double day = 0, month = 0;
         if (IsNumber(toDay, &day) && IsNumber(toMonth, &month)) {
-            if (day > 1) {
-                d.fromDay = QString::number(int(day) - 1);
+            if (day > 1 && Whole(day) > 1) {
+                d.fromDay = QString::number(Whole(day) - 1);
                 d.fromMonth = toMonth;
             } else {
-                const int m = int(month) >= 1 && int(month) <= 12 ? int(month) : today.month();
+                const int m = Whole(month) >= 1 && Whole(month) <= 12 ? Whole(month) : today.month();
                 const QDate last = DayBefore(m, today);
                 d.fromDay = QString::number(last.day());
                 d.fromMonth = QString::number(last.month());
@@ -72,7 +78,7 @@ void ChooseNewsLength(int length, const QDate &today, NewsDates &d)
     } else if (length == 30) {
         double month = 0;
         if (IsNumber(toMonth, &month))
-            d.fromMonth = month <= 1 ? QStringLiteral("12") : QString::number(int(month) - 1);
+            d.fromMonth = Whole(month) <= 1 ? QStringLiteral("12") : QString::number(Whole(month) - 1);
     }
     d.fromDay = PadOne(d.fromDay);
     d.fromMonth = PadOne(d.fromMonth);

@@ -48,8 +48,17 @@ void WaitSplashDelay(int milliseconds)
     }
 }
 
-// The stored splash delay in milliseconds. A hand-edited value that is not a number is
-// logged and the default taken, so the start goes on to the main window.
+// A click on the splash while it is the only window ends the program.
+void QuitWhenNothingShown()
+{
+    if (SplashClickedAway())
+        QuitIfNothingShown();
+}
+
+} // namespace
+
+// A hand-edited value that is not a number is logged and the default taken, so the start
+// goes on to the main window.
 int SplashDelayMs()
 {
     const Variant value = Setting(QStringLiteral("SplashDelay"));
@@ -63,15 +72,6 @@ int SplashDelayMs()
     }
     return int(std::clamp(value.ToDouble(), 0.0, 20.0) * 1000);
 }
-
-// A click on the splash while it is the only window ends the program.
-void QuitWhenNothingShown()
-{
-    if (SplashClickedAway())
-        QuitIfNothingShown();
-}
-
-} // namespace
 
 bool Main()
 {

@@ -575,6 +575,41 @@ void Emblems()
     }));
 }
 
+// The relax window's rippling picture: a gold dollar sign over a green bill, 256 colours as
+// the ripple needs (the program writes it out as dollar.gif when the folder lacks one).
+void Dollar()
+{
+    const QImage art = Draw(339, 147, [](QPainter& p) {
+        QLinearGradient bill(0, 0, 339, 147);
+        bill.setColorAt(0, QColor(0x1e, 0x5a, 0x2c));
+        bill.setColorAt(0.5, QColor(0x3c, 0x8a, 0x48));
+        bill.setColorAt(1, QColor(0x16, 0x46, 0x22));
+        p.fillRect(QRect(0, 0, 339, 147), bill);
+        p.setPen(QPen(QColor(0xc8, 0xe6, 0xb4), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(8, 8, 323, 131), 10, 10);
+        p.setPen(QPen(QColor(0xa0, 0xd0, 0x90, 160), 1));
+        for (int x = 20; x < 330; x += 14)
+            p.drawEllipse(QPointF(x, 73), 40, 40);
+        QFont f(QStringLiteral("DejaVu Serif"));
+        f.setPixelSize(118);
+        f.setBold(true);
+        p.setFont(f);
+        QPainterPath sign;
+        sign.addText(0, 0, f, QStringLiteral("$"));
+        const QRectF b = sign.boundingRect();
+        sign.translate(169.5 - b.center().x(), 73.5 - b.center().y());
+        QLinearGradient gold(0, 20, 0, 130);
+        gold.setColorAt(0, QColor(0xff, 0xf0, 0x90));
+        gold.setColorAt(0.5, QColor(0xf0, 0xb8, 0x20));
+        gold.setColorAt(1, QColor(0xa0, 0x68, 0x08));
+        p.setPen(QPen(QColor(0x50, 0x30, 0x00), 2));
+        p.setBrush(gold);
+        p.drawPath(sign);
+    }, Qt::black);
+    Save(QStringLiteral("DOLLAR"), art.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither));
+}
+
 } // namespace
 
 // ---- background tile of the stock screen: light grey pebbles, seamless when tiled ----
@@ -615,6 +650,7 @@ int main(int argc, char** argv)
     TreeIcons();
     Emblems();
     Textures();
+    Dollar();
     // The resource list, one file per picture, under the prefix the program loads from.
     QFile qrc(QDir(g_out).filePath(QStringLiteral("../images.qrc")));
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,5 +1,7 @@
 // Shared main for every test executable: a QApplication so widgets can be created offscreen,
 // and a throw-away program folder and settings file so no test touches the user's own.
+#include "platform/GuardedApplication.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@ int main(int argc, char **argv)
         qputenv("BRIX_REGISTRY", (sandbox.path() + QStringLiteral("/registry.reg")).toLocal8Bit());
         qunsetenv("BRIX_SITES");
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv); // guards only once a test installs a reporter
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

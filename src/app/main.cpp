@@ -1,12 +1,14 @@
 // Program entry: the application object and the start-up sequence.
+#include "core/ErrorLog.h"
 #include "mainwindow/MainWiring.h"
 #include "mainwindow/StartUp.h"
 
-#include <QApplication>
+#include "platform/GuardedApplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    InstallErrorGuard();
     app.setApplicationName(QStringLiteral("Brixantello"));
     // First-run dialogs may be the only windows for a while; the program ends only
     // through its exit routine (or a click on a lone splash).

@@ -6,6 +6,7 @@
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
+#include "platform/GuardedApplication.h"
 #include "platform/MsgBox.h"
 #include "platform/VbError.h"
 
@@ -66,4 +67,9 @@ void LogError(const QString &description, float number, const QString &source, c
 void LogError(const VbError &error, const QString &where, bool show)
 {
     LogError(error.Description, float(error.Number), error.Source, where, show);
+}
+
+void InstallErrorGuard()
+{
+    SetUncaughtErrorReporter([](const VbError &error, const QString &where) { LogError(error, where, true); });
 }

@@ -19,3 +19,7 @@ QString ErrorLogPath();
 QString ErrorLogTimeText(const QTime &time);
 // Replaces the clock used for the "Time: " line (tests); an empty function restores it.
 void SetErrorLogClock(std::function<QTime()> clock);
+
+// Makes a run-time error that escapes an event handler a logged error: the entry names the
+// handler, the "Error occur" box follows the usual rules, and the program goes on.
+void InstallErrorGuard();

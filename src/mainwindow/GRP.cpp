@@ -1,6 +1,8 @@
 // The Relax window around the ripple effect.
 #include "mainwindow/GRP.h"
 
+#include "core/ui/ProgramImages.h"
+
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
@@ -66,7 +68,10 @@ GRP::GRP(QWidget *parent)
     m_manip->Display = [this](const QImage &frame) { m_pictbox->setPixmap(QPixmap::fromImage(frame)); };
     m_manip->Message = [](const QString &text) { MsgBox(text, vbCritical | vbOKOnly); };
     m_frequency = 1.0f / 10;
-    m_manip->IntRipple(JoinPath(AppPath(), QStringLiteral("dollar.gif")), m_frequency);
+    // The picture ships inside the program and goes to the program folder when missing.
+    const QString picture = JoinPath(AppPath(), QStringLiteral("dollar.gif"));
+    InstallResPicture(QStringLiteral("DOLLAR"), picture);
+    m_manip->IntRipple(picture, m_frequency);
     if (!m_manip->Visible().isNull())
         m_pictbox->setPixmap(QPixmap::fromImage(m_manip->Visible()));
 

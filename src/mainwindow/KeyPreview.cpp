@@ -60,8 +60,17 @@ KeyPreview::~KeyPreview()
 
 bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease)
+        m_acted = nullptr;
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
+    auto *press = static_cast<QKeyEvent *>(event);
+    // One press acts once. A shortcut that opened a modal box may leave the focus elsewhere
+    // when the box closes; the same press then travels on to the window and must not act
+    // again.
+    if (press == m_acted && press->timestamp() == m_actedStamp)
+        return false;
+    m_acted = nullptr;
     auto *w = static_cast<QWidget *>(watched);
     if (w->window() != m_window)
         return false;
@@ -71,7 +80,9 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     const bool focusInWindow = focus && focus->window() == m_window;
     if (focusInWindow ? w != focus : w != m_window)
         return false;
-    auto *ke = static_cast<QKeyEvent *>(event);
-    m_window->HandleKey(ke->key(), ke->modifiers());
+    if (m_window->HandleKey(press->key(), press->modifiers())) {
+        m_acted = press;
+        m_actedStamp = press->timestamp();
+    }
     return false;
 }

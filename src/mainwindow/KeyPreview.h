@@ -5,6 +5,8 @@
 #include <Qt>
 #include <QObject>
 
+class QEvent;
+
 class frmMain;
 
 // The shortcuts in their order of precedence; None when the key is not one of them.
@@ -43,4 +45,6 @@ protected:
 
 private:
     frmMain *m_window;
+    const QEvent *m_acted = nullptr; // the press that acted last, while it travels on
+    quint64 m_actedStamp = 0;
 };

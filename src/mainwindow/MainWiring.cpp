@@ -44,6 +44,9 @@ void PlaceAndShowModal(QDialog *dialog, int offsetTwips)
     if (!dialog)
         return;
     if (frmMain *main = MainWindowIfLoaded()) {
+        // Owned by the main window: no task-bar entry of its own, kept above the main window.
+        if (dialog->parentWidget() != main)
+            dialog->setParent(main, dialog->windowFlags() | Qt::Dialog);
         dialog->move(main->x() + main->width() / 2 - dialog->width() / 2,
                      main->y() + (main->NewsTicker1()->Top() + offsetTwips) / 15);
     }

@@ -19,6 +19,8 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <algorithm>
+
 SingleInstance::SingleInstance(const QString &folder)
     : m_lock(std::make_unique<QLockFile>(JoinPath(folder, QStringLiteral("Bri510.lck"))))
 {
@@ -55,6 +57,22 @@ void QuitWhenNothingShown()
 
 } // namespace
 
+// A hand-edited value that is not a number is logged and the default taken, so the start
+// goes on to the main window.
+int SplashDelayMs()
+{
+    const Variant value = Setting(QStringLiteral("SplashDelay"));
+    if (value.IsEmpty() || value == QString())
+        return 5000;
+    if (!value.IsNumeric()) {
+        LogError(VbError(VbErr::TypeMismatch, StandardErrorDescription(VbErr::TypeMismatch),
+                         QString::fromLatin1(ProgramErrorSource)),
+                 QStringLiteral("Misc_Main"));
+        return 5000;
+    }
+    return int(std::clamp(value.ToDouble(), 0.0, 20.0) * 1000);
+}
+
 bool Main()
 {
     g_instance = std::make_unique<SingleInstance>(AppPath());
@@ -63,10 +81,7 @@ bool Main()
     try {
         ShowStartupSplash();
         DoEvents();
-        const Variant delayValue = Setting(QStringLiteral("SplashDelay"));
-        const int delay = delayValue.IsEmpty() || delayValue == QString()
-                              ? 5000
-                              : int(delayValue.ToDouble() * 1000);
+        const int delay = SplashDelayMs();
         SplashProgress(30);
         const Variant runOnce = Setting(QStringLiteral("RunOnce"));
         if (runOnce.IsEmpty() || runOnce == 0) {

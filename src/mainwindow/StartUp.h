@@ -22,3 +22,6 @@ private:
 
 // Runs the start-up; false when another instance already runs (nothing was shown).
 bool Main();
+// The splash delay the start waits, in milliseconds, from the stored "SplashDelay": 5 seconds
+// when it is missing or not a number (that is logged), at most 20 seconds.
+int SplashDelayMs();

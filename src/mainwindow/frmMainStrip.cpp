@@ -13,10 +13,12 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
+#include "sheets/stock/SheetFrame.h"
 #include "stocks/Stock.h"
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -237,8 +239,22 @@ bool frmMain::StripEvent(QObject *watched, QEvent *event)
             m_img[k]->SetBorder(false);
             m_shape1->hide();
             auto *me = static_cast<QMouseEvent *>(event);
-            if (onLabel && me->button() == Qt::LeftButton)
-                SelectLine(k);
+            if (onLabel && me->button() == Qt::LeftButton) {
+                // While a sheet is being built the selection waits for the build's end.
+                if (Sheet::Building()) {
+                    Sheet::AfterBuild([self = QPointer<frmMain>(this), caption = m_strip[k].Caption] {
+                        if (!self)
+                            return;
+                        for (int line = 0; line < StripLineCount; ++line)
+                            if (!caption.isEmpty() && self->m_strip[line].Caption == caption) {
+                                self->SelectLine(line);
+                                return;
+                            }
+                    });
+                } else {
+                    SelectLine(k);
+                }
+            }
         } else if (type == QEvent::MouseButtonDblClick && onLabel) {
             return false;
         }

@@ -4,6 +4,8 @@
 VbError::VbError(int number, QString description, QString source)
     : Number(number), Description(std::move(description)), Source(std::move(source))
 {
+    if (Source.isEmpty())
+        Source = QString::fromLatin1(ProgramErrorSource);
     m_what = QStringLiteral("Error %1: %2").arg(Number).arg(Description).toStdString();
 }
 

@@ -5,6 +5,9 @@
 #include <exception>
 #include <string>
 
+// The source a raised error carries when the raiser names none: the program's own name.
+constexpr const char *ProgramErrorSource = "Bri510";
+
 class VbError : public std::exception
 {
 public:

@@ -45,6 +45,7 @@ void ClearPortfolio();
 
 // Shares of purchase `id` (bought `shares`) still held after its sales:
 // 0 when it has no sale (list it with its own count), FullySold when every share is
-// sold (leave it out), else the shares still held. Several sales add up.
-constexpr int FullySold = 30000;
+// sold (leave it out), else the shares still held. Several sales add up. The marker is
+// negative so that no share count can be mistaken for it.
+constexpr int FullySold = -1;
 int FindSellTransaction(int id, int shares);

@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/TreeView.h"
+#include "sheets/stock/SheetFrame.h"
 #include "stocks/ui/StockMenu.h"
 #include "tree/TreeClick.h"
 #include "tree/TreeFind.h"
@@ -13,6 +14,8 @@
 #include "tree/TreeSelect.h"
 #include "tree/TreeState.h"
 #include "tree/TreeTable.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -114,7 +117,23 @@ StockMenu* ConnectTree(TreeView* tree)
     if (!tree)
         return nullptr;
     auto* menu = new StockMenu(tree);
-    QObject::connect(tree, &TreeView::NodeClick, tree, [](Node* node) { TreeView1_NodeClick(node); });
+    QObject::connect(tree, &TreeView::NodeClick, tree, [tree](Node* node) {
+        // A click while a sheet is being built waits for the build: run at once, it would
+        // make another stock current under the build's feet.
+        if (node && Sheet::Building()) {
+            const QString key = node->Key();
+            const int index = node->Index();
+            Sheet::AfterBuild([tree = QPointer<TreeView>(tree), key, index] {
+                if (!tree)
+                    return;
+                Node* again = key.isEmpty() ? tree->Nodes().Find(index) : tree->Nodes().Find(key);
+                if (again)
+                    TreeView1_NodeClick(again);
+            });
+            return;
+        }
+        TreeView1_NodeClick(node);
+    });
     QObject::connect(tree, &TreeView::Expand, tree, [](Node* node) { TreeView1_Expand(node); });
     QObject::connect(tree, &TreeView::KeyDown, tree,
                      [tree](int key, int shift) { TreeView1_KeyDown(*tree, key, shift); });

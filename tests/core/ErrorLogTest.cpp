@@ -3,10 +3,14 @@
 #include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
 #include "platform/AnsiText.h"
+#include "platform/GuardedApplication.h"
 #include "platform/MsgBox.h"
+#include "platform/VbError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 class ErrorLogTest : public CoreTestEnv
@@ -83,3 +87,31 @@ TEST_F(ErrorLogTest, UnwritableLogLosesTheEntryQuietly)
     EXPECT_EQ(script.Calls().size(), 1);
 }
 } // namespace
+
+TEST_F(ErrorLogTest, AnErrorNoHandlerCaughtIsLoggedAndTheProgramGoesOn)
+{
+    InstallErrorGuard();
+    QWidget window;
+    window.setObjectName(QStringLiteral("Properties"));
+    auto* button = new QPushButton(QStringLiteral("&OK"), &window);
+    button->setObjectName(QStringLiteral("cmdOK"));
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] {
+        ++clicks;
+        RaiseError(VbErr::TypeMismatch);
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MsgBoxScript script;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    SetUncaughtErrorReporter(nullptr);
+    EXPECT_EQ(clicks, 2) << "the program went on after the first error";
+    const QByteArray entry = "Description:   Type mismatch\r\n"
+                             "Number:        13\r\n"
+                             "Source:         Bri510\r\n"
+                             "Where: Properties_cmdOK\r\n";
+    EXPECT_EQ(LogBytes().count(entry), 2) << LogBytes().toStdString();
+    ASSERT_EQ(script.Calls().size(), 2);
+    EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Error occur"));
+}

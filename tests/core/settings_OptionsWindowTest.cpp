@@ -202,3 +202,69 @@ TEST_F(SettingsWindow, EmptyCacheAsksThreeQuestions)
     EXPECT_TRUE(QFile::exists(dir.filePath(files[3])));
     EXPECT_TRUE(QDir(dir.filePath("Cache/DataSheet")).exists());
 }
+
+TEST_F(SettingsWindow, PageKeysThroughTheWindowWinOverTheControlsKeysOnEveryPage)
+{
+    Options* w = OptionsWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QList<QPushButton*> buttons(w->cmdSelect.begin(), w->cmdSelect.end());
+    buttons << w->cmdUpgrade << w->cmdEmpty;
+    int pressed = 0;
+    for (QPushButton* b : buttons)
+        QObject::connect(b, &QPushButton::clicked, [&pressed] { ++pressed; });
+    const Qt::Key keys[6] = {Qt::Key_D, Qt::Key_S, Qt::Key_M, Qt::Key_F, Qt::Key_V, Qt::Key_G};
+    for (int from = 0; from < 6; ++from)
+        for (int to = 0; to < 6; ++to) {
+            w->lblNav_Click(from);
+            w->cmd_OK->setFocus();
+            QTest::keyClick(w->windowHandle(), keys[to], Qt::AltModifier);
+            EXPECT_TRUE(w->frm[size_t(to)]->isVisible()) << "from page " << from << " to " << to;
+        }
+    EXPECT_EQ(pressed, 0) << "no button of a page answered its own Alt key";
+    for (int i = 0; i < OptionsBoxCount; ++i)
+        ASSERT_EQ(OptionsState::Instance().Box(i), 1) << i;
+}
+
+TEST_F(SettingsWindow, EnterWithABadDelayKeepsTheWindowOpenAndStoresNothing)
+{
+    struct Case
+    {
+        bool splash;
+        QString typed;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {true, "abc", "Set the value between 0 (None) up to 20 seconds please."},
+        {true, "25", "Set the value between 0 (None) up to 20 seconds please."},
+        {false, "61", "Set the value between 0 (None) up to 60 minutes please."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Options* w = OptionsWindow();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->lblNav_Click(5);
+        QLineEdit* field = c.splash ? w->Text1 : w->Text2;
+        Type(field, c.typed);
+        MsgBoxScript script;
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        ASSERT_EQ(script.Calls().size(), 1);
+        EXPECT_EQ(script.Calls()[0].prompt, c.message);
+        EXPECT_EQ(script.Calls()[0].title, "Wrong Value");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(Stored("SplashDelay"), "5");
+        EXPECT_EQ(Stored("SaverDelay"), "12");
+
+        // Esc after a bad value closes without a box.
+        Type(field, c.typed);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(script.Calls().size(), 1);
+        EXPECT_FALSE(OptionsWindowLoaded() && OptionsWindow()->isVisible());
+        EXPECT_EQ(Stored("SplashDelay"), "5");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

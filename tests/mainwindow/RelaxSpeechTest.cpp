@@ -102,8 +102,11 @@ TEST_F(RelaxSpeechTest, NotAn8BitPictureShowsTheMessageAndLeavesTheLoop)
     EXPECT_FLOAT_EQ(manip.Frequency(), 0.01f);
 }
 
-TEST_F(RelaxSpeechTest, RelaxWindowWithoutItsPictureSaysSoAndExitsCleanly)
+TEST_F(RelaxSpeechTest, RelaxWindowWithATrueColourPictureSaysSoAndExitsCleanly)
 {
+    QImage trueColour(40, 20, QImage::Format_RGB32);
+    trueColour.fill(Qt::green);
+    ASSERT_TRUE(trueColour.save(HomeFile(QStringLiteral("dollar.gif")), "PNG"));
     MsgBoxScript script;
     auto *relax = new GRP();
     relax->show();

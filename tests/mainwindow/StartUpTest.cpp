@@ -73,21 +73,6 @@ TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)
     EXPECT_TRUE(QFileInfo(HomeFile(QStringLiteral("Cache/Reports/Consultation"))).isDir());
 }
 
-TEST_F(StartUpTest, BadSplashDelayIsLoggedAndStopsWithTheSplash)
-{
-    SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
-    SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
-    SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("abc"));
-    MsgBoxScript script;
-    ASSERT_TRUE(Main());
-    EXPECT_EQ(MainWindowIfLoaded(), nullptr);
-    ASSERT_EQ(script.Calls().size(), 1);
-    EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Error occur"));
-    QFile log(HomeFile(QStringLiteral("ErrorLog.txt")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Where: Misc_Main"));
-}
-
 TEST_F(StartUpTest, SelectingAStripLineMakesItCurrentAndRefreshesTheTicker)
 {
     frmMain w;

@@ -1,7 +1,9 @@
 // The data grid driven offscreen: members and errors, Clip, Sort, AddItem, ColPosition, events.
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridDelegate.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -378,4 +380,52 @@ TEST(FlexGrid, TopRowScrollsToTheRow)
     g.setRowHeight(5, 0);
     g.setTopRow(50);
     EXPECT_EQ(g.TopRow(), 50);
+}
+
+namespace {
+
+// Bands of pixel rows holding ink in a cell painted alone: one band per text line drawn.
+int InkBands(const FlexGrid& g, int row, int col, QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        FlexGridDelegate::PaintCell(&p, &g, QRect(QPoint(0, 0), size), row, col);
+    }
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 1; y < size.height() - 2; ++y) {
+        bool ink = false;
+        for (int x = 1; x < size.width() - 2 && !ink; ++x)
+            ink = qGray(img.pixel(x, y)) < 128;
+        if (ink && !inBand)
+            ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+} // namespace
+
+TEST(FlexGrid, ACellShowsOneLineUnlessItsTextBreaksLines)
+{
+    FlexGrid g;
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setRows(2);
+    g.setCols(2);
+    g.setColWidth(1, 100 * 15);
+    g.show();
+    const int line = g.fontMetrics().lineSpacing();
+    const QString longText = QStringLiteral("Consolidated Statement Of Income For Fiscal Year Ending");
+    g.setTextMatrix(0, 1, longText);
+    EXPECT_EQ(InkBands(g, 0, 1, QSize(100, 3 * line)), 1) << "a long text is cut, not wrapped";
+
+    // Lines given by the text all show: the row grows to hold them.
+    g.setRowHeight(1, line * 15);
+    g.setTextMatrix(1, 1, QStringLiteral("First one.\r\nSecond.\r\nThird."));
+    EXPECT_GE(g.rowHeight(1), 3 * line);
+    EXPECT_EQ(InkBands(g, 1, 1, QSize(100, g.rowHeight(1))), 3);
+    EXPECT_EQ(g.RowHeight(1), line * 15) << "the set height reads back unchanged";
 }

@@ -2,6 +2,7 @@
 #include "platform/VbError.h"
 #include "platform/controls/TreeView.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -134,4 +135,22 @@ TEST(TreeView, KeyDownReportsVirtualKeyCodes)
     EXPECT_EQ(keys.at(1).at(1).toInt(), 1);
     EXPECT_EQ(keys.at(2).at(0).toInt(), 'A');
     EXPECT_EQ(keys.at(2).at(1).toInt(), 0);
+}
+
+TEST(TreeView, WholeCaptionsWithASidewaysScrollBar)
+{
+    TreeView t;
+    auto& n = t.Nodes();
+    n.Add({}, tvwLast, QStringLiteral("Stk"), QStringLiteral("ACME"));
+    const QString caption = QStringLiteral("Annual Balance Sheet and Income Statement");
+    n.Add(QStringLiteral("Stk"), tvwChild, QStringLiteral("Bal"), caption);
+    n(1)->setExpanded(true);
+    t.resize(120, 200);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    EXPECT_EQ(t.width(), 120);
+    const QRect row = t.visualItemRect(n(2)->Item());
+    EXPECT_GE(row.width(), t.fontMetrics().horizontalAdvance(caption)) << "the caption is not cut";
+    EXPECT_GT(t.horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(t.horizontalScrollBar()->isVisible());
 }

@@ -8,6 +8,7 @@
 #include "stocks/PortfolioSheets.h"
 #include "stocks/Stock.h"
 #include "stocks/StocksHooks.h"
+#include "stocks/Trade.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -209,4 +210,18 @@ TEST_F(PortfolioSheetsTest, ChangesRedrawTheSheetShownInTheMainGrid)
     EXPECT_FALSE(zoomed);
     EXPECT_EQ(host.grid->TextMatrix(2, 0), QStringLiteral("IBM"));
     EXPECT_EQ(host.grid->TextMatrix(4, 8), QStringLiteral("10"));
+}
+
+TEST_F(PortfolioSheetsTest, ThirtyThousandSharesLeftAreHeldNotSoldOut)
+{
+    Portfolio.fill(TransactionRecord{});
+    Portfolio[1] = Tx("BIG", "Buy", 1.0f, 32000, 0.0f, "1", 0, 1);
+    Portfolio[2] = Tx("BIG", "Sell", 1.0f, 2000, 0.0f, "1", 0, 1);
+    SavePortfolio();
+    FG_Portfolio_All(&grid);
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("BIG"));
+    EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("30000"));
+    ReadPortfolio();
+    EXPECT_EQ(OpenPurchaseRows(QStringLiteral("BIG")), QList<int>{1}) << "the purchase can still be sold";
+    EXPECT_EQ(SharesStillHeld(Portfolio[1]), 30000);
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -391,6 +392,7 @@ bool Options::ValidateDelay(QLineEdit* field)
         if (d >= 0 && d <= limit)
             return true;
     }
+    const QScopedValueRollback<bool> busy(m_validating, true);
     MsgBox(splash ? QStringLiteral("Set the value between 0 (None) up to 20 seconds please.")
                   : QStringLiteral("Set the value between 0 (None) up to 60 minutes please."),
            vbOKOnly | vbExclamation, QStringLiteral("Wrong Value"));
@@ -402,14 +404,20 @@ bool Options::ValidateDelay(QLineEdit* field)
 bool Options::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         // The window sees Alt + a page key before the focused control, which still gets it.
+        // The page key also wins over a control's own Alt key ("&Select All", "Check &for
+        // Upgrade"): the override keeps Qt from running that shortcut.
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
         if ((key->modifiers() & Qt::AltModifier) && widget && widget->window() == this && !key->isAutoRepeat()) {
             for (int i = 0; i < 6; ++i)
-                if (key->key() == kPageKeys[i])
+                if (key->key() == kPageKeys[i]) {
                     lblNav_Click(i);
+                    if (event->type() == QEvent::ShortcutOverride)
+                        event->accept();
+                }
         }
         break;
     }
@@ -423,10 +431,15 @@ bool Options::eventFilter(QObject* watched, QEvent* event)
             if (watched == frame)
                 HighlightBox(-1);
         break;
-    case QEvent::FocusOut:
-        if (watched == Text1 || watched == Text2)
+    case QEvent::FocusOut: {
+        // Only a move to another control of this window checks the field: not a message box
+        // taking the focus, and not the window closing.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((watched == Text1 || watched == Text2) && !m_closing && !m_validating
+            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ValidateDelay(static_cast<QLineEdit*>(watched));
         break;
+    }
     default:
         break;
     }
@@ -445,6 +458,14 @@ void Options::Unload()
 
 void Options::cmd_OK_Click()
 {
+    // Enter reaches OK without the delay field losing the focus: both are checked here, and
+    // a bad one keeps the window open with nothing stored.
+    for (QLineEdit* delay : {Text1, Text2})
+        if (!ValidateDelay(delay)) {
+            lblNav_Click(5);
+            delay->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     OptionsState& s = OptionsState::Instance();
     if (!s.CheckSelection()) {
@@ -465,6 +486,7 @@ void Options::cmd_cancel_Click()
 {
     if (m_unloading)
         return;
+    m_closing = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     RollWindow(this, 25);

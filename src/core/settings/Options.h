@@ -66,6 +66,8 @@ private:
     void Unload();
 
     bool m_unloading = false;
+    bool m_closing = false;
+    bool m_validating = false;
 };
 
 // The one settings window, created (and so loaded) on first use.

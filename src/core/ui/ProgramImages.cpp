@@ -4,6 +4,7 @@
 #include "platform/controls/TreeView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 
 static void InitImageResources()
@@ -34,6 +35,17 @@ QPixmap LoadResPicture(const QString& name)
 {
     const QString file = Index().value(name.toUpper());
     return file.isEmpty() ? QPixmap() : QPixmap(file);
+}
+
+bool InstallResPicture(const QString& name, const QString& path)
+{
+    if (QFile::exists(path))
+        return true;
+    const QString file = Index().value(name.toUpper());
+    if (file.isEmpty() || !QFile::copy(file, path))
+        return false;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool HasResPicture(const QString& name)

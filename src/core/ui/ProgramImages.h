@@ -13,6 +13,9 @@ class ImageList;
 // A bitmap by resource name, without regard to case; a null picture when there is none.
 QPixmap LoadResPicture(const QString& name);
 bool HasResPicture(const QString& name);
+// Writes a resource picture, byte for byte, to `path` when no file is there yet; true when the
+// file is there afterwards.
+bool InstallResPicture(const QString& name, const QString& path);
 // The program's numbered cursors (102 splitter while dragging, 103 splitter at rest);
 // an unknown number gives the standard arrow.
 QCursor LoadResCursor(int id);

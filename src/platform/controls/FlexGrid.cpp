@@ -92,6 +92,7 @@ void FlexGrid::rangeChanged(int top, int left, int bottom, int right)
 {
     if (m_redraw) {
         m_model->cellsChanged(top, left, bottom, right);
+        refitRows(top, bottom);
         if (top < m_fixedRows)
             horizontalHeader()->viewport()->update();
         if (left < m_fixedCols)
@@ -386,7 +387,41 @@ void FlexGrid::applyRowSize(int row)
     }
     if (isRowHidden(row))
         setRowHidden(row, false);
-    QTableView::setRowHeight(row, std::max(1, TwipsToPixels(h < 0 ? m_defaultRowHeight : h)));
+    QTableView::setRowHeight(row, FittedRowPixels(row, std::max(1, TwipsToPixels(h < 0 ? m_defaultRowHeight : h))));
+}
+
+int FlexGrid::FittedRowPixels(int row, int pixels) const
+{
+    // A text with line breaks shows all its lines: its row grows past its set height when
+    // the lines, wrapped at the column's width, need more room. Other texts stay one line.
+    for (int c = 0; c < m_cols; ++c) {
+        const FlexCell& cell = CellAt(row, c);
+        if (!cell.text.contains(QChar('\n')) && !cell.text.contains(QChar('\r')))
+            continue;
+        const int w = c < m_fixedCols ? FixedColPixels(c) : columnWidth(c);
+        if (w <= 6 || isColumnHidden(c))
+            continue;
+        QFont f = font();
+        f.setBold(cell.bold);
+        QString text = cell.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QChar('\r'), QChar('\n'));
+        const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, w - 6, 1 << 20), Qt::TextWordWrap, text);
+        pixels = std::max(pixels, need.height() + 4);
+    }
+    return pixels;
+}
+
+void FlexGrid::refitRows(int top, int bottom)
+{
+    for (int r = std::max(top, m_fixedRows); r <= bottom && r < m_rows; ++r) {
+        if (m_rowHeight[r] == 0)
+            continue;
+        const int base = std::max(1, TwipsToPixels(m_rowHeight[r] < 0 ? m_defaultRowHeight : m_rowHeight[r]));
+        const int fitted = FittedRowPixels(r, base);
+        if (rowHeight(r) != fitted)
+            QTableView::setRowHeight(r, fitted);
+    }
 }
 
 void FlexGrid::setRowHeight(int row, int twips)
@@ -416,6 +451,7 @@ void FlexGrid::applyColSize(int col)
     if (isColumnHidden(col))
         setColumnHidden(col, false);
     setColumnWidth(col, std::max(1, TwipsToPixels(w < 0 ? m_defaultColWidth : w)));
+    refitRows(0, m_rows - 1);
 }
 
 void FlexGrid::setColWidth(int col, int twips)
@@ -615,6 +651,7 @@ void FlexGrid::setRedraw(bool on)
         m_pending = false;
         m_model->cellsChanged(m_pendTop, m_pendLeft, std::min(m_pendBottom, m_rows - 1),
                               std::min(m_pendRight, m_cols - 1));
+        refitRows(m_pendTop, std::min(m_pendBottom, m_rows - 1));
     }
     refreshFixed();
     for (QWidget* w : painted)

@@ -236,6 +236,8 @@ private:
     void cellChanged(int row, int col);
     void rangeChanged(int top, int left, int bottom, int right);
     void applyRowSize(int row);
+    int FittedRowPixels(int row, int pixels) const;
+    void refitRows(int top, int bottom);
     void applyColSize(int col);
     void applyCursor();
     void trackMouse(const QPoint& widgetPos);

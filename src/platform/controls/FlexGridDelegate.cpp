@@ -128,7 +128,11 @@ void FlexGridDelegate::PaintCell(QPainter* p, const FlexGrid* grid, const QRect&
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QChar('\r'), QChar('\n'));
         const QRect tr = r.adjusted(3, 1, -3, -1);
-        const int flags = int(AlignmentOf(code, cell.text)) | Qt::TextWordWrap;
+        // One line cut at the cell's right edge; a text with line breaks shows its lines
+        // from the top, each wrapped at the cell's width.
+        int flags = int(AlignmentOf(code, cell.text)) | Qt::TextSingleLine;
+        if (text.contains(QChar('\n')))
+            flags = int((AlignmentOf(code, cell.text) & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextWordWrap;
         if (cell.textStyle != 0) {
             // Raised text has its light edge below-right, inset text above-left.
             const bool raised = cell.textStyle == 1 || cell.textStyle == 3;

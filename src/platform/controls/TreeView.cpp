@@ -5,6 +5,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/controls/VbInput.h"
 
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -215,6 +216,13 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent), m_nodes(this)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Whole captions: the column takes the width of its widest caption and the tree scrolls
+    // sideways instead of cutting captions short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setUniformRowHeights(true);
     setMouseTracking(true);
     setIconSize(QSize(16, 16));

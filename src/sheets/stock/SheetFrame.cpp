@@ -14,7 +14,10 @@
 #include "stocks/Stock.h"
 
 #include <QPointer>
+#include <QCoreApplication>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace Sheet {
 
@@ -89,6 +92,19 @@ QString ReadStockPage(const QString& suffix)
 bool Building()
 {
     return g_building;
+}
+
+namespace {
+std::function<void()> g_afterBuild;
+}
+
+void AfterBuild(std::function<void()> action)
+{
+    if (!g_building) {
+        action();
+        return;
+    }
+    g_afterBuild = std::move(action);
 }
 
 QString NoInformationMessage()
@@ -181,6 +197,8 @@ bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
         delete zoom.data();
     }
     g_building = false;
+    if (g_afterBuild) // from the event loop, after the caller of this build has finished
+        QTimer::singleShot(0, qApp, [action = std::exchange(g_afterBuild, nullptr)] { action(); });
     return built;
 }
 

@@ -57,6 +57,9 @@ QString ReadStockPage(const QString& suffix);
 
 // True while a build runs (it may be yielding to the event loop).
 bool Building();
+// Runs `action` once the running build has ended (at once when none runs). A selection the
+// user makes while a build yields waits for it; the latest such request replaces earlier ones.
+void AfterBuild(std::function<void()> action);
 
 // The usual message rule: errors 5 and 53 show `missing`, others `other` (nullopt: none).
 MessageRule MissingOr(std::function<QString()> missing, std::optional<QString> other = std::nullopt);

@@ -32,15 +32,22 @@ const char *const DataCaptions[18] = {"Last Sale:", "Change:", "% Change:", "Vol
                                       "Previous Close:", "52 Week High :", "52 Week Low:", "EPS:", "P/E Ratio:",
                                       "Dividend Per Share:", "Exchange:", "Industry:"};
 
+// A display setting as read: only the number 1 switches it on; a hand-edited text that is
+// not a number counts as off.
+bool SwitchedOn(const Variant &flag)
+{
+    return flag.IsNumeric() && !flag.IsEmpty() && flag.ToDouble() == 1;
+}
+
 // A price as the strip shows it: converted from a fraction when fractions are switched on.
 QString PriceText(const QString &stored)
 {
-    return FractionsFlag == 1 ? FormatP(stored, false) : stored;
+    return SwitchedOn(FractionsFlag) ? FormatP(stored, false) : stored;
 }
 
 QString VolumeText(const QString &stored)
 {
-    return VolumeFlag == 1 ? Format(ToNumber(Variant(stored)), QStringLiteral("#,##;")) : stored;
+    return SwitchedOn(VolumeFlag) ? Format(ToNumber(Variant(stored)), QStringLiteral("#,##;")) : stored;
 }
 
 QStringList DataTexts(const StockRecord &s)

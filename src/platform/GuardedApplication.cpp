@@ -1,0 +1,48 @@
+// Event delivery guarded against run-time errors escaping a handler.
+#include "platform/GuardedApplication.h"
+
+#include "platform/VbError.h"
+
+#include <QWidget>
+
+namespace {
+
+std::function<void(const VbError &, const QString &)> g_reporter;
+
+QString NameOf(const QObject *o)
+{
+    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+}
+
+} // namespace
+
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!g_reporter)
+        return QApplication::notify(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const VbError &e) {
+        const auto reporter = g_reporter; // the reporter may show a box that delivers events
+        reporter(e, HandlerLabel(receiver));
+        return true;
+    }
+}
+
+void SetUncaughtErrorReporter(std::function<void(const VbError &, const QString &)> reporter)
+{
+    g_reporter = std::move(reporter);
+}
+
+QString HandlerLabel(const QObject *receiver)
+{
+    if (!receiver)
+        return {};
+    const auto *widget = qobject_cast<const QWidget *>(receiver);
+    const QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || window == widget)
+        return NameOf(receiver);
+    return NameOf(window) + QLatin1Char('_') + NameOf(receiver);
+}

@@ -20,6 +20,7 @@
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
 #include "platform/controls/NewsTicker.h"
+#include "reports/ReportMenuPopup.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -62,6 +63,7 @@ void WireMainWindow()
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };
     h.ShowGroups = [] { ShowGroupsDialog(); };
     h.ShowProperties = [](int row) { ShowProperties(row); };
+    h.PopupReports = [](const QPoint &at) { PopupReportsMenu(MainWindowIfLoaded(), at); };
     h.PopupStockMenu = [](const QPoint &at) {
         frmMain *main = MainWindowIfLoaded();
         StockMenu *menu = main ? main->StockContextMenu() : nullptr;

@@ -2,6 +2,8 @@
 
 #include "reports/Reports.h"
 
+#include <utility>
+
 namespace {
 
 struct Entry

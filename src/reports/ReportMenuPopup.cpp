@@ -6,14 +6,15 @@
 #include <QMenu>
 #include <QPointer>
 
-QMenu *CreateReportMenu(ReportMenuKind menu, std::function<QString()> view, QWidget *parent)
+QMenu *CreateReportMenu(ReportMenuKind menu, std::function<QString()> view, QWidget *parent,
+                        const QString &itemName)
 {
     auto *m = new QMenu(parent);
     const QList<ReportMenuItem> items = ReportMenuItems(menu);
     QList<QAction *> actions;
     for (qsizetype i = 0; i < items.size(); ++i) {
         QAction *action = m->addAction(items[i].caption);
-        action->setObjectName(QStringLiteral("mnuReport(%1)").arg(i));
+        action->setObjectName(QStringLiteral("%1(%2)").arg(itemName).arg(i));
         action->setEnabled(false);
         QObject::connect(action, &QAction::triggered, m, [menu, view, i] {
             RunReportMenuItem(menu, int(i), view ? view() : QString(), CurrentSymbol);

@@ -75,6 +75,7 @@ TEST_F(ReportMenu, EachDelimitedCaptionWritesWhatItNames)
         SaveDialogScript dialog;
         dialog.QueueAnswer(target);
         RunReportMenuItem(ReportMenuKind::Main, item, QStringLiteral("Current"), {});
+        ASSERT_EQ(dialog.Calls().size(), 1);
         const QByteArray text = FileBytes(target);
         EXPECT_EQ(text.count('\t'), item == 1 ? 38 : 0) << item;
         EXPECT_TRUE(text.startsWith(item == 1 ? "T\tAT&T, Inc.\t" : "T,\"AT&T, Inc.\",")) << item;

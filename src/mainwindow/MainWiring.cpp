@@ -22,6 +22,7 @@
 #include "messaging/Thanks.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
+#include "reports/ReportMenuPopup.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -85,6 +86,7 @@ void WireMainWindow()
     WebHooks().Owner = []() -> QWidget * { return MainWindowIfLoaded(); };
     WebHooks().ShowHelpTopic = [](int topic, const QString &window) { CallHook(MainHooks().ShowHelpTopic, topic, window); };
     InstallWebToolTreeHooks();
+    h.PopupReports = [](const QPoint &at) { PopupReportsMenu(MainWindowIfLoaded(), at); };
     h.PopupStockMenu = [](const QPoint &at) {
         frmMain *main = MainWindowIfLoaded();
         StockMenu *menu = main ? main->StockContextMenu() : nullptr;

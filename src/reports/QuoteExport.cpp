@@ -1,0 +1,213 @@
+#include "reports/QuoteExport.h"
+
+#include "core/ErrorLog.h"
+#include "core/MainHost.h"
+#include "core/TextHelpers.h"
+#include "core/ui/clsSaveDialog.h"
+#include "platform/AnsiText.h"
+#include "platform/DoEvents.h"
+#include "platform/Format.h"
+#include "platform/Hosts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+const ExportStyle kStyles[ExportStyleCount] = {
+    {",", "Comma-Delimited", "txt", "Text File", "txt", ExportLayout::Fields, "\r\n"},
+    {"\t", "Tab-Delimited.txt", "txt", "Text File", "txt", ExportLayout::Fields, "\r\n"},
+    {",", "Quicken pre 5.0", "txt", "Text File", "txt", ExportLayout::Quicken2, "\r\n"},
+    {" ", "Quicken 5.0 or later", "txt", "Text File", "txt", ExportLayout::Quicken3, "\r\n"},
+    {",", "MetaStock", "txt", "Text File", "txt", ExportLayout::MetaStock, "\r\n"},
+    {"        ", "Quote Link", "txt", "Text File", "txt", ExportLayout::QuoteLink, "\r\n"},
+    {",", "Prodigy Quotetrack", "txt", "Text File", "txt", ExportLayout::Prodigy, "\r\n"},
+    {",", "Excel", "txt", "Excel File", "csv", ExportLayout::Fields, "\r"},
+    {"", nullptr, nullptr, nullptr, nullptr, ExportLayout::None, ""},
+    {"", nullptr, nullptr, nullptr, nullptr, ExportLayout::None, ""},
+    {"", nullptr, nullptr, nullptr, nullptr, ExportLayout::None, ""},
+    {"", nullptr, nullptr, nullptr, nullptr, ExportLayout::None, ""},
+    {"", nullptr, nullptr, nullptr, nullptr, ExportLayout::None, ""},
+    {"", nullptr, nullptr, nullptr, nullptr, ExportLayout::None, ""},
+    {"\t", nullptr, nullptr, nullptr, nullptr, ExportLayout::Fields, "\r\n"},
+    {"\r\n", "Stocks.XML", "xml", "XML File", "xml", ExportLayout::Xml, "\r\n"},
+};
+
+QString StockRecord::*const kFieldList[] = {
+    &StockRecord::Symbol, &StockRecord::Name, &StockRecord::DChange, &StockRecord::PChange, &StockRecord::Volume,
+    &StockRecord::TodayHigh, &StockRecord::TodayLow, &StockRecord::Bid, &StockRecord::Ask, &StockRecord::LTS,
+    &StockRecord::Opens, &StockRecord::PreClose, &StockRecord::High52, &StockRecord::Low52, &StockRecord::EPS,
+    &StockRecord::PE, &StockRecord::DPS, &StockRecord::Exchange, &StockRecord::Industry, &StockRecord::LastUpdate};
+
+const char *const kXmlTags[] = {"Symbol", "Name", "DChange", "PChange", "Volume", "TodayHigh", "TodayLow",
+                                "Bid", "Ask", "LTS", "Opens", "PreClose", "High52", "Low52", "EPS",
+                                "pe", "DPS", "Exchange", "industry", "LastUpdate"};
+
+// A comma-separated field that holds the separator, a quote or a line end is quoted, so
+// readers keep the columns.
+QString CsvField(const QString &field)
+{
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\r'))
+        && !field.contains(QLatin1Char('\n')))
+        return field;
+    QString quoted = field;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString XmlText(QString text)
+{
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return text;
+}
+
+// Volume in hundreds: empty when it rounds to zero or is no number.
+QString Hundreds(const QString &volume)
+{
+    if (!IsNumeric(volume))
+        return {};
+    return Format(CDbl(volume) / 100.0, QStringLiteral("#"));
+}
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString Row(const ExportStyle &s, const StockRecord &r, const QDate &today)
+{
+    const QString sep = QLatin1String(s.separator);
+    const bool csv = s.layout == ExportLayout::Fields && sep == QLatin1String(",");
+    QStringList f;
+    switch (s.layout) {
+    case ExportLayout::Fields:
+        for (QString StockRecord::*field : kFieldList)
+            f << (csv ? CsvField(r.*field) : r.*field);
+        break;
+    case ExportLayout::Quicken2:
+        f << Quoted(r.Symbol) << Quoted(FormatP(r.LastSale, true)) << Quoted(QuoteDate(r.LastUpdate, today));
+        break;
+    case ExportLayout::Quicken3:
+        f << r.Symbol << Hundreds(r.Volume) << FormatP(r.TodayHigh, true) << FormatP(r.TodayLow, true)
+          << FormatP(r.LastSale, true) << FormatP(r.DChange, true) << QuoteDate(r.LastUpdate, today);
+        break;
+    case ExportLayout::MetaStock:
+        f << r.Symbol << QStringLiteral("d") << QuoteDate(r.LastUpdate, today) << FormatP(r.Opens, true)
+          << FormatP(r.TodayHigh, true) << FormatP(r.TodayLow, true) << FormatP(r.LastSale, true)
+          << Hundreds(r.Volume) << QStringLiteral("0");
+        break;
+    case ExportLayout::QuoteLink:
+        f << r.Symbol << FormatP(r.LastSale, false);
+        break;
+    case ExportLayout::Prodigy:
+        f << Quoted(r.Symbol) << Quoted(QuoteDate(r.LastUpdate, today)) << Quoted(FormatP(r.LastSale, false));
+        break;
+    case ExportLayout::Xml: {
+        QString out = QStringLiteral("        <Stock>") + kCrLf;
+        for (int i = 0; i < 20; ++i) {
+            const QString tag = QLatin1String(kXmlTags[i]);
+            QString value = r.*kFieldList[i];
+            if (i == 18)
+                value = QLatin1Char('"') + XmlText(value.replace(QLatin1Char('&'), QLatin1String(" and "))) + QLatin1Char('"');
+            else
+                value = XmlText(value);
+            out += QStringLiteral("                <") + tag + QLatin1Char('>') + value + QStringLiteral("</") + tag
+                   + QLatin1Char('>') + kCrLf;
+        }
+        return out + QStringLiteral("        </Stock>") + kCrLf;
+    }
+    case ExportLayout::None:
+        return {};
+    }
+    return f.join(sep) + QLatin1String(s.rowEnd);
+}
+} // namespace
+
+const ExportStyle &ExportStyleOf(int style)
+{
+    return kStyles[style >= 0 && style < ExportStyleCount ? style : 8];
+}
+
+QString QuoteDate(const QString &lastUpdate, const QDate &today)
+{
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QString abbreviation = lastUpdate.left(3);
+    int month = 0;
+    for (int i = 0; i < 12; ++i)
+        if (abbreviation == QLatin1String(months[i]))
+            month = i + 1;
+    const QString day = lastUpdate.mid(4, 2);
+    int year = today.year();
+    bool dayOk = false;
+    const int dayNumber = day.trimmed().toInt(&dayOk);
+    // A quote from a later month and day than today is from last year.
+    if (month > 0 && dayOk
+        && (month > today.month() || (month == today.month() && dayNumber > today.day())))
+        --year;
+    const QString monthText = month > 0 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) : abbreviation;
+    return monthText + QLatin1Char('/') + day + QLatin1Char('/')
+           + QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString ExportText(int style, std::span<const StockRecord> rows, const QDate &today)
+{
+    const ExportStyle &s = ExportStyleOf(style);
+    QString out;
+    if (s.layout == ExportLayout::QuoteLink)
+        out += Format(today, QStringLiteral("mm/dd/yy")) + kCrLf;
+    if (s.layout == ExportLayout::Xml)
+        out += QStringLiteral("<?xml version=\"1.0\"?>") + kCrLf + QStringLiteral("<!--  Made By Brixantello 5.01 - ")
+               + HostUrlText(Host::MakerWeb, QStringLiteral("/")) + QStringLiteral(" -->") + kCrLf
+               + QStringLiteral("    <Stocks>") + kCrLf;
+    for (const StockRecord &r : rows) {
+        if (r.Symbol.isEmpty() && s.layout != ExportLayout::QuoteLink)
+            break;
+        out += Row(s, r, today);
+    }
+    if (s.layout == ExportLayout::Xml)
+        out += QStringLiteral("</Stocks>");
+    return out;
+}
+
+std::span<const StockRecord> CurrentSetRows()
+{
+    const int count = std::clamp(StockCount, 0, StockRows);
+    return {Stocks.data(), size_t(count)};
+}
+
+void ExportQuotes(int style)
+{
+    const ExportStyle &s = ExportStyleOf(style);
+    const bool hourglass = style == XmlStyle && Host();
+    if (hourglass)
+        Host()->SetMousePointer(11);
+    const QString text = ExportText(style, CurrentSetRows(), QDate::currentDate());
+    if (style == ClipboardStyle) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+        return;
+    }
+    clsSaveDialog dialog;
+    if (s.defaultName) {
+        dialog.setDefaultFileName(QLatin1String(s.defaultName));
+        dialog.setDefaultExtension(QLatin1String(s.extension));
+        dialog.AddFilter(QLatin1String(s.filterName), QLatin1String(s.filterExtension));
+    }
+    dialog.ShowSave();
+    if (!dialog.FileName().isEmpty()) {
+        DoEvents();
+        // Written whole beside the old file and swapped in: a failed write leaves it.
+        if (!WriteAnsiFileAtomic(dialog.PathFile(), text + kCrLf))
+            LogError(QStringLiteral("The export could not be written: ") + dialog.PathFile(), 75,
+                     QStringLiteral("Brixantello"), QStringLiteral("Export"));
+        DoEvents();
+    }
+    if (hourglass && Host())
+        Host()->SetMousePointer(0);
+}

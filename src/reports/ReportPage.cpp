@@ -1,0 +1,139 @@
+#include "reports/ReportPage.h"
+
+#include "core/TextHelpers.h"
+#include "platform/Format.h"
+#include "platform/VbString.h"
+#include "reports/HtmlText.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+std::function<QDateTime()> &Clock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+QString PageHead(const QString &bgColor, const QString &title, const QString &subTitle)
+{
+    QString out = QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>Brixantello</TITLE></HEAD>\r\n<BODY");
+    if (!bgColor.isEmpty())
+        out += QStringLiteral(" BGCOLOR=\"") + HtmlEscape(bgColor) + QStringLiteral("\" ");
+    out += QStringLiteral(">\r\n<P><CENTER><FONT SIZE=\"+1\" FACE=\"Times New Roman\"><H2>");
+    out += HtmlEscape(title) + QStringLiteral("</H2>\r\n<U><B>") + HtmlEscape(subTitle);
+    out += QStringLiteral("</B></U></FONT></CENTER>");
+    return out;
+}
+
+QString TableHead(const QString &border, const QString &cellSpacing, const QString &cellPadding,
+                  const QString &width, const QString &height)
+{
+    static const char *const names[] = {"BORDER", "CELLSPACING", "CELLPADDING", "WIDTH", "HEIGHT"};
+    const QString values[] = {border, cellSpacing, cellPadding, width, height};
+    QString out = QStringLiteral("<P><CENTER><TABLE ");
+    for (int i = 0; i < 5; ++i) {
+        if (values[i].isEmpty())
+            continue;
+        out += QLatin1Char(' ') + QLatin1String(names[i]) + QStringLiteral("=\"") + HtmlEscape(values[i])
+               + QStringLiteral("\" ");
+    }
+    return out + QStringLiteral(">\r\n");
+}
+
+QString PageFoot(const QDateTime &now)
+{
+    return QStringLiteral("</TABLE></CENTER></P><P><CENTER><HR></CENTER></P><P><I>Made By Brixantello 5.0</I>"
+                          "<BR><i>Last updated:\r\n")
+           + Format(now, QStringLiteral("Short Date")) + QLatin1Char(' ')
+           + Format(now, QStringLiteral("Long Time")) + QStringLiteral(" </i></BODY></HTML>");
+}
+
+QDateTime ReportNow()
+{
+    return Clock() ? Clock()() : QDateTime::currentDateTime();
+}
+
+void SetReportClock(std::function<QDateTime()> clock)
+{
+    Clock() = std::move(clock);
+}
+
+QString ReplaceEach(QString text, ReplacePairs pairs)
+{
+    for (const auto &[find, with] : pairs)
+        text.replace(QLatin1String(find), QLatin1String(with), Qt::CaseSensitive);
+    return text;
+}
+
+QString CutBetween(const QString &text, const QString &anchor, const QString &start, const QString &end,
+                   qsizetype from)
+{
+    const qsizetype a = anchor.isEmpty() ? from : text.indexOf(anchor, from);
+    if (a < 0)
+        return {};
+    const qsizetype s = start.isEmpty() ? a : text.indexOf(start, a);
+    if (s < 0)
+        return {};
+    const qsizetype e = text.indexOf(end, s);
+    if (e < 0)
+        return {};
+    return text.mid(s, e - s);
+}
+
+QString CellText(const QString &cell)
+{
+    return Trim(StripTags(cell, false, true, false));
+}
+
+QString WalkRows(const QString &cut, const RowRule &rule)
+{
+    QString out = QStringLiteral("<TR>");
+    qsizetype pos = 0;
+    bool first = true;
+    while (true) {
+        const qsizetype rowStart = cut.indexOf(QLatin1String("<tr"), pos);
+        if (rowStart < 0)
+            break;
+        const qsizetype rowEnd = cut.indexOf(QLatin1String("</tr>"), rowStart);
+        if (rowEnd < 0)
+            break;
+        const QString row = cut.mid(rowStart, rowEnd - rowStart);
+        pos = rowEnd;
+        if (!first)
+            out += QStringLiteral("<tr>") + kCrLf;
+        first = false;
+        if (rule.rowStart)
+            rule.rowStart();
+        qsizetype cellPos = 0;
+        int index = 0;
+        while (true) {
+            const qsizetype cellStart = row.indexOf(QLatin1String("<td"), cellPos);
+            if (cellStart < 0)
+                break;
+            const qsizetype cellEnd = row.indexOf(QLatin1String("</td>"), cellStart);
+            if (cellEnd < 0)
+                break;
+            rule.cell(out, index++, CellText(row.mid(cellStart, cellEnd - cellStart)));
+            cellPos = cellEnd;
+        }
+        out += QStringLiteral("</tr>") + kCrLf;
+    }
+    return out;
+}
+
+void WalkElements(const QString &text, const QString &open, const QString &close,
+                  const std::function<void(const QString &element)> &fn)
+{
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype s = text.indexOf(open, pos);
+        if (s < 0)
+            return;
+        const qsizetype e = text.indexOf(close, s);
+        if (e < 0)
+            return;
+        fn(text.mid(s, e - s));
+        pos = e;
+    }
+}

@@ -20,6 +20,7 @@
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
 #include "platform/controls/NewsTicker.h"
+#include "sheets/market/MarketSheets.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -56,6 +57,7 @@ void WireMainWindow()
     h.initTree = [] { initTree(); };
     h.CollapseStockNodes = [] { CollapseStockNodes(); };
     h.BuildStockSheet = [](const QString &kind) { BuildStockSheet(kind); };
+    h.FG_Current = [] { FG_Current(); };
     h.SetName = [](int set) { return SetName(set); };
     h.ShowNetSetting = [] { ShowNetSetting(); };
     h.ShowThanks = [] { ShowThanks(); };
@@ -137,6 +139,7 @@ void WireMainWindow()
             main->ShowProperties();
     };
     s.UpdateRunBusy = [] { return UpdateRunActive(); };
+    s.RebuildCurrentPrices = [] { FG_Current(); };
     s.NewZoomWindow = [] {
         auto *zoom = new frmZoom();
         return ZoomTarget{zoom, zoom->FG()};
@@ -144,6 +147,7 @@ void WireMainWindow()
 
     // What the update run asks of the main window.
     MarkerXHook = [](int w, double r) { return MarkerX(w, r); };
+    RebuildCurrentSheetHook = [] { FG_Current(); };
     SetTickerTopHook([] {
         frmMain *main = MainWindowIfLoaded();
         return main ? main->NewsTicker1()->Top() : 0;

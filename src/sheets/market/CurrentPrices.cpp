@@ -13,6 +13,7 @@
 #include "sheets/stock/SheetGrid.h"
 #include "stocks/StockRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -103,7 +104,9 @@ QString PictureName(const StockRecord& s)
     } else if (const auto change = Number(QString(s.PChange).remove(QLatin1Char('%'))); change && *change > 0) {
         name = QStringLiteral("UP");
     }
-    if (const auto price = Number(FormatP(s.LastSale, false))) {
+    // FormatP reads a text without digits ("N/A", "") as 0, which is no price to ring a bell for.
+    const bool hasDigit = std::any_of(s.LastSale.begin(), s.LastSale.end(), [](QChar c) { return c.isDigit(); });
+    if (const auto price = hasDigit ? Number(FormatP(s.LastSale, false)) : std::nullopt) {
         const float p = float(*price);
         if (s.LowAlert > 0 && p < s.LowAlert)
             name = QStringLiteral("LOW");

@@ -102,7 +102,7 @@ TEST_F(SurprisesTest, WinnersStackThreeSectionsUnderBands)
     EXPECT_EQ(Cell(2, 3), QStringLiteral("NYSE"));
     EXPECT_EQ(Cell(6, 3), QStringLiteral("Nasdaq"));
     EXPECT_EQ(Cell(10, 3), QStringLiteral("AMEX"));
-    EXPECT_EQ(Texts()[3], QStringLiteral("1|ACME||Acme HoldingsInc|10.25|200,400|+3.10|+30.5%|"));
+    EXPECT_EQ(Texts()[3], QStringLiteral("1|ACME||Acme Holdings Inc|10.25|200,400|+3.10|+30.5%|"));
     EXPECT_EQ(Look(6, 1).backColor, 0xFFFFu);
     EXPECT_TRUE(Look(6, 7).bold);
     EXPECT_EQ(Look(6, 0).backColor, 0u);

@@ -49,6 +49,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
     g_host = new FakeSheetHost();
     SetHost(g_host);
+    // Fonts are loaded once, on first use, by the system's font library, which keeps them:
+    // load them here so that no input is blamed for it.
+    Stocks[0].Name = QStringLiteral("Warm");
+    StockCount = 1;
+    FG_Current();
+    (void)g_host->grid.grab();
+    ZoomMode = -1;
+    FG_Current();
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* z = qobject_cast<frmZoom*>(w)) {
+            (void)z->grab();
+            delete z;
+            break;
+        }
     return 0;
 }
 

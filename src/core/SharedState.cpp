@@ -6,6 +6,7 @@ QString CurrentSymbol;
 QString CurrentView;
 qint16 ZoomMode = 0;
 FlexGrid *TargetGrid = nullptr;
+bool OldStyleBackground = false;
 qint16 UpdateInterval = 0;
 Variant FractionsFlag;
 Variant VolumeFlag;
@@ -26,6 +27,7 @@ void ResetSharedState()
     CurrentView.clear();
     ZoomMode = 0;
     TargetGrid = nullptr;
+    OldStyleBackground = false;
     UpdateInterval = 0;
     FractionsFlag = Variant();
     VolumeFlag = Variant();

@@ -17,6 +17,7 @@ extern Variant FractionsFlag;      // "Fractions" as read: 1 shows prices throug
 extern Variant VolumeFlag;         // "Volume" as read: 1 groups volumes by thousands
 extern Variant GridSortOrder;      // last double-click sort: Empty, then 1 or 2
 extern QString SkinPicture;        // resource name of the current bar skin
+extern bool OldStyleBackground;    // check mark of "Old Style Background": tints every second quote row
 
 // Values handed to the transaction dialog.
 extern QString TradeMode;          // "NewStock", "Sell" or "Edit"

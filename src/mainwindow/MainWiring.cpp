@@ -23,6 +23,7 @@
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
 #include "reports/ReportMenuPopup.h"
+#include "sheets/market/MarketSheets.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -64,6 +65,7 @@ void WireMainWindow()
     h.initTree = [] { initTree(); };
     h.CollapseStockNodes = [] { CollapseStockNodes(); };
     h.BuildStockSheet = [](const QString &kind) { BuildStockSheet(kind); };
+    h.FG_Current = [] { FG_Current(); };
     h.SetName = [](int set) { return SetName(set); };
     h.ShowNetSetting = [] { ShowNetSetting(); };
     h.ShowThanks = [] { ShowThanks(); };
@@ -162,6 +164,7 @@ void WireMainWindow()
             main->ShowProperties();
     };
     s.UpdateRunBusy = [] { return UpdateRunActive(); };
+    s.RebuildCurrentPrices = [] { FG_Current(); };
     s.NewZoomWindow = [] {
         auto *zoom = new frmZoom();
         return ZoomTarget{zoom, zoom->FG()};
@@ -169,6 +172,7 @@ void WireMainWindow()
 
     // What the update run asks of the main window.
     MarkerXHook = [](int w, double r) { return MarkerX(w, r); };
+    RebuildCurrentSheetHook = [] { FG_Current(); };
     SetTickerTopHook([] {
         frmMain *main = MainWindowIfLoaded();
         return main ? main->NewsTicker1()->Top() : 0;

@@ -1,7 +1,8 @@
 // Fills the hooks whose operations live in libraries below the tree: the per-stock
-// sheet builders, the portfolio sheets and the profile tool tip.
+// sheet builders, the market sheets, the portfolio sheets and the profile tool tip.
 #include "tree/TreeDefaultHooks.h"
 
+#include "sheets/market/MarketSheets.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "sheets/stock/StockSheets.h"
 #include "stocks/PortfolioSheets.h"
@@ -19,11 +20,10 @@ void InstallDefaultTreeHooks(QHash<QString, TreeHook>& hooks)
     hooks.insert(TreeOp::FG_PortfolioLog, [](const TreeCall&) { ::FG_PortfolioLog(); });
     hooks.insert(TreeOp::FG_Portfolio_All, [](const TreeCall&) { ::FG_Portfolio_All(); });
     hooks.insert(TreeOp::ClearPortfolio, [](const TreeCall&) { ::ClearPortfolio(); });
-    // The quote sheet of the set belongs to the market sheets; until they fill this hook,
-    // the rebuild that the stocks subsystem already asks the main window for is used.
-    hooks.insert(TreeOp::FG_Current, [](const TreeCall&) {
-        if (Hooks().RebuildCurrentPrices)
-            Hooks().RebuildCurrentPrices();
-    });
+    hooks.insert(TreeOp::FG_Current, [](const TreeCall&) { ::FG_Current(); });
+    hooks.insert(TreeOp::ShowConsultation, [](const TreeCall& c) { ::ShowConsultation(qint16(c.Index)); });
+    hooks.insert(TreeOp::FG_OptSum, [](const TreeCall& c) { ::FG_OptSum(qint16(c.Index)); });
+    hooks.insert(TreeOp::FG_Funds, [](const TreeCall& c) { ::FG_Funds(c.Text); });
+    hooks.insert(TreeOp::FG_FMS, [](const TreeCall& c) { ::FG_FMS(qint16(c.Index)); });
     SetProfileTipSource([] { return GetProfileTip(); });
 }

@@ -6,6 +6,7 @@
 #include "PageFetch.h"
 #include "SocketGet.h"
 #include "TaskText.h"
+#include "core/FundTable.h"
 #include "platform/CacheNames.h"
 
 namespace {
@@ -47,38 +48,6 @@ void RunMarketPage(const MarketPage& p)
 }
 
 const QString FourBlanks = QStringLiteral("    ");
-
-struct Fund
-{
-    const char* key;
-    const char* page;
-    const char* title;
-};
-
-const Fund Funds[] = {
-    {"F_Conv", "convbndt.html", "Largest Convertible Bond Funds"},
-    {"F_Growth", "agggrot.html", "Largest Growth Funds"},
-    {"F_Equity", "mut10t.html", "Largest Equity Funds"},
-    {"F_Yield", "hiyldt.html", "Largest High-Yield Bond Funds"},
-    {"F_LMM", "mon11t.html", "Largest Money Market Funds"},
-    {"F_Inter", "intert.html", "Largest International Funds"},
-    {"F_Precious", "premetlt.html", "Largest Precious Metals Funds"},
-    {"F_Smith", "sbmmt.html", "Smith Barney Mutual and Money Market Funds"},
-    {"F_AIM", "aimmmt.html", "AIM Mutual and Money Market Funds"},
-    {"F_Benham", "benmmt.html", "Benham Mutual and Money Market Funds"},
-    {"F_Dean", "dwmmt.html", "Dean Witter Mutual and Money Market Funds"},
-    {"F_Franklin", "frtmmt.html", "Franklin/Templeton Mutual and Money Market Funds"},
-    {"F_Fidelity", "fidmmt.html", "Fidelity Mutual and Money Market Funds"},
-    {"F_Merrill", "mlmmt.html", "Merrill Lynch Mutual and Money Market Funds"},
-    {"F_Janus", "janmmt.html", "Janus Mutual and Money Funds"},
-    {"F_Putnam", "putmmt.html", "Putnam Mutual and Money Market Funds"},
-    {"F_Scudder", "scdmmt.html", "Scudder Mutual and Money Market Funds"},
-    {"F_Stagecoach", "Ssgcmmt.htmls", "Stagecoach Mutual and Money Market Funds"},
-    {"F_Strong", "strmmt.html", "Strong Mutual and Money Market Funds"},
-    {"F_T", "trpmmt.html", "T. Rowe Price Mutual and Money Market Funds"},
-    {"F_Twentieth", "twcmmt.html", "Twentieth Century Mutual and Money Market Funds"},
-    {"F_Vanguard", "vanmmt.html", "Vanguard Mutual and Money Market Funds"},
-};
 
 struct SplitCalendar
 {
@@ -194,15 +163,12 @@ void Update_OptSum()
 
 void UpdateFunds(const QString& fundKey)
 {
-    for (const Fund& fund : Funds) {
-        if (fundKey != QLatin1String(fund.key))
-            continue;
+    if (const FundList* fund = FindFundList(fundKey)) {
         RunMarketPage(FetchVia::Http, Host::MarketData,
-                      QStringLiteral("/cgi-bin/htx.exe/dbcfiles/") + QLatin1String(fund.page)
+                      QStringLiteral("/cgi-bin/htx.exe/dbcfiles/") + QLatin1String(fund->page)
                           + QStringLiteral("?SOURCE=blq/ASK"),
                       FundListName(fundKey),
-                      WithBaseCaption(FourBlanks + QStringLiteral("Updating ") + QLatin1String(fund.title)), 0);
-        return;
+                      WithBaseCaption(FourBlanks + QStringLiteral("Updating ") + QLatin1String(fund->title)), 0);
     }
 }
 

@@ -158,8 +158,11 @@ bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
         if (!build.m_grid)
             RaiseError(VbErr::ObjectNotSet, QStringLiteral("Sheet"));
 
-        build.m_page = ReadStockPage(setup.cacheFile);
-        DoEvents();
+        if (setup.readsPage) {
+            build.m_page = setup.fixedPage.isEmpty() ? ReadStockPage(setup.cacheFile)
+                                                     : ReadFileText(CachePath(setup.fixedPage));
+            DoEvents();
+        }
 
         body(build);
         built = true;

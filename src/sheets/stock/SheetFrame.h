@@ -21,6 +21,8 @@ struct SheetSetup
 {
     QString kind;                   // stored in CurrentView
     QString cacheFile;              // cache file suffix after the symbol ("_ABS.Sh")
+    QString fixedPage = QString();  // or, when set, a fixed page of Cache/DataSheet ("UpDown.Sh")
+    bool readsPage = true;          // false: no page is read, and no yield before the body
     bool zooms = true;              // honours ZoomMode and sets TargetGrid
     bool hourglass = true;          // shows the busy pointer for the build
     bool needsSymbol = false;       // ends right after CurrentView when no stock is current

@@ -6,7 +6,7 @@
 namespace Sheet {
 
 int WalkElements(const QString& text, const QString& open, const QString& close,
-                 const std::function<void(const QString& element)>& each)
+                 const std::function<void(const QString& element)>& each, OpenEnd openEnd)
 {
     int count = 0;
     qsizetype from = 1;
@@ -16,6 +16,8 @@ int WalkElements(const QString& text, const QString& open, const QString& close,
         if (start == 0)
             break;
         const qsizetype end = Find(text, close, start);
+        if (end == 0 && openEnd == OpenEnd::EndsWalk)
+            break;
         each(Take(text, start, end)); // a missing close gives end 0: error 5
         ++count;
         from = end;

@@ -8,11 +8,15 @@
 
 namespace Sheet {
 
+// What an opening tag without a later closing tag does: raise 5, or end the walk there.
+enum class OpenEnd { Raise, EndsWalk };
+
 // Calls `each` with every element's text, from its opening tag up to, not including,
-// its closing tag, in order. An opening tag without a later closing tag raises 5.
-// Returns the number of elements visited.
+// its closing tag, in order. An opening tag without a later closing tag raises 5 (or,
+// with OpenEnd::EndsWalk, ends the walk). Returns the number of elements visited.
 int WalkElements(const QString& text, const QString& open, const QString& close,
-                 const std::function<void(const QString& element)>& each);
+                 const std::function<void(const QString& element)>& each,
+                 OpenEnd openEnd = OpenEnd::Raise);
 
 // Rows ("<tr" .. "</tr>") and their cells ("<td" .. "</td>"): `cell` gets the row's index
 // and the cell's index (both from 0) and the cell's visible value (CellValue);

@@ -1,0 +1,153 @@
+// The market page walk, run inside the sheet frame.
+#include "sheets/market/MarketWalk.h"
+
+#include "core/ui/GridFormat.h"
+#include "platform/VbError.h"
+#include "platform/controls/FlexGrid.h"
+#include "sheets/stock/SheetWalk.h"
+
+using namespace Sheet;
+
+namespace Market {
+
+namespace {
+
+OpenEnd RowEnd(bool openRowEndsWalk)
+{
+    return openRowEndsWalk ? OpenEnd::EndsWalk : OpenEnd::Raise;
+}
+
+void WalkLines(Build& b, const MarketSheet& s, const QString& table)
+{
+    FlexGrid* g = b.Grid();
+    const bool keepEmpty = s.fill == Fill::LinesKeepColumns;
+    WalkElements(
+        table, QStringLiteral("<tr"), QStringLiteral("</tr>"),
+        [&](const QString& rowText) {
+            QString line;
+            QStringList raw;
+            WalkElements(rowText, QStringLiteral("<td"), QStringLiteral("</td>"), [&](const QString& cell) {
+                raw << cell;
+                const QString value = CellValue(cell);
+                if (keepEmpty || !value.isEmpty())
+                    line += value + QLatin1Char('\t');
+            });
+            g->AddItem(s.line ? s.line(line) : line);
+            if (s.afterLine)
+                s.afterLine(g, g->Rows() - 1, raw);
+        },
+        RowEnd(s.openRowEndsWalk));
+}
+
+void Walk(Build& b, const MarketSheet& s)
+{
+    QString text = b.Page();
+    for (const auto& [find, by] : s.beforeCut)
+        text.replace(find, by, Qt::CaseSensitive);
+    if (s.outerCut) {
+        const qsizetype from = Require(text, s.outerCut->first);
+        text = Take(text, from, Require(text, s.outerCut->second, from));
+    }
+    for (const auto& [find, by] : s.replacements)
+        text.replace(find, by, Qt::CaseSensitive);
+
+    const QString table = s.cut ? CutTable(text, s.startMarker, s.tableRule, s.endMarker) : text;
+    if (s.checkCut)
+        s.checkCut(b, table);
+
+    FlexGrid* g = b.Grid();
+    if (s.lockGrid)
+        b.LockGrid();
+    Prepare(g, s.rows, s.cols, White, 1);
+    if (s.walk)
+        s.walk(b, table);
+    else if (s.fill == Fill::Cells)
+        WalkCells(g, table, s.firstRow, s.linkCols, s.linkRowsFrom, s.openRowEndsWalk);
+    else
+        WalkLines(b, s, table);
+
+    SetColumnAlignments(g, s.alignments);
+    if (s.headerAlign) {
+        const int cols = s.headerCols < 0 ? g->Cols() : s.headerCols;
+        for (int c = 0; c < cols; ++c)
+            StyleCell(g, 0, c, {.align = *s.headerAlign});
+    }
+    if (s.afterHeader)
+        s.afterHeader(b);
+    if (s.setTopRow)
+        g->setTopRow(1);
+    if (!s.title.isNull()) {
+        g->setTextMatrix(1, s.titleCol, s.title);
+        StyleCell(g, 1, s.titleCol, s.titleLook);
+    }
+    g->setRowHeight(0, s.height0 * b.Unit());
+    if (s.height1)
+        g->setRowHeight(1, *s.height1 * b.Unit());
+    HideLastRows(g, s.hiddenRows);
+    SetColumnWidths(g, s.widths);
+    if (!s.headers.isEmpty())
+        SetColumnHeaders(g, s.headers);
+    if (s.finish)
+        s.finish(b);
+}
+
+} // namespace
+
+QString CutTable(const QString& text, const QString& marker, TableRule rule, const QString& endMarker,
+                 qsizetype* start)
+{
+    const qsizetype m = marker.isEmpty() ? 0 : Find(text, marker);
+    const qsizetype s = rule == TableRule::NextTable ? Find(text, QStringLiteral("<table"), m + 1) : m;
+    if (s == 0)
+        RaiseError(VbErr::InvalidCall, QStringLiteral("MarketWalk"), QStringLiteral("No table start"));
+    const qsizetype e = Require(text, endMarker, s);
+    if (start)
+        *start = s;
+    return Take(text, s, e);
+}
+
+int WalkCells(FlexGrid* g, const QString& table, int row, const QVector<int>& linkCols, int linkRowsFrom,
+              bool openRowEndsWalk, const std::function<QString(const QString&)>& rowText)
+{
+    WalkElements(
+        table, QStringLiteral("<tr"), QStringLiteral("</tr>"),
+        [&](const QString& rowElement) {
+            int col = 0;
+            WalkElements(rowText ? rowText(rowElement) : rowElement, QStringLiteral("<td"), QStringLiteral("</td>"),
+                         [&](const QString& cell) {
+                             g->setTextMatrix(row, col, CellValue(cell));
+                             if (row >= linkRowsFrom && linkCols.contains(col))
+                                 StyleCell(g, row, col, LinkLook);
+                             ++col;
+                         });
+            ++row;
+            g->AddItem(QString());
+        },
+        RowEnd(openRowEndsWalk));
+    return row;
+}
+
+void SignColour(FlexGrid* g, int row, int col)
+{
+    const QString text = g->TextMatrix(row, col);
+    if (text.startsWith(QLatin1Char('-')))
+        StyleCell(g, row, col, {.fore = Red});
+    else if (text.startsWith(QLatin1Char('+')))
+        StyleCell(g, row, col, {.fore = LinkBlue});
+}
+
+bool RunSheet(const MarketSheet& sheet)
+{
+    // Only a plain name of the cache folder is read; anything else reads as a missing page.
+    const bool plainName = !sheet.cacheFile.isEmpty() && !sheet.cacheFile.contains(QLatin1Char('/'))
+        && !sheet.cacheFile.contains(QLatin1Char('\\')) && !sheet.cacheFile.startsWith(QLatin1Char('.'));
+    return Run({.kind = sheet.kind,
+                .cacheFile = QString(),
+                .fixedPage = sheet.cacheFile,
+                .readsPage = plainName,
+                .hourglass = sheet.hourglass,
+                .message = sheet.message},
+               [&](Build& b) { Walk(b, sheet); });
+}
+
+} // namespace Market

@@ -192,12 +192,20 @@ TEST_F(FirstUseTest, TheSettingsWindowIsOwnedByTheMainWindow)
     frmMain *w = OpenMain();
     QWidget *owner = nullptr;
     bool ownedWindow = false;
-    QTimer::singleShot(50, [&] {
+    // Answer once the window is really up: a fixed delay can fire before the modal loop
+    // starts on a loaded machine, and the cancel would then be lost.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         Options *options = OptionsWindow();
+        if (!options->isVisible())
+            return;
+        poll.stop();
         owner = options->parentWidget();
         ownedWindow = options->isWindow();
         options->cmd_cancel->click();
     });
+    poll.start();
     w->Picture1_Click(6);
     EXPECT_EQ(owner, w);
     EXPECT_TRUE(ownedWindow);

@@ -20,6 +20,7 @@
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
 #include "platform/controls/NewsTicker.h"
+#include "reports/SummaryOpt.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -30,6 +31,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -61,6 +63,11 @@ void WireMainWindow()
     h.ShowThanks = [] { ShowThanks(); };
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };
     h.ShowGroups = [] { ShowGroupsDialog(); };
+    h.ShowSummaryOpt = [] {
+        frmMain *main = MainWindowIfLoaded();
+        QLabel *panel = main ? main->Panel(4) : nullptr;
+        ShowSummaryOpt(main, panel ? panel->mapToGlobal(QPoint(0, 0)) : QPoint());
+    };
     h.ShowProperties = [](int row) { ShowProperties(row); };
     h.PopupStockMenu = [](const QPoint &at) {
         frmMain *main = MainWindowIfLoaded();

@@ -50,11 +50,15 @@ done
 [ -n "\$dlg" ] || { echo "no summary dialog"; kill \$pid; exit 1; }
 sleep 0.5
 import -window root "$out/summary-dialog.png"
-# A click on the dialog's heading gives it the keyboard; Enter is its Generate.
-xdotool mousemove --window \$dlg 40 15 click 1
-sleep 0.3
-xdotool key Return
-for i in \$(seq 1 100); do [ -s "$tmp/opened" ] && break; sleep 0.1; done
+# A click on the dialog's heading gives it the keyboard; Enter is its Generate. Without a
+# window manager the focus can arrive late, so Enter is pressed again while nothing opened.
+for try in 1 2 3; do
+    xdotool mousemove --window \$dlg 40 15 click 1
+    sleep 0.5
+    xdotool key Return
+    for i in \$(seq 1 40); do [ -s "$tmp/opened" ] && break; sleep 0.1; done
+    [ -s "$tmp/opened" ] && break
+done
 sleep 0.5
 kill \$pid
 INNER

@@ -26,7 +26,7 @@ const Summary::SectionSource Split = {"Processing stock split history report, pl
 const Summary::SectionSource Upgrades = {"Processing stock Upgrades history report, please wait..", CacheSuffix::UPH, true, true};
 const Summary::SectionSource Downgrades = {"Processing stock downgrades report, please wait..", CacheSuffix::DNH, true, true};
 const Summary::SectionSource Momentum = {"Processing Momentum report, please wait..", CacheSuffix::MR, true, true};
-const Summary::SectionSource Broker = {"Processing Broker Reports report, please wait..", CacheSuffix::BRP, true, true};
+const Summary::SectionSource Broker = {"Processing Broker report, please wait..", CacheSuffix::BRP, true, true};
 
 QString Cut(const QString& page, const char* start, const char* end)
 {

@@ -117,7 +117,7 @@ TEST_F(SummaryOptDialog, GenerateStoresWritesOpensAndCloses)
     EXPECT_EQ(shell.Opened(), QStringList{PagePath()});
     EXPECT_FALSE(d.isVisible());
     // The label keeps the last section's progress text.
-    EXPECT_EQ(d.lbl1->text(), QStringLiteral("Processing Broker Reports report, please wait.."));
+    EXPECT_EQ(d.lbl1->text(), QStringLiteral("Processing Broker report, please wait.."));
     SummaryOpt again;
     EXPECT_EQ(States(again), Defaults);
 }

@@ -108,7 +108,8 @@ QString Summery::S_Rec()
 {
     // Half-way averages go to the even neighbour.
     const double a = std::nearbyint(double(GetRecommendation(CurrentSymbol)));
-    if (a == 0)
+    // A damaged record may hold anything; only a number in reach gives widths at all.
+    if (a == 0 || !std::isfinite(a) || std::fabs(a) > 1000)
         return QString();
     // The marker's place: far right for a strong buy (1), far left for a sell (5).
     const int b = int(std::lround(((5 - a) * 93.5 + a * 2.5) / 4));

@@ -177,7 +177,7 @@ QString Summery::S_IT()
         const QString table = ReplaceChain(GetTable(stretch, 4),
                                            {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"TH", "th"},
                                             {"<td><a href=\"", "<td>"}, {".html\">", ".html></td><td>"}});
-        QString heading = QStringLiteral("<TR>") + CrLf;
+        QString heading = QStringLiteral("<TR>");
         for (const char* th : {"<TH ALIGN=\"CENTER\" WIDTH=\"13%\">Date<HR></th>", "<TH ALIGN=\"CENTER\" WIDTH=\"20%\">Name<HR></th>",
                                "<TH ALIGN=\"CENTER\" WIDTH=\"15%\">Action<HR></th>", "<TH ALIGN=\"CENTER\" WIDTH=\"13%\">Shares<HR></th>",
                                "<TH ALIGN=\"CENTER\" WIDTH=\"13%\">Type<HR></th>", "<TH ALIGN=\"CENTER\" WIDTH=\"15%\">Price<HR></th>",

@@ -134,7 +134,7 @@ const QString InsiderRow = QStringLiteral(
 
 QString InsiderHeading()
 {
-    QString h = QStringLiteral("<TR>") + CrLf;
+    QString h = QStringLiteral("<TR>");
     for (const char* th : {"<TH ALIGN=\"CENTER\" WIDTH=\"13%\">Date<HR></th>", "<TH ALIGN=\"CENTER\" WIDTH=\"20%\">Name<HR></th>",
                            "<TH ALIGN=\"CENTER\" WIDTH=\"15%\">Action<HR></th>", "<TH ALIGN=\"CENTER\" WIDTH=\"13%\">Shares<HR></th>",
                            "<TH ALIGN=\"CENTER\" WIDTH=\"13%\">Type<HR></th>", "<TH ALIGN=\"CENTER\" WIDTH=\"15%\">Price<HR></th>",

@@ -1,6 +1,6 @@
-// Writes arbitrary bytes as every cache page of one stock, runs every summary section and the
-// whole page with every part ticked, and checks that the page holds only the program's own
-// tags, no event attribute, and no link that is not relative or http(s).
+// Writes arbitrary bytes as every cache page of one stock, builds the summary page with every
+// part ticked (so every section runs), and checks that the page written holds only the
+// program's own tags, no event attribute, and no link that is not relative or http(s).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/SharedState.h"
+#include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
 #include "platform/MsgBox.h"
@@ -18,16 +19,6 @@
 #include "reports/Summery.h"
 #include "reports/SummeryLinks.h"
 #include "stocks/StockRecords.h"
-
-// Reaches the sections the page keeps to itself.
-struct SummeryProbe
-{
-    static QString All(Summery& s)
-    {
-        return s.S_ABS() + s.S_AIS() + s.S_Profile() + s.S_Split() + s.S_UPH() + s.S_DNH() + s.S_NMR() + s.S_BRP()
-            + s.S_Rec() + s.S_EG() + s.S_EH() + s.S_EE() + s.S_EC() + s.S_IT() + s.S_QR() + s.S_Calls() + s.S_Puts();
-    }
-};
 
 namespace {
 
@@ -136,13 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CurrentSymbol = QStringLiteral("TST");
     MsgBoxScript boxes;   // a long option chain asks; the first button (OK) answers
     ShellRecorder shell;
+    // Every section runs once inside the whole page, which is checked as written.
     Summery s;
-    CheckMarkup(QStringLiteral("<td>") + SummeryProbe::All(s) + QStringLiteral("</td>"));
     SummaryFlags all;
     all.fill(1);
-    CheckMarkup(s.PageText(all));
     s.GanarateHTML(all);
     if (shell.Opened().size() != 1)
         std::abort();
+    QFile page(g_dir->path() + QStringLiteral("/Cache/Reports/Summary/TST.htm"));
+    if (!page.open(QIODevice::ReadOnly))
+        std::abort();
+    CheckMarkup(DecodeAnsi(page.readAll()));
     return 0;
 }

@@ -14,7 +14,7 @@
 #include <ostream>
 
 // Page texts print as text when a comparison fails.
-inline void PrintTo(const QString& text, std::ostream* os)
+static inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
@@ -46,7 +46,7 @@ struct SummeryProbe
 };
 
 // Equal texts, or the first difference with a little context on either side.
-inline ::testing::AssertionResult SameText(const QString& actual, const QString& expected)
+static inline ::testing::AssertionResult SameText(const QString& actual, const QString& expected)
 {
     if (actual == expected)
         return ::testing::AssertionSuccess();

@@ -608,6 +608,24 @@ void Dollar()
         p.drawPath(sign);
     }, Qt::black);
     Save(QStringLiteral("DOLLAR"), art.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither));
+// ---- the summary page's recommendation bar: its track and its marker ----
+void SummaryBar()
+    Save(QStringLiteral("SUMBAR"), Draw(16, 24, [](QPainter& p) {
+        QLinearGradient g(0, 0, 0, 24);
+        g.setColorAt(0, QColor(0xc8, 0xdc, 0xf8));
+        g.setColorAt(0.45, QColor(0x4a, 0x7c, 0xd0));
+        g.setColorAt(1, QColor(0x1a, 0x3a, 0x80));
+        p.fillRect(QRect(0, 0, 16, 24), g);
+    }, Qt::white));
+    Save(QStringLiteral("SUMGMB"), Draw(16, 24, [](QPainter& p) {
+        QLinearGradient g(0, 0, 0, 24);
+        g.setColorAt(0, QColor(0xff, 0xd0, 0xa0));
+        g.setColorAt(0.45, QColor(0xe8, 0x30, 0x20));
+        g.setColorAt(1, QColor(0x80, 0x10, 0x08));
+        p.fillRect(QRect(0, 0, 16, 24), g);
+        p.setPen(QPen(QColor(0x50, 0x08, 0x04), 1));
+        p.drawLine(QPointF(7.5, 2), QPointF(7.5, 22));
+    }, Qt::white));
 }
 
 } // namespace
@@ -651,6 +669,7 @@ int main(int argc, char** argv)
     Emblems();
     Textures();
     Dollar();
+    SummaryBar();
     // The resource list, one file per picture, under the prefix the program loads from.
     QFile qrc(QDir(g_out).filePath(QStringLiteral("../images.qrc")));
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))

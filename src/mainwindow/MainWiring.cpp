@@ -24,6 +24,7 @@
 #include "platform/controls/Twips.h"
 #include "reports/ReportMenuPopup.h"
 #include "sheets/market/MarketSheets.h"
+#include "reports/SummaryOpt.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -36,6 +37,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -71,6 +73,11 @@ void WireMainWindow()
     h.ShowThanks = [] { ShowThanks(); };
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };
     h.ShowGroups = [] { ShowGroupsDialog(); };
+    h.ShowSummaryOpt = [] {
+        frmMain *main = MainWindowIfLoaded();
+        QLabel *panel = main ? main->Panel(4) : nullptr;
+        ShowSummaryOpt(main, panel ? panel->mapToGlobal(QPoint(0, 0)) : QPoint());
+    };
     h.ShowProperties = [](int row) { ShowProperties(row); };
     h.FG_Click = [] {
         if (frmMain *main = MainWindowIfLoaded())

@@ -1,0 +1,142 @@
+// Writes arbitrary bytes as every cache page of one stock, builds the summary page with every
+// part ticked (so every section runs), and checks that the page written holds only the
+// program's own tags, no event attribute, and no link that is not relative or http(s).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/SharedState.h"
+#include "platform/AnsiText.h"
+#include "platform/AppPath.h"
+#include "platform/CacheNames.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "reports/Summery.h"
+#include "reports/SummeryLinks.h"
+#include "stocks/StockRecords.h"
+
+namespace {
+
+// Kept for the whole run: the fuzzer ends with exit(), after Qt's own statics may be gone.
+QApplication* g_app = nullptr;
+QTemporaryDir* g_dir = nullptr;
+
+const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix::EE, CacheSuffix::IT,
+                                CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
+                                CacheSuffix::UPH, CacheSuffix::DNH, CacheSuffix::BRP, CacheSuffix::P};
+
+bool AllowedTag(const QString& name)
+{
+    static const QStringList tags = {"html", "head", "title", "body", "p", "center", "b", "u", "i", "font", "table",
+                                     "tr", "td", "th", "hr", "br", "small", "strong", "em", "a"};
+    return tags.contains(name.toLower());
+}
+
+QString Unescape(QString value)
+{
+    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    value.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return value;
+}
+
+// Every "<" of the page opens one of our tags: its name is known, no attribute is an event
+// handler, and every link is relative or http(s).
+void CheckMarkup(const QString& page)
+{
+    qsizetype at = 0;
+    while ((at = page.indexOf(u'<', at)) >= 0) {
+        const qsizetype end = page.indexOf(u'>', at);
+        if (end < 0)
+            std::abort();
+        const QString tag = page.mid(at + 1, end - at - 1);
+        at = end + 1;
+        qsizetype i = tag.startsWith(u'/') ? 1 : 0;
+        const qsizetype nameFrom = i;
+        while (i < tag.size() && tag[i].isLetterOrNumber())
+            ++i;
+        if (!AllowedTag(tag.mid(nameFrom, i - nameFrom)))
+            std::abort();
+        while (i < tag.size()) {
+            while (i < tag.size() && tag[i] == u' ')
+                ++i;
+            const qsizetype nameStart = i;
+            while (i < tag.size() && tag[i] != u'=' && tag[i] != u' ')
+                ++i;
+            const QString name = tag.mid(nameStart, i - nameStart);
+            if (name.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
+                std::abort();
+            QString value;
+            if (i < tag.size() && tag[i] == u'=') {
+                ++i;
+                if (i < tag.size() && tag[i] == u'"') {
+                    const qsizetype close = tag.indexOf(u'"', i + 1);
+                    if (close < 0)
+                        std::abort();
+                    value = tag.mid(i + 1, close - i - 1);
+                    i = close + 1;
+                } else {
+                    const qsizetype from = i;
+                    while (i < tag.size() && tag[i] != u' ')
+                        ++i;
+                    value = tag.mid(from, i - from);
+                }
+            }
+            if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
+                const QString address = Unescape(value);
+                if (!Summary::IsRelativeAddress(address) && !Summary::IsWebAddress(address))
+                    std::abort();
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_app = new QApplication(*argc, *argv);
+    g_dir = new QTemporaryDir();
+    SetAppPath(g_dir->path());
+    QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
+    QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/Reports/Summary"));
+    Stocks[0].Symbol = QStringLiteral("TST");
+    Stocks[0].Name = QStringLiteral("Test <Corp> & \"Sons\"");
+    Stocks[0].Recommendation = 2.5f;
+    Stocks[0].LastSale = QStringLiteral("1' onmouseover='x");
+    StockCount = 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const char* suffix : Suffixes) {
+        QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+    }
+    CurrentSymbol = QStringLiteral("TST");
+    MsgBoxScript boxes;   // a long option chain asks; the first button (OK) answers
+    ShellRecorder shell;
+    // Every section runs once inside the whole page, which is checked as written.
+    Summery s;
+    SummaryFlags all;
+    all.fill(1);
+    s.GanarateHTML(all);
+    if (shell.Opened().size() != 1)
+        std::abort();
+    QFile page(g_dir->path() + QStringLiteral("/Cache/Reports/Summary/TST.htm"));
+    if (!page.open(QIODevice::ReadOnly))
+        std::abort();
+    CheckMarkup(DecodeAnsi(page.readAll()));
+    return 0;
+}

@@ -1,0 +1,73 @@
+#!/bin/sh
+# Shows the summary options dialog of the first stock under Xvfb (Alt+M), saves a picture of
+# it, presses Enter, and then renders the page written with headless Chromium.
+# Pictures: shots/summary-dialog.png and shots/summary-page.png (or the folder given).
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build/dev}
+out=${1:-$here/shots}
+mkdir -p "$out"
+if ! command -v chromium >/dev/null 2>&1; then
+    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get install -y --no-install-recommends chromium
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/home/Cache/DataSheet" "$tmp/bin"
+python3 "$here/scripts/make-demo-home.py" "$tmp/home" "$tmp/settings.reg"
+# The first stock of the demo set gets the fixture pages.
+for f in "$here"/tests/fixtures/summary/cache/XYZ_*; do
+    cp "$f" "$tmp/home/Cache/DataSheet/ACME_${f##*/XYZ_}"
+done
+# The program's own open becomes a note of what it would have opened.
+cat > "$tmp/bin/xdg-open" <<OPEN
+#!/bin/sh
+echo "\$1" > "$tmp/opened"
+OPEN
+chmod +x "$tmp/bin/xdg-open"
+cat > "$tmp/inside.sh" <<INNER
+#!/bin/sh
+PATH="$tmp/bin:\$PATH" BROWSER=true BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" \
+    BRIX_SITES=127.0.0.1:9 BRIX_TTS_ENGINE=none "$build/src/app/Bri510" &
+pid=\$!
+win=""
+for i in \$(seq 1 40); do
+    win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
+    sleep 0.1
+done
+[ -n "\$win" ] || { echo "no main window"; kill \$pid; exit 1; }
+sleep 0.5
+# Select the first stock of the strip, then ask for its summary.
+xdotool mousemove --window \$win 190 64 click 1
+sleep 0.5
+xdotool windowactivate --sync \$win 2>/dev/null || xdotool windowfocus \$win
+xdotool key --window \$win alt+m
+dlg=""
+for i in \$(seq 1 40); do
+    dlg=\$(xdotool search --onlyvisible --name "^Summary\$" 2>/dev/null | head -1) && [ -n "\$dlg" ] && break
+    sleep 0.1
+done
+[ -n "\$dlg" ] || { echo "no summary dialog"; kill \$pid; exit 1; }
+sleep 0.5
+import -window root "$out/summary-dialog.png"
+# A click on the dialog's heading gives it the keyboard; Enter is its Generate. Without a
+# window manager the focus can arrive late, so Enter is pressed again while nothing opened.
+for try in 1 2 3; do
+    xdotool mousemove --window \$dlg 40 15 click 1
+    sleep 0.5
+    xdotool key Return
+    for i in \$(seq 1 40); do [ -s "$tmp/opened" ] && break; sleep 0.1; done
+    [ -s "$tmp/opened" ] && break
+done
+sleep 0.5
+kill \$pid
+INNER
+chmod +x "$tmp/inside.sh"
+timeout 90 xvfb-run -a -s "-screen 0 1024x700x24" "$tmp/inside.sh"
+[ -s "$tmp/opened" ] || { echo "the page was not opened"; exit 1; }
+page=$(cat "$tmp/opened")
+case "$page" in file://*) ;; *) page="file://$page" ;; esac
+# The pictures of the bar lie in the program folder, three folders above the page.
+chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,4200 \
+    --user-data-dir="$tmp/chromium" --screenshot="$out/summary-page.png" "$page" 2>/dev/null
+echo "saved $out/summary-dialog.png and $out/summary-page.png"

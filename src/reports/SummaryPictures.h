@@ -1,0 +1,7 @@
+// The two pictures the summary page's recommendation bar refers to ("bar.jpg", "gmb.jpg"
+// in the program folder), written from the program's own drawings when missing.
+#pragma once
+
+// Writes each picture that is not there yet; a picture that cannot be written is left out
+// (the bar then shows its cell colours).
+void EnsureSummaryPictures();

@@ -1,0 +1,52 @@
+// Address checks of the summary page's links.
+#include "reports/SummeryLinks.h"
+
+#include "reports/HtmlText.h"
+
+#include <QUrl>
+
+namespace Summary {
+
+namespace {
+bool HasUnsafeCharacter(const QString& address)
+{
+    for (const QChar c : address) {
+        if (c.unicode() < 32 || c.unicode() == 127 || c == u'\\')
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool IsRelativeAddress(const QString& address)
+{
+    if (address.isEmpty() || HasUnsafeCharacter(address) || address.startsWith(QLatin1String("//")))
+        return false;
+    // A colon before the first "/", "?" or "#" would make the start a scheme.
+    for (const QChar c : address) {
+        if (c == u'/' || c == u'?' || c == u'#')
+            break;
+        if (c == u':')
+            return false;
+    }
+    return true;
+}
+
+bool IsWebAddress(const QString& address)
+{
+    if (HasUnsafeCharacter(address))
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+QString LinkOrText(const QString& address, const QString& text)
+{
+    if (!IsRelativeAddress(address) && !IsWebAddress(address))
+        return HtmlEscape(text);
+    return QStringLiteral("<A HREF=\"") + HtmlEscape(address) + QStringLiteral("\">") + HtmlEscape(text)
+        + QStringLiteral("</a>");
+}
+
+} // namespace Summary

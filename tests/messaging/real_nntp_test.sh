@@ -144,14 +144,15 @@ articles = [
     ("Plain first", [], ["Hello from the first article.", "Second line."]),
     ("A dot line inside", [], ["before", ".", "..starts with two dots", "after"]),
     ("Long subject " + "x" * 300, [], ["long subject body"]),
-    ("Folded", ["X-Note: first part", "\tsecond part"], ["folded header body"]),
+    ("Folded", [], ["folded header body"]),
     ("Fifth", [], ["five"]),
     ("Sixth and last", [], ["six"]),
 ]
 for n, (subject, extra, body) in enumerate(articles, 1):
     command("POST", "340")
-    head = ["From: Tester <tester@example.org>", "Newsgroups: brix.test",
-            "Subject: " + subject, "Message-ID: <brix-%d@test.invalid>" % n] + extra
+    subject_lines = ["Subject: " + subject] + ([" second part"] if subject == "Folded" else [])
+    head = ["From: Tester <tester@example.org>", "Newsgroups: brix.test"] + subject_lines + [
+            "Message-ID: <brix-%d@test.invalid>" % n] + extra
     lines = head + [""] + [("." + l) if l.startswith(".") else l for l in body] + ["."]
     f.write(("\r\n".join(lines) + "\r\n").encode("latin-1")); f.flush()
     line = reply()

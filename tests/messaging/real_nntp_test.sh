@@ -122,7 +122,7 @@ port = int(sys.argv[1])
 deadline = time.monotonic() + 20
 while True:
     try:
-        conn = socket.create_connection(("127.0.0.1", port), timeout=10)
+        conn = socket.create_connection(("127.0.0.1", port), timeout=30)
         break
     except OSError:
         if time.monotonic() > deadline:

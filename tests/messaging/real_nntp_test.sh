@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs the news reader against a real news server: Debian's inn2, started unprivileged on
-# a free loopback port from a throw-away folder, with a few thousand generated groups and
-# six posted articles. Exits 77 (skipped) when the server is not installed.
+# a free loopback port from a throw-away folder, with forty thousand generated groups and
+# six posted articles. Exits 77 (skipped) when the server is not installed. The history
+# database is sized for a handful of articles so that it is made in moments.
 set -u
 tests="$1"
 innconfval=/usr/lib/news/bin/innconfval
@@ -109,7 +110,7 @@ groups=$(wc -l <"$work/db/active")
 chmod 755 "$work"
 [ "$(id -u)" -eq 0 ] && chown -R "$user:$group" "$work"
 export INNCONF="$work/etc/inn.conf"
-( cd "$work/db" && "$bin/makehistory" && "$bin/makedbz" -i -o -s 1000 ) >"$work/log/setup.log" 2>&1 ||
+( cd "$work/db" && "$bin/makehistory" -s 1000 && "$bin/makedbz" -i -o -s 1000 ) >"$work/log/setup.log" 2>&1 ||
     { echo "history set-up failed"; cat "$work/log/setup.log"; exit 1; }
 
 "$bin/innd" -f -c 0 >"$work/log/innd.out" 2>&1 &

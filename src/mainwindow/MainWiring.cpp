@@ -7,6 +7,11 @@
 #include "gridview/frmZoom.h"
 #include "mainwindow/frmSpeech.h"
 #include "messaging/SmtpSender.h"
+#include "messaging/adviser/frmAdviser.h"
+#include "messaging/mail/SendErrorLog.h"
+#include "messaging/mail/frmEmail.h"
+#include "messaging/mail/frmSupport.h"
+#include "messaging/news/News.h"
 #include "stocks/ui/Properties.h"
 #include "stocks/ui/StkSet.h"
 #include "stocks/ui/StockMenu.h"
@@ -111,6 +116,34 @@ void WireMainWindow()
     h.SelectedVoice = [] {
         Options *options = OptionsWindow();
         return options && options->cobVoice ? options->cobVoice->currentIndex() : 0;
+    };
+
+    // Mail, support, adviser and the newsgroup reader.
+    h.ShowEmail = [](int kind) {
+        frmEmail email(MainWindowIfLoaded());
+        email.ApplyPreset(kind);
+        PlaceAndShowModal(&email, 700);
+    };
+    h.SendErrorLog = [] { SendErrorLog(); };
+    h.ShowSupport = [] {
+        frmSupport support(MainWindowIfLoaded());
+        PlaceAndShowModal(&support, 0);
+    };
+    h.ShowAdviser = [] {
+        frmAdviser adviser(MainWindowIfLoaded());
+        PlaceAndShowModal(&adviser, 700);
+    };
+    h.ShowNews = [] {
+        News *news = NewsWindow();
+        if (frmMain *main = MainWindowIfLoaded())
+            news->move(main->x() + (main->width() - news->width()) / 2, main->y() + 300 / 15);
+        news->show();
+        news->raise();
+    };
+    AdviserHooksRef().UpdateAdvise = [] { UpdateAdvise(); };
+    AdviserHooksRef().UpdateRunActive = [] { return UpdateRunActive(); };
+    AdviserHooksRef().ShowHelpTopic = [](int topic, const QString &window) {
+        CallHook(MainHooks().ShowHelpTopic, topic, window);
     };
 
     // The first-run windows lead to the main window and close the splash.

@@ -31,28 +31,48 @@ while time.monotonic() < deadline:
 sys.exit(1)
 PY
 
-BRIX_REAL_SMTP_PORT=$port QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='RealSmtp.*' || exit 1
+BRIX_REAL_SMTP_PORT=$port QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='RealSmtp*' || exit 1
 
 "$py" - "$work/mail" <<'PY'
 import email, mailbox, sys
 box = mailbox.Maildir(sys.argv[1], create=False)
-messages = list(box)
-assert len(messages) == 1, "expected one delivered message, found %d" % len(messages)
-m = messages[0]
-expect = {
-    "From": "Brixantello User",
-    "To": "Telvor",
-    "Subject": "Brixantello User Feedback",
-    "X-Mailer": "VUV Reporter v 2.x",
-    "X-MailFrom": "user@example.org",
-    "X-RcptTo": "support@telvor.example.com",
-}
-for name, value in expect.items():
-    assert m[name] == value, "%s: %r != %r" % (name, m[name], value)
+messages = {m["Subject"]: m for m in box}
+assert len(messages) == 4, "expected four delivered messages, found %r" % list(messages)
+
+def lines_of(m):
+    body = m.get_payload()
+    return body.split("\r\n") if "\r\n" in body else body.split("\n")
+
+def check(m, expect):
+    for name, value in expect.items():
+        assert m[name] == value, "%s: %r != %r" % (name, m[name], value)
+    assert email.utils.parsedate_to_datetime(m["Date"]).utcoffset() is not None, m["Date"]
+
 import email.utils
-assert email.utils.parsedate_to_datetime(m["Date"]).utcoffset() is not None, m["Date"]
-body = m.get_payload()
-lines = body.split("\r\n") if "\r\n" in body else body.split("\n")
-assert lines[:5] == ["first line", ".", "..two dots", "bare line feed", "last line"], lines
-print("delivered message checked: headers and body intact")
+m = messages["Brixantello User Feedback"]
+check(m, {"From": "Brixantello User", "To": "Telvor", "X-Mailer": "VUV Reporter v 2.x",
+          "X-MailFrom": "user@example.org", "X-RcptTo": "support@telvor.example.com"})
+assert lines_of(m)[:5] == ["first line", ".", "..two dots", "bare line feed", "last line"], lines_of(m)
+
+log = ["Error 91 in Misc_Test", "Second log line"]
+m = messages["I would like to report on bug!"]
+check(m, {"From": "Bug Reporter", "To": "Telvor", "X-MailFrom": "user@example.org",
+          "X-RcptTo": "support@telvor.example.com"})
+assert lines_of(m)[:4] == ["Hello, I'm using Telvor Brixantello 5.1. ", ""] + log, lines_of(m)
+
+m = messages["Brixantello User Error Log"]
+check(m, {"From": "user@example.org", "To": "Telvor", "X-MailFrom": "user@example.org",
+          "X-RcptTo": "support@telvor.example.com"})
+assert lines_of(m)[:2] == log, lines_of(m)
+
+m = messages["Brixantello Technical Support Request"]
+check(m, {"From": "Brixantello User", "To": "Telvor", "X-MailFrom": "typed@example.org",
+          "X-RcptTo": "support@telvor.example.com"})
+got = lines_of(m)
+assert got[0].startswith("Date: "), got
+assert got[1:11] == ["From: Ann", "Email: typed@example.org", "Brixantello version: Telvor Brixantello 5.1",
+                     "Operating system: Windows 98", "Internet Connection: Don't Know", "Proxy: Don't Know",
+                     "Error Massage: No", "Error Descreption: ", "*" * 41, "Note: It stopped."], got
+assert got[11:14] == ["*" * 25 + "ErrorLog" + "*" * 23] + log, got
+print("delivered messages checked: headers and bodies intact")
 PY

@@ -1,0 +1,31 @@
+// Cuts the bytes of a news server's replies, as they arrive in pieces of any size, into
+// whole lines. A line ends with LF (a CR before it is dropped). A line longer than the
+// cap is cut at the cap and the rest of it, up to its end, is dropped.
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+struct NntpLine
+{
+    QByteArray Text;    // without its line end
+    bool Cut = false;   // longer than the cap; Text holds its beginning
+};
+
+class NntpLineReader
+{
+public:
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
+
+    void Feed(const QByteArray& piece);
+    // The next whole line, or nothing until more bytes arrive.
+    std::optional<NntpLine> TakeLine();
+    void Clear();
+    // Bytes of the unfinished last line kept so far (never above the cap).
+    qsizetype Pending() const { return m_buffer.size() - m_start; }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_start = 0;       // first byte not yet handed out
+    bool m_skipping = false;     // dropping the rest of a cut line
+};

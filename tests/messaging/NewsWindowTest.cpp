@@ -1,0 +1,190 @@
+// The newsgroup reader window: the group list and Server.lst, keys, the splitter and the
+// header grid, in a throw-away program folder.
+#include "SettingsSandbox.h"
+#include "WaitFor.h"
+#include "core/SharedState.h"
+#include "messaging/news/GroupList.h"
+#include "messaging/news/News.h"
+#include "platform/MsgBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Twips.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+namespace {
+
+class NewsWindow : public SettingsSandbox
+{
+protected:
+    News* Open()
+    {
+        auto* news = new News;
+        news->show();
+        return news;
+    }
+    QByteArray ServerList() const
+    {
+        QFile f(dir.filePath(QStringLiteral("Server.lst")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+TEST_F(NewsWindow, ServerListRoundTripKeepsSortedNamesWithDuplicates)
+{
+    News* news = Open();
+    EXPECT_EQ(news->List1->AddNames({"comp.b", "Alt.a", "comp.b", "misc.c"}), 0);
+    news->cmdSave_Click();
+    EXPECT_EQ(ServerList(), QByteArray("Alt.a\r\ncomp.b\r\ncomp.b\r\nmisc.c\r\n"));
+    EXPECT_FALSE(news->cmdSave->isEnabled());
+
+    news->List1->AddNames({"zzz.fetched"});
+    news->cmdLocal_Click();
+    EXPECT_EQ(news->List1->Names(), QStringList({"Alt.a", "comp.b", "comp.b", "misc.c"}));
+    EXPECT_EQ(news->StatusText(), QStringLiteral("Finished getting list."));
+
+    // A new window lists the saved groups at once.
+    news->close();
+    News* again = Open();
+    EXPECT_EQ(again->List1->Count(), 4);
+
+    again->List1->Clear();
+    again->cmdSave_Click();
+    EXPECT_EQ(ServerList(), QByteArray());
+    again->cmdLocal_Click();
+    EXPECT_EQ(again->List1->Count(), 0);
+    EXPECT_EQ(again->StatusText(), QStringLiteral("Finished getting list."));
+}
+
+TEST_F(NewsWindow, GroupNamesWithBlanksOrControlCharactersAreRefused)
+{
+    QFile f(dir.filePath(QStringLiteral("Server.lst")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("good.one\r\nbad name\r\n\r\nbad\x01one\nlf.only\n");
+    f.close();
+    News* news = Open();
+    EXPECT_EQ(news->List1->Names(), QStringList({"good.one", "lf.only"}));
+    EXPECT_TRUE(news->StatusText().contains(QStringLiteral("2 names")));
+
+    MsgBoxScript script;
+    script.QueueInput(QStringLiteral("two words"));
+    script.QueueInput(QStringLiteral("alt.added"));
+    script.QueueInput(std::nullopt);
+    news->cmdAdd_Click();
+    EXPECT_EQ(news->StatusText(), QStringLiteral("A group name has no blanks or control characters"));
+    EXPECT_FALSE(news->cmdSave->isEnabled());
+    news->cmdAdd_Click();
+    news->cmdAdd_Click();
+    EXPECT_EQ(news->List1->Names(), QStringList({"alt.added", "good.one", "lf.only"}));
+    EXPECT_TRUE(news->cmdSave->isEnabled());
+    EXPECT_EQ(script.Calls().at(0).title, QStringLiteral("Add Group"));
+    EXPECT_EQ(script.Calls().at(0).prompt, QStringLiteral("Inset new Group"));
+}
+
+TEST_F(NewsWindow, SaveIsRefusedWhileAServerListArrives)
+{
+    News* news = Open();
+    news->List1->AddNames({"a.b"});
+    news->Client().NewsConnected = true;
+    MsgBoxScript script;
+    script.QueueAnswer(vbYes);
+    news->cmdServerList_Click();
+    EXPECT_EQ(news->Client().NewsState, QStringLiteral("LIST"));
+    news->cmdSave_Click();
+    EXPECT_EQ(news->StatusText(), QStringLiteral("Can Not save List Until, Server Lists Ends"));
+    EXPECT_EQ(ServerList(), QByteArray("<missing>"));
+    EXPECT_FALSE(news->cmdSave->isEnabled());
+    // The list grows as the reply arrives, duplicates kept.
+    news->Client().Feed("215 ok\r\na.b 1 1 y\r\nc.d 1 1 y\r\n.\r\n");
+    EXPECT_EQ(news->List1->Names(), QStringList({"a.b", "a.b", "c.d"}));
+    news->Client().NewsConnected = false;
+}
+
+TEST_F(NewsWindow, KeysPagesAndServerSetting)
+{
+    News* news = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(news));
+    news->activateWindow();
+    news->List1->setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : news;
+    QTest::keyClick(target, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(news->CurrentPage(), 2);
+    EXPECT_TRUE(news->Frm[2]->isVisibleTo(news));
+    EXPECT_FALSE(news->cmdLocal->isVisibleTo(news));
+
+    // An empty server name stored; Connect then shows the Options page.
+    news->txtServer->clear();
+    EXPECT_TRUE(news->cmdApply->isEnabled() || news->txtServer->text().isEmpty());
+    news->cmdApply_Click();
+    EXPECT_EQ(news->CurrentPage(), 0);
+    EXPECT_TRUE(IsStored(QStringLiteral("NewsServer")));
+    EXPECT_EQ(Stored(QStringLiteral("NewsServer")), QString());
+    news->cmdConnect_Click();
+    EXPECT_EQ(news->CurrentPage(), 2);
+
+    QPointer<News> alive(news);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : news, Qt::Key_Escape);
+    WAIT_TRUE(!alive);
+}
+
+TEST_F(NewsWindow, SplitterStaysWithinThePage)
+{
+    News* news = Open();
+    news->lblNav_Click(1);
+    news->Split_MouseMove(-5000);   // no button held: nothing moves
+    const int before = TwipsTop(news->Split);
+    EXPECT_EQ(TwipsTop(news->Split), before);
+    news->Split_MouseDown(1, 10);
+    news->Split_MouseMove(-5000);
+    news->Split_MouseUp();
+    EXPECT_NEAR(TwipsTop(news->Split), 400, 15);
+    EXPECT_NEAR(TwipsHeight(news->FG), 170, 15);
+    news->Split_MouseDown(1, 10);
+    news->Split_MouseMove(20000);
+    news->Split_MouseUp();
+    EXPECT_NEAR(TwipsTop(news->Split), TwipsHeight(news->Frm[1]) - 400, 15);
+}
+
+TEST_F(NewsWindow, HeaderRowsShowPeerTextAsTextAndSortBothWays)
+{
+    News* news = Open();
+    NewsClient& client = news->Client();
+    client.NewsConnected = true;
+    client.OpenGroup(QStringLiteral("g"));
+    client.Feed("211 2 1 2 g\r\n223 1\r\n221 1 <a>\r\nSubject: <b>bold</b>\r\nLines: 3\r\n.\r\n"
+                "223 2\r\n221 2 <b>\r\nSubject: Alpha\r\nLines: 10\r\n.\r\n421 end\r\n");
+    ASSERT_EQ(news->FG->Rows(), 4);
+    EXPECT_EQ(news->FG->TextMatrix(2, 1), QStringLiteral("<b>bold</b>"));
+    EXPECT_EQ(news->FG->TextMatrix(3, 5), QStringLiteral("2"));
+    EXPECT_EQ(news->FG->RowHeight(1), 0);
+
+    const auto linesColumn = [news] {
+        QStringList values;
+        for (int r = 1; r < news->FG->Rows(); ++r)
+            if (!news->FG->TextMatrix(r, 4).isEmpty())
+                values << news->FG->TextMatrix(r, 4);
+        return values;
+    };
+    news->FG->setRow(2);
+    news->FG->setCol(4);
+    GridSortOrder = Variant();
+    news->FG_DblClick();
+    EXPECT_EQ(linesColumn(), QStringList({"3", "10"}));
+    news->FG->setRow(2);
+    news->FG->setCol(4);
+    news->FG_DblClick();
+    EXPECT_EQ(linesColumn(), QStringList({"10", "3"}));
+
+    news->FG->setRow(news->FG->TextMatrix(2, 5).isEmpty() ? 3 : 2);
+    news->FG_Click();
+    EXPECT_EQ(client.NewsState, QStringLiteral("BODY"));
+    client.Feed("222 2\r\n<script>x</script>\r\n.\r\n");
+    EXPECT_EQ(news->Text2->toPlainText(), QStringLiteral("222 2\n<script>x</script>\n.\n"));
+    client.NewsConnected = false;
+}

@@ -21,6 +21,7 @@
 #include "messaging/Thanks.h"
 #include "platform/controls/NewsTicker.h"
 #include "sheets/market/MarketSheets.h"
+#include "sheets/market/USMarketParser.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -148,6 +149,7 @@ void WireMainWindow()
     // What the update run asks of the main window.
     MarkerXHook = [](int w, double r) { return MarkerX(w, r); };
     RebuildCurrentSheetHook = [] { FG_Current(); };
+    ParseUSHook = [] { Parse_US(); };
     SetTickerTopHook([] {
         frmMain *main = MainWindowIfLoaded();
         return main ? main->NewsTicker1()->Top() : 0;

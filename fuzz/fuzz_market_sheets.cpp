@@ -1,5 +1,6 @@
-// Runs every market-sheet builder on arbitrary page bytes, into the main grid and into
-// Zoom windows. The first byte picks zoom or not and feeds the index arguments.
+// Runs every market-sheet builder and the U.S. market page parser on arbitrary page bytes,
+// into the main grid and into Zoom windows. The first byte picks zoom or not and feeds the
+// index arguments.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
 #include "sheets/market/MarketSheets.h"
+#include "sheets/market/USMarketParser.h"
 #include "stocks/StockRecords.h"
 
 namespace {
@@ -29,7 +31,9 @@ FakeSheetHost* g_host = nullptr;
 const char* const Pages[] = {CacheName::UpDown, CacheName::Surprises, CacheName::Winners, CacheName::Losers,
                              CacheName::OptSum, CacheName::FMS_Today, CacheName::FMS_Week, CacheName::FMS_Next,
                              CacheName::FMS_Rec, CacheName::FMS_Tech, "BrMAS_Q.Sh", "BrLMM_N.Sh", "BrPG_A.Sh",
-                             "F_Growth.Sh", "F_LMM.Sh"};
+                             "F_Growth.Sh", "F_LMM.Sh", CacheName::Market, CacheName::US, CacheName::IPO_Last,
+                             CacheName::IPO_News, CacheName::IPO_Gain, CacheName::IPO_Loss, CacheName::IPO_Reg,
+                             CacheName::IPO_Price, CacheName::IPO_With};
 
 void WritePage(const QString& name, const QByteArray& page)
 {
@@ -108,6 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [] { FG_Funds(QStringLiteral("F_LMM")); },
         [index] { FG_FMS(index); },
         [index] { ShowConsultation(qint16(index * 6)); },
+        [] { FG_IPO_Price(); },
+        [] { FG_IPO_Gain(); },
+        [] { FG_IPO_Loss(); },
+        [] { FG_IPO_Reg(); },
+        [] { FG_IPO_With(); },
+        [] { FG_IPO_Last(); },
+        [] { FG_IPO_News(); },
+        [] { FG_WMarket(); },
+        [] {
+            Parse_US();
+            FG_US();
+        },
     };
     for (const auto& build : builders) {
         ZoomMode = zoom ? -1 : 0;

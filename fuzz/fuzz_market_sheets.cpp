@@ -16,6 +16,7 @@
 #include "gridview/frmZoom.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
+#include "platform/controls/FlexGrid.h"
 #include "sheets/market/MarketSheets.h"
 #include "sheets/market/USMarketParser.h"
 #include "stocks/StockRecords.h"
@@ -44,6 +45,13 @@ void WritePage(const QString& name, const QByteArray& page)
 
 } // namespace
 
+// The system's font library keeps the fonts and fallback fonts it finds for the text drawn
+// (a text with unusual characters loads new ones) for the life of the process: not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -59,6 +67,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     StockCount = 1;
     FG_Current();
     (void)g_host->grid.grab();
+    // Every cell look the sheets use, painted once.
+    FlexGrid& g = g_host->grid;
+    g.setRows(6);
+    g.setCols(2);
+    for (int r = 0; r < 6; ++r) {
+        g.setTextMatrix(r, 1, QStringLiteral("Warm 1,234.50"));
+        g.setRow(r);
+        g.setCol(1);
+        g.setCellFontBold(r % 2 == 1);
+        g.setCellFontUnderline(r >= 4);
+        g.setCellTextStyle(r == 2 || r == 3 ? 3 : 0);
+        g.setCellFontWidth(r == 3 ? 4 : 0);
+    }
+    (void)g.grab();
     ZoomMode = -1;
     FG_Current();
     for (QWidget* w : QApplication::allWidgets())

@@ -31,7 +31,9 @@ void InstallDefaultTreeHooks(QHash<QString, TreeHook>& hooks)
         {"FG_IPO_Last", ::FG_IPO_Last}, {"FG_IPO_News", ::FG_IPO_News}, {"FG_IPO_Price", ::FG_IPO_Price},
         {"FG_IPO_Gain", ::FG_IPO_Gain}, {"FG_IPO_Loss", ::FG_IPO_Loss}, {"FG_IPO_Reg", ::FG_IPO_Reg},
         {"FG_IPO_With", ::FG_IPO_With}};
-    for (const auto& [name, build] : ipo)
-        hooks.insert(QLatin1String(name), [build](const TreeCall&) { build(); });
+    for (const auto& entry : ipo) {
+        void (*build)() = entry.second;
+        hooks.insert(QLatin1String(entry.first), [build](const TreeCall&) { build(); });
+    }
     SetProfileTipSource([] { return GetProfileTip(); });
 }

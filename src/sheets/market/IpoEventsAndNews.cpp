@@ -113,7 +113,8 @@ void FG_IPO_News()
     s.cacheFile = QLatin1String(CacheName::IPO_News);
     s.hourglass = false;
     s.outerCut = {{QStringLiteral("<html>"), QStringLiteral("</html>")}};
-    s.replacements = {{"\t", ""}, {"\n", " "}};
+    // Line ends become blanks, CR as well as LF: a CR left in a cell would break its line.
+    s.replacements = {{"\t", ""}, {"\n", " "}, {"\r", " "}};
     s.cut = false;
     s.rows = 2;
     s.cols = 5;

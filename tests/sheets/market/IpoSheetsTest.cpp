@@ -189,7 +189,7 @@ TEST_F(IpoSheetsTest, News)
     ASSERT_TRUE(Message().isNull());
     EXPECT_EQ(CurrentView, QStringLiteral("IPO_News"));
     ASSERT_EQ(G().Rows(), 6);
-    EXPECT_EQ(Texts()[2], QStringLiteral("|Acme Widgets prices above range |Business Wire |10:05AM\r|news/1.html"));
+    EXPECT_EQ(Texts()[2], QStringLiteral("|Acme Widgets prices above range |Business Wire |10:05AM|news/1.html"));
     // An item without a link has none; the last item is shown.
     EXPECT_EQ(Cell(4, 4), QString());
     EXPECT_EQ(Cell(5, 1), QStringLiteral("Hotel Data sets terms "));

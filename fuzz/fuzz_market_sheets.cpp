@@ -1,5 +1,6 @@
-// Runs every market-sheet builder on arbitrary page bytes, into the main grid and into
-// Zoom windows. The first byte picks zoom or not and feeds the index arguments.
+// Runs every market-sheet builder and the U.S. market page parser on arbitrary page bytes,
+// into the main grid and into Zoom windows. The first byte picks zoom or not and feeds the
+// index arguments.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,9 @@
 #include "gridview/frmZoom.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
+#include "platform/controls/FlexGrid.h"
 #include "sheets/market/MarketSheets.h"
+#include "sheets/market/USMarketParser.h"
 #include "stocks/StockRecords.h"
 
 namespace {
@@ -29,7 +32,9 @@ FakeSheetHost* g_host = nullptr;
 const char* const Pages[] = {CacheName::UpDown, CacheName::Surprises, CacheName::Winners, CacheName::Losers,
                              CacheName::OptSum, CacheName::FMS_Today, CacheName::FMS_Week, CacheName::FMS_Next,
                              CacheName::FMS_Rec, CacheName::FMS_Tech, "BrMAS_Q.Sh", "BrLMM_N.Sh", "BrPG_A.Sh",
-                             "F_Growth.Sh", "F_LMM.Sh"};
+                             "F_Growth.Sh", "F_LMM.Sh", CacheName::Market, CacheName::US, CacheName::IPO_Last,
+                             CacheName::IPO_News, CacheName::IPO_Gain, CacheName::IPO_Loss, CacheName::IPO_Reg,
+                             CacheName::IPO_Price, CacheName::IPO_With};
 
 void WritePage(const QString& name, const QByteArray& page)
 {
@@ -39,6 +44,13 @@ void WritePage(const QString& name, const QByteArray& page)
 }
 
 } // namespace
+
+// The system's font library keeps the fonts and fallback fonts it finds for the text drawn
+// (a text with unusual characters loads new ones) for the life of the process: not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -55,6 +67,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     StockCount = 1;
     FG_Current();
     (void)g_host->grid.grab();
+    // Every cell look the sheets use, painted once.
+    FlexGrid& g = g_host->grid;
+    g.setRows(6);
+    g.setCols(2);
+    for (int r = 0; r < 6; ++r) {
+        g.setTextMatrix(r, 1, QStringLiteral("Warm 1,234.50"));
+        g.setRow(r);
+        g.setCol(1);
+        g.setCellFontBold(r % 2 == 1);
+        g.setCellFontUnderline(r >= 4);
+        g.setCellTextStyle(r == 2 || r == 3 ? 3 : 0);
+        g.setCellFontWidth(r == 3 ? 4 : 0);
+    }
+    (void)g.grab();
     ZoomMode = -1;
     FG_Current();
     for (QWidget* w : QApplication::allWidgets())
@@ -108,6 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [] { FG_Funds(QStringLiteral("F_LMM")); },
         [index] { FG_FMS(index); },
         [index] { ShowConsultation(qint16(index * 6)); },
+        [] { FG_IPO_Price(); },
+        [] { FG_IPO_Gain(); },
+        [] { FG_IPO_Loss(); },
+        [] { FG_IPO_Reg(); },
+        [] { FG_IPO_With(); },
+        [] { FG_IPO_Last(); },
+        [] { FG_IPO_News(); },
+        [] { FG_WMarket(); },
+        [] {
+            Parse_US();
+            FG_US();
+        },
     };
     for (const auto& build : builders) {
         ZoomMode = zoom ? -1 : 0;

@@ -30,6 +30,11 @@ cp "$fixtures/F_LMM.html" "$tmp/cache/F_LMM.Sh"
 for cal in Today Week Next Rec Tech; do
     cp "$fixtures/FMS_$cal.html" "$tmp/cache/FMS_$cal.Sh"
 done
+for page in IPO_Prc IPO_G3 IPO_L3 IPO_Reg IPO_wp IPO_lts IPO_News; do
+    cp "$fixtures/$page.html" "$tmp/cache/$page.sh"
+done
+cp "$fixtures/US.html" "$tmp/cache/US.Sh"   # parsed into US.dat before the clicks
+cp "$fixtures/Market.html" "$tmp/cache/Market.Sh"
 
 # Node key and picture.
 cat > "$tmp/nodes.txt" <<'NODES'
@@ -94,6 +99,26 @@ SP_W splits_week.png
 SP_N splits_next.png
 SP_R splits_recent.png
 SP_C splits_tech.png
+ipo_last ipo_events.png
+ipo_news ipo_news.png
+ipo_price ipo_pricings.png
+ipo_gain ipo_gainers.png
+ipo_Loss ipo_losers.png
+ipo_reg ipo_registrations.png
+ipo_with ipo_withdrawals.png
+US us_market.png
+US_DJ us_dow.png
+US_NY us_nyse.png
+US_NQ us_nasdaq.png
+US_SP us_sp.png
+US_OTHER us_other.png
+US_TS us_treasury.png
+US_COMM us_commodities.png
+W_Market world.png
+mkt_A world_americas.png
+mkt_AP world_asia.png
+mkt_E world_europe.png
+mkt_ME world_africa.png
 NODES
 
 BRIX_SHOT_DIR="$out" BRIX_SHOT_NODES="$tmp/nodes.txt" BRIX_SHOT_CACHE="$tmp/cache" BRIX_SITES=127.0.0.1:9 \

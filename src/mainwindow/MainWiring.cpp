@@ -30,6 +30,7 @@
 #include "reports/ReportMenuPopup.h"
 #include "sheets/market/MarketSheets.h"
 #include "reports/SummaryOpt.h"
+#include "sheets/market/USMarketParser.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "stocks/SetNames.h"
 #include "stocks/StocksHooks.h"
@@ -213,6 +214,7 @@ void WireMainWindow()
     // What the update run asks of the main window.
     MarkerXHook = [](int w, double r) { return MarkerX(w, r); };
     RebuildCurrentSheetHook = [] { FG_Current(); };
+    ParseUSHook = [] { Parse_US(); };
     SetTickerTopHook([] {
         frmMain *main = MainWindowIfLoaded();
         return main ? main->NewsTicker1()->Top() : 0;

@@ -25,5 +25,15 @@ void InstallDefaultTreeHooks(QHash<QString, TreeHook>& hooks)
     hooks.insert(TreeOp::FG_OptSum, [](const TreeCall& c) { ::FG_OptSum(qint16(c.Index)); });
     hooks.insert(TreeOp::FG_Funds, [](const TreeCall& c) { ::FG_Funds(c.Text); });
     hooks.insert(TreeOp::FG_FMS, [](const TreeCall& c) { ::FG_FMS(qint16(c.Index)); });
+    hooks.insert(TreeOp::FG_US, [](const TreeCall&) { ::FG_US(); });
+    hooks.insert(TreeOp::FG_WMarket, [](const TreeCall&) { ::FG_WMarket(); });
+    const std::pair<const char*, void (*)()> ipo[] = {
+        {"FG_IPO_Last", ::FG_IPO_Last}, {"FG_IPO_News", ::FG_IPO_News}, {"FG_IPO_Price", ::FG_IPO_Price},
+        {"FG_IPO_Gain", ::FG_IPO_Gain}, {"FG_IPO_Loss", ::FG_IPO_Loss}, {"FG_IPO_Reg", ::FG_IPO_Reg},
+        {"FG_IPO_With", ::FG_IPO_With}};
+    for (const auto& entry : ipo) {
+        void (*build)() = entry.second;
+        hooks.insert(QLatin1String(entry.first), [build](const TreeCall&) { build(); });
+    }
     SetProfileTipSource([] { return GetProfileTip(); });
 }

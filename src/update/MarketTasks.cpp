@@ -21,12 +21,12 @@ struct MarketPage
     qint64 limit;         // 0: never deleted
 };
 
-void RunMarketPage(FetchVia via, enum Host site, const QString& path, const QString& file,
-                   const QString& caption, qint64 limit)
+FetchOutcome RunMarketPage(FetchVia via, enum Host site, const QString& path, const QString& file,
+                           const QString& caption, qint64 limit)
 {
     try {
         if (StopRequested())
-            return;
+            return FetchOutcome::Missing;
         PageFetch page;
         page.via = via;
         page.site = site;
@@ -35,19 +35,26 @@ void RunMarketPage(FetchVia via, enum Host site, const QString& path, const QStr
         page.caption = caption;
         page.limit = limit;
         page.test = limit > 0 ? SizeTest::Always : SizeTest::None;
-        FetchAndCheck(page);
+        return FetchAndCheck(page);
     } catch (...) {
         // A failed task ends quietly; the run goes on with its next box.
     }
+    return FetchOutcome::Missing;
 }
 
-void RunMarketPage(const MarketPage& p)
+FetchOutcome RunMarketPage(const MarketPage& p)
 {
-    RunMarketPage(p.via, p.site, QString::fromLatin1(p.path), QString::fromLatin1(p.file),
+    return RunMarketPage(p.via, p.site, QString::fromLatin1(p.path), QString::fromLatin1(p.file),
                   WithBaseCaption(QStringLiteral("    ") + QString::fromLatin1(p.status)), p.limit);
 }
 
 const QString FourBlanks = QStringLiteral("    ");
+
+} // namespace
+
+std::function<void()> ParseUSHook;
+
+namespace {
 
 struct SplitCalendar
 {
@@ -104,7 +111,10 @@ void UpdateBR(int report, const QString& listCode, int exchange, const QString& 
 
 void UpdateUS()
 {
-    RunMarketPage({FetchVia::Http, Host::PortalQuote, "/m1?u", CacheName::US, "Updating U.S. Market Data", 1000});
+    if (RunMarketPage({FetchVia::Http, Host::PortalQuote, "/m1?u", CacheName::US, "Updating U.S. Market Data", 1000})
+            == FetchOutcome::Kept
+        && ParseUSHook)
+        ParseUSHook();
 }
 
 void UpdateWMarket()

@@ -66,6 +66,8 @@ void UpdateAdvise();
 // ---- Hooks the main window fills at start-up; unset, they do nothing ----
 // Rebuilds the current-prices sheet (FG_Current) into the main grid.
 extern std::function<void()> RebuildCurrentSheetHook;
+// Parses the U.S. market page just stored (US.Sh) into US.dat.
+extern std::function<void()> ParseUSHook;
 // Left edge of the recommendation marker for recommendation r on a bar w
 // pixels wide (the strip's marker rule). Unset: markers are not drawn.
 extern std::function<int(int w, double r)> MarkerXHook;

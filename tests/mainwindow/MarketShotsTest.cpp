@@ -6,6 +6,7 @@
 
 #include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
+#include "sheets/market/USMarketParser.h"
 #include "platform/controls/TreeView.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
@@ -42,6 +43,7 @@ TEST_F(MarketShots, EveryListedNode)
     }
     Stocks[1].LowAlert = 50;
     SaveStocks(); // the window reads the set when it loads
+    Parse_US();   // US.dat from the cached U.S. market page
 
     WireMainWindow();
     frmMain w;

@@ -17,6 +17,15 @@ void Pares_BR(const QString& fileName, const QString& title);
 void FG_OptSum(qint16 index);           // options market summary 0..2, "OptSum"
 void FG_Funds(const QString& key);      // fund list, kind = key
 void FG_FMS(qint16 index);              // split calendar 0..4, "FMS" + index
+void FG_IPO_Price();                    // IPO pricings, "IPO_Price"
+void FG_IPO_Gain();                     // IPO gainers, "IPO_Gain"
+void FG_IPO_Loss();                     // IPO losers, "IPO_Loss"
+void FG_IPO_Reg();                      // IPO registrations, "IPO_Reg"
+void FG_IPO_With();                     // IPO withdrawals, "IPO_With"
+void FG_IPO_Last();                     // latest IPO events, "IPO_Last"
+void FG_IPO_News();                     // IPO news headlines, "IPO_News"
+void FG_US();                           // U.S. market indexes from US.dat, "US"
+void FG_WMarket();                      // world markets, "WM"
 
 // The 31 consultation lists by index; any other index does nothing.
 void ShowConsultation(qint16 index);

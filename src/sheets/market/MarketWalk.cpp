@@ -62,7 +62,14 @@ void Walk(Build& b, const MarketSheet& s)
     if (s.walk)
         s.walk(b, table);
     else if (s.fill == Fill::Cells)
-        WalkCells(g, table, s.firstRow, s.linkCols, s.linkRowsFrom, s.openRowEndsWalk);
+        WalkCells(g, table, s.firstRow,
+                  {.linkCols = s.linkCols,
+                   .linkRowsFrom = s.linkRowsFrom,
+                   .openRowEndsWalk = s.openRowEndsWalk,
+                   .firstCol = 0,
+                   .rowText = {},
+                   .rowEnd = s.rowEnd ? std::function<void(int)>([&](int r) { s.rowEnd(b, r); })
+                                      : std::function<void(int)>()});
     else
         WalkLines(b, s, table);
 
@@ -80,10 +87,13 @@ void Walk(Build& b, const MarketSheet& s)
         g->setTextMatrix(1, s.titleCol, s.title);
         StyleCell(g, 1, s.titleCol, s.titleLook);
     }
+    if (s.hideFirst)
+        HideLastRows(g, s.hiddenRows);
     g->setRowHeight(0, s.height0 * b.Unit());
     if (s.height1)
         g->setRowHeight(1, *s.height1 * b.Unit());
-    HideLastRows(g, s.hiddenRows);
+    if (!s.hideFirst)
+        HideLastRows(g, s.hiddenRows);
     SetColumnWidths(g, s.widths);
     if (!s.headers.isEmpty())
         SetColumnHeaders(g, s.headers);
@@ -106,24 +116,25 @@ QString CutTable(const QString& text, const QString& marker, TableRule rule, con
     return Take(text, s, e);
 }
 
-int WalkCells(FlexGrid* g, const QString& table, int row, const QVector<int>& linkCols, int linkRowsFrom,
-              bool openRowEndsWalk, const std::function<QString(const QString&)>& rowText)
+int WalkCells(FlexGrid* g, const QString& table, int row, const CellWalk& how)
 {
     WalkElements(
         table, QStringLiteral("<tr"), QStringLiteral("</tr>"),
         [&](const QString& rowElement) {
-            int col = 0;
-            WalkElements(rowText ? rowText(rowElement) : rowElement, QStringLiteral("<td"), QStringLiteral("</td>"),
-                         [&](const QString& cell) {
+            int col = how.firstCol;
+            WalkElements(how.rowText ? how.rowText(rowElement) : rowElement, QStringLiteral("<td"),
+                         QStringLiteral("</td>"), [&](const QString& cell) {
                              g->setTextMatrix(row, col, CellValue(cell));
-                             if (row >= linkRowsFrom && linkCols.contains(col))
+                             if (row >= how.linkRowsFrom && how.linkCols.contains(col))
                                  StyleCell(g, row, col, LinkLook);
                              ++col;
                          });
             ++row;
             g->AddItem(QString());
+            if (how.rowEnd)
+                how.rowEnd(row - 1);
         },
-        RowEnd(openRowEndsWalk));
+        RowEnd(how.openRowEndsWalk));
     return row;
 }
 

@@ -55,6 +55,7 @@ struct MarketSheet
     int height0 = 2;                    // row heights in row units
     std::optional<int> height1 = 2;     // unset: row 1 keeps the height the walk gave it
     int hiddenRows = 1;                 // trailing rows of height 0
+    bool hideFirst = false;             // trailing rows hidden before rows 0 and 1 get their heights
     QVector<double> widths;
     QStringList headers;
     Sheet::MessageRule message;
@@ -65,6 +66,8 @@ struct MarketSheet
     bool lockGrid = false;              // the grid's window stays frozen from the reset on
     // Replaces the walk (step 7); gets the cut table text.
     std::function<void(Sheet::Build&, const QString& table)> walk;
+    // End of each table row of a cell fill, with the grid row just written.
+    std::function<void(Sheet::Build&, int writtenRow)> rowEnd;
     // Each appended line of a line fill, before it is added.
     std::function<QString(const QString& line)> line;
     // After each appended line: its grid row and the row's raw cell texts.
@@ -83,11 +86,21 @@ bool RunSheet(const MarketSheet& sheet);
 QString CutTable(const QString& text, const QString& marker, TableRule rule, const QString& endMarker,
                  qsizetype* start = nullptr);
 
-// The cell-mode walk from (row, 0): every cell into its grid cell, link look on the
+// How the cell-mode walk writes a table.
+struct CellWalk
+{
+    QVector<int> linkCols;
+    int linkRowsFrom = 0;
+    bool openRowEndsWalk = false;
+    int firstCol = 0;                                     // column of each row's first cell
+    std::function<QString(const QString&)> rowText;      // cleans a row before its cells
+    std::function<void(int writtenRow)> rowEnd;          // after the empty row is appended
+};
+
+// The cell-mode walk from (row, firstCol): every cell into its grid cell, link look on the
 // link columns from linkRowsFrom, an empty row appended after each table row. Returns the
-// row after the last. `rowText` may clean a row before its cells are walked.
-int WalkCells(FlexGrid* grid, const QString& table, int row, const QVector<int>& linkCols, int linkRowsFrom,
-              bool openRowEndsWalk, const std::function<QString(const QString&)>& rowText = {});
+// row after the last.
+int WalkCells(FlexGrid* grid, const QString& table, int row, const CellWalk& how);
 
 // Red for a leading "-", blue for a leading "+"; other cells keep the standard colour.
 void SignColour(FlexGrid* grid, int row, int col);

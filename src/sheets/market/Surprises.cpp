@@ -81,8 +81,13 @@ void WalkSections(Build& b, const QString& text)
         for (int c = 1; c <= 7; ++c)
             StyleCell(g, r - 1, c, {.bold = true, .textStyle = 3, .back = BandYellow, .fontWidth = 4});
         g->setTextMatrix(r - 1, 3, title);
-        r = WalkCells(g, Take(text, dataFrom, dataEnd), r, {1}, 0, true,
-                      [](const QString& row) { return QString(row).remove(QStringLiteral("&nbsp;")); });
+        r = WalkCells(g, Take(text, dataFrom, dataEnd), r,
+                      {.linkCols = {1},
+                       .linkRowsFrom = 0,
+                       .openRowEndsWalk = true,
+                       .firstCol = 0,
+                       .rowText = [](const QString& row) { return QString(row).remove(QStringLiteral("&nbsp;")); },
+                       .rowEnd = {}});
         ++r;
         from = dataEnd;
     }

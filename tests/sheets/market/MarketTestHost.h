@@ -12,6 +12,14 @@
 #include <QFile>
 #include <QStringList>
 
+#include <ostream>
+
+// Texts in failure reports as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 class MarketTest : public SheetTest
 {
 protected:
@@ -64,6 +72,11 @@ protected:
         return rows;
     }
     QStringList Texts() { return Texts(host.grid); }
+    static QByteArray FileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     int Unit() const { return 240; }
     int Height(int r) { return host.grid.RowHeight(r); }
     // Per cent of the grid's width that column c takes, to a whole number.

@@ -28,6 +28,14 @@ QList<Build> Builders()
         {"OptSum.html", "OptSum.Sh", [] { FG_OptSum(1); }, "OptSum"},
         {"F_Growth.html", "F_Growth.Sh", [] { FG_Funds(QStringLiteral("F_Growth")); }, "F_Growth"},
         {"FMS_Week.html", "FMS_Week.Sh", [] { FG_FMS(1); }, "FMS1"},
+        {"IPO_Prc.html", "IPO_Prc.sh", [] { FG_IPO_Price(); }, "IPO_Price"},
+        {"IPO_L3.html", "IPO_L3.sh", [] { FG_IPO_Loss(); }, "IPO_Loss"},
+        {"IPO_Reg.html", "IPO_Reg.sh", [] { FG_IPO_Reg(); }, "IPO_Reg"},
+        {"IPO_wp.html", "IPO_wp.sh", [] { FG_IPO_With(); }, "IPO_With"},
+        {"IPO_lts.html", "IPO_lts.sh", [] { FG_IPO_Last(); }, "IPO_Last"},
+        {"IPO_News.html", "IPO_News.sh", [] { FG_IPO_News(); }, "IPO_News"},
+        {"Market.html", "Market.Sh", [] { FG_WMarket(); }, "WM"},
+        {nullptr, nullptr, [] { FG_US(); }, "US"},
     };
 }
 

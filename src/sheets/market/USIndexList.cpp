@@ -1,0 +1,53 @@
+// U.S. index table.
+#include "sheets/market/USIndexList.h"
+
+const QVector<USIndexEntry>& USIndexList()
+{
+    static const QVector<USIndexEntry> list = {
+        {"Dow Jones Averages", nullptr, -1},
+        {"30 Industrials", "^DJI", 0},
+        {"20 Transportation", "^DJT", 1},
+        {"15 Utilities", "^DJU", 2},
+        {"65 Composite", "^DJA", 3},
+        {"New York Stock Exchange", nullptr, -1},
+        {"Volume in 000's", "^TV.N", 4},
+        {"Composite", "^NYA", 5},
+        {"Tick", "^TIC.N", 6},
+        {"ARMS", "^STI.N", 7},
+        {"Nasdaq", nullptr, -1},
+        {"Composite", "^IXIC", 8},
+        {"Volume in 000's", "^TV.O", 9},
+        {"National Market Composite", "^IXQ", 10},
+        {"Nasdaq 100", "^NDX", 11},
+        {"Standard and Poor's", nullptr, -1},
+        {"500 Index", "^SPC", 12},
+        {"100 Index", "^OEX", 13},
+        {"400 MidCap", "^MID", 14},
+        {"600 SmallCap", "^SML", 15},
+        {"Other U.S. Indices", nullptr, -1},
+        {"AMEX Composite", "^XAX", 16},
+        {"AMEX Internet", "^IIX", 17},
+        {"AMEX Networking", "^NWX", 18},
+        {"Indi 500", "^NDI", 19},
+        {"Major Market", "^XMI", 20},
+        {"Pacific Exchange Technology", "^PSE", 21},
+        {"Philadelphia Semiconductor", "^SOXX", 22},
+        {"Russell 1000", "^RUI", 23},
+        {"Russell 2000", "^RUT", 24},
+        {"Russell 3000", "^RUA", 25},
+        {"TSC Internet", "^DOT", 26},
+        {"Value Line", "^VLIC", 27},
+        {"Wilshire 5000", "^WIL5", 28},
+        {"Treasury Securities (yield x10)", nullptr, -1},
+        {"30-Year Bond", "^TYX", 29},
+        {"10-Year Note", "^TNX", 30},
+        {"5-Year Note", "^FVX", 31},
+        {"13-Week Bill", "^IRX", 32},
+        {"Commodities", nullptr, -1},
+        {"Dow Jones Spot", "^DJS", 33},
+        {"Dow Jones Futures", "^DJC", 34},
+        {"Goldman Sachs Commodity", "^GNX", 35},
+        {"Philadelphia Gold & Silver", "^XAU", 36},
+    };
+    return list;
+}

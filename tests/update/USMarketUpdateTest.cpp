@@ -1,0 +1,56 @@
+// The U.S. market task: a page it keeps is parsed into US.dat; one it deletes is not.
+#include "TaskTestSupport.h"
+
+#include "platform/AppPath.h"
+#include "sheets/market/USMarketParser.h"
+#include "stocks/StockFiles.h"
+#include "stocks/StockRecords.h"
+#include "update/UpdateTasks.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray MarketFixture(const char* name)
+{
+    QFile file(QStringLiteral(BRIX_FIXTURES "/market/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class USMarketUpdateTest : public TaskTest
+{
+protected:
+    void SetUp() override
+    {
+        TaskTest::SetUp();
+        USMarket.fill(MarketRowRecord{});
+        ParseUSHook = [] { Parse_US(); };
+    }
+    void TearDown() override
+    {
+        ParseUSHook = nullptr;
+        TaskTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(USMarketUpdateTest, KeptPageEndsInUSDat)
+{
+    const QByteArray page = MarketFixture("US.html");
+    ASSERT_GT(page.size(), 1000);
+    server.Route("/m1?u", CannedReply{"200 OK", page, CannedReply::Whole});
+    UpdateUS();
+    std::array<MarketRowRecord, USMarketRows> stored{};
+    DecodeUSMarket(FileBytes(USMarketPath()), stored);
+    EXPECT_EQ(stored[0].LastTrade, QStringLiteral("10,512.40"));
+    EXPECT_EQ(stored[36].Time, QStringLiteral("4:06PM"));
+    EXPECT_EQ(stored[5].LastTrade, QStringLiteral("6,402.13"));
+
+    // A reply too short to be the page is deleted and US.dat stays as it was.
+    const QByteArray before = FileBytes(USMarketPath());
+    server.Route("/m1?u", CannedReply{"200 OK", QByteArray("30 Industrials<TD>1</TD>"), CannedReply::Whole});
+    UpdateUS();
+    EXPECT_FALSE(QFile::exists(Cached(QStringLiteral("US.Sh"))));
+    EXPECT_EQ(FileBytes(USMarketPath()), before);
+}

@@ -2,6 +2,7 @@
 #include "stocks/StockFiles.h"
 
 #include "stocks/RecordFields.h"
+#include "stocks/DamagedFile.h"
 
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
@@ -109,22 +110,27 @@ template <class Table> QByteArray Encode(const Table &table)
     return out;
 }
 
-template <class Table> void Decode(QIODevice &in, Table &table)
+// True when the bytes ended between rows (or after the last one); false when they
+// ended inside a row, which is how a damaged file shows.
+template <class Table> bool Decode(QIODevice &in, Table &table)
 {
     FieldReader r(in);
     for (auto &row : table) {
+        if (in.atEnd())
+            return true;
         VisitFields(row, r);
         if (r.atEnd())
-            break;
+            return false;
     }
+    return true;
 }
 
-template <class Table> void DecodeBytes(const QByteArray &bytes, Table &table)
+template <class Table> bool DecodeBytes(const QByteArray &bytes, Table &table)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    Decode(buffer, table);
+    return Decode(buffer, table);
 }
 
 // Opens the file for reading, creating an empty one when it is missing.
@@ -174,14 +180,17 @@ QByteArray EncodeStocks(const std::array<StockRecord, StockRows> &table) { retur
 QByteArray EncodePortfolio(const std::array<TransactionRecord, PortfolioRows> &table) { return Encode(table); }
 QByteArray EncodeUSMarket(const std::array<MarketRowRecord, USMarketRows> &table) { return Encode(table); }
 
-void DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table) { DecodeBytes(bytes, table); }
-void DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table)
+bool DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table)
 {
-    DecodeBytes(bytes, table);
+    return DecodeBytes(bytes, table);
 }
-void DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table)
+bool DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table)
 {
-    DecodeBytes(bytes, table);
+    return DecodeBytes(bytes, table);
+}
+bool DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table)
+{
+    return DecodeBytes(bytes, table);
 }
 
 void ReadStocks()
@@ -192,18 +201,22 @@ void ReadStocks()
         return;
     }
     Stocks.fill(StockRecord{});
-    Decode(file, Stocks);
+    const bool clean = Decode(file, Stocks);
     if (file.error() != QFileDevice::NoError) {
         LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
         return;  // keep what was read; the count stays as it was
     }
+    file.close();
     StockCount = CountUsed(Stocks, StockRows - 1);
+    if (!clean)
+        KeepDamagedFile(file.fileName(), StockCount, QStringLiteral("stock"), QStringLiteral("stocks"),
+                        QStringLiteral("Stocks_ReadStocks"));
 }
 
 void SaveStocks()
 {
     const QString path = StockSetPath(CurrentSet);
-    if (!WriteFileAtomic(path, EncodeStocks(Stocks)))
+    if (!SaveOverAllowed(path) || !WriteFileAtomic(path, EncodeStocks(Stocks)))
         LogFileFailure(QStringLiteral("Stocks_SaveStocks"));
 }
 
@@ -212,14 +225,18 @@ void ReadPortfolio()
     QFile file(PortfolioPath());
     const bool opened = OpenForRead(file);
     Portfolio.fill(TransactionRecord{});
-    if (opened)
-        Decode(file, Portfolio);
+    const bool clean = !opened || Decode(file, Portfolio);
+    file.close();
     PortfolioCount = CountUsed(Portfolio, PortfolioRows - 2);
+    if (!clean)
+        KeepDamagedFile(file.fileName(), CountUsed(Portfolio, PortfolioRows - 1), QStringLiteral("transaction"),
+                        QStringLiteral("transactions"), QStringLiteral("Stocks_ReadPortfolio"));
 }
 
 void SavePortfolio()
 {
-    WriteFileAtomic(PortfolioPath(), EncodePortfolio(Portfolio));
+    if (SaveOverAllowed(PortfolioPath()))
+        WriteFileAtomic(PortfolioPath(), EncodePortfolio(Portfolio));
 }
 
 void ReadUSMarket()
@@ -227,11 +244,20 @@ void ReadUSMarket()
     QFile file(USMarketPath());
     const bool opened = OpenForRead(file);
     USMarket.fill(MarketRowRecord{});
-    if (opened)
-        Decode(file, USMarket);
+    const bool clean = !opened || Decode(file, USMarket);
+    file.close();
+    if (!clean) {
+        int rows = 0;
+        for (const MarketRowRecord &row : USMarket)
+            if (!row.LastTrade.isEmpty() || !row.Time.isEmpty() || !row.Change.isEmpty() || !row.PctChange.isEmpty())
+                ++rows;
+        KeepDamagedFile(file.fileName(), rows, QStringLiteral("index row"), QStringLiteral("index rows"),
+                        QStringLiteral("Stocks_ReadUSMarket"));
+    }
 }
 
 void SaveUSMarket()
 {
-    WriteFileAtomic(USMarketPath(), EncodeUSMarket(USMarket));
+    if (SaveOverAllowed(USMarketPath()))
+        WriteFileAtomic(USMarketPath(), EncodeUSMarket(USMarket));
 }

@@ -246,7 +246,18 @@ bool RegistryStore::SetValue(const QString &fullKey, const QString &name, const 
         return false;
     const QString fold = name.toLower();
     if (!it->values.contains(fold)) {
-        it->valueOrder.append(fold);
+        // Before a kept key line that was not understood: what follows such a line is
+        // read back as part of it.
+        qsizetype at = it->valueOrder.size();
+        for (qsizetype i = 0; i < it->valueOrder.size(); ++i) {
+            const QString &entry = it->valueOrder[i];
+            if (entry.startsWith(QLatin1Char('\n'))
+                && it->raw.value(entry.mid(1).toInt()).trimmed().startsWith(QLatin1Char('['))) {
+                at = i;
+                break;
+            }
+        }
+        it->valueOrder.insert(at, fold);
         it->spelling.insert(fold, name);
     }
     it->values.insert(fold, value);

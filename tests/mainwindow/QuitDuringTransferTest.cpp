@@ -68,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        OptionsState::Instance().Unload();
         ResetProgramQuitting();
         ResetDownloadState();
         qunsetenv("BRIX_SITES");

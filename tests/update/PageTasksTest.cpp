@@ -63,7 +63,7 @@ TEST_F(PageTasksTest, CaptionsOfThePerStockTasks)
 
 TEST_F(PageTasksTest, EmptyUnsafeAndShortSymbolsGetNoPage)
 {
-    SetStocks({"A/B", "", "^DJI", "X"});
+    SetStocks({"A/B", "", "..", "^DJI", ".", "X"});
     UpdateIT();
     EXPECT_EQ(server.RequestedPaths(), QList<QByteArray>({"/t/%5E/%5EDJI.html", "/t/x/X.html"}));
     EXPECT_TRUE(QFileInfo::exists(Cached("^DJI_it.Sh")));

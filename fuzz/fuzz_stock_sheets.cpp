@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const bool zoom = data[0] & 1;
+    // A Zoom window is a shown top-level window: its set-up and first paint cost far more
+    // than the builders, so one input in 64 takes that road and the others use the one
+    // main grid made at start.
+    const bool zoom = (data[0] & 0x3F) == 0;
     const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     for (const char* suffix : Suffixes) {
         QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));

@@ -10,7 +10,6 @@
 #include "platform/AppPath.h"
 #include "platform/VbError.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
@@ -47,23 +46,28 @@ private:
     QByteArray &m_out;
 };
 
-// Reads fields until the device runs out; every field after that keeps its cleared value.
+// Reads fields from the bytes until they run out; every field after that keeps its
+// cleared value.
 class FieldReader
 {
 public:
-    explicit FieldReader(QIODevice &in) : m_in(in) {}
+    explicit FieldReader(const QByteArray &in) : m_data(in.constData()), m_size(in.size()) {}
 
     bool atEnd() const { return m_ended; }
+    bool exhausted() const { return m_pos >= m_size; }
 
     void operator()(QString &text)
     {
         quint16 count = 0;
         if (!getLE(count))
             return;
-        const QByteArray bytes = m_in.read(count);
-        if (bytes.size() < count)
+        qsizetype take = count;
+        if (take > m_size - m_pos) {
+            take = m_size - m_pos;
             m_ended = true;  // the text runs past the end: keep what is there
-        text = DecodeAnsi(bytes);
+        }
+        text = DecodeAnsi(QByteArray::fromRawData(m_data + m_pos, take));
+        m_pos += take;
     }
     void operator()(float &v)
     {
@@ -89,15 +93,18 @@ private:
     {
         if (m_ended)
             return false;
-        char buf[sizeof(T)];
-        if (m_in.read(buf, sizeof(T)) != qint64(sizeof(T))) {
+        if (m_size - m_pos < qsizetype(sizeof(T))) {
+            m_pos = m_size;
             m_ended = true;
             return false;
         }
-        v = qFromLittleEndian<T>(buf);
+        v = qFromLittleEndian<T>(m_data + m_pos);
+        m_pos += qsizetype(sizeof(T));
         return true;
     }
-    QIODevice &m_in;
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
     bool m_ended = false;
 };
 
@@ -112,11 +119,11 @@ template <class Table> QByteArray Encode(const Table &table)
 
 // True when the bytes ended between rows (or after the last one); false when they
 // ended inside a row, which is how a damaged file shows.
-template <class Table> bool Decode(QIODevice &in, Table &table)
+template <class Table> bool DecodeBytes(const QByteArray &bytes, Table &table)
 {
-    FieldReader r(in);
+    FieldReader r(bytes);
     for (auto &row : table) {
-        if (in.atEnd())
+        if (r.exhausted())
             return true;
         VisitFields(row, r);
         if (r.atEnd())
@@ -125,12 +132,13 @@ template <class Table> bool Decode(QIODevice &in, Table &table)
     return true;
 }
 
-template <class Table> bool DecodeBytes(const QByteArray &bytes, Table &table)
+// The whole file; false when it cannot be read.
+bool ReadWhole(QFile &file, QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return Decode(buffer, table);
+    bytes = file.readAll();
+    const bool ok = file.error() == QFileDevice::NoError;
+    file.close();
+    return ok;
 }
 
 // Opens the file for reading, creating an empty one when it is missing.
@@ -201,12 +209,12 @@ void ReadStocks()
         return;
     }
     Stocks.fill(StockRecord{});
-    const bool clean = Decode(file, Stocks);
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray bytes;
+    if (!ReadWhole(file, bytes)) {
         LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
-        return;  // keep what was read; the count stays as it was
+        return;  // the count stays as it was
     }
-    file.close();
+    const bool clean = DecodeBytes(bytes, Stocks);
     StockCount = CountUsed(Stocks, StockRows - 1);
     if (!clean)
         KeepDamagedFile(file.fileName(), StockCount, QStringLiteral("stock"), QStringLiteral("stocks"),
@@ -225,8 +233,8 @@ void ReadPortfolio()
     QFile file(PortfolioPath());
     const bool opened = OpenForRead(file);
     Portfolio.fill(TransactionRecord{});
-    const bool clean = !opened || Decode(file, Portfolio);
-    file.close();
+    QByteArray bytes;
+    const bool clean = !opened || !ReadWhole(file, bytes) || DecodeBytes(bytes, Portfolio);
     PortfolioCount = CountUsed(Portfolio, PortfolioRows - 2);
     if (!clean)
         KeepDamagedFile(file.fileName(), CountUsed(Portfolio, PortfolioRows - 1), QStringLiteral("transaction"),
@@ -244,8 +252,8 @@ void ReadUSMarket()
     QFile file(USMarketPath());
     const bool opened = OpenForRead(file);
     USMarket.fill(MarketRowRecord{});
-    const bool clean = !opened || Decode(file, USMarket);
-    file.close();
+    QByteArray bytes;
+    const bool clean = !opened || !ReadWhole(file, bytes) || DecodeBytes(bytes, USMarket);
     if (!clean) {
         int rows = 0;
         for (const MarketRowRecord &row : USMarket)

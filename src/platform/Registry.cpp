@@ -292,8 +292,15 @@ QString RegistryStore::ToRegText() const
 {
     const QString crlf = QStringLiteral("\r\n");
     QString out = QStringLiteral("REGEDIT4") + crlf + crlf;
-    for (const QString &line : m_preamble)
+    // A kept line that looks like the start of continued hex data gets a blank line after
+    // it, so that reading the file again does not join it with the line that follows.
+    auto raw = [&out, &crlf](const QString &line) {
         out += line + crlf;
+        if (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")))
+            out += crlf;
+    };
+    for (const QString &line : m_preamble)
+        raw(line);
     if (!m_preamble.isEmpty())
         out += crlf;
     for (const QString &fold : m_keyOrder) {
@@ -301,7 +308,7 @@ QString RegistryStore::ToRegText() const
         out += QLatin1Char('[') + k.name + QLatin1Char(']') + crlf;
         for (const QString &vf : k.valueOrder) {
             if (vf.startsWith(QLatin1Char('\n'))) {
-                out += k.raw.value(vf.mid(1).toInt()) + crlf;
+                raw(k.raw.value(vf.mid(1).toInt()));
                 continue;
             }
             const QString name = k.spelling.value(vf);
@@ -355,7 +362,8 @@ void RegistryStore::ParseRegText(const QString &text)
             line.chop(1);
         QString original = line;
         // Hex data may continue on the next lines after a trailing backslash.
-        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) && li + 1 < lines.size()) {
+        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) && li + 1 < lines.size()
+               && !lines[li + 1].trimmed().isEmpty()) {
             line.chop(1);
             QString next = lines[++li];
             if (next.endsWith(QLatin1Char('\r')))

@@ -26,6 +26,10 @@ public:
 
     void operator()(const QString &text)
     {
+        if (text.isEmpty()) {  // most fields of a table are empty
+            m_out.append(2, '\0');
+            return;
+        }
         QByteArray bytes = EncodeAnsi(text);
         if (bytes.size() > 0xFFFF)  // the count is 16 bits: longer texts are cut
             bytes.truncate(0xFFFF);
@@ -61,6 +65,8 @@ public:
         quint16 count = 0;
         if (!getLE(count))
             return;
+        if (count == 0)
+            return;  // the field is cleared already
         qsizetype take = count;
         if (take > m_size - m_pos) {
             take = m_size - m_pos;
@@ -111,6 +117,7 @@ private:
 template <class Table> QByteArray Encode(const Table &table)
 {
     QByteArray out;
+    out.reserve(qsizetype(table.size()) * 64);
     FieldWriter w(out);
     for (const auto &row : table)
         VisitFields(row, w);

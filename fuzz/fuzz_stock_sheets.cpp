@@ -30,12 +30,17 @@ const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix:
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
                                 CacheSuffix::UPH, CacheSuffix::DNH, CacheSuffix::BRP, CacheSuffix::P};
 
+// The offscreen platform warns on every Zoom window's size hints; the fuzzer's own output
+// is what matters.
+void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = new QApplication(*argc, *argv);
+    qInstallMessageHandler(QuietMessages);
     g_dir = new QTemporaryDir();
     SetAppPath(g_dir->path());
     QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));

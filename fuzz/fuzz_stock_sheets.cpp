@@ -30,12 +30,17 @@ const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix:
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
                                 CacheSuffix::UPH, CacheSuffix::DNH, CacheSuffix::BRP, CacheSuffix::P};
 
+// The offscreen platform warns on every Zoom window's size hints; the fuzzer's own output
+// is what matters.
+void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = new QApplication(*argc, *argv);
+    qInstallMessageHandler(QuietMessages);
     g_dir = new QTemporaryDir();
     SetAppPath(g_dir->path());
     QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
@@ -51,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const bool zoom = data[0] & 1;
+    // A Zoom window is a shown top-level window: its set-up and first paint cost far more
+    // than the builders, so one input in 64 takes that road and the others use the one
+    // main grid made at start.
+    const bool zoom = (data[0] & 0x3F) == 0;
     const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     for (const char* suffix : Suffixes) {
         QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));

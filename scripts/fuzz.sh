@@ -6,6 +6,8 @@ bash scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 SECS="${FUZZ_SECONDS:-120}"
+# The font libraries' one-time caches are not leaks of ours.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for t in build/fuzz/fuzz/fuzz_*; do
   [ -x "$t" ] || continue
   echo "== $t (${SECS}s)"

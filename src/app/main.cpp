@@ -15,6 +15,6 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     WireMainWindow();
     if (!Main())
-        return 0;
+        return StartUpExitCode();
     return app.exec();
 }

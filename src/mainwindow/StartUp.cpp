@@ -10,11 +10,14 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
+#include "platform/MsgBox.h"
+#include "platform/Registry.h"
 #include "platform/VbError.h"
 #include "stocks/StockFiles.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QLockFile>
 #include <QTimer>
@@ -26,6 +29,7 @@ SingleInstance::SingleInstance(const QString &folder)
 {
     m_lock->setStaleLockTime(0); // a lock left by a crashed run is taken over
     m_first = m_lock->tryLock(0);
+    m_cannotLock = !m_first && m_lock->error() != QLockFile::LockFailedError;
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -33,6 +37,33 @@ SingleInstance::~SingleInstance() = default;
 namespace {
 
 std::unique_ptr<SingleInstance> g_instance;
+int g_exitCode = 0;
+
+// Tells the user why the program cannot start, and makes the process end with an error.
+bool StopStartUp(const QString &text, const QString &title)
+{
+    g_exitCode = 1;
+    MsgBox(text, vbOKOnly | vbCritical, title);
+    return false;
+}
+
+// The settings file must be read in full before anything may be saved over it; lines it
+// skipped go to the error log.
+bool SettingsFileUsable()
+{
+    RegistryStore &store = RegistryStore::Instance();
+    const QString file = QDir::toNativeSeparators(store.FilePath());
+    if (!store.LoadProblem().isEmpty())
+        return StopStartUp(QStringLiteral("The settings file %1 cannot be read: %2.\r\n"
+                                          "The program stops so that the file is not replaced. "
+                                          "Move it away or repair it, then start the program again.")
+                               .arg(file, store.LoadProblem()),
+                           QStringLiteral("Settings file"));
+    for (const QString &note : store.ParseNotes())
+        LogError(QStringLiteral("Settings file %1, %2").arg(file, note), 0, QStringLiteral("Registry"),
+                 QStringLiteral("Misc_Main"), false);
+    return true;
+}
 
 // Waits while the splash is up; the window keeps painting, and a click on the splash
 // ends the wait.
@@ -73,10 +104,24 @@ int SplashDelayMs()
     return int(std::clamp(value.ToDouble(), 0.0, 20.0) * 1000);
 }
 
+int StartUpExitCode()
+{
+    return g_exitCode;
+}
+
 bool Main()
 {
+    g_exitCode = 0;
+    g_instance.reset();  // a lock of an earlier start in this process is not another program's
     g_instance = std::make_unique<SingleInstance>(AppPath());
+    if (g_instance->CannotLock())
+        return StopStartUp(QStringLiteral("The program folder %1 cannot be written.\r\n"
+                                          "The program keeps its data files there; it stops now.")
+                               .arg(QDir::toNativeSeparators(AppPath())),
+                           QStringLiteral("Program folder"));
     if (!g_instance->IsFirst())
+        return false;
+    if (!SettingsFileUsable())
         return false;
     try {
         ShowStartupSplash();

@@ -14,14 +14,22 @@ public:
     explicit SingleInstance(const QString &folder);
     ~SingleInstance();
     bool IsFirst() const { return m_first; }
+    // True when the lock could not be made at all (the folder cannot be written), as
+    // opposed to a lock held by a running program.
+    bool CannotLock() const { return m_cannotLock; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_first = false;
+    bool m_cannotLock = false;
 };
 
-// Runs the start-up; false when another instance already runs (nothing was shown).
+// Runs the start-up; false when the program must end at once: another instance already
+// runs (nothing was shown), or the program folder or the settings file cannot be used
+// (the user was told which and why).
 bool Main();
 // The splash delay the start waits, in milliseconds, from the stored "SplashDelay": 5 seconds
 // when it is missing or not a number (that is logged), at most 20 seconds.
 int SplashDelayMs();
+// What the process returns after Main() gave false: 0 for a second instance, 1 otherwise.
+int StartUpExitCode();

@@ -457,6 +457,8 @@ void frmMain::ExitProgram()
         return;
     m_exiting = true;
     StopFlag = -1;
+    // Transfers still running end without writing, and every wait ends.
+    MarkProgramQuitting();
     TryStep([] { CallHook(MainHooks().SaveLayOut); });
     DoEvents();
     ResetScreen();

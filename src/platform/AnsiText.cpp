@@ -64,12 +64,12 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
         return fail(FileReadError::ReadFailed);
     if (f.size() > cap)
         return fail(FileReadError::TooLarge);
-    // Read in pieces rather than asking for cap + 1 bytes at once: that would reserve the
-    // whole cap on every small page read.
-    QByteArray bytes;
-    bytes.reserve(f.size());
-    for (;;) {
-        const QByteArray chunk = f.read(qMin<qint64>(qint64(1) << 20, cap + 1 - bytes.size()));
+    // Ask for the size the file has: a read reserves what it is asked for, so asking for
+    // more would reserve it on every small page. A file that grows while it is read is
+    // read on in small pieces, up to the cap.
+    QByteArray bytes = f.read(f.size());
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(qMin<qint64>(qint64(64) << 10, cap + 1 - bytes.size()));
         if (chunk.isEmpty())
             break;
         bytes += chunk;

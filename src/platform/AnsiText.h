@@ -13,6 +13,8 @@ enum class FileReadError { None, NotFound, TooLarge, ReadFailed };
 
 // Largest file the readers take in one piece (cached pages, data files, settings).
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+// Largest page a download stores; a longer reply is a failed download.
+constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
 
 // Whole file as bytes; nullopt (with the reason in *error) when missing, unreadable or
 // larger than cap.

@@ -8,3 +8,22 @@ void DoEvents()
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+namespace {
+bool g_quitting = false;
+}
+
+void MarkProgramQuitting()
+{
+    g_quitting = true;
+}
+
+bool ProgramQuitting()
+{
+    return g_quitting;
+}
+
+void ResetProgramQuitting()
+{
+    g_quitting = false;
+}

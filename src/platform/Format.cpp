@@ -225,7 +225,20 @@ QString GeneralTextDigits(double value, int significant)
         return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     if (value == 0)
         return QStringLiteral("0");
-    const Decimal d = ToDecimal(std::fabs(value), significant);
+    Decimal d = ToDecimal(std::fabs(value), significant);
+    bool ok = true;
+    const double back = d.point < 309 ? 0.0
+                                      : QLocale::c().toDouble(QStringLiteral("0.") + d.digits + QLatin1Char('e')
+                                                                  + QString::number(d.point),
+                                                              &ok);
+    if (!ok || !std::isfinite(back)) {
+        // Rounded up past the largest double, the text would read back as no number:
+        // cut the digits instead.
+        d = ToDecimal(std::fabs(value), 17);
+        d.digits.truncate(significant);
+        while (d.digits.endsWith(QLatin1Char('0')))
+            d.digits.chop(1);
+    }
     const QString sign = value < 0 ? QStringLiteral("-") : QString();
     const int exp = d.point - 1;
     // Plain from 0.0001 up to the last whole number the digits can show, exponent form outside.

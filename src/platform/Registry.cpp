@@ -83,6 +83,45 @@ bool QuotableText(const QByteArray &data)
             return false;
     return true;
 }
+// The data of a value line after its "=": a quoted text, dword:, hex: or hex(n):.
+bool ParseValueData(const QString &data, RegistryValue &v)
+{
+    if (data.startsWith(QLatin1Char('"'))) {
+        qsizetype j = 0;
+        QString s;
+        if (!ReadQuoted(data, j, s))
+            return false;
+        v.type = REG_SZ;
+        v.data = EncodeAnsi(s);
+        return true;
+    }
+    if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const QString hex = data.mid(6).trimmed();
+        const uint n = hex.toUInt(&ok, 16);
+        if (!ok || hex.size() > 8)
+            return false;
+        v.type = REG_DWORD;
+        v.data = QByteArray(4, '\0');
+        for (int b = 0; b < 4; ++b)
+            v.data[b] = char((n >> (8 * b)) & 0xff);
+        return true;
+    }
+    if (data.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
+        v.type = REG_BINARY;
+        return ParseHexBytes(data.mid(4), v.data);
+    }
+    if (data.startsWith(QLatin1String("hex("), Qt::CaseInsensitive)) {
+        const qsizetype close = data.indexOf(QLatin1String("):"));
+        bool ok = false;
+        const uint type = close > 4 ? data.mid(4, close - 4).toUInt(&ok, 16) : 0;
+        if (!ok || !ParseHexBytes(data.mid(close + 2), v.data))
+            return false;
+        v.type = type;
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 RegistryStore::RegistryStore() = default;
@@ -119,10 +158,25 @@ void RegistryStore::Reload()
 {
     m_keys.clear();
     m_keyOrder.clear();
+    m_preamble.clear();
+    m_parseNotes.clear();
+    m_loadProblem.clear();
     m_lastSaveOk = true;
-    const auto bytes = ReadFileBytes(m_filePath, kMaxRegistryBytes);
-    if (bytes)
+    FileReadError error = FileReadError::None;
+    const auto bytes = ReadFileBytes(m_filePath, kMaxRegistryBytes, &error);
+    if (bytes) {
         ParseRegText(DecodeAnsi(*bytes));
+        return;
+    }
+    const QFileInfo info(m_filePath);
+    if (error == FileReadError::NotFound && !info.isSymLink())
+        return;  // no settings yet: the first save creates the file
+    if (info.isDir())
+        m_loadProblem = QStringLiteral("it is a folder");
+    else if (error == FileReadError::TooLarge)
+        m_loadProblem = QStringLiteral("it is larger than %1 MB").arg(kMaxRegistryBytes / (1024 * 1024));
+    else
+        m_loadProblem = QStringLiteral("it cannot be read");
 }
 
 QString RegistryStore::NormaliseKey(const QString &fullKey)
@@ -192,7 +246,18 @@ bool RegistryStore::SetValue(const QString &fullKey, const QString &name, const 
         return false;
     const QString fold = name.toLower();
     if (!it->values.contains(fold)) {
-        it->valueOrder.append(fold);
+        // Before a kept key line that was not understood: what follows such a line is
+        // read back as part of it.
+        qsizetype at = it->valueOrder.size();
+        for (qsizetype i = 0; i < it->valueOrder.size(); ++i) {
+            const QString &entry = it->valueOrder[i];
+            if (entry.startsWith(QLatin1Char('\n'))
+                && it->raw.value(entry.mid(1).toInt()).trimmed().startsWith(QLatin1Char('['))) {
+                at = i;
+                break;
+            }
+        }
+        it->valueOrder.insert(at, fold);
         it->spelling.insert(fold, name);
     }
     it->values.insert(fold, value);
@@ -227,10 +292,25 @@ QString RegistryStore::ToRegText() const
 {
     const QString crlf = QStringLiteral("\r\n");
     QString out = QStringLiteral("REGEDIT4") + crlf + crlf;
+    // A kept line that looks like the start of continued hex data gets a blank line after
+    // it, so that reading the file again does not join it with the line that follows.
+    auto raw = [&out, &crlf](const QString &line) {
+        out += line + crlf;
+        if (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")))
+            out += crlf;
+    };
+    for (const QString &line : m_preamble)
+        raw(line);
+    if (!m_preamble.isEmpty())
+        out += crlf;
     for (const QString &fold : m_keyOrder) {
         const Key &k = m_keys[fold];
         out += QLatin1Char('[') + k.name + QLatin1Char(']') + crlf;
         for (const QString &vf : k.valueOrder) {
+            if (vf.startsWith(QLatin1Char('\n'))) {
+                raw(k.raw.value(vf.mid(1).toInt()));
+                continue;
+            }
             const QString name = k.spelling.value(vf);
             const RegistryValue &v = k.values[vf];
             out += name.isEmpty() ? QStringLiteral("@") : QLatin1Char('"') + Escape(name) + QLatin1Char('"');
@@ -259,80 +339,95 @@ void RegistryStore::ParseRegText(const QString &text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
     Key *current = nullptr;
+    // Where lines that are not understood go: the key they stand in, or the preamble.
+    // Under a key line that is not understood, the lines stay raw until the next key.
+    QStringList *rawSink = &m_preamble;
+    Key *rawKey = nullptr;
+    auto keepRaw = [&](const QString &line) {
+        if (rawKey) {
+            rawKey->valueOrder.append(QLatin1Char('\n') + QString::number(rawKey->raw.size()));
+            rawKey->raw.append(line);
+        } else {
+            rawSink->append(line);
+        }
+    };
+    auto note = [this](qsizetype lineIndex, const QString &what) {
+        m_parseNotes.append(QStringLiteral("line %1: %2").arg(lineIndex + 1).arg(what));
+    };
+    bool headerSeen = false;
     for (qsizetype li = 0; li < lines.size(); ++li) {
+        const qsizetype firstLine = li;
         QString line = lines[li];
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        QString original = line;
         // Hex data may continue on the next lines after a trailing backslash.
-        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) && li + 1 < lines.size()) {
+        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) && li + 1 < lines.size()
+               && !lines[li + 1].trimmed().isEmpty()) {
             line.chop(1);
             QString next = lines[++li];
             if (next.endsWith(QLatin1Char('\r')))
                 next.chop(1);
+            original += QStringLiteral("\r\n") + next;
             line += next.trimmed();
         }
         const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+        if (t.isEmpty())
             continue;
+        if (!headerSeen && !current && !rawKey && t == QLatin1String("REGEDIT4")) {
+            headerSeen = true;
+            continue;
+        }
+        if (t.startsWith(QLatin1Char(';'))) {
+            keepRaw(original);
+            continue;
+        }
         if (t.startsWith(QLatin1Char('['))) {
-            current = nullptr;
-            if (!t.endsWith(QLatin1Char(']')) || t.startsWith(QLatin1String("[-")))
+            QString inner = t.mid(1);
+            const bool closed = inner.endsWith(QLatin1Char(']'));
+            if (closed)
+                inner.chop(1);
+            const QString n = t.startsWith(QLatin1String("[-")) ? QString() : NormaliseKey(inner);
+            if (n.isEmpty() || !n.contains(QLatin1Char('\\'))) {
+                note(firstLine, QStringLiteral("key line not understood, kept with the lines under it"));
+                current = nullptr;
+                keepRaw(original);
                 continue;
-            const QString n = NormaliseKey(t.mid(1, t.size() - 2));
-            if (n.isEmpty() || !n.contains(QLatin1Char('\\')))
-                continue;
+            }
+            if (!closed)
+                note(firstLine, QStringLiteral("key line without its closing \"]\", taken as [%1]").arg(n));
             // Parents exist whenever a child does.
             AddKeyWithParents(n);
             current = &m_keys[n.toLower()];
+            rawKey = current;
             continue;
         }
-        if (!current)
+        if (!current) {
+            keepRaw(original);
             continue;
+        }
         qsizetype i = 0;
         QString name;
+        bool ok = true;
         if (t[0] == QLatin1Char('@')) {
             i = 1;
         } else if (!ReadQuoted(t, i, name)) {
-            continue;
+            ok = false;
         }
-        while (i < t.size() && t[i] == QLatin1Char(' '))
+        while (ok && i < t.size() && t[i] == QLatin1Char(' '))
             ++i;
-        if (i >= t.size() || t[i] != QLatin1Char('='))
-            continue;
-        ++i;
-        while (i < t.size() && t[i] == QLatin1Char(' '))
-            ++i;
-        const QString data = t.mid(i);
+        if (ok && (i >= t.size() || t[i] != QLatin1Char('=')))
+            ok = false;
         RegistryValue v;
-        if (data.startsWith(QLatin1Char('"'))) {
-            qsizetype j = 0;
-            QString s;
-            if (!ReadQuoted(data, j, s))
-                continue;
-            v.type = REG_SZ;
-            v.data = EncodeAnsi(s);
-        } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            bool ok = false;
-            const QString hex = data.mid(6).trimmed();
-            const uint n = hex.toUInt(&ok, 16);
-            if (!ok || hex.size() > 8)
-                continue;
-            v.type = REG_DWORD;
-            v.data = QByteArray(4, '\0');
-            for (int b = 0; b < 4; ++b)
-                v.data[b] = char((n >> (8 * b)) & 0xff);
-        } else if (data.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
-            v.type = REG_BINARY;
-            if (!ParseHexBytes(data.mid(4), v.data))
-                continue;
-        } else if (data.startsWith(QLatin1String("hex("), Qt::CaseInsensitive)) {
-            const qsizetype close = data.indexOf(QLatin1String("):"));
-            bool ok = false;
-            const uint type = close > 4 ? data.mid(4, close - 4).toUInt(&ok, 16) : 0;
-            if (!ok || !ParseHexBytes(data.mid(close + 2), v.data))
-                continue;
-            v.type = type;
-        } else {
+        if (ok) {
+            ++i;
+            while (i < t.size() && t[i] == QLatin1Char(' '))
+                ++i;
+            ok = ParseValueData(t.mid(i), v);
+        }
+        if (!ok) {
+            note(firstLine, QStringLiteral("value line not understood, kept as it stands"));
+            keepRaw(original);
             continue;
         }
         const QString fold = name.toLower();
@@ -346,7 +441,7 @@ void RegistryStore::ParseRegText(const QString &text)
 
 bool RegistryStore::Save()
 {
-    if (m_filePath.isEmpty()) {
+    if (m_filePath.isEmpty() || !m_loadProblem.isEmpty()) {
         m_lastSaveOk = false;
         return false;
     }

@@ -47,10 +47,18 @@ public:
     std::optional<RegistryValue> Value(const QString &fullKey, const QString &name) const;
     bool DeleteValue(const QString &fullKey, const QString &name);
 
-    // The store as REGEDIT4 text (CR LF, windows-1252 when encoded) and its parser; a parse
-    // keeps every well-formed line and skips the others.
+    // The store as REGEDIT4 text (CR LF, windows-1252 when encoded) and its parser. A parse
+    // takes every well-formed line; a line it does not understand (a comment included) is
+    // kept as it stands, in its place, and written back by the next save; a malformed line
+    // is noted in ParseNotes. A key line missing its "]" is taken as that key.
     QString ToRegText() const;
     void ParseRegText(const QString &text);
+    // What the last load found wrong, one text per line ("line 12: ...").
+    const QStringList &ParseNotes() const { return m_parseNotes; }
+
+    // Why the settings file could not be read in full ("" when it could, or when there is
+    // none yet). While set, nothing is ever saved over the file: the values live in memory.
+    QString LoadProblem() const { return m_loadProblem; }
 
     // False after the last write could not be saved (the value is kept in memory).
     bool LastSaveOk() const { return m_lastSaveOk; }
@@ -59,7 +67,8 @@ private:
     struct Key
     {
         QString name;                        // spelling of its creation
-        QList<QString> valueOrder;           // names in first-write order
+        QList<QString> valueOrder;           // names in first-write order; "\n<n>" stands for raw line n
+        QStringList raw;                     // lines kept as they stood
         QHash<QString, QString> spelling;    // folded name -> spelling
         QHash<QString, RegistryValue> values; // folded name -> value
     };
@@ -72,6 +81,9 @@ private:
     bool AddKeyWithParents(const QString &normalised);
 
     QString m_filePath;
+    QStringList m_preamble;                  // lines kept as they stood before the first key
+    QStringList m_parseNotes;
+    QString m_loadProblem;
     QList<QString> m_keyOrder;               // folded names
     QHash<QString, Key> m_keys;              // folded name -> key
     bool m_lastSaveOk = true;

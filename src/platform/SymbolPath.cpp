@@ -8,14 +8,16 @@ bool IsSafeSymbol(const QString &symbol)
 {
     if (symbol.isEmpty() || symbol.size() > 12)
         return false;
+    bool letterOrDigit = false;
     for (QChar c : symbol) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
-                        || u == '.' || u == '^' || u == '=' || u == '-';
-        if (!ok)
+        const bool alnum = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+        if (!alnum && u != '.' && u != '^' && u != '=' && u != '-')
             return false;
+        letterOrDigit = letterOrDigit || alnum;
     }
-    return true;
+    // "." and ".." would name folders, in paths and in page addresses alike.
+    return letterOrDigit;
 }
 
 std::optional<QString> SymbolFilePath(const QString &folder, const QString &symbol, const QString &suffix)

@@ -1,5 +1,6 @@
 // The one checked way from a stock symbol to a file path: symbols of 1 to 12 characters
-// from ASCII letters, digits and ".^=-"; anything else gets no path.
+// from ASCII letters, digits and ".^=-", at least one of them a letter or digit; anything
+// else gets no path.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "stocks/StockFiles.h"
 
 #include "stocks/RecordFields.h"
+#include "stocks/DamagedFile.h"
 
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
@@ -9,7 +10,6 @@
 #include "platform/AppPath.h"
 #include "platform/VbError.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
@@ -26,6 +26,10 @@ public:
 
     void operator()(const QString &text)
     {
+        if (text.isEmpty()) {  // most fields of a table are empty
+            m_out.append(2, '\0');
+            return;
+        }
         QByteArray bytes = EncodeAnsi(text);
         if (bytes.size() > 0xFFFF)  // the count is 16 bits: longer texts are cut
             bytes.truncate(0xFFFF);
@@ -46,23 +50,30 @@ private:
     QByteArray &m_out;
 };
 
-// Reads fields until the device runs out; every field after that keeps its cleared value.
+// Reads fields from the bytes until they run out; every field after that keeps its
+// cleared value.
 class FieldReader
 {
 public:
-    explicit FieldReader(QIODevice &in) : m_in(in) {}
+    explicit FieldReader(const QByteArray &in) : m_data(in.constData()), m_size(in.size()) {}
 
     bool atEnd() const { return m_ended; }
+    bool exhausted() const { return m_pos >= m_size; }
 
     void operator()(QString &text)
     {
         quint16 count = 0;
         if (!getLE(count))
             return;
-        const QByteArray bytes = m_in.read(count);
-        if (bytes.size() < count)
+        if (count == 0)
+            return;  // the field is cleared already
+        qsizetype take = count;
+        if (take > m_size - m_pos) {
+            take = m_size - m_pos;
             m_ended = true;  // the text runs past the end: keep what is there
-        text = DecodeAnsi(bytes);
+        }
+        text = DecodeAnsi(QByteArray::fromRawData(m_data + m_pos, take));
+        m_pos += take;
     }
     void operator()(float &v)
     {
@@ -88,43 +99,53 @@ private:
     {
         if (m_ended)
             return false;
-        char buf[sizeof(T)];
-        if (m_in.read(buf, sizeof(T)) != qint64(sizeof(T))) {
+        if (m_size - m_pos < qsizetype(sizeof(T))) {
+            m_pos = m_size;
             m_ended = true;
             return false;
         }
-        v = qFromLittleEndian<T>(buf);
+        v = qFromLittleEndian<T>(m_data + m_pos);
+        m_pos += qsizetype(sizeof(T));
         return true;
     }
-    QIODevice &m_in;
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
     bool m_ended = false;
 };
 
 template <class Table> QByteArray Encode(const Table &table)
 {
     QByteArray out;
+    out.reserve(qsizetype(table.size()) * 64);
     FieldWriter w(out);
     for (const auto &row : table)
         VisitFields(row, w);
     return out;
 }
 
-template <class Table> void Decode(QIODevice &in, Table &table)
+// True when the bytes ended between rows (or after the last one); false when they
+// ended inside a row, which is how a damaged file shows.
+template <class Table> bool DecodeBytes(const QByteArray &bytes, Table &table)
 {
-    FieldReader r(in);
+    FieldReader r(bytes);
     for (auto &row : table) {
+        if (r.exhausted())
+            return true;
         VisitFields(row, r);
         if (r.atEnd())
-            break;
+            return false;
     }
+    return true;
 }
 
-template <class Table> void DecodeBytes(const QByteArray &bytes, Table &table)
+// The whole file; false when it cannot be read.
+bool ReadWhole(QFile &file, QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Decode(buffer, table);
+    bytes = file.readAll();
+    const bool ok = file.error() == QFileDevice::NoError;
+    file.close();
+    return ok;
 }
 
 // Opens the file for reading, creating an empty one when it is missing.
@@ -174,14 +195,17 @@ QByteArray EncodeStocks(const std::array<StockRecord, StockRows> &table) { retur
 QByteArray EncodePortfolio(const std::array<TransactionRecord, PortfolioRows> &table) { return Encode(table); }
 QByteArray EncodeUSMarket(const std::array<MarketRowRecord, USMarketRows> &table) { return Encode(table); }
 
-void DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table) { DecodeBytes(bytes, table); }
-void DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table)
+bool DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table)
 {
-    DecodeBytes(bytes, table);
+    return DecodeBytes(bytes, table);
 }
-void DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table)
+bool DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table)
 {
-    DecodeBytes(bytes, table);
+    return DecodeBytes(bytes, table);
+}
+bool DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table)
+{
+    return DecodeBytes(bytes, table);
 }
 
 void ReadStocks()
@@ -192,18 +216,22 @@ void ReadStocks()
         return;
     }
     Stocks.fill(StockRecord{});
-    Decode(file, Stocks);
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray bytes;
+    if (!ReadWhole(file, bytes)) {
         LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
-        return;  // keep what was read; the count stays as it was
+        return;  // the count stays as it was
     }
+    const bool clean = DecodeBytes(bytes, Stocks);
     StockCount = CountUsed(Stocks, StockRows - 1);
+    if (!clean)
+        KeepDamagedFile(file.fileName(), StockCount, QStringLiteral("stock"), QStringLiteral("stocks"),
+                        QStringLiteral("Stocks_ReadStocks"));
 }
 
 void SaveStocks()
 {
     const QString path = StockSetPath(CurrentSet);
-    if (!WriteFileAtomic(path, EncodeStocks(Stocks)))
+    if (!SaveOverAllowed(path) || !WriteFileAtomic(path, EncodeStocks(Stocks)))
         LogFileFailure(QStringLiteral("Stocks_SaveStocks"));
 }
 
@@ -212,14 +240,18 @@ void ReadPortfolio()
     QFile file(PortfolioPath());
     const bool opened = OpenForRead(file);
     Portfolio.fill(TransactionRecord{});
-    if (opened)
-        Decode(file, Portfolio);
+    QByteArray bytes;
+    const bool clean = !opened || !ReadWhole(file, bytes) || DecodeBytes(bytes, Portfolio);
     PortfolioCount = CountUsed(Portfolio, PortfolioRows - 2);
+    if (!clean)
+        KeepDamagedFile(file.fileName(), CountUsed(Portfolio, PortfolioRows - 1), QStringLiteral("transaction"),
+                        QStringLiteral("transactions"), QStringLiteral("Stocks_ReadPortfolio"));
 }
 
 void SavePortfolio()
 {
-    WriteFileAtomic(PortfolioPath(), EncodePortfolio(Portfolio));
+    if (SaveOverAllowed(PortfolioPath()))
+        WriteFileAtomic(PortfolioPath(), EncodePortfolio(Portfolio));
 }
 
 void ReadUSMarket()
@@ -227,11 +259,20 @@ void ReadUSMarket()
     QFile file(USMarketPath());
     const bool opened = OpenForRead(file);
     USMarket.fill(MarketRowRecord{});
-    if (opened)
-        Decode(file, USMarket);
+    QByteArray bytes;
+    const bool clean = !opened || !ReadWhole(file, bytes) || DecodeBytes(bytes, USMarket);
+    if (!clean) {
+        int rows = 0;
+        for (const MarketRowRecord &row : USMarket)
+            if (!row.LastTrade.isEmpty() || !row.Time.isEmpty() || !row.Change.isEmpty() || !row.PctChange.isEmpty())
+                ++rows;
+        KeepDamagedFile(file.fileName(), rows, QStringLiteral("index row"), QStringLiteral("index rows"),
+                        QStringLiteral("Stocks_ReadUSMarket"));
+    }
 }
 
 void SaveUSMarket()
 {
-    WriteFileAtomic(USMarketPath(), EncodeUSMarket(USMarket));
+    if (SaveOverAllowed(USMarketPath()))
+        WriteFileAtomic(USMarketPath(), EncodeUSMarket(USMarket));
 }

@@ -6,7 +6,9 @@
 // bytes; singles, doubles and shorts little-endian. A save writes the whole new file
 // and then replaces the old one, so a failed save leaves the previous file intact.
 // A read clears the table first and reads as far as the file goes; a text whose count
-// runs past the end of the file is cut at the end of the file.
+// runs past the end of the file is cut at the end of the file. A file that ends inside
+// a row is damaged: it is kept as it was beside the data file before anything can save
+// over it, and the user is told what was recovered (DamagedFile.h).
 #pragma once
 
 #include "stocks/StockRecords.h"
@@ -33,7 +35,8 @@ void SaveUSMarket();
 QByteArray EncodeStocks(const std::array<StockRecord, StockRows> &table);
 QByteArray EncodePortfolio(const std::array<TransactionRecord, PortfolioRows> &table);
 QByteArray EncodeUSMarket(const std::array<MarketRowRecord, USMarketRows> &table);
-// Decoders fill an already cleared table as far as the bytes go.
-void DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table);
-void DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table);
-void DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table);
+// Decoders fill an already cleared table as far as the bytes go; false when the bytes
+// end inside a row (a damaged file).
+bool DecodeStocks(const QByteArray &bytes, std::array<StockRecord, StockRows> &table);
+bool DecodePortfolio(const QByteArray &bytes, std::array<TransactionRecord, PortfolioRows> &table);
+bool DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarketRows> &table);

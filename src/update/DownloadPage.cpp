@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "DownloadState.h"
+#include "FetchFailure.h"
 #include "SocketGet.h"
 #include "UpdateRun.h"
 #include "core/MainHost.h"
@@ -12,25 +13,30 @@
 #include "platform/net/Inet.h"
 #include "platform/net/Winsock.h"
 
-void DownloadPage(const QString& path, const QString& url, const QString& caption)
+bool DownloadPage(const QString& path, const QString& url, const QString& caption)
 {
     MainHost* host = Host();
     if (host) {
         host->SetCaption(caption);
         if (host->StopFlag == -1)
-            return;
+            return false;
     }
+    if (ProgramQuitting())
+        return false;
     Inet* inet = Downloads().FetchObject.data();
     if (!inet)
-        return;
-    QByteArray body;
-    if (!inet->OpenURL(url, body))
-        return;
-    // The page is complete: replace the cache file in one piece, so a reader
-    // never sees a half-written page and a failed write keeps the old one.
-    WriteFileAtomic(path, body);
-    body.clear();
+        return false;
+    // The page is written beside the cache file as it arrives and put in its
+    // place only when the whole of it came: a failed fetch keeps the old page.
+    if (!inet->OpenURLToFile(url, path, Downloads().PageCapBytes)) {
+        MainHost* still = Host();
+        const bool stopped = !still || still->StopFlag == -1 || ProgramQuitting();
+        if (!stopped)
+            ReportFetchFailure(QStringLiteral("DownloadPage"), url, inet->LastError());
+        return false;
+    }
     DoEvents();
+    return true;
 }
 
 QString TransferStateText(int state)

@@ -8,9 +8,9 @@ class MainHost;
 
 // Shows caption as the window caption, then (unless StopFlag is -1) fetches url
 // through the run's HTTP control and replaces the file at path with the body,
-// whole and only once all of it arrived. Any failure is silent and leaves an
-// existing file as it was.
-void DownloadPage(const QString& path, const QString& url, const QString& caption);
+// whole and only once all of it arrived with a 2xx status. A failure leaves an
+// existing file as it was, is logged and shown in the status bar, and gives false.
+bool DownloadPage(const QString& path, const QString& url, const QString& caption);
 
 // Status text shown in Panel1(6) for a transfer state of the HTTP control.
 QString TransferStateText(int state);

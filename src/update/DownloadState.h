@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/AnsiText.h"
 #include "platform/net/Inet.h"
 
 struct DownloadState
@@ -25,6 +26,10 @@ struct DownloadState
     int SocketTimeoutSeconds = 90;
     // Seconds the run gives each HTTP request.
     int RunRequestTimeout = 90;
+    // Largest page stored, bytes.
+    qint64 PageCapBytes = kMaxPageBytes;
+    // Pages the current run could not fetch.
+    int FailedPages = 0;
 };
 
 DownloadState& Downloads();

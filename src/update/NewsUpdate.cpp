@@ -110,9 +110,12 @@ void Parse_News(const QString& /*symbol*/, const QString& pagePath, const QStrin
         if (FileLength(pagePath) < 0)
             return;
         const QStringList lines = NewsHeadlineLines(ReadJoinedLines(pagePath));
-        if (lines.isEmpty())
+        if (lines.isEmpty()) {
+            DeleteFileIfExists(headlinePath);
             return;
-        AppendAnsiFile(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        }
+        // Written whole and then put in place: the old headlines stay until the new ones are complete.
+        WriteAnsiFileAtomic(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     } catch (...) {
     }
 }
@@ -131,11 +134,11 @@ void UpdateNews()
             const QString symbol = single ? CurrentSymbol : Stocks[row].Symbol;
             const std::optional<QString> headlines = NewsHeadlinePath(symbol);
             if (headlines) {
-                DeleteFileIfExists(*headlines);
                 DeleteFileIfExists(page);
-                DownloadPage(page, HostUrlText(Host::PortalQuote, QStringLiteral("/q?s=") + UrlSymbol(symbol)),
-                             WithBaseCaption(QStringLiteral("    Getting ") + symbol + QStringLiteral(" Latest News...")));
-                Parse_News(symbol, page, *headlines);
+                // The headlines are replaced only from a page that arrived whole.
+                if (DownloadPage(page, HostUrlText(Host::PortalQuote, QStringLiteral("/q?s=") + UrlSymbol(symbol)),
+                                 WithBaseCaption(QStringLiteral("    Getting ") + symbol + QStringLiteral(" Latest News..."))))
+                    Parse_News(symbol, page, *headlines);
                 DoEvents();
             }
             if (single)

@@ -16,17 +16,19 @@ QString PageUrl(const PageFetch& page)
 
 FetchOutcome FetchAndCheck(const PageFetch& page)
 {
+    bool fetched = false;
     if (page.via == FetchVia::Socket) {
         const HostAddress address = SocketAddress(page.site);
-        SocketGet(address.name, address.port, PageUrl(page), page.target, page.caption);
+        fetched = SocketGet(address.name, address.port, PageUrl(page), page.target, page.caption);
     } else {
-        DownloadPage(page.target, PageUrl(page), page.caption);
+        fetched = DownloadPage(page.target, PageUrl(page), page.caption);
     }
-    if (page.test == SizeTest::None)
-        return FileLength(page.target) < 0 ? FetchOutcome::Missing : FetchOutcome::Kept;
     const qint64 length = FileLength(page.target);
     if (length < 0)
         return FetchOutcome::Missing;
+    // The size test judges a new page only: a failed fetch left the previous one.
+    if (!fetched || page.test == SizeTest::None)
+        return FetchOutcome::Kept;
     if (length < page.limit) {
         QFile::remove(page.target);
         return FetchOutcome::Deleted;

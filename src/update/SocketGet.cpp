@@ -8,13 +8,19 @@
 
 #include "DownloadPage.h"
 #include "DownloadState.h"
+#include "FetchFailure.h"
+#include "UpdateRun.h"
 #include "core/MainHost.h"
 #include "platform/AnsiText.h"
+#include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/net/RawHttp.h"
 #include "platform/net/Winsock.h"
 
 namespace {
+
+// Whether the transfer in progress has stored its page.
+bool g_stored = false;
 
 Winsock* HostSocket()
 {
@@ -48,20 +54,31 @@ void OnSocketDataArrival(Winsock* socket)
 {
     DownloadState& st = Downloads();
     st.SocketBuffer += socket->GetData();
-    if (st.SocketBuffer.size() > kMaxFileBytes) {
+    if (st.SocketBuffer.size() > st.PageCapBytes) {
         // A peer that never stops sending gets no file and no more memory.
         st.SocketBuffer.clear();
         st.SocketConnected = 0;
         socket->Close();
         RestoreCaption();
+        ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl,
+                           QStringLiteral("Page larger than %1 bytes").arg(st.PageCapBytes));
     }
 }
 
 void OnSocketClose(Winsock* socket)
 {
     DownloadState& st = Downloads();
-    if (!st.SocketTarget.isEmpty())
-        WriteFileAtomic(st.SocketTarget, st.SocketBuffer + QByteArray("\r\n"));
+    // Only a whole reply replaces the cached page; anything else keeps the old one.
+    QString why;
+    if (!IsWholeHttpReply(st.SocketBuffer, &why))
+        ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl, why);
+    else if (!st.SocketTarget.isEmpty() && !ProgramQuitting()) {
+        if (WriteFileAtomic(st.SocketTarget, st.SocketBuffer + QByteArray("\r\n")))
+            g_stored = true;
+        else
+            ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl,
+                               QStringLiteral("Cannot write ") + st.SocketTarget);
+    }
     st.SocketBuffer.clear();
     st.SocketConnected = 0;
     socket->Close();
@@ -75,13 +92,20 @@ void OnSocketError(Winsock* socket, const QString& description)
     st.SocketBuffer.clear();
     // Closed before the message so that a waiting task is free to go on.
     socket->Close();
-    MsgBox(QStringLiteral("Error ") + description, vbOKOnly);
+    ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl, QStringLiteral("Error ") + description);
+    // An update run goes on by itself: no box waits for the user there.
+    if (!UpdateRunActive())
+        MsgBox(QStringLiteral("Error ") + description, vbOKOnly);
 }
 
+// The timer goes with the loop, so a wait that ends leaves nothing behind.
 void YieldBriefly()
 {
     QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(20);
     loop.exec();
 }
 
@@ -108,7 +132,9 @@ void WinsockWait(bool endOnStop)
         MainHost* host = Host();
         const bool stopped = endOnStop && host && host->StopFlag == -1;
         const bool open = socket->State() == Winsock::sckConnected;
-        if (deadline.hasExpired() || (stopped && !open)) {
+        if (deadline.hasExpired() || (stopped && !open) || ProgramQuitting()) {
+            if (deadline.hasExpired() && !stopped)
+                ReportFetchFailure(QStringLiteral("SocketGet"), Downloads().SocketUrl, QStringLiteral("Timed out"));
             CloseSocket();
             RestoreCaption();
             break;
@@ -125,24 +151,27 @@ void CloseSocket()
         socket->Close();
 }
 
-void SocketGet(const QString& host, int port, const QString& url, const QString& target,
+bool SocketGet(const QString& host, int port, const QString& url, const QString& target,
                const QString& caption, bool wait, bool endOnStop)
 {
     MainHost* mainHost = Host();
     if (!mainHost)
-        return;
+        return false;
     AttachTransferControls(mainHost);
     WinsockWait(endOnStop);
     QPointer<Winsock> socket = mainHost->Winsock1();
-    if (!socket || Host() != mainHost)
-        return;
+    if (!socket || Host() != mainHost || ProgramQuitting())
+        return false;
     DownloadState& st = Downloads();
+    g_stored = false;
     st.SocketTarget = target;
     st.SocketUrl = url;
     mainHost->SetCaption(caption);
     socket->RemoteHost = host;
     socket->RemotePort = port;
     socket->Connect();
-    if (wait)
-        WinsockWait(endOnStop);
+    if (!wait)
+        return false;
+    WinsockWait(endOnStop);
+    return g_stored;
 }

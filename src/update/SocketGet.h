@@ -21,6 +21,7 @@ void CloseSocket();
 // One raw fetch: waits for an earlier transfer, sets target, URL and caption,
 // connects to host:port and, when wait is true, waits for the reply. The reply
 // (status line, headers, body) plus CR LF replaces the target file when the
-// peer closes the connection.
-void SocketGet(const QString& host, int port, const QString& url, const QString& target,
+// peer closes the connection after a whole 2xx reply; anything else keeps the
+// old file. True when the reply was stored (always false without wait).
+bool SocketGet(const QString& host, int port, const QString& url, const QString& target,
                const QString& caption, bool wait = true, bool endOnStop = true);

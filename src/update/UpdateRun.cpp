@@ -3,6 +3,7 @@
 
 #include "DownloadPage.h"
 #include "DownloadState.h"
+#include "FetchFailure.h"
 #include "SocketGet.h"
 #include "UpdateBoxes.h"
 #include "UpdateSettings.h"
@@ -141,6 +142,8 @@ void PerformRun()
     for (const UpdateTaskRow& row : UpdateTaskTable()) {
         if (UpdateBoxValue(row.Box) != 1)
             continue;
+        if (ProgramQuitting())
+            return;
         if (RunTaskHook)
             RunTaskHook(row);
         else if (row.Run)
@@ -182,6 +185,8 @@ bool UpdateRunActive()
 void RunUpdate()
 {
     DownloadState& st = Downloads();
+    if (ProgramQuitting())
+        return;
     if (st.RunActive) {
         // A stopped run is still walking its boxes; both would share the
         // stop flag, the HTTP control and the socket.
@@ -189,6 +194,7 @@ void RunUpdate()
         return;
     }
     st.RunActive = true;
+    st.FailedPages = 0;
     try {
         PerformRun();
     } catch (...) {
@@ -196,6 +202,9 @@ void RunUpdate()
     }
     FinishRun();
     Downloads().RunActive = false;
+    const QString failed = FailedPagesText(Downloads().FailedPages);
+    if (!failed.isEmpty())
+        ShowStatus(failed);
 }
 
 void StopUpdate()

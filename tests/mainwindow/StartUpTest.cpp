@@ -8,6 +8,7 @@
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
+#include "platform/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/controls/FlexGrid.h"
@@ -15,6 +16,8 @@
 #include "stocks/StockRecords.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -129,4 +132,75 @@ TEST_F(StartUpTest, SelectingALineOnTheCurrentPricesSheetSelectsTheStocksRow)
     EXPECT_EQ(fg->Col(), 0);
     EXPECT_EQ(fg->RowSel(), 15);
     EXPECT_EQ(fg->ColSel(), 1);
+}
+
+// Start-up refuses to run where it would lose the user's data, says which file or folder
+// and why, and ends with an error; only a lock held by a running program is a second
+// instance, which ends quietly.
+TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
+{
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    WriteHome(QStringLiteral("afile"), "x");
+    const QString bigSettings = HomeFile(QStringLiteral("big.reg"));
+    {
+        QFile f(bigSettings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
+    }
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("folder.reg"))));
+    const struct
+    {
+        const char *what;
+        QString folder;
+        QString settings;
+        QString told;
+    } cases[] = {
+        {"unwritable folder", HomeFile(QStringLiteral("afile/home")), HomeFile(QStringLiteral("settings.reg")),
+         QStringLiteral("The program folder ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("afile/home")))
+             + QStringLiteral(" cannot be written.")},
+        {"settings too large", m_home.path(), bigSettings,
+         QStringLiteral("The settings file ") + QDir::toNativeSeparators(bigSettings)
+             + QStringLiteral(" cannot be read: it is larger than 16 MB.")},
+        {"settings a folder", m_home.path(), HomeFile(QStringLiteral("folder.reg")),
+         QStringLiteral("The settings file ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("folder.reg")))
+             + QStringLiteral(" cannot be read: it is a folder.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetAppPath(c.folder);
+        RegistryStore::Instance().Open(c.settings);
+        MsgBoxScript boxes;
+        EXPECT_FALSE(Main());
+        EXPECT_EQ(StartUpExitCode(), 1);
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(c.told)) << boxes.Calls()[0].prompt.toStdString();
+        EXPECT_TRUE(m_calls.isEmpty()) << "no first-run window";
+    }
+    EXPECT_EQ(QFileInfo(bigSettings).size(), 16 * 1024 * 1024 + 1);
+
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("running"))));
+    SetAppPath(HomeFile(QStringLiteral("running")));
+    RegistryStore::Instance().Open(HomeFile(QStringLiteral("settings.reg")));
+    QLockFile running(HomeFile(QStringLiteral("running/Bri510.lck")));
+    ASSERT_TRUE(running.tryLock(0));
+    MsgBoxScript boxes;
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(StartUpExitCode(), 0);
+    EXPECT_TRUE(boxes.Calls().isEmpty());
+}
+
+// Lines of the settings file the store skipped are written to the error log at start-up.
+TEST_F(StartUpTest, SkippedSettingsLinesAreLogged)
+{
+    WriteHome(QStringLiteral("skipped.reg"), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\r\n"
+                                             "\"RunOnce\"=\"1\"\r\n\"Thanks\"=\"0\"\r\n\"Bad\"=dword:xyz\r\n");
+    RegistryStore::Instance().Open(HomeFile(QStringLiteral("skipped.reg")));
+    MainHooks().ShowThanks = [this] { m_calls << QStringLiteral("Thanks"); };
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("Thanks")}) << "the values after the bad key line count";
+    QFile log(HomeFile(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("skipped.reg, line 3: key line without its closing"));
+    EXPECT_TRUE(text.contains("skipped.reg, line 6: value line not understood"));
 }

@@ -72,6 +72,14 @@ TEST(Format, GeneralTextOfDoubleAndSingle)
     };
     for (const auto &c : doubles)
         EXPECT_EQ(GeneralText(c.v), QString::fromLatin1(c.d)) << c.d;
+    // The largest doubles would round up past the range: their digits are cut, so the
+    // text reads back.
+    for (double v : {1.7976931348623157e308, -1.7976931348623157e308, 1.79769313486231e308}) {
+        const QString text = GeneralText(v);
+        EXPECT_TRUE(IsNumeric(text)) << text.toStdString();
+        EXPECT_NEAR(CDbl(text) / v, 1.0, 1e-14) << text.toStdString();
+    }
+    EXPECT_EQ(GeneralText(-1.7976931348623157e308), QStringLiteral("-1.79769313486231E+308"));
     const struct { float v; const char *s; } singles[] = {
         {53.f, "53"}, {1234567.f, "1234567"}, {12345678.f, "1.234568E+07"}, {0.1f, "0.1"},
         {-3.25f, "-3.25"}, {1.0f / 3, "0.3333333"},

@@ -3,6 +3,8 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,5 +116,83 @@ TEST_F(RegistryStoreTest, FailedSaveKeepsTheFileWhole)
     store.CreateKey(kKey);
     EXPECT_FALSE(store.LastSaveOk());
     EXPECT_EQ(*ReadFileBytes(path), before);
+}
+
+// One bad line costs that line only: the values after it stay in their key, and every
+// line the store does not understand is written back by the next save.
+TEST_F(RegistryStoreTest, ABadLineIsSkippedAndUnknownLinesSurviveASave)
+{
+    QByteArray text = "REGEDIT4\r\n\r\n; kept by the user\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\r\n";
+    for (int i = 0; i < 90; ++i)
+        text += "\"V" + QByteArray::number(i) + "\"=\"" + QByteArray(2000, char('a' + i % 26)) + "\"\r\n";
+    text += "\"Broken\"=\"unterminated\r\n"
+            "; a comment among the values\r\n"
+            "\"After\"=\"kept\"\r\n\r\n"
+            "[Not a key\r\n"
+            "\"Lost\"=\"kept as it stands\"\r\n";
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(WriteFileAtomic(path, text));
+    store.Reload();
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("V89"))->data, QByteArray(2000, char('a' + 89 % 26)));
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("After"))->data, QByteArray("kept"));
+    EXPECT_FALSE(store.Value(kKey, QStringLiteral("Lost")));
+    EXPECT_EQ(store.ParseNotes().size(), 3) << store.ParseNotes().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(store.ParseNotes().value(0).startsWith(QStringLiteral("line 5:")));
+
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("New"), Sz("1")));
+    const QByteArray after = *ReadFileBytes(path);
+    EXPECT_GT(after.size(), text.size());
+    for (const QByteArray &line : {QByteArray("; kept by the user\r\n"), QByteArray("\"Broken\"=\"unterminated\r\n"),
+                                   QByteArray("; a comment among the values\r\n"), QByteArray("[Not a key\r\n\"Lost\"=")})
+        EXPECT_TRUE(after.contains(line)) << line.constData();
+    store.Reload();
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("V0"))->data, QByteArray(2000, 'a'));
+    ASSERT_TRUE(store.Value(kKey, QStringLiteral("New")));
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("New"))->data, QByteArray("1"));
+}
+
+// A settings file that cannot be read in full is never replaced: the store says why and
+// keeps its values in memory only.
+TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    const QString big = dir.filePath(QStringLiteral("sub/big.reg"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("REGEDIT4\r\n\r\n");
+        ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
+    }
+    const QString folder = dir.filePath(QStringLiteral("sub/folder.reg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString unreadable = dir.filePath(QStringLiteral("sub/unreadable.reg"));
+    ASSERT_TRUE(WriteFileAtomic(unreadable, "REGEDIT4\r\n"));
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    const bool root = QFile(unreadable).open(QIODevice::ReadOnly);
+
+    const struct
+    {
+        QString file;
+        QString problem;
+    } cases[] = {{big, QStringLiteral("it is larger than 16 MB")},
+                 {folder, QStringLiteral("it is a folder")},
+                 {unreadable, QStringLiteral("it cannot be read")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.problem.toStdString());
+        if (c.file == unreadable && root)
+            continue;  // permissions do not stop this user
+        const QFileInfo before(c.file);
+        store.Open(c.file);
+        EXPECT_EQ(store.LoadProblem(), c.problem);
+        EXPECT_FALSE(store.CreateKey(kKey));
+        EXPECT_FALSE(store.LastSaveOk());
+        EXPECT_TRUE(store.KeyExists(kKey)) << "kept in memory";
+        const QFileInfo after(c.file);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.isDir(), before.isDir());
+    }
+    store.Open(dir.filePath(QStringLiteral("sub/none.reg")));
+    EXPECT_TRUE(store.LoadProblem().isEmpty()) << "a missing file is a first run";
 }
 } // namespace

@@ -8,7 +8,8 @@ TEST(SymbolPath, AcceptAndRejectTable)
 {
     const struct { const char *symbol; bool safe; } cases[] = {
         {"MSFT", true}, {"ibm", true}, {"BRK.A", true}, {"^DJI", true}, {"EURUSD=X", true},
-        {"BF-B", true}, {"A", true}, {"ABCDEFGHIJKL", true}, {"..", true},
+        {"BF-B", true}, {"A", true}, {"ABCDEFGHIJKL", true}, {"..", false}, {".", false},
+        {"^", false}, {"-.=", false},
         {"", false}, {"ABCDEFGHIJKLM", false}, {"A B", false}, {"../etc", false}, {"A/B", false},
         {"A\\B", false}, {"C:", false}, {"A*", false}, {"A%20", false}, {"MS\xc9", false},
     };

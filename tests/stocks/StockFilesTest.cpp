@@ -1,9 +1,12 @@
 // Byte layout, round trips and damaged files of Set<n>.dat, Portfolio.dat and US.dat.
 #include "StocksTestSupport.h"
 
+#include "stocks/DamagedFile.h"
 #include "stocks/StockFiles.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -228,4 +231,95 @@ TEST_F(StocksTest, UnopenableSetFileLeavesTheTableAndCountAsTheyWere)
     EXPECT_EQ(Stocks[0].Symbol, QStringLiteral("IBM"));
     EXPECT_EQ(StockCount, 7);
     EXPECT_TRUE(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_ReadStocks"));
+}
+
+// A file whose first record holds a text count running past the end of the file: what can
+// be read is recovered, the file is kept byte for byte under a dated name before the next
+// save, the user is told once and the log says which file.
+TEST_F(StocksTest, DamagedFilesAreKeptBesideTheRecoveredTable)
+{
+    const struct
+    {
+        const char *file;
+        std::function<QByteArray()> image;  // three entries, the first one's text count patched
+        int countOffset;                      // where that count is
+        std::function<void()> read;
+        std::function<void()> save;
+        std::function<int()> recovered;
+        const char *told;
+    } cases[] = {
+        {"Set0.dat",
+         [] {
+             Stocks[0].Symbol = QStringLiteral("AAA");
+             Stocks[1].Symbol = QStringLiteral("BBB");
+             Stocks[2].Symbol = QStringLiteral("CCC");
+             return EncodeStocks(Stocks);
+         },
+         2 + 2 + 3,  // Spare1, Symbol "AAA", then the Name's count
+         [] { ReadStocks(); }, [] { SaveStocks(); }, [] { return int(StockCount); }, "1 stock was recovered"},
+        {"Portfolio.dat",
+         [] {
+             for (int i = 1; i <= 3; ++i)
+                 Portfolio[size_t(i)].Symbol = QStringLiteral("T%1").arg(i);
+             return EncodePortfolio(Portfolio);
+         },
+         28 + 2 + 2,  // free row 0, row 1's Symbol "T1", then the Date's count
+         [] { ReadPortfolio(); }, [] { SavePortfolio(); }, [] { return int(PortfolioCount); },
+         "1 transaction was recovered"},
+        {"US.dat",
+         [] {
+             for (int i = 0; i < 3; ++i)
+                 USMarket[size_t(i)].LastTrade = QStringLiteral("10%1").arg(i);
+             return EncodeUSMarket(USMarket);
+         },
+         2 + 3,  // LastTrade "100", then the Time's count
+         [] { ReadUSMarket(); }, [] { SaveUSMarket(); },
+         [] { return USMarket[0].LastTrade == QStringLiteral("100") && USMarket[1].LastTrade.isEmpty() ? 1 : -1; },
+         "1 index row was recovered"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ResetStockTables();
+        QByteArray damaged = c.image();
+        damaged[c.countOffset] = char(0xFF);
+        damaged[c.countOffset + 1] = char(0x7F);
+        WriteBytes(QString::fromLatin1(c.file), damaged);
+        ResetStockTables();
+        MsgBoxScript boxes;
+
+        c.read();
+        EXPECT_EQ(c.recovered(), 1);
+        const QString copy = DamagedCopyPath(FilePath(QString::fromLatin1(c.file)), QDate::currentDate());
+        EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged);
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QString::fromLatin1(c.told)));
+        EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QFileInfo(copy).fileName()));
+        EXPECT_TRUE(QString::fromLatin1(FileBytes(QStringLiteral("ErrorLog.txt"))).contains(QString::fromLatin1(c.file)));
+
+        // The next save writes the recovered table; the damaged copy stays as it was, and
+        // a second read of the same damage neither copies nor tells again.
+        c.save();
+        EXPECT_NE(FileBytes(QString::fromLatin1(c.file)), damaged);
+        WriteBytes(QString::fromLatin1(c.file), damaged);
+        c.read();
+        EXPECT_EQ(boxes.Calls().size(), 1);
+        EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged);
+        EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-2")));
+    }
+}
+
+TEST_F(StocksTest, FilesEndingBetweenRowsAreNotDamaged)
+{
+    Stocks[0].Symbol = QStringLiteral("AAA");
+    const QByteArray image = EncodeStocks(Stocks);
+    std::array<StockRecord, StockRows> table{};
+    EXPECT_TRUE(DecodeStocks({}, table));
+    EXPECT_TRUE(DecodeStocks(image, table));
+    EXPECT_TRUE(DecodeStocks(image.left(image.size() - 200 * FreeStockRow), table)) << "one whole row";
+    EXPECT_FALSE(DecodeStocks(image.left(image.size() - 200 * FreeStockRow - 1), table)) << "cut inside a row";
+    WriteBytes(QStringLiteral("Set0.dat"), image);
+    ReadStocks();
+    EXPECT_TRUE(m_boxes.Calls().isEmpty());
+    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.damaged-*")}), QStringList());
 }

@@ -2,6 +2,7 @@
 #include "StocksTestSupport.h"
 
 #include "platform/AppPath.h"
+#include "stocks/DamagedFile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,10 +18,12 @@ void StocksTest::SetUp()
     qputenv("BRIX_HOME", m_home.path().toLocal8Bit());
     ResetAppPath();
     ResetStockTables();
+    ResetDamagedFiles();
 }
 
 void StocksTest::TearDown()
 {
+    ResetDamagedFiles();
     ResetStockTables();
     if (m_savedHome.isEmpty())
         qunsetenv("BRIX_HOME");

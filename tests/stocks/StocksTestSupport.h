@@ -1,6 +1,7 @@
 // Shared fixture of the record-store tests: a fresh program folder and empty tables.
 #pragma once
 
+#include "platform/MsgBox.h"
 #include "stocks/StockRecords.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 
 #include <bit>
 #include <functional>
+#include <memory>
 
 class StocksTest : public ::testing::Test
 {
@@ -25,6 +27,9 @@ protected:
 
     QTemporaryDir m_home;
     QByteArray m_savedHome;
+    // No box ever waits for a user here; tests read what was asked.
+    // A member, so that a derived fixture's own script (made later) takes the answers.
+    MsgBoxScript m_boxes;
 };
 
 // Builds the expected bytes of a data file field by field, by hand.

@@ -3,6 +3,8 @@
 #include "LoopbackHttpServer.h"
 #include "UpdateTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -39,18 +41,35 @@ TEST_F(DownloadPageTest, ReplacesAnOlderLongerFileWhole)
     EXPECT_EQ(host->captionHistory.value(0), QStringLiteral("fetching"));
 }
 
-TEST_F(DownloadPageTest, StoresEmptyBodiesAndErrorPagesAsTheyCame)
+TEST_F(DownloadPageTest, OnlyAWholeSuccessfulReplyReplacesThePage)
 {
-    struct Case { QByteArray status; QByteArray body; };
-    const Case cases[] = {{"200 OK", ""}, {"404 Not Found", "<html>gone</html>"},
-                          {"500 Internal Server Error", "oops"}};
+    Downloads().PageCapBytes = 3000;
+    struct Case { const char* what; CannedReply reply; };
+    const Case cases[] = {
+        {"404", {"404 Not Found", "<html>gone</html>"}},
+        {"500", {"500 Internal Server Error", "oops"}},
+        {"empty", {"200 OK", ""}},
+        {"reset, with length", {"200 OK", QByteArray(4000, 'r'), CannedReply::ResetMidBody}},
+        {"closed at half, with length", {"200 OK", QByteArray(2000, 'h'), CannedReply::CloseMidBody}},
+        {"over the cap", {"200 OK", QByteArray(3001, 'b')}},
+        {"over the cap, no length", {"200 OK", QByteArray(3001, 'b'), CannedReply::Whole, false}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteBytes(target, "previous");
-        server.Route("/e", CannedReply{c.status, c.body, CannedReply::Whole});
-        DownloadPage(target, server.Url("/e"), QStringLiteral("x"));
-        EXPECT_TRUE(QFileInfo::exists(target)) << c.status.constData();
-        EXPECT_EQ(FileBytes(target), c.body) << c.status.constData();
+        QFile::remove(dir.filePath(QStringLiteral("ErrorLog.txt")));
+        server.Route("/e", c.reply);
+        EXPECT_FALSE(DownloadPage(target, server.Url("/e"), QStringLiteral("x")));
+        EXPECT_EQ(FileBytes(target), QByteArray("previous"));
+        EXPECT_TRUE(host->panel.value(6).startsWith(QStringLiteral("Not fetched: ") + server.Url("/e")));
+        EXPECT_TRUE(FileBytes(dir.filePath(QStringLiteral("ErrorLog.txt"))).contains(server.Url("/e").toLatin1()));
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList({QStringLiteral("page.Sh*")}, QDir::Files),
+                  QStringList{QFileInfo(target).fileName()})
+            << "no half-written file left beside it";
     }
+    server.Route("/ok", CannedReply{"200 OK", QByteArray(3000, 'k'), CannedReply::Whole, false});
+    EXPECT_TRUE(DownloadPage(target, server.Url("/ok"), QStringLiteral("x")));
+    EXPECT_EQ(FileBytes(target), QByteArray(3000, 'k'));
 }
 
 TEST_F(DownloadPageTest, UrlWithoutSchemeIsFetchedOverHttp)
@@ -73,8 +92,9 @@ TEST_F(DownloadPageTest, FailedTransfersLeaveThePreviousFileUntouched)
         host->SetCaption(QStringLiteral("before"));
         DownloadPage(target, url, QStringLiteral("fetching"));
         EXPECT_EQ(FileBytes(target), QByteArray("previous page")) << url.toStdString();
-        EXPECT_EQ(host->panel.value(6), QStringLiteral("An error occurred in communicating."))
+        EXPECT_TRUE(host->panelHistory.value(6).contains(QStringLiteral("An error occurred in communicating.")))
             << url.toStdString();
+        EXPECT_TRUE(host->panel.value(6).startsWith(QStringLiteral("Not fetched: "))) << url.toStdString();
         EXPECT_EQ(host->caption, host->BaseCaption) << url.toStdString();
         EXPECT_FALSE(host->inet.StillExecuting());
     }

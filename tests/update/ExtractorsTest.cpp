@@ -132,7 +132,7 @@ TEST_F(ExtractorsTest, UpdateNewsWritesOneHeadlineFilePerStock)
     const QByteArray text = FileBytes(acme);
     EXPECT_TRUE(text.startsWith("\" Mon 9:30 ET  #http://news.example/a?x=1&y=2# Acme beats tdE estimates Wire;\"\r\n"));
     EXPECT_EQ(text.count("\r\n"), 4);
-    EXPECT_FALSE(QFileInfo::exists(none));   // deleted before the failed download
+    EXPECT_EQ(FileBytes(none), QByteArray("\"old;\"\r\n"));   // a failed download keeps the old headlines
     EXPECT_EQ(host->caption, host->BaseCaption);
 
     // Single-stock mode: only the selected stock's file, caption left as set.

@@ -3,6 +3,15 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
+void ResetConnection(QTcpSocket* socket)
+{
+    struct linger hard = {1, 0};
+    setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    socket->abort();
+}
+
 LoopbackHttpServer::LoopbackHttpServer()
 {
     m_server.listen(QHostAddress::LocalHost, 0);
@@ -31,8 +40,10 @@ void LoopbackHttpServer::OnConnection()
             const CannedReply reply = m_routes.value(path, m_default);
             if (reply.behaviour == CannedReply::StallBeforeReply)
                 return;
-            QByteArray head = "HTTP/1.1 " + reply.status + "\r\nContent-Type: text/html\r\nContent-Length: "
-                              + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+            QByteArray head = "HTTP/1.1 " + reply.status + "\r\nContent-Type: text/html\r\n";
+            if (reply.contentLength)
+                head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            head += "Connection: close\r\n\r\n";
             if (reply.behaviour == CannedReply::Whole) {
                 socket->write(head + reply.body);
                 socket->disconnectFromHost();
@@ -42,13 +53,19 @@ void LoopbackHttpServer::OnConnection()
             socket->flush();
             if (reply.behaviour == CannedReply::CloseMidBody)
                 socket->disconnectFromHost();
+            else if (reply.behaviour == CannedReply::ResetMidBody)
+                ResetConnection(socket);
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
 
 RawTcpPeer::RawTcpPeer(QByteArray reply, bool closeAfterReply)
-    : m_reply(std::move(reply)), m_close(closeAfterReply)
+    : RawTcpPeer(std::move(reply), closeAfterReply ? Close : KeepOpen)
+{
+}
+
+RawTcpPeer::RawTcpPeer(QByteArray reply, Ending ending) : m_reply(std::move(reply)), m_ending(ending)
 {
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -62,8 +79,10 @@ RawTcpPeer::RawTcpPeer(QByteArray reply, bool closeAfterReply)
                     return;
                 socket->write(m_reply);
                 socket->flush();
-                if (m_close)
+                if (m_ending == Close)
                     socket->disconnectFromHost();
+                else if (m_ending == Reset)
+                    ResetConnection(socket);
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }

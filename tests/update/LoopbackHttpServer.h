@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+class QTcpSocket;
+
 struct CannedReply
 {
     enum Behaviour {
@@ -15,11 +17,16 @@ struct CannedReply
         StallBeforeReply, // read the request and never answer
         StallMidBody,     // send the headers and half the body, then keep silent
         CloseMidBody,     // send the headers and half the body, then drop the line
+        ResetMidBody,     // send the headers and half the body, then reset the connection
     };
     QByteArray status = "200 OK";
     QByteArray body;
     Behaviour behaviour = Whole;
+    bool contentLength = true;   // false: no Content-Length, the close ends the body
 };
+
+// Ends a connection with a reset (RST) instead of an orderly close.
+void ResetConnection(QTcpSocket* socket);
 
 class LoopbackHttpServer : public QObject
 {
@@ -49,7 +56,9 @@ class RawTcpPeer : public QObject
 {
     Q_OBJECT
 public:
+    enum Ending { Close, KeepOpen, Reset };
     explicit RawTcpPeer(QByteArray reply = {}, bool closeAfterReply = true);
+    RawTcpPeer(QByteArray reply, Ending ending);
     quint16 Port() const { return m_server.serverPort(); }
     // Bytes received on each connection, in order of connection.
     const QList<QByteArray>& Requests() const { return m_requests; }
@@ -58,7 +67,7 @@ public:
 private:
     QTcpServer m_server;
     QByteArray m_reply;
-    bool m_close;
+    Ending m_ending;
     QList<QByteArray> m_requests;
 };
 

@@ -63,7 +63,7 @@ TEST_F(PageTasksTest, CaptionsOfThePerStockTasks)
 
 TEST_F(PageTasksTest, EmptyUnsafeAndShortSymbolsGetNoPage)
 {
-    SetStocks({"A/B", "", "^DJI", "X"});
+    SetStocks({"A/B", "", "..", "^DJI", ".", "X"});
     UpdateIT();
     EXPECT_EQ(server.RequestedPaths(), QList<QByteArray>({"/t/%5E/%5EDJI.html", "/t/x/X.html"}));
     EXPECT_TRUE(QFileInfo::exists(Cached("^DJI_it.Sh")));
@@ -82,7 +82,7 @@ TEST_F(PageTasksTest, HttpSizeLimitAndMissingPages)
     UpdateIT();
     EXPECT_FALSE(QFileInfo::exists(Cached("AAA_it.Sh")));
     EXPECT_EQ(FileBytes(Cached("BBB_it.Sh")).size(), 1000);
-    EXPECT_EQ(FileBytes(Cached("CCC_it.Sh")).size(), 1200);   // an error page is a page
+    EXPECT_FALSE(QFileInfo::exists(Cached("CCC_it.Sh")));   // an error page is no page
 
     // A failed first fetch with no earlier file ends the insider task; the
     // statement task goes on with the next stock.
@@ -212,7 +212,9 @@ TEST_F(PageTasksTest, SplitCalendarsOverTheSocket)
                           {0, "/splits_day.asp", "FMS_Today.Sh", 2497, false},
                           {2, "/splits_nw.asp", "FMS_Next.Sh", 3000, true}};
     for (const Case& c : cases) {
-        RawTcpPeer peer(QByteArray(c.replySize, 's'));
+        // The stored file is the whole reply plus CR LF; the size test counts all of it.
+        const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
+        RawTcpPeer peer(head + QByteArray(c.replySize - head.size(), 's'));
         PointSitesAt(peer.Port());
         UpdateFMS(c.index);
         ASSERT_EQ(peer.Requests().size(), 1);

@@ -4,6 +4,7 @@
 #include "UpdateTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -48,22 +49,53 @@ TEST_F(SocketGetTest, SendsTheExactRequestAndStoresTheReplyPlusCrLf)
 
 TEST_F(SocketGetTest, EachTransferStartsWithAnEmptyBuffer)
 {
-    RawTcpPeer peer("first reply");
+    RawTcpPeer peer("HTTP/1.0 200 OK\r\n\r\nfirst reply");
     const QString first = TempFile(QStringLiteral("one.Sh"));
     const QString second = TempFile(QStringLiteral("two.Sh"));
     SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/1"), first, QStringLiteral("1"));
-    peer.SetReply("2nd");
+    peer.SetReply("HTTP/1.0 200 OK\r\n\r\n2nd");
     SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/2"), second, QStringLiteral("2"));
-    EXPECT_EQ(FileBytes(first), QByteArray("first reply\r\n"));
-    EXPECT_EQ(FileBytes(second), QByteArray("2nd\r\n"));
+    EXPECT_EQ(FileBytes(first), QByteArray("HTTP/1.0 200 OK\r\n\r\nfirst reply\r\n"));
+    EXPECT_EQ(FileBytes(second), QByteArray("HTTP/1.0 200 OK\r\n\r\n2nd\r\n"));
 }
 
-TEST_F(SocketGetTest, PeerClosingWithoutAReplyLeavesTwoBytes)
+// Only a whole 2xx reply ended by the peer's orderly close replaces the cached page.
+TEST_F(SocketGetTest, RepliesThatAreNotAWholePageKeepThePreviousFile)
 {
-    RawTcpPeer peer("");
-    const QString target = TempFile(QStringLiteral("empty.Sh"));
-    SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("http://a/"), target, QStringLiteral("x"));
-    EXPECT_EQ(FileBytes(target), QByteArray("\r\n"));
+    Downloads().PageCapBytes = 3000;
+    const QByteArray half = "HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n" + QByteArray(1000, 'h');
+    const struct
+    {
+        const char* what;
+        QByteArray reply;
+        RawTcpPeer::Ending ending;
+    } cases[] = {
+        {"nothing", "", RawTcpPeer::Close},
+        {"garbage", "just some bytes\r\n\r\nthat are no HTTP", RawTcpPeer::Close},
+        {"404", "HTTP/1.0 404 Not Found\r\n\r\n<html>gone</html>", RawTcpPeer::Close},
+        {"500", "HTTP/1.0 500 Server Error\r\n\r\noops", RawTcpPeer::Close},
+        {"headers only", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n", RawTcpPeer::Close},
+        {"cut in the headers", "HTTP/1.0 200 OK\r\nContent-Ty", RawTcpPeer::Close},
+        {"half a page, closed", half, RawTcpPeer::Close},
+        {"half a page, reset", half, RawTcpPeer::Reset},
+        {"no length, reset", "HTTP/1.0 200 OK\r\n\r\n" + QByteArray(1000, 'r'), RawTcpPeer::Reset},
+        {"over the cap", "HTTP/1.0 200 OK\r\n\r\n" + QByteArray(3001, 'b'), RawTcpPeer::KeepOpen},
+    };
+    host->TasksLeft = 1;
+    Downloads().RunActive = true;   // as in an update run: no box waits for the user
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawTcpPeer peer(c.reply, c.ending);
+        const QString target = TempFile(QStringLiteral("kept.Sh"));
+        WriteBytes(target, "previous page");
+        QFile::remove(TempFile(QStringLiteral("ErrorLog.txt")));
+        const QString url = QStringLiteral("http://a/%1").arg(QString::fromLatin1(c.what).replace(' ', '_'));
+        EXPECT_FALSE(SocketGet(QStringLiteral("127.0.0.1"), peer.Port(), url, target, QStringLiteral("x")));
+        EXPECT_EQ(FileBytes(target), QByteArray("previous page"));
+        EXPECT_TRUE(FileBytes(TempFile(QStringLiteral("ErrorLog.txt"))).contains(url.toLatin1()));
+        EXPECT_EQ(host->socket.State(), Winsock::sckClosed);
+    }
+    EXPECT_TRUE(boxes->Calls().isEmpty());
 }
 
 TEST_F(SocketGetTest, RefusedConnectionShowsOneErrorBoxAndTheWaitEnds)

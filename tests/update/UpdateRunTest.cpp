@@ -1,9 +1,11 @@
 // The update run: task counter, boxes without a task, single-stock mode, the
 // queued feedback mail, Stop during a run and the one-run-at-a-time rule.
+#include "LoopbackHttpServer.h"
 #include "UpdateTestSupport.h"
 
 #include "core/SharedState.h"
 #include "core/settings/OptionsState.h"
+#include "platform/Hosts.h"
 #include "update/DownloadState.h"
 #include "update/UpdateBoxes.h"
 #include "update/UpdateRun.h"
@@ -260,6 +262,26 @@ TEST(UpdateTaskTableTest, MarketMoversRowsInBoxOrder)
         previous = row.Box;
     }
     EXPECT_EQ(UpdateTaskTable().size(), 81u);
+}
+
+} // namespace
+
+namespace {
+
+// A timed update left alone must end by itself: refused connections are logged and shown
+// in the status bar, never in a box that waits for OK.
+TEST_F(UpdateRunTest, RefusedConnectionsEndTheRunByItselfWithoutABox)
+{
+    RunTaskHook = nullptr;
+    qputenv("BRIX_SITES", QByteArray("127.0.0.1:") + QByteArray::number(UnusedLoopbackPort()));
+    ReloadHostOverride();
+    TickOnly({83, 84, 85});
+    RunUpdate();
+    EXPECT_TRUE(boxes->Calls().isEmpty());
+    EXPECT_EQ(host->buttonCaption.value(0), QStringLiteral("Update"));
+    EXPECT_FALSE(UpdateRunActive());
+    EXPECT_EQ(host->panel.value(6), QStringLiteral("3 pages could not be fetched (see ErrorLog.txt)"));
+    EXPECT_EQ(FileBytes(TempFile(QStringLiteral("ErrorLog.txt"))).count("Where: SocketGet"), 3);
 }
 
 } // namespace

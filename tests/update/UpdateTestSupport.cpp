@@ -9,6 +9,7 @@
 #include "core/settings/OptionsState.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
+#include "platform/DoEvents.h"
 #include "platform/Hosts.h"
 #include "platform/Registry.h"
 #include "stocks/StockRecords.h"
@@ -26,6 +27,7 @@ void UpdateTest::SetUp()
     ResetSharedState();
     ResetStockTables();
     ResetDownloadState();
+    ResetProgramQuitting();
     Downloads().SocketTimeoutSeconds = 5;
     SendEmailHook = nullptr;
     RunTaskHook = nullptr;

@@ -1,6 +1,8 @@
 // HTTP transfer control on QNetworkAccessManager.
 #include "Inet.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 
 #include <QEventLoop>
@@ -8,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -55,6 +58,60 @@ void Inet::Cancel()
 bool Inet::OpenURL(const QString& url, QByteArray& body)
 {
     body.clear();
+    const bool ok = Transfer(url, [&body](const QByteArray& chunk) {
+        body += chunk;
+        return body.size() <= kMaxFileBytes;
+    }, nullptr, nullptr);
+    if (!ok)
+        body.clear();
+    return ok;
+}
+
+bool Inet::OpenURLToFile(const QString& url, const QString& path, qint64 cap)
+{
+    QSaveFile file(path);
+    qint64 written = 0;
+    bool writeFailed = false;
+    const bool opened = file.open(QIODevice::WriteOnly);
+    int status = 0;
+    qint64 declared = -1;
+    const bool ok = Transfer(url, [&](const QByteArray& chunk) {
+        written += chunk.size();
+        if (written > cap)
+            return false;
+        if (!opened || file.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            return false;
+        }
+        return true;
+    }, &status, &declared);
+    if (!ok) {
+        if (written > cap)
+            m_lastError = QStringLiteral("Page larger than %1 bytes").arg(cap);
+        else if (writeFailed)
+            m_lastError = QStringLiteral("Cannot write ") + path;
+        return false;
+    }
+    QString why;
+    if (status < 200 || status > 299)
+        why = QStringLiteral("HTTP status %1").arg(status);
+    else if (written == 0)
+        why = QStringLiteral("Empty reply");
+    else if (declared >= 0 && declared != written)
+        why = QStringLiteral("Reply cut short (%1 of %2 bytes)").arg(written).arg(declared);
+    else if (!file.commit())
+        why = QStringLiteral("Cannot write ") + path;
+    if (why.isEmpty())
+        return true;
+    file.cancelWriting();
+    m_lastError = why;
+    emit StateChanged(icError);
+    return false;
+}
+
+bool Inet::Transfer(const QString& url, const std::function<bool(const QByteArray&)>& sink, int* status,
+                    qint64* declaredLength)
+{
     if (m_reply) {
         m_lastError = QStringLiteral("Still executing last request");
         return false;
@@ -78,6 +135,8 @@ bool Inet::OpenURL(const QString& url, QByteArray& body)
     QNetworkRequest request(target);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The body's length is checked against Content-Length, so it must arrive as sent.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     emit StateChanged(icConnecting);
     if (m_cancelled) {
@@ -89,6 +148,7 @@ bool Inet::OpenURL(const QString& url, QByteArray& body)
     QPointer<QNetworkReply> reply = m_nam->get(request);
     m_reply = reply;
 
+    bool sinkRefused = false;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -99,7 +159,19 @@ bool Inet::OpenURL(const QString& url, QByteArray& body)
         }
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::readyRead, this, [this] {
+    auto take = [&sink, &sinkRefused](QNetworkReply* r) {
+        if (sinkRefused)
+            return;
+        const QByteArray chunk = r->readAll();
+        if (!chunk.isEmpty() && !sink(chunk)) {
+            sinkRefused = true;
+            r->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, take] {
+        if (!reply)
+            return;
+        take(reply);
         // Reported once per arrival; the handler may yield and even Cancel.
         emit StateChanged(icReceivingResponse);
     });
@@ -115,14 +187,31 @@ bool Inet::OpenURL(const QString& url, QByteArray& body)
     bool ok = false;
     if (reply) {
         disconnect(reply, nullptr, this, nullptr);
-        if (!m_cancelled && !m_timedOut && IsCompleteResponse(reply)) {
-            body = reply->readAll();
-            ok = true;
-        } else if (m_timedOut) {
+        // The loop also ends when the program quits: a reply that has not
+        // finished is not a page.
+        const bool finished = reply->isFinished();
+        if (!finished) {
+            m_cancelled = true;
+            reply->abort();
+        }
+        if (!m_cancelled && !m_timedOut && !sinkRefused && IsCompleteResponse(reply)) {
+            take(reply);
+            ok = !sinkRefused;
+            const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (status)
+                *status = code.isValid() ? code.toInt() : 0;
+            if (declaredLength) {
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                *declaredLength = length.isValid() ? length.toLongLong() : -1;
+            }
+        }
+        if (!ok && m_timedOut) {
             m_lastError = QStringLiteral("Request timed out");
-        } else if (m_cancelled) {
+        } else if (!ok && m_cancelled) {
             m_lastError = QStringLiteral("Cancelled");
-        } else {
+        } else if (!ok && sinkRefused) {
+            m_lastError = QStringLiteral("Transfer abandoned");
+        } else if (!ok) {
             m_lastError = reply->errorString();
         }
         reply->deleteLater();
@@ -137,7 +226,6 @@ bool Inet::OpenURL(const QString& url, QByteArray& body)
         emit StateChanged(icResponseReceived);
         emit StateChanged(icResponseCompleted);
     } else {
-        body.clear();
         emit StateChanged(icError);
     }
     return ok;

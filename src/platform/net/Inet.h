@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -43,6 +45,12 @@ public:
     // connection, or when another request of this control is still running.
     bool OpenURL(const QString& url, QByteArray& body);
 
+    // Fetches url into the file at path, written as it arrives and put in place
+    // only when the transfer ended well: a 2xx status, a body that is not empty
+    // and no longer than cap, all of it (Content-Length met). Otherwise the file
+    // is left as it was and LastError says why.
+    bool OpenURLToFile(const QString& url, const QString& path, qint64 cap);
+
     bool StillExecuting() const { return m_reply != nullptr; }
     void Cancel();
 
@@ -53,6 +61,11 @@ signals:
     void StateChanged(int state);
 
 private:
+    // One GET; sink takes each arrival and returns false to abandon the transfer.
+    // The reply's status, when there was one, goes to *status.
+    bool Transfer(const QString& url, const std::function<bool(const QByteArray&)>& sink, int* status,
+                  qint64* declaredLength);
+
     QNetworkAccessManager* m_nam = nullptr;
     QNetworkReply* m_reply = nullptr;
     bool m_cancelled = false;

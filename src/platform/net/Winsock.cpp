@@ -4,6 +4,40 @@
 #include "platform/AnsiText.h"
 #include <QTcpSocket>
 
+#include <cerrno>
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+using NativeSocket = SOCKET;
+#else
+#include <sys/socket.h>
+using NativeSocket = int;
+#endif
+
+namespace {
+
+enum class Peek { Data, PeerClosed, Reset, Nothing };
+
+// Looks at the connection before the socket layer reads from it: the socket
+// layer takes a reset for an ordinary close, and only a close counts as the
+// end of a reply.
+Peek PeekConnection(qintptr descriptor)
+{
+    char byte = 0;
+    const auto n = ::recv(static_cast<NativeSocket>(descriptor), &byte, 1, MSG_PEEK);
+    if (n > 0)
+        return Peek::Data;
+    if (n == 0)
+        return Peek::PeerClosed;
+#ifdef Q_OS_WIN
+    const int e = WSAGetLastError();
+    return e == WSAEWOULDBLOCK || e == WSAEINTR ? Peek::Nothing : Peek::Reset;
+#else
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Peek::Nothing : Peek::Reset;
+#endif
+}
+
+} // namespace
+
 Winsock::Winsock(QObject* parent) : QObject(parent) {}
 
 Winsock::~Winsock()
@@ -45,7 +79,10 @@ void Winsock::Connect()
         }, Qt::QueuedConnection);
         return;
     }
-    m_socket->connectToHost(RemoteHost.trimmed(), static_cast<quint16>(RemotePort));
+    // Unbuffered: the socket layer leaves the reading to OnReadyRead, which can tell a
+    // reset from a close.
+    m_socket->connectToHost(RemoteHost.trimmed(), static_cast<quint16>(RemotePort),
+                            QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 bool Winsock::SendData(const QByteArray& data)
@@ -93,13 +130,38 @@ void Winsock::OnConnected()
 
 void Winsock::OnReadyRead()
 {
-    if (!m_socket)
+    QTcpSocket* socket = m_socket;
+    if (!socket)
         return;
-    const QByteArray chunk = m_socket->readAll();
-    if (chunk.isEmpty())
-        return;
-    m_received += chunk;
-    emit DataArrival(m_received.size());
+    bool arrived = false;
+    Peek peek = Peek::Nothing;
+    for (;;) {
+        peek = PeekConnection(socket->socketDescriptor());
+        if (peek != Peek::Data)
+            break;
+        const QByteArray chunk = socket->read(qint64(1) << 16);
+        if (chunk.isEmpty())
+            break;
+        m_received += chunk;
+        arrived = true;
+    }
+    if (peek == Peek::Nothing) {
+        char none = 0;
+        socket->read(&none, 0);  // asks the socket layer for the next arrival
+    }
+    if (arrived) {
+        emit DataArrival(m_received.size());
+        // A handler may have closed or reused the socket.
+        if (m_socket != socket || m_state == sckClosed)
+            return;
+    }
+    if (peek == Peek::PeerClosed) {
+        m_state = sckClosing;
+        emit CloseEvent();
+    } else if (peek == Peek::Reset) {
+        m_state = sckError;
+        emit Error(sckConnectionReset, QStringLiteral("Connection reset by peer"));
+    }
 }
 
 void Winsock::OnDisconnected()

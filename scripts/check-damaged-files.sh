@@ -1,0 +1,76 @@
+#!/bin/sh
+# Starts the program under Xvfb on a damaged Set0.dat and a settings file with a broken key
+# line, then on a settings file that is a folder. Saves a picture of what the user is told
+# (shots/damaged-set-file.png, shots/unreadable-settings.png) and checks that the damaged
+# file is kept byte for byte beside the new one and that the settings file kept its values.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build/default}
+shots=${SHOTS:-$here/shots}
+mkdir -p "$shots"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/home" "$tmp/settings-folder.reg"
+python3 - "$tmp" <<'PY'
+import struct, sys
+tmp = sys.argv[1]
+def text(b): return struct.pack("<H", len(b)) + b
+def row(sym=b"", name=b""):
+    r = text(b"") + text(sym) + text(name) + struct.pack("<f", 0) + text(b"")
+    r += text(b"") * 18
+    return r + struct.pack("<ff", 0, 0) + text(b"")
+data = bytearray(row(b"AAA", b"Alpha Inc") + row(b"BBB", b"Beta Co") + row(b"CCC", b"Gamma Ltd") + row() * 198)
+name_count = 2 + 2 + 3            # Spare1, Symbol "AAA", then the Name's count
+data[name_count:name_count + 2] = struct.pack("<H", 0x7fff)   # runs past the end of the file
+open(tmp + "/home/Set0.dat", "wb").write(data)
+key = "HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5"
+reg = ("REGEDIT4\r\n\r\n; the user's own note\r\n\r\n[" + key + "\r\n"
+       '"RunOnce"="1"\r\n"Thanks"="1"\r\n"SplashDelay"="0"\r\n"Prompt"="0"\r\n"LastGroup"="0"\r\n\r\n'
+       "[" + key + "\\Groups]\r\n\r\n")
+open(tmp + "/settings.reg", "wb").write(reg.encode("cp1252"))
+PY
+cp "$tmp/home/Set0.dat" "$tmp/Set0.dat.orig"
+cat > "$tmp/inside.sh" <<INNER
+#!/bin/sh
+wait_for() {
+    for i in \$(seq 1 100); do
+        w=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | head -1) && [ -n "\$w" ] && { echo \$w; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:9 BRIX_TTS_ENGINE=none \
+    "$build/src/app/Bri510" &
+pid=\$!
+box=\$(wait_for "^Damaged data file\\\$") || { echo "FAIL: no message about Set0.dat"; kill \$pid; exit 1; }
+sleep 0.5
+import -window root "$shots/damaged-set-file.png"
+xdotool windowfocus --sync \$box 2>/dev/null || true
+xdotool key --window \$box Return
+wait_for "^Brixantello 5.1\\\$" >/dev/null || { echo "FAIL: no main window after the message"; kill \$pid; exit 1; }
+sleep 1
+import -window root "$shots/damaged-set-main.png"
+kill \$pid
+wait \$pid 2>/dev/null || true
+
+BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings-folder.reg" BRIX_SITES=127.0.0.1:9 BRIX_TTS_ENGINE=none \
+    "$build/src/app/Bri510" &
+pid=\$!
+box=\$(wait_for "^Settings file\\\$") || { echo "FAIL: no message about the settings file"; kill \$pid; exit 1; }
+sleep 0.5
+import -window root "$shots/unreadable-settings.png"
+xdotool key --window \$box Return
+wait \$pid; rc=\$?
+[ \$rc -ne 0 ] || { echo "FAIL: exit code 0 after refusing the settings file"; exit 1; }
+INNER
+chmod +x "$tmp/inside.sh"
+timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh"
+copy=$(ls "$tmp/home/"Set0.dat.damaged-* 2>/dev/null | head -1)
+[ -n "$copy" ] || { echo "FAIL: no damaged copy kept"; exit 1; }
+cmp -s "$copy" "$tmp/Set0.dat.orig" || { echo "FAIL: the kept copy differs from the damaged file"; exit 1; }
+grep -q "Set0.dat is damaged" "$tmp/home/ErrorLog.txt" || { echo "FAIL: nothing logged about Set0.dat"; exit 1; }
+grep -q "key line without its closing" "$tmp/home/ErrorLog.txt" || { echo "FAIL: the broken key line was not logged"; exit 1; }
+grep -q "the user's own note" "$tmp/settings.reg" || { echo "FAIL: the settings file lost its comment"; exit 1; }
+grep -q '"SplashDelay"="0"' "$tmp/settings.reg" || { echo "FAIL: the settings file lost its values"; exit 1; }
+[ -d "$tmp/settings-folder.reg" ] || { echo "FAIL: the settings folder was replaced"; exit 1; }
+echo "OK: damaged Set0.dat kept as $(basename "$copy"), user told; settings kept; unreadable settings refused"

@@ -1,0 +1,19 @@
+// A data file that could not be read in full: kept byte for byte under a dated name
+// beside it before anything can save over it, logged, and reported to the user once.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Keeps the file at path as DamagedCopyPath (a number is added when another copy of that
+// day differs), logs it under `where` and tells the user once which file it was and how
+// many of its entries (one / many: "stock" / "stocks") were recovered. When no copy can
+// be made, saves to path are refused for the rest of the run (SaveOverAllowed).
+void KeepDamagedFile(const QString &path, int recovered, const QString &one, const QString &many,
+                     const QString &where);
+// "<path>.damaged-<yyyyMMdd>".
+QString DamagedCopyPath(const QString &path, const QDate &day);
+// False for a damaged file that could not be kept: saving over it would lose it.
+bool SaveOverAllowed(const QString &path);
+// Forgets what was reported and refused (tests).
+void ResetDamagedFiles();

@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ clang libclang-rt-14-dev
       qt6-base-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
-      libgtest-dev libgmock-dev libbenchmark-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libcurl4-openssl-dev
       xvfb xauth xdotool imagemagick curl python3 python3-aiosmtpd)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -71,8 +71,22 @@ QString SymbolPath(const QString& pathTemplate, const QString& symbol)
 
 QString JoinLines(QString text)
 {
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(QLatin1Char('\r'));
+    // Every CR LF and every lone CR removed, in one pass.
+    const qsizetype n = text.size();
+    const qsizetype first = text.indexOf(QLatin1Char('\r'));
+    if (first < 0)
+        return text;
+    QChar* d = text.data();
+    qsizetype w = first;
+    for (qsizetype k = first; k < n; ++k) {
+        if (d[k] == QLatin1Char('\r')) {
+            if (k + 1 < n && d[k + 1] == QLatin1Char('\n'))
+                ++k;
+            continue;
+        }
+        d[w++] = d[k];
+    }
+    text.truncate(w);
     return text;
 }
 

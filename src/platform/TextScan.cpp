@@ -1,0 +1,361 @@
+// Searches test eight characters at a time (SSE2, part of every x86-64 processor) for the
+// needle's first and last characters together and compare the rest only where both agree;
+// elsewhere a plain loop does the same.
+#include "platform/TextScan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define BRIX_TEXTSCAN_SSE2 1
+#endif
+
+namespace TextScan {
+
+namespace {
+
+bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+}
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+char16_t OtherCase(char16_t c)
+{
+    return IsAsciiLetter(c) ? char16_t(c ^ 0x20) : c;
+}
+
+// True when haystack character h equals ASCII needle character n once both are case-folded.
+bool FoldEqual(char16_t h, char16_t n)
+{
+    if (h == n)
+        return true;
+    if (h < 0x80)
+        return IsAsciiLetter(n) && h == char16_t(n ^ 0x20);
+    return QChar::toCaseFolded(h) == QChar::toCaseFolded(n);
+}
+
+// Candidates are positions where the first character is f1 or f2 and the character at
+// offset `lastAt` is l1 or l2; `verify` decides. Returns the first verified index or -1.
+template <class Verify>
+qsizetype ScanPairs(const char16_t* h, qsizetype from, qsizetype lastStart, qsizetype lastAt, char16_t f1,
+                    char16_t f2, char16_t l1, char16_t l2, Verify verify)
+{
+    qsizetype i = from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i vf1 = _mm_set1_epi16(short(f1)), vf2 = _mm_set1_epi16(short(f2));
+    const __m128i vl1 = _mm_set1_epi16(short(l1)), vl2 = _mm_set1_epi16(short(l2));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + lastAt));
+        const __m128i fa = _mm_or_si128(_mm_cmpeq_epi16(a, vf1), _mm_cmpeq_epi16(a, vf2));
+        const __m128i lb = _mm_or_si128(_mm_cmpeq_epi16(b, vl1), _mm_cmpeq_epi16(b, vl2));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (verify(i + bit / 2))
+                return i + bit / 2;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        const char16_t a = h[i], b = h[i + lastAt];
+        if ((a == f1 || a == f2) && (b == l1 || b == l2) && verify(i))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from)
+{
+    if (from < 0)
+        from = 0;
+    if (from >= hay.size())
+        return -1;
+    return hay.indexOf(QChar(ch), from);
+}
+
+qsizetype Find(QStringView hay, QStringView needle, qsizetype from)
+{
+    const qsizetype n = hay.size(), m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (from > n)
+        return -1;
+    if (m == 0)
+        return from;
+    if (m > n - from)
+        return -1;
+    const char16_t* h = hay.utf16();
+    const char16_t* nd = needle.utf16();
+    if (m == 1)
+        return FindChar(hay, nd[0], from);
+    return ScanPairs(h, from, n - m, m - 1, nd[0], nd[0], nd[m - 1], nd[m - 1],
+                     [&](qsizetype k) { return SameChars(h + k + 1, nd + 1, m - 2); });
+}
+
+qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from)
+{
+    const qsizetype n = hay.size(), m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (from > n)
+        return -1;
+    if (m == 0)
+        return from;
+    if (m > n - from)
+        return -1;
+    const char16_t* nd = needle.utf16();
+    // Only the two ASCII cases of the ends are looked for, so the ends must be ASCII
+    // characters that no other character folds to (the Kelvin sign folds to k, the long s
+    // to s); any other needle goes to Qt's own search.
+    bool simple = true;
+    for (qsizetype k = 0; k < m && simple; ++k)
+        simple = nd[k] < 0x80;
+    for (char16_t end : {nd[0], nd[m - 1]})
+        if (end == u'k' || end == u'K' || end == u's' || end == u'S')
+            simple = false;
+    if (!simple)
+        return hay.indexOf(needle, from, Qt::CaseInsensitive);
+    const char16_t* h = hay.utf16();
+    return ScanPairs(h, from, n - m, m - 1, nd[0], OtherCase(nd[0]), nd[m - 1], OtherCase(nd[m - 1]),
+                     [&](qsizetype k) {
+                         for (qsizetype j = 1; j + 1 < m; ++j)
+                             if (!FoldEqual(h[k + j], nd[j]))
+                                 return false;
+                         return true;
+                     });
+}
+
+void ReplaceAll(QString& text, QStringView find, QStringView with)
+{
+    if (find.isEmpty()) {
+        text.replace(find.toString(), with.toString());
+        return;
+    }
+    if (find == with)
+        return;
+    qsizetype at = Find(text, find, 0);
+    if (at < 0)
+        return;
+    // The views may point into the text itself, which changes below.
+    const QString findCopy = find.toString(), withCopy = with.toString();
+    const qsizetype f = findCopy.size(), w = withCopy.size();
+    if (f == w) {
+        QChar* d = text.data();
+        while (at >= 0) {
+            std::memcpy(d + at, withCopy.constData(), size_t(w) * sizeof(QChar));
+            at = Find(text, findCopy, at + f);
+        }
+        return;
+    }
+    QString out;
+    out.reserve(w > f ? text.size() + text.size() / 8 : text.size());
+    qsizetype done = 0;
+    while (at >= 0) {
+        out.append(text.constData() + done, at - done);
+        out.append(withCopy);
+        done = at + f;
+        at = Find(text, findCopy, done);
+    }
+    out.append(text.constData() + done, text.size() - done);
+    text = std::move(out);
+}
+
+namespace {
+
+// True when b, placed at any offset over a, overlaps it with all overlapping characters
+// equal: then a match of one may share characters with a match (or the output) of the other.
+bool CanOverlap(QStringView a, QStringView b)
+{
+    for (qsizetype d = -(b.size() - 1); d <= a.size() - 1; ++d) {
+        bool agree = true;
+        for (qsizetype p = std::max<qsizetype>(0, d); p < std::min(a.size(), d + b.size()) && agree; ++p)
+            agree = a[p] == b[p - d];
+        if (agree)
+            return true;
+    }
+    return false;
+}
+
+// Can pair j be applied in the same pass as the earlier pairs [first, j)?
+bool Independent(const Pair* pairs, qsizetype first, qsizetype j)
+{
+    for (qsizetype i = first; i < j; ++i) {
+        if (pairs[i].to.isEmpty() || CanOverlap(pairs[i].from, pairs[j].from)
+            || CanOverlap(pairs[i].to, pairs[j].from))
+            return false;
+    }
+    return true;
+}
+
+constexpr qsizetype MaxPassPairs = 8;
+
+// Applies the independent pairs [first, last) in one left-to-right pass.
+void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
+{
+    if (last - first == 1) {
+        ReplaceAll(text, pairs[first].from, pairs[first].to);
+        return;
+    }
+    char16_t firsts[MaxPassPairs];
+    qsizetype distinct = 0;
+    for (qsizetype i = first; i < last; ++i) {
+        const char16_t c = pairs[i].from[0].unicode();
+        if (std::find(firsts, firsts + distinct, c) == firsts + distinct)
+            firsts[distinct++] = c;
+    }
+    const qsizetype n = text.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    // The pair matching at k, or -1.
+    const auto matchAt = [&](qsizetype k) -> qsizetype {
+        for (qsizetype i = first; i < last; ++i) {
+            const QStringView from = pairs[i].from;
+            if (from.size() <= n - k && SameChars(h + k, from.utf16(), from.size()))
+                return i;
+        }
+        return -1;
+    };
+    QString out;
+    bool changed = false;
+    qsizetype done = 0; // text before this index is in out (once changed)
+    const auto take = [&](qsizetype k, qsizetype pair) {
+        if (!changed) {
+            changed = true;
+            out.reserve(n + n / 16 + 16);
+        }
+        out.append(reinterpret_cast<const QChar*>(h) + done, k - done);
+        out.append(pairs[pair].to);
+        done = k + pairs[pair].from.size();
+    };
+    qsizetype k = 0;
+#if BRIX_TEXTSCAN_SSE2
+    __m128i v[MaxPassPairs];
+    for (qsizetype c = 0; c < distinct; ++c)
+        v[c] = _mm_set1_epi16(short(firsts[c]));
+    while (k + 8 <= n) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        __m128i hit = _mm_cmpeq_epi16(a, v[0]);
+        for (qsizetype c = 1; c < distinct; ++c)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(a, v[c]));
+        unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        qsizetype next = k + 8;
+        while (mask) {
+            const qsizetype at = k + __builtin_ctz(mask) / 2;
+            mask &= mask - 1;
+            mask &= mask - 1;
+            if (at < done)
+                continue; // inside a match already replaced
+            const qsizetype pair = matchAt(at);
+            if (pair >= 0) {
+                take(at, pair);
+                next = std::max(next, done);
+            }
+        }
+        k = std::max(next, done);
+    }
+#endif
+    for (; k < n; ++k) {
+        if (k < done || std::find(firsts, firsts + distinct, h[k]) == firsts + distinct)
+            continue;
+        const qsizetype pair = matchAt(k);
+        if (pair >= 0) {
+            take(k, pair);
+            k = done - 1;
+        }
+    }
+    if (!changed)
+        return;
+    out.append(reinterpret_cast<const QChar*>(h) + done, n - done);
+    text = std::move(out);
+}
+
+} // namespace
+
+void ReplaceChain(QString& text, const Pair* pairs, qsizetype count)
+{
+    qsizetype first = 0;
+    while (first < count) {
+        if (pairs[first].from.isEmpty()) {
+            ReplaceAll(text, pairs[first].from, pairs[first].to);
+            ++first;
+            continue;
+        }
+        qsizetype last = first + 1;
+        while (last < count && last - first < MaxPassPairs && !pairs[last].from.isEmpty()
+               && Independent(pairs, first, last))
+            ++last;
+        OnePass(text, pairs, first, last);
+        first = last;
+    }
+}
+
+void RemoveChars(QString& text, char16_t a, char16_t b)
+{
+    const qsizetype n = text.size();
+    qsizetype k = 0;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    while (k < n && s[k] != a && s[k] != b)
+        ++k;
+    if (k == n)
+        return;
+    char16_t* d = reinterpret_cast<char16_t*>(text.data()); // detaches: read from d from here on
+    qsizetype w = k;
+    for (; k < n; ++k) {
+        const char16_t c = d[k];
+        if (c != a && c != b)
+            d[w++] = c;
+    }
+    text.truncate(w);
+}
+
+namespace {
+
+// Copies [from, to) of s to out, each "&amp;" as "&" when amp is set; returns the count.
+qsizetype CopySegment(const char16_t* s, qsizetype from, qsizetype to, char16_t* out, bool amp)
+{
+    if (!amp) {
+        std::memcpy(out, s + from, size_t(to - from) * sizeof(char16_t));
+        return to - from;
+    }
+    qsizetype w = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        out[w++] = s[k];
+        if (s[k] == u'&' && to - k >= 5 && s[k + 1] == u'a' && s[k + 2] == u'm' && s[k + 3] == u'p'
+            && s[k + 4] == u';')
+            k += 4;
+    }
+    return w;
+}
+
+} // namespace
+
+qsizetype CopyVisible(QStringView cell, QChar* out, bool ampToAmp)
+{
+    const char16_t* s = cell.utf16();
+    char16_t* d = reinterpret_cast<char16_t*>(out);
+    const qsizetype n = cell.size();
+    qsizetype w = 0;
+    qsizetype k = FindChar(cell, u'>', 0);
+    while (k >= 0) {
+        // Visible text runs from after this '>' to the next '<' or '>'.
+        qsizetype e = k + 1;
+        while (e < n && s[e] != u'<' && s[e] != u'>')
+            ++e;
+        w += CopySegment(s, k + 1, e, d + w, ampToAmp);
+        if (e >= n)
+            break;
+        k = s[e] == u'>' ? e : FindChar(cell, u'>', e + 1);
+    }
+    return w;
+}
+
+} // namespace TextScan

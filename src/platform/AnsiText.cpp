@@ -84,11 +84,18 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
         return fail(FileReadError::ReadFailed);
     if (f.size() > cap)
         return fail(FileReadError::TooLarge);
-    // Read in pieces rather than asking for cap + 1 bytes at once: that would reserve the
-    // whole cap on every small page read.
-    QByteArray bytes;
-    bytes.reserve(f.size());
-    for (;;) {
+    // Read straight into a buffer sized for the file (not for the cap); a file that grew
+    // meanwhile is read on in pieces up to the cap.
+    QByteArray bytes(qsizetype(f.size()), Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const qint64 got = f.read(bytes.data() + used, bytes.size() - used);
+        if (got <= 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(used);
+    while (!f.atEnd()) {
         const QByteArray chunk = f.read(qMin<qint64>(qint64(1) << 20, cap + 1 - bytes.size()));
         if (chunk.isEmpty())
             break;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,6 +19,13 @@ namespace {
 bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
 {
     return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+}
+
+// memcpy of n characters; nothing at all for none (the pointers may then be null).
+void CopyChars(char16_t* to, const char16_t* from, qsizetype n)
+{
+    if (n > 0)
+        std::memcpy(to, from, size_t(n) * sizeof(char16_t));
 }
 
 bool IsAsciiLetter(char16_t c)
@@ -135,6 +143,70 @@ qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from)
                      });
 }
 
+namespace {
+
+struct Match
+{
+    qsizetype at;
+    qsizetype pair;
+};
+
+// Writes each match's replacement: in place when every length stays, else into one
+// allocation of the final size. The pairs must not point into the text.
+void Rewrite(QString& text, const Pair* pairs, const std::vector<Match>& matches, bool sameLengths,
+             bool noneLonger)
+{
+    if (matches.empty())
+        return;
+    if (noneLonger && !sameLengths) {
+        // The text only shrinks: closed up in place, left to right.
+        char16_t* d = reinterpret_cast<char16_t*>(text.data());
+        qsizetype w = matches.front().at, from = w;
+        for (size_t i = 0; i < matches.size(); ++i) {
+            const Match& m = matches[i];
+            if (m.at > from)
+                std::memmove(d + w, d + from, size_t(m.at - from) * sizeof(char16_t));
+            w += m.at - from;
+            const QStringView to = pairs[m.pair].to;
+            CopyChars(d + w, to.utf16(), to.size());
+            w += to.size();
+            from = m.at + pairs[m.pair].from.size();
+        }
+        if (text.size() > from)
+            std::memmove(d + w, d + from, size_t(text.size() - from) * sizeof(char16_t));
+        text.truncate(w + (text.size() - from));
+        return;
+    }
+    if (sameLengths) {
+        char16_t* d = reinterpret_cast<char16_t*>(text.data());
+        for (const Match& m : matches) {
+            const QStringView to = pairs[m.pair].to;
+            CopyChars(d + m.at, to.utf16(), to.size());
+        }
+        return;
+    }
+    const qsizetype n = text.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype size = n;
+    for (const Match& m : matches)
+        size += pairs[m.pair].to.size() - pairs[m.pair].from.size();
+    QString out(size, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    qsizetype from = 0;
+    for (const Match& m : matches) {
+        CopyChars(d, h + from, m.at - from);
+        d += m.at - from;
+        const QStringView to = pairs[m.pair].to;
+        CopyChars(d, to.utf16(), to.size());
+        d += to.size();
+        from = m.at + pairs[m.pair].from.size();
+    }
+    CopyChars(d, h + from, n - from);
+    text = std::move(out);
+}
+
+} // namespace
+
 void ReplaceAll(QString& text, QStringView find, QStringView with)
 {
     if (find.isEmpty()) {
@@ -148,26 +220,13 @@ void ReplaceAll(QString& text, QStringView find, QStringView with)
         return;
     // The views may point into the text itself, which changes below.
     const QString findCopy = find.toString(), withCopy = with.toString();
-    const qsizetype f = findCopy.size(), w = withCopy.size();
-    if (f == w) {
-        QChar* d = text.data();
-        while (at >= 0) {
-            std::memcpy(d + at, withCopy.constData(), size_t(w) * sizeof(QChar));
-            at = Find(text, findCopy, at + f);
-        }
-        return;
-    }
-    QString out;
-    out.reserve(w > f ? text.size() + text.size() / 8 : text.size());
-    qsizetype done = 0;
+    const Pair pair{findCopy, withCopy};
+    std::vector<Match> matches;
     while (at >= 0) {
-        out.append(text.constData() + done, at - done);
-        out.append(withCopy);
-        done = at + f;
-        at = Find(text, findCopy, done);
+        matches.push_back({at, 0});
+        at = Find(text, findCopy, at + findCopy.size());
     }
-    out.append(text.constData() + done, text.size() - done);
-    text = std::move(out);
+    Rewrite(text, &pair, matches, findCopy.size() == withCopy.size(), findCopy.size() >= withCopy.size());
 }
 
 namespace {
@@ -199,7 +258,8 @@ bool Independent(const Pair* pairs, qsizetype first, qsizetype j)
 
 constexpr qsizetype MaxPassPairs = 8;
 
-// Applies the independent pairs [first, last) in one left-to-right pass.
+// Applies the independent pairs [first, last) in one left-to-right pass: the matches are
+// found first, then the text is rewritten in place (same lengths) or into one allocation.
 void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
 {
     if (last - first == 1) {
@@ -208,32 +268,35 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
     }
     char16_t firsts[MaxPassPairs];
     qsizetype distinct = 0;
+    bool sameLengths = true, noneLonger = true;
     for (qsizetype i = first; i < last; ++i) {
+        noneLonger = noneLonger && pairs[i].to.size() <= pairs[i].from.size();
         const char16_t c = pairs[i].from[0].unicode();
         if (std::find(firsts, firsts + distinct, c) == firsts + distinct)
             firsts[distinct++] = c;
+        sameLengths = sameLengths && pairs[i].from.size() == pairs[i].to.size();
     }
     const qsizetype n = text.size();
     const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
-    // The pair matching at k, or -1.
+    // The pair matching at k, or -1. Tags share their first character, so the second and
+    // the last are tested before the rest.
     const auto matchAt = [&](qsizetype k) -> qsizetype {
         for (qsizetype i = first; i < last; ++i) {
             const QStringView from = pairs[i].from;
-            if (from.size() <= n - k && SameChars(h + k, from.utf16(), from.size()))
+            const qsizetype m = from.size();
+            if (m > n - k || h[k] != from[0].unicode())
+                continue;
+            if (m > 1 && (h[k + 1] != from[1].unicode() || h[k + m - 1] != from[m - 1].unicode()))
+                continue;
+            if (SameChars(h + k, from.utf16(), m))
                 return i;
         }
         return -1;
     };
-    QString out;
-    bool changed = false;
-    qsizetype done = 0; // text before this index is in out (once changed)
-    const auto take = [&](qsizetype k, qsizetype pair) {
-        if (!changed) {
-            changed = true;
-            out.reserve(n + n / 16 + 16);
-        }
-        out.append(reinterpret_cast<const QChar*>(h) + done, k - done);
-        out.append(pairs[pair].to);
+    std::vector<Match> matches;
+    qsizetype done = 0; // end of the last match
+    const auto found = [&](qsizetype k, qsizetype pair) {
+        matches.push_back({k, pair});
         done = k + pairs[pair].from.size();
     };
     qsizetype k = 0;
@@ -247,20 +310,17 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
         for (qsizetype c = 1; c < distinct; ++c)
             hit = _mm_or_si128(hit, _mm_cmpeq_epi16(a, v[c]));
         unsigned mask = unsigned(_mm_movemask_epi8(hit));
-        qsizetype next = k + 8;
         while (mask) {
             const qsizetype at = k + __builtin_ctz(mask) / 2;
             mask &= mask - 1;
             mask &= mask - 1;
             if (at < done)
-                continue; // inside a match already replaced
+                continue; // inside a match already taken
             const qsizetype pair = matchAt(at);
-            if (pair >= 0) {
-                take(at, pair);
-                next = std::max(next, done);
-            }
+            if (pair >= 0)
+                found(at, pair);
         }
-        k = std::max(next, done);
+        k = std::max(k + 8, done);
     }
 #endif
     for (; k < n; ++k) {
@@ -268,14 +328,11 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
             continue;
         const qsizetype pair = matchAt(k);
         if (pair >= 0) {
-            take(k, pair);
+            found(k, pair);
             k = done - 1;
         }
     }
-    if (!changed)
-        return;
-    out.append(reinterpret_cast<const QChar*>(h) + done, n - done);
-    text = std::move(out);
+    Rewrite(text, pairs, matches, sameLengths, noneLonger);
 }
 
 } // namespace
@@ -323,7 +380,7 @@ namespace {
 qsizetype CopySegment(const char16_t* s, qsizetype from, qsizetype to, char16_t* out, bool amp)
 {
     if (!amp) {
-        std::memcpy(out, s + from, size_t(to - from) * sizeof(char16_t));
+        CopyChars(out, s + from, to - from);
         return to - from;
     }
     qsizetype w = 0;

@@ -10,6 +10,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 QString ReadFileText(const QString &path)
 {
     return ReadAnsiFile(path, kMaxFileBytes);
@@ -85,6 +87,34 @@ QString StripTags(QString &text, bool brToCrlf, bool ampToAmp, bool getHref)
     QString out(text.size(), Qt::Uninitialized);
     out.truncate(TextScan::CopyVisible(text, out.data(), false));
     return out;
+}
+
+QString LinkAddress(QStringView cell)
+{
+    // The spellings StripTags makes one never overlap the marker's quote or the closing
+    // "\">", and "&amp;" holds none of their characters: so the first link and its end are
+    // found where StripTags finds them, and only the address itself is rewritten.
+    static const QStringView spellings[] = {u"A href", u"A HREF", u"A Href", u"a href"};
+    qsizetype at = TextScan::FindChar(cell, u'<');
+    for (; at >= 0; at = TextScan::FindChar(cell, u'<', at + 1)) {
+        const QStringView rest = cell.mid(at + 1);
+        if (rest.size() < 8 || rest[6] != u'=' || rest[7] != u'"')
+            continue;
+        if (std::any_of(std::begin(spellings), std::end(spellings),
+                        [&](QStringView s) { return rest.startsWith(s); }))
+            break;
+    }
+    if (at < 0)
+        return QString();
+    const qsizetype end = TextScan::Find(cell, u"\">", at);
+    const qsizetype from = at + 9;
+    if (end < from)
+        return QString();
+    QString address = cell.mid(from, end - from).toString();
+    TextScan::ReplaceAll(address, u"&amp;", u"&");
+    static const TextScan::Pair href[] = {{u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
+    TextScan::ReplaceChain(address, href, 3);
+    return address;
 }
 
 QString VisibleText(QStringView cell, bool ampToAmp)

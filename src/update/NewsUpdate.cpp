@@ -42,30 +42,37 @@ QString PrepareNewsPage(QString text)
     return text;
 }
 
-// The row text of one table row; nullopt when a cell is not closed.
-std::optional<QString> RowText(QStringView row)
+// The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
+// closed.
+std::optional<QString> RowLine(QStringView row)
 {
     QString out;
+    out.reserve(row.size() / 2 + 8);
+    out += QLatin1Char('"');
     qsizetype pos = 0;
     int cell = 0;
     for (qsizetype steps = 0; steps <= row.size(); ++steps) {
         const qsizetype td = TextScan::Find(row, u"<td", pos);
         if (td < 0)
-            return out;
+            break;
         const qsizetype tdEnd = TextScan::Find(row, u"</td>", td);
         if (tdEnd < 0)
             return std::nullopt;
         const QStringView text = row.mid(td, tdEnd - td);
         if (cell == 4) {
-            const QString link = StripTags(text.toString(), false, true, true);
-            if (!link.isEmpty())
-                out += QStringLiteral(" #") + link + QLatin1Char('#');
+            const QString link = LinkAddress(text);
+            if (!link.isEmpty()) {
+                out += QLatin1String(" #");
+                out += link;
+                out += QLatin1Char('#');
+            }
         }
         out += QLatin1Char(' ');
         out += VisibleText(text, true);
         ++cell;
         pos = tdEnd;
     }
+    out += QLatin1String(";\"");
     return out;
 }
 
@@ -95,10 +102,10 @@ QStringList NewsHeadlineLines(const QString& page)
         const qsizetype trEnd = TextScan::Find(table, u"</tr>", tr);
         if (trEnd < 0)
             break;
-        const std::optional<QString> row = RowText(table.mid(tr, trEnd - tr));
-        if (!row)
+        std::optional<QString> line = RowLine(table.mid(tr, trEnd - tr));
+        if (!line)
             break;
-        lines.append(QLatin1Char('"') + *row + QStringLiteral(";\""));
+        lines.append(std::move(*line));
         pos = trEnd;
     }
     return lines;

@@ -266,15 +266,21 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
         ReplaceAll(text, pairs[first].from, pairs[first].to);
         return;
     }
-    char16_t firsts[MaxPassPairs];
-    qsizetype distinct = 0;
-    bool sameLengths = true, noneLonger = true;
+    char16_t firsts[MaxPassPairs], seconds[MaxPassPairs];
+    qsizetype distinct = 0, distinctSeconds = 0;
+    bool sameLengths = true, noneLonger = true, allLong = true;
     for (qsizetype i = first; i < last; ++i) {
         noneLonger = noneLonger && pairs[i].to.size() <= pairs[i].from.size();
         const char16_t c = pairs[i].from[0].unicode();
         if (std::find(firsts, firsts + distinct, c) == firsts + distinct)
             firsts[distinct++] = c;
         sameLengths = sameLengths && pairs[i].from.size() == pairs[i].to.size();
+        allLong = allLong && pairs[i].from.size() > 1;
+        if (allLong) {
+            const char16_t c2 = pairs[i].from[1].unicode();
+            if (std::find(seconds, seconds + distinctSeconds, c2) == seconds + distinctSeconds)
+                seconds[distinctSeconds++] = c2;
+        }
     }
     const qsizetype n = text.size();
     const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
@@ -301,14 +307,26 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
     };
     qsizetype k = 0;
 #if BRIX_TEXTSCAN_SSE2
-    __m128i v[MaxPassPairs];
+    // Candidates: a first character of some pair, followed (when every pair has two
+    // characters or more) by a second character of some pair. Tags all start with '<', so
+    // the second character is what thins the candidates out.
+    __m128i v[MaxPassPairs], v2[MaxPassPairs];
     for (qsizetype c = 0; c < distinct; ++c)
         v[c] = _mm_set1_epi16(short(firsts[c]));
-    while (k + 8 <= n) {
+    for (qsizetype c = 0; c < distinctSeconds; ++c)
+        v2[c] = _mm_set1_epi16(short(seconds[c]));
+    while (k + 9 <= n) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
         __m128i hit = _mm_cmpeq_epi16(a, v[0]);
         for (qsizetype c = 1; c < distinct; ++c)
             hit = _mm_or_si128(hit, _mm_cmpeq_epi16(a, v[c]));
+        if (allLong) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k + 1));
+            __m128i hit2 = _mm_cmpeq_epi16(b, v2[0]);
+            for (qsizetype c = 1; c < distinctSeconds; ++c)
+                hit2 = _mm_or_si128(hit2, _mm_cmpeq_epi16(b, v2[c]));
+            hit = _mm_and_si128(hit, hit2);
+        }
         unsigned mask = unsigned(_mm_movemask_epi8(hit));
         while (mask) {
             const qsizetype at = k + __builtin_ctz(mask) / 2;

@@ -2,6 +2,8 @@
 // table into the stock's headline file, one quoted line per table row.
 #include "UpdateTasks.h"
 
+#include <QVarLengthArray>
+
 #include "DownloadPage.h"
 #include "TaskText.h"
 #include "core/MainHost.h"
@@ -29,7 +31,8 @@ QString PrepareNewsPage(QString text)
     const qsizetype to = TextScan::Find(text, u"</html>", from);
     if (to < 0)
         return QString();
-    text = text.mid(from, to - from);
+    text.truncate(to);
+    text.remove(0, from);
     TextScan::RemoveChars(text, u'\t', u'\n');
     static const TextScan::Pair chain[] = {
         {u"  ", u""},
@@ -40,6 +43,19 @@ QString PrepareNewsPage(QString text)
     };
     TextScan::ReplaceChain(text, chain, std::size(chain));
     return text;
+}
+
+// Appends the cell's visible text with "&amp;" as "&", blanks trimmed at both ends, as
+// VisibleText gives it, without a string of its own.
+void AppendVisible(QStringView cell, QString& out)
+{
+    QVarLengthArray<QChar, 512> buffer(cell.size());
+    qsizetype to = TextScan::CopyVisible(cell, buffer.data(), true), from = 0;
+    while (from < to && buffer[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && buffer[to - 1] == QLatin1Char(' '))
+        --to;
+    out.append(buffer.constData() + from, to - from);
 }
 
 // The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
@@ -68,7 +84,7 @@ std::optional<QString> RowLine(QStringView row)
             }
         }
         out += QLatin1Char(' ');
-        out += VisibleText(text, true);
+        AppendVisible(text, out);
         ++cell;
         pos = tdEnd;
     }

@@ -1,6 +1,9 @@
 // Two implementations of the same job timed in one benchmark: every iteration runs both,
 // the order swapping from one iteration to the next so neither always finds warm caches.
 // The medians and their ratio are kept as counters and printed again at the end of the run.
+// Work done in this thread alone is timed by the thread's CPU clock, so other programs on a
+// shared machine do not decide the ratio; work that waits on another thread or process (a
+// fetch) is timed by the wall clock.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace Bench {
 
@@ -36,25 +41,34 @@ inline double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+enum class Timing { ThreadCpu, Wall };
+
+inline double Seconds(Timing timing)
+{
+    if (timing == Timing::Wall)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Runs ours and baseline alternately while the state asks; records the medians.
 // goal > 0 states the wanted speed-up of ours over the baseline (baseline / ours).
 template <class Ours, class Baseline>
 void Alternate(benchmark::State& state, const std::string& name, const std::string& baselineName, double goal,
-               Ours ours, Baseline baseline)
+               Ours ours, Baseline baseline, Timing timing = Timing::ThreadCpu)
 {
-    using Clock = std::chrono::steady_clock;
     std::vector<double> a, b;
     bool oursFirst = true;
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {
             const bool runOurs = (side == 0) == oursFirst;
-            const auto t0 = Clock::now();
+            const double t0 = Seconds(timing);
             if (runOurs)
                 benchmark::DoNotOptimize(ours());
             else
                 benchmark::DoNotOptimize(baseline());
-            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-            (runOurs ? a : b).push_back(s);
+            (runOurs ? a : b).push_back(Seconds(timing) - t0);
         }
         oursFirst = !oursFirst;
     }

@@ -147,7 +147,7 @@ void BM_DownloadPage_vs_libcurl(benchmark::State& state)
     const int curlOk = base();
     if (Bench::SameResult(state, HoldsPage(target) && HoldsPage(curlTarget) && curlOk == PageCount,
                           "both cache files must hold the served page"))
-        Bench::Alternate(state, "fetch 201 pages of 20 KB", "libcurl", 1.0 / 1.2, ours, base);
+        Bench::Alternate(state, "fetch 201 pages of 20 KB", "libcurl", 1.0 / 1.2, ours, base, Bench::Timing::Wall);
     Downloads().FetchObject = nullptr;
 }
 

@@ -2,9 +2,19 @@
 #include "platform/DoEvents.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 void DoEvents()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void DoEventsPaced()
+{
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < 10)
+        return;
+    DoEvents();
+    sinceLast.start();
 }

@@ -373,21 +373,43 @@ void ReplaceChain(QString& text, const Pair* pairs, qsizetype count)
     }
 }
 
+qsizetype FindEither(QStringView hay, char16_t a, char16_t b, qsizetype from)
+{
+    const char16_t* h = hay.utf16();
+    const qsizetype n = hay.size();
+    qsizetype k = from < 0 ? 0 : from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, va), _mm_cmpeq_epi16(x, vb))));
+        if (mask)
+            return k + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; k < n; ++k)
+        if (h[k] == a || h[k] == b)
+            return k;
+    return -1;
+}
+
 void RemoveChars(QString& text, char16_t a, char16_t b)
 {
-    const qsizetype n = text.size();
-    qsizetype k = 0;
-    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
-    while (k < n && s[k] != a && s[k] != b)
-        ++k;
-    if (k == n)
+    qsizetype k = FindEither(text, a, b, 0);
+    if (k < 0)
         return;
-    char16_t* d = reinterpret_cast<char16_t*>(text.data()); // detaches: read from d from here on
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype n = text.size();
     qsizetype w = k;
-    for (; k < n; ++k) {
-        const char16_t c = d[k];
-        if (c != a && c != b)
-            d[w++] = c;
+    while (k < n) {
+        // k holds a removed character: keep the run up to the next one.
+        const qsizetype next = FindEither(QStringView(d, n), a, b, k + 1);
+        const qsizetype end = next < 0 ? n : next;
+        if (end > k + 1)
+            std::memmove(d + w, d + k + 1, size_t(end - k - 1) * sizeof(char16_t));
+        w += end - k - 1;
+        k = end;
     }
     text.truncate(w);
 }

@@ -32,6 +32,8 @@ struct Pair
 // of another or the text an earlier one wrote) are applied together in one pass.
 void ReplaceChain(QString& text, const Pair* pairs, qsizetype count);
 
+// Index of the first `a` or `b` at or after `from`; -1 when neither is there.
+qsizetype FindEither(QStringView hay, char16_t a, char16_t b, qsizetype from = 0);
 // Every character removed that is `a` or `b`.
 void RemoveChars(QString& text, char16_t a, char16_t b);
 

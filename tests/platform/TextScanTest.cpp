@@ -133,9 +133,13 @@ TEST(TextScan, ReplaceLeavesAnUnmatchedTextShared)
     EXPECT_TRUE(text.isSharedWith(copy));
 }
 
-TEST(TextScan, RemoveChars)
+TEST(TextScan, RemoveCharsMatchesQtRemove)
 {
-    QString text = QStringLiteral("\ta\nb\t\tc\n");
-    TextScan::RemoveChars(text, u'\t', u'\n');
-    EXPECT_EQ(text, QStringLiteral("abc"));
+    QRandomGenerator rng(5);
+    for (int round = 0; round < 200; ++round) {
+        QString text = RandomText(rng, QStringLiteral("ab\t\n"), int(rng.bounded(0, 40)));
+        const QString expected = QString(text).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
+        TextScan::RemoveChars(text, u'\t', u'\n');
+        ASSERT_EQ(text, expected);
+    }
 }

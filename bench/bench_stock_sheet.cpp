@@ -44,11 +44,11 @@ Bench::Tally ParseBalanceSheet(const QByteArray& bytes)
 {
     using namespace Sheet;
     QString page = DecodeAnsi(bytes);
-    page = ReplaceChain(page, {{"HTML", "html"}, {"Html", "html"}});
+    page = ReplaceChain(std::move(page), {{"HTML", "html"}, {"Html", "html"}});
     const qsizetype at = Find(page, QStringLiteral("Annual Balance Sheet"));
     const qsizetype start = Find(page, QStringLiteral("<table"), at);
     QString table = Take(page, start, Find(page, QStringLiteral("</table>"), start));
-    table = ReplaceChain(table, {{"\t", " "},
+    table = ReplaceChain(std::move(table), {{"\t", " "},
                                  {"TD", "td"},
                                  {"Td", "td"},
                                  {"TR", "tr"},

@@ -29,7 +29,8 @@ struct Pair
 };
 // Applies the pairs in order, with the result of applying each one to the whole text in
 // turn. Runs of pairs that cannot affect one another (no match of one can overlap a match
-// of another or the text an earlier one wrote) are applied together in one pass.
+// of another or the text an earlier one wrote) are applied together in one pass. The pairs
+// must not point into the text.
 void ReplaceChain(QString& text, const Pair* pairs, qsizetype count);
 
 // Index of the first `a` or `b` at or after `from`; -1 when neither is there.

@@ -1,20 +1,23 @@
-// 201 page fetches from a loopback HTTP server through DownloadPage, beside
-// curl fetching the same 201 URLs one after another; prints the time ratio.
-// DownloadPage replaces each file atomically and durably (flushed to disk),
-// curl just writes it: run with TMPDIR on a memory file system to compare the
-// transfers alone.
+// 201 page fetches of 20 KB from a loopback HTTP server through DownloadPage into a cache
+// file, beside libcurl's easy interface (one handle, in this process) fetching the same 201
+// URLs into a file, the two alternating in one run; both files must hold the served page.
+// Prints the time per page and the ratio. DownloadPage replaces its file whole through a
+// save file; the cache folder is on TMPDIR.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "SideBySide.h"
 
 #include "platform/net/Inet.h"
 #include "update/DownloadPage.h"
@@ -24,12 +27,13 @@ namespace {
 
 constexpr int PageCount = 201;
 
-// Serves a 20 KB page for every path, from its own thread so that curl (a
-// separate process the main thread waits for) is answered too.
+// Serves a 20 KB page for every path, from its own thread so that libcurl (in this
+// process, blocking the main thread) is answered too.
 class PageServer : public QTcpServer
 {
 public:
     PageServer() : m_page(20 * 1024, 'x') {}
+    const QByteArray& Page() const { return m_page; }
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -83,50 +87,68 @@ struct Fixture
 };
 
 Fixture* g_fixture = nullptr;
-double g_engineSeconds = 0;
-double g_curlSeconds = 0;
 
-void BM_DownloadPage201(benchmark::State& state)
+size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+}
+
+// libcurl's easy interface, one handle for every page, each body written to its file.
+struct CurlFetch
+{
+    CURL* handle = curl_easy_init();
+    ~CurlFetch() { curl_easy_cleanup(handle); }
+
+    bool Get(const QByteArray& url, const QByteArray& path)
+    {
+        FILE* file = std::fopen(path.constData(), "wb");
+        if (!file)
+            return false;
+        curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteToFile);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, file);
+        const bool ok = curl_easy_perform(handle) == CURLE_OK;
+        return std::fclose(file) == 0 && ok;
+    }
+};
+
+bool HoldsPage(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == g_fixture->server->Page();
+}
+
+void BM_DownloadPage_vs_libcurl(benchmark::State& state)
 {
     Inet inet;
     inet.RequestTimeout = 30;
     Downloads().FetchObject = &inet;
     const QString target = g_fixture->dir.filePath(QStringLiteral("page.Sh"));
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+    const QString curlTarget = g_fixture->dir.filePath(QStringLiteral("curl.Sh"));
+    const QByteArray curlPath = QFile::encodeName(curlTarget);
+    std::vector<QByteArray> curlUrls;
+    for (const QString& url : g_fixture->urls)
+        curlUrls.push_back(url.toLatin1());
+    CurlFetch curl;
+
+    const auto ours = [&] {
         for (const QString& url : g_fixture->urls)
             DownloadPage(target, url, QStringLiteral("bench"));
-        total += clock.nsecsElapsed() / 1e9;
-    }
-    g_engineSeconds = total / double(state.iterations());
+        return 0;
+    };
+    const auto base = [&] {
+        int ok = 0;
+        for (const QByteArray& url : curlUrls)
+            ok += curl.Get(url, curlPath);
+        return ok;
+    };
+    QFile::remove(target);
+    ours();
+    const int curlOk = base();
+    if (Bench::SameResult(state, HoldsPage(target) && HoldsPage(curlTarget) && curlOk == PageCount,
+                          "both cache files must hold the served page"))
+        Bench::Alternate(state, "fetch 201 pages of 20 KB", "libcurl", 1.0 / 1.2, ours, base, Bench::Timing::Wall);
     Downloads().FetchObject = nullptr;
-}
-
-void BM_Curl201(benchmark::State& state)
-{
-    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
-    if (curl.isEmpty()) {
-        state.SkipWithError("curl not found");
-        return;
-    }
-    // Each page into a file of its own, as the engine stores every page.
-    QStringList args = {QStringLiteral("-s"), QStringLiteral("--no-keepalive")};
-    for (const QString& url : g_fixture->urls) {
-        args << QStringLiteral("-o") << g_fixture->dir.filePath(QStringLiteral("curl.Sh")) << url;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(curl, args);
-        process.waitForFinished(120000);
-        total += clock.nsecsElapsed() / 1e9;
-    }
-    g_curlSeconds = total / double(state.iterations());
 }
 
 } // namespace
@@ -134,16 +156,19 @@ void BM_Curl201(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     Fixture fixture;
     g_fixture = &fixture;
-    benchmark::RegisterBenchmark("DownloadPage_201_pages", BM_DownloadPage201)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("curl_201_pages", BM_Curl201)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DownloadPage_vs_libcurl_201_pages", BM_DownloadPage_vs_libcurl)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_engineSeconds > 0 && g_curlSeconds > 0)
-        std::printf("DownloadPage %.1f ms, curl %.1f ms, ratio DownloadPage/curl = %.2f\n",
-                    g_engineSeconds * 1000, g_curlSeconds * 1000, g_engineSeconds / g_curlSeconds);
+    for (const Bench::RatioLine& r : Bench::Ratios())
+        std::printf("per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio DownloadPage/libcurl = %.2f (goal <= 1.2)\n",
+                    r.ours * 1e3 / PageCount, r.baseline * 1e3 / PageCount, r.baseline > 0 ? r.ours / r.baseline : 0);
+    Bench::PrintRatios();
     g_fixture = nullptr;
+    curl_global_cleanup();
     return 0;
 }

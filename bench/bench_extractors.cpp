@@ -1,12 +1,13 @@
-// Parse_Quote's and Parse_News's extraction on 1 MB pages, beside a memchr
-// scan of the same bytes in the same run; prints MB/s and the ratios.
+// The quote, recommendation and news extractors on 1 MB pages (as the update run reads
+// them: decoded, lines joined), beside libxml2 parsing the same bytes and collecting every
+// td/th text, in the same run. Each pair must agree on what it found before a ratio is
+// printed. The quote page also comes in 100 KB and 10 MB to show linear growth.
+#include "LibxmlCells.h"
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/AnsiText.h"
 #include "stocks/StockRecords.h"
@@ -15,87 +16,148 @@
 
 namespace {
 
-constexpr qsizetype PageBytes = 1024 * 1024;
+constexpr qsizetype Megabyte = 1024 * 1024;
 
-QByteArray QuotePage()
+QByteArray QuotePage(qsizetype bytes)
 {
     QByteArray page = "<html><body>\r\n<!-- SECTION: single stock quote -->\r\n<table>\r\n";
     int i = 0;
-    while (page.size() < PageBytes - 100) {
+    while (page.size() < bytes - 100) {
         page += "<tr><TD><font face=arial size=-1>Label " + QByteArray::number(i)
-                + "</font></TD><Td align=right>&nbsp;</Td><td><b>12<SUP>3/8</SUP> &amp; more</b></td></tr>\r\n";
+                + "</font></TD><Td align=right>&nbsp;</Td><td><b>12.375 &amp; " + QByteArray::number(i)
+                + "</b></td></tr>\r\n";
         ++i;
     }
     page += "</table>\r\n!--END: of insert\r\n</body></html>\r\n";
     return page;
 }
 
-QByteArray NewsPage()
+QByteArray NewsPage(qsizetype bytes)
 {
     QByteArray page = "<HTML><body>\r\n<b>Recent News</b><table><tr><td>x</td></tr></table>\r\n<TABLE>\r\n";
     int i = 0;
-    while (page.size() < PageBytes - 100) {
+    while (page.size() < bytes - 100) {
         page += "<TR><td>Mon</td><td>9:30</td><td>ET</td><td>&#187;</td><td><a href=\"http://news.example/s/"
                 + QByteArray::number(i) + "?a=1&amp;b=2\">Headline number " + QByteArray::number(i)
-                + "  of  the day</a> - <i>Wire</i></td></TR>\r\n";
+                + " of the day</a> - <i>Wire</i></td></TR>\r\n";
         ++i;
     }
     page += "</table>\r\n</body></HTML>\r\n";
     return page;
 }
 
-struct Result
+QByteArray RecommendationPage(qsizetype bytes)
 {
-    double bytesPerSecond = 0;
-};
-Result g_quote, g_news, g_memchr;
-
-template <class Work>
-void Measure(benchmark::State& state, const QByteArray& bytes, Result& out, Work work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(work(bytes));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-    out.bytesPerSecond = double(state.iterations()) * double(bytes.size()) / seconds;
+    QByteArray page = "<html><body><table>\r\n";
+    for (int i = 0; page.size() < bytes - 300; ++i)
+        page += "<tr><td>Broker " + QByteArray::number(i) + "</td><td>Hold</td></tr>\r\n";
+    page += "<tr><td>Current Average Recommendation</td><td><font color=#0000ee>2.15</font></td></tr>\r\n"
+            "</table></body></html>\r\n";
+    return page;
 }
 
-// Decode, join the lines and parse, as Parse_Quote does after reading its file.
-void BM_ParseQuote(benchmark::State& state)
+QString Ours(const QByteArray& bytes)
 {
-    static const QByteArray page = QuotePage();
-    Measure(state, page, g_quote, [](const QByteArray& bytes) {
-        StockRecord record;
-        return ParseQuoteText(JoinLines(DecodeAnsi(bytes)), record).size();
-    });
+    return JoinLines(DecodeAnsi(bytes));
 }
 
-void BM_ParseNews(benchmark::State& state)
+// libxml2's cells with the non-breaking spaces and blanks taken out, empty ones dropped.
+std::vector<std::string> FilledCells(const QByteArray& page)
 {
-    static const QByteArray page = NewsPage();
-    Measure(state, page, g_news,
-            [](const QByteArray& bytes) { return NewsHeadlineLines(JoinLines(DecodeAnsi(bytes))).size(); });
-}
-
-void BM_MemchrScan(benchmark::State& state)
-{
-    static const QByteArray page = NewsPage();
-    Measure(state, page, g_memchr, [](const QByteArray& bytes) {
-        size_t count = 0;
-        const char* p = bytes.constData();
-        const char* e = p + bytes.size();
-        while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
-            ++count;
-            ++p;
+    std::vector<std::string> out;
+    for (std::string c : Bench::LibxmlCells(page)) {
+        std::string kept;
+        for (size_t k = 0; k < c.size(); ++k) {
+            if (c[k] == ' ')
+                continue;
+            if (static_cast<unsigned char>(c[k]) == 0xC2 && k + 1 < c.size()
+                && static_cast<unsigned char>(c[k + 1]) == 0xA0) {
+                ++k;
+                continue;
+            }
+            kept += c[k];
         }
-        return count;
-    });
+        if (!kept.empty())
+            out.push_back(kept);
+    }
+    return out;
 }
 
-BENCHMARK(BM_ParseQuote)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseNews)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMicrosecond);
+std::string NoBlanks(const QString& s)
+{
+    std::string out = s.toStdString();
+    std::erase(out, ' ');
+    return out;
+}
+
+std::string SizeName(int64_t kb)
+{
+    return kb >= 1024 ? std::to_string(kb / 1024) + " MB" : std::to_string(kb) + " KB";
+}
+
+void BM_Quote_vs_libxml2(benchmark::State& state)
+{
+    const QByteArray page = QuotePage(state.range(0) * 1024);
+    StockRecord record;
+    const QString name = ParseQuoteText(Ours(page), record);
+    const std::vector<std::string> cells = FilledCells(page);
+    const bool same = cells.size() > 37 && NoBlanks(name) == cells[0] && NoBlanks(record.LastSale) == cells[3]
+        && NoBlanks(record.Industry) == cells[37];
+    if (!Bench::SameResult(state, same, "quote fields against libxml2's cells 0, 3 and 37"))
+        return;
+    Bench::Alternate(state, "quote extractor " + SizeName(state.range(0)), "libxml2", 10.0,
+                     [&] {
+                         StockRecord r;
+                         return ParseQuoteText(Ours(page), r).size();
+                     },
+                     [&] { return FilledCells(page).size(); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+void BM_News_vs_libxml2(benchmark::State& state)
+{
+    const QByteArray page = NewsPage(Megabyte);
+    const QStringList lines = NewsHeadlineLines(Ours(page));
+    const std::vector<std::string> cells = Bench::LibxmlCells(page);
+    // One cell before the news table, five per headline row.
+    const size_t rows = (cells.size() - 1) / 5;
+    const bool same = !lines.isEmpty() && size_t(lines.size()) == rows
+        && lines.last().contains(QString::fromStdString(cells[cells.size() - 1]).remove(QStringLiteral(" - Wire")));
+    if (!Bench::SameResult(state, same,
+                           "ours " + std::to_string(lines.size()) + " headlines, libxml2 " + std::to_string(rows)
+                               + " rows"))
+        return;
+    Bench::Alternate(state, "news extractor 1 MB", "libxml2", 10.0,
+                     [&] { return NewsHeadlineLines(Ours(page)).size(); },
+                     [&] { return Bench::LibxmlCells(page).size(); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+void BM_Recommendation_vs_libxml2(benchmark::State& state)
+{
+    const QByteArray page = RecommendationPage(Megabyte);
+    const auto libxmlValue = [&] {
+        const std::vector<std::string> cells = Bench::LibxmlCells(page);
+        for (size_t k = 0; k + 1 < cells.size(); ++k)
+            if (cells[k] == "Current Average Recommendation")
+                return cells[k + 1];
+        return std::string();
+    };
+    const std::optional<QString> ours = RecommendationText(Ours(page));
+    const std::string base = libxmlValue();
+    if (!Bench::SameResult(state, ours && !base.empty() && ours->toStdString() == base,
+                           "ours '" + (ours ? ours->toStdString() : std::string("none")) + "', libxml2 '" + base
+                               + "'"))
+        return;
+    Bench::Alternate(state, "recommendation extractor 1 MB", "libxml2", 10.0,
+                     [&] { return RecommendationText(Ours(page)).value_or(QString()).size(); },
+                     [&] { return libxmlValue().size(); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+BENCHMARK(BM_Quote_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_News_vs_libxml2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recommendation_vs_libxml2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -105,12 +167,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_memchr.bytesPerSecond > 0) {
-        const double m = g_memchr.bytesPerSecond;
-        std::printf("1 MB pages: Parse_Quote %.1f MB/s, Parse_News %.1f MB/s, memchr %.1f MB/s; "
-                    "ratio quote/memchr = %.4f, news/memchr = %.4f\n",
-                    g_quote.bytesPerSecond / 1e6, g_news.bytesPerSecond / 1e6, m / 1e6,
-                    g_quote.bytesPerSecond / m, g_news.bytesPerSecond / m);
-    }
+    Bench::PrintRatios();
     return 0;
 }

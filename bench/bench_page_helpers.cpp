@@ -1,5 +1,10 @@
-// Cuts and strips a 2 MB page with the page helpers, as a sheet builder does, beside a plain
-// memchr scan of the same bytes in the same run; prints both throughputs and their ratio.
+// Cuts every table out of a page and strips every cell with the page helpers, as a sheet
+// builder does, beside libxml2 parsing the same bytes and collecting every td/th text, and
+// beside a plain memchr scan for '<'. Both parsers must find the same cells and characters
+// before a ratio is printed. Pages of 100 KB, 2 MB and 10 MB show that the cost grows linearly.
+#include "LibxmlCells.h"
+#include "SideBySide.h"
+
 #include "core/TextHelpers.h"
 #include "platform/AnsiText.h"
 #include "platform/VbString.h"
@@ -7,17 +12,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-QByteArray MakePage()
+
+// Tags in the mixed letter cases real pages use; cells hold nested markup and an entity.
+QByteArray MakePage(qsizetype bytes)
 {
     QByteArray page = "<HTML><BODY>\r\n";
     int table = 0;
-    while (page.size() < 2 * 1024 * 1024) {
-        page += "<TABLE border=0 width=\"100%\">\r\n";
+    while (page.size() < bytes) {
+        page += (table % 2) ? "<Table border=0 width=\"100%\">\r\n" : "<TABLE border=0 width=\"100%\">\r\n";
         for (int r = 0; r < 20; ++r) {
             page += "<TR>";
             for (int c = 0; c < 6; ++c)
@@ -25,97 +31,97 @@ QByteArray MakePage()
                         + "&amp;x</b></font></TD>";
             page += "</TR>\r\n";
         }
-        page += "</table>\r\n";
+        page += (table % 2) ? "</TABLE>\r\n" : "</table>\r\n";
         ++table;
     }
-    return page;
+    return page + "</BODY></HTML>\r\n";
 }
 
-const QByteArray &Page()
+// Decode, make the tags one case, and for every table walk its cells through StripTags.
+Bench::Tally CutAndStrip(const QByteArray& bytes)
 {
-    static const QByteArray page = MakePage();
-    return page;
-}
-
-double g_helperBytesPerSecond = 0;
-double g_memchrBytesPerSecond = 0;
-
-// Decode, lower-case the tags, and for every table walk its rows and cells through StripTags.
-size_t CutAndStrip(const QByteArray &bytes)
-{
+    Bench::Tally tally;
     QString page = DecodeAnsi(bytes);
-    LowerCaseTags(page, {QStringLiteral("<TD"), QStringLiteral("</TD>"), QStringLiteral("<TR"), QStringLiteral("</TR>")});
-    size_t cells = 0;
+    LowerCaseTags(page, {QStringLiteral("<TABLE"), QStringLiteral("<Table"), QStringLiteral("</TABLE>"),
+                         QStringLiteral("</Table>"), QStringLiteral("<TD"), QStringLiteral("</TD>"),
+                         QStringLiteral("<TR"), QStringLiteral("</TR>")});
+    const QString tableOpen = QStringLiteral("<table"), tableClose = QStringLiteral("</table>");
+    const QString cellOpen = QStringLiteral("<td"), cellClose = QStringLiteral("</td>");
     qsizetype pos = 1;
     for (;;) {
-        const qsizetype start = InStr(pos, page, QStringLiteral("<table"));
+        const qsizetype start = InStr(pos, page, tableOpen);
         if (start == 0)
             break;
-        const qsizetype end = InStr(start, page, QStringLiteral("</table>"));
+        const qsizetype end = InStr(start, page, tableClose);
         if (end == 0)
             break;
         const QString table = Mid(page, start, end - start);
-        qsizetype cell = InStr(1, table, QStringLiteral("<td"));
+        qsizetype cell = InStr(1, table, cellOpen);
         while (cell != 0) {
-            const qsizetype close = InStr(cell, table, QStringLiteral("</td>"));
+            const qsizetype close = InStr(cell, table, cellClose);
             if (close == 0)
                 break;
             QString text = Mid(table, cell, close - cell);
-            cells += size_t(StripTags(text, false, true, false).size());
-            cell = InStr(close, table, QStringLiteral("<td"));
+            ++tally.cells;
+            tally.chars += Trim(StripTags(text, false, true, false)).size();
+            cell = InStr(close, table, cellOpen);
         }
         pos = end + 8;
     }
-    return cells;
+    return tally;
 }
 
-size_t MemchrScan(const QByteArray &bytes)
+size_t MemchrScan(const QByteArray& bytes)
 {
     size_t count = 0;
-    const char *p = bytes.constData();
-    const char *e = p + bytes.size();
-    while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
+    const char* p = bytes.constData();
+    const char* e = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
         ++count;
         ++p;
     }
     return count;
 }
 
-void BM_CutAndStrip(benchmark::State &state)
+std::string SizeName(int64_t kb)
 {
-    const QByteArray &page = Page();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CutAndStrip(page));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
-    g_helperBytesPerSecond = double(state.iterations()) * double(page.size()) / seconds;
+    return kb >= 1024 ? std::to_string(kb / 1024) + " MB" : std::to_string(kb) + " KB";
 }
 
-void BM_MemchrScan(benchmark::State &state)
+void BM_CutAndStrip_vs_libxml2(benchmark::State& state)
 {
-    const QByteArray &page = Page();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MemchrScan(page));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const QByteArray page = MakePage(state.range(0) * 1024);
+    const Bench::Tally ours = CutAndStrip(page);
+    const Bench::Tally base = Bench::TallyOf(Bench::LibxmlCells(page));
+    if (!Bench::SameResult(state, ours == base && ours.cells > 0, Bench::Describe(ours, base)))
+        return;
+    Bench::Alternate(state, "cut+strip " + SizeName(state.range(0)), "libxml2", 10.0,
+                     [&] { return CutAndStrip(page).chars; },
+                     [&] { return Bench::TallyOf(Bench::LibxmlCells(page)).chars; });
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
-    g_memchrBytesPerSecond = double(state.iterations()) * double(page.size()) / seconds;
+    state.counters["cells"] = double(ours.cells);
 }
 
-BENCHMARK(BM_CutAndStrip)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMicrosecond);
+// The helpers' throughput against a bare scan: goal at least a tenth of its speed.
+void BM_CutAndStrip_vs_memchr(benchmark::State& state)
+{
+    const QByteArray page = MakePage(state.range(0) * 1024);
+    Bench::Alternate(state, "cut+strip " + SizeName(state.range(0)), "memchr '<'", 0.1,
+                     [&] { return CutAndStrip(page).chars; }, [&] { return MemchrScan(page); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+BENCHMARK(BM_CutAndStrip_vs_libxml2)->Arg(100)->Arg(2048)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutAndStrip_vs_memchr)->Arg(2048)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_helperBytesPerSecond > 0 && g_memchrBytesPerSecond > 0)
-        std::printf("Page of %lld bytes: helpers %.1f MB/s, memchr %.1f MB/s, ratio helpers/memchr = %.4f\n",
-                    static_cast<long long>(Page().size()), g_helperBytesPerSecond / 1e6,
-                    g_memchrBytesPerSecond / 1e6, g_helperBytesPerSecond / g_memchrBytesPerSecond);
+    Bench::PrintRatios();
     return 0;
 }

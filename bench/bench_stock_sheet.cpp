@@ -1,78 +1,128 @@
-// Builds the balance sheet (FG_ABS) from a 1 MB cached page, beside a memchr pass that
-// counts the tags of the same page in the same run; prints the time ratio.
+// The balance sheet (FG_ABS) from a cached page, beside libxml2 parsing the same bytes and
+// collecting every td/th text, in the same run:
+//  - the builder's parse alone: decode, its replacements, the cut, the row/cell walk, no grid;
+//  - the whole build from the cache file into the main grid.
+// Both sides must find the same cells and characters before a ratio is printed.
+// Pages of 100 KB, 1 MB and 10 MB show that the cost grows linearly.
+#include "LibxmlCells.h"
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <cstdio>
-#include <cstring>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/SharedState.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
+#include "sheets/stock/SheetText.h"
+#include "sheets/stock/SheetWalk.h"
 #include "sheets/stock/StockSheets.h"
 #include "stocks/StockRecords.h"
 
 namespace {
 
-double g_sheetSeconds = 0;
-double g_scanSeconds = 0;
-int g_sheetRuns = 0;
-int g_scanRuns = 0;
-QByteArray g_page;
+QString g_cachePage;
 
-QByteArray MegabytePage()
+QByteArray BalanceSheetPage(qsizetype bytes)
 {
     QByteArray page = "<HTML><body><b>Annual Balance Sheet</b><table>\r\n";
-    for (int r = 0; page.size() < 1024 * 1024; ++r) {
+    for (int r = 0; page.size() < bytes; ++r) {
         page += "<TR><TD>Line item " + QByteArray::number(r) + "</TD>";
         for (int c = 0; c < 5; ++c)
-            page += "<TD align=right>" + QByteArray::number(r * 17 + c * 1003) + ",250</TD>";
+            page += "<TD align=right><font size=-1>" + QByteArray::number(r * 17 + c * 1003)
+                    + ",250</font></TD>";
         page += "</TR>\r\n";
     }
     return page + "</table></body></HTML>\r\n";
 }
 
-void BM_FG_ABS_1MB(benchmark::State& state)
+// The balance-sheet builder's parse steps, through the same helpers, without a grid.
+Bench::Tally ParseBalanceSheet(const QByteArray& bytes)
 {
+    using namespace Sheet;
+    QString page = DecodeAnsi(bytes);
+    page = ReplaceChain(std::move(page), {{"HTML", "html"}, {"Html", "html"}});
+    const qsizetype at = Find(page, QStringLiteral("Annual Balance Sheet"));
+    const qsizetype start = Find(page, QStringLiteral("<table"), at);
+    QString table = Take(page, start, Find(page, QStringLiteral("</table>"), start));
+    table = ReplaceChain(std::move(table), {{"\t", " "},
+                                 {"TD", "td"},
+                                 {"Td", "td"},
+                                 {"TR", "tr"},
+                                 {"TH", "th"},
+                                 {"</font></font>", "</font>"},
+                                 {"ii", ""}});
+    Bench::Tally tally;
+    WalkTable(table, [&](int, int, const QString& value) {
+        ++tally.cells;
+        tally.chars += value.size();
+    });
+    return tally;
+}
+
+// What the grid shows of the page: every cell below the title row.
+Bench::Tally GridTally(FlexGrid& grid)
+{
+    Bench::Tally tally;
+    for (int r = 2; r < grid.Rows(); ++r)
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const QString text = grid.TextMatrix(r, c);
+            if (!text.isEmpty()) {
+                ++tally.cells;
+                tally.chars += text.size();
+            }
+        }
+    return tally;
+}
+
+std::string SizeName(int64_t kb)
+{
+    return kb >= 1024 ? std::to_string(kb / 1024) + " MB" : std::to_string(kb) + " KB";
+}
+
+void BM_ABS_parse_vs_libxml2(benchmark::State& state)
+{
+    const QByteArray page = BalanceSheetPage(state.range(0) * 1024);
+    const Bench::Tally ours = ParseBalanceSheet(page);
+    const Bench::Tally base = Bench::TallyOf(Bench::LibxmlCells(page));
+    if (!Bench::SameResult(state, ours == base && ours.cells > 0, Bench::Describe(ours, base)))
+        return;
+    Bench::Alternate(state, "FG_ABS parse " + SizeName(state.range(0)), "libxml2", 10.0,
+                     [&] { return ParseBalanceSheet(page).chars; },
+                     [&] { return Bench::TallyOf(Bench::LibxmlCells(page)).chars; });
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+}
+
+void BM_ABS_build_vs_libxml2(benchmark::State& state)
+{
+    const QByteArray page = BalanceSheetPage(state.range(0) * 1024);
+    WriteFileAtomic(g_cachePage, page);
     FakeSheetHost host;
     host.grid.show();
     SetHost(&host);
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+    const auto build = [&] {
         FG_ABS();
         QApplication::processEvents();
-        g_sheetSeconds += clock.nsecsElapsed() / 1e9;
-        ++g_sheetRuns;
-    }
+        return host.grid.Rows();
+    };
+    build();
+    const Bench::Tally ours = GridTally(host.grid);
+    // The page's first row of six cells (the years) goes to the fixed row, under the name.
+    std::vector<std::string> cells = Bench::LibxmlCells(page);
+    cells.erase(cells.begin(), cells.begin() + std::min<size_t>(6, cells.size()));
+    const Bench::Tally base = Bench::TallyOf(cells);
+    if (Bench::SameResult(state, ours == base && ours.cells > 0, Bench::Describe(ours, base)))
+        Bench::Alternate(state, "FG_ABS whole build " + SizeName(state.range(0)), "libxml2", 3.0, build,
+                         [&] { return Bench::TallyOf(Bench::LibxmlCells(page)).chars; });
     state.counters["rows"] = host.grid.Rows();
     SetHost(nullptr);
 }
-BENCHMARK(BM_FG_ABS_1MB)->Unit(benchmark::kMillisecond);
 
-void BM_MemchrTags_1MB(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const char* p = g_page.constData();
-        const char* end = p + g_page.size();
-        long tags = 0;
-        while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
-            ++tags;
-            ++p;
-        }
-        benchmark::DoNotOptimize(tags);
-        g_scanSeconds += clock.nsecsElapsed() / 1e9;
-        ++g_scanRuns;
-    }
-}
-BENCHMARK(BM_MemchrTags_1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ABS_parse_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ABS_build_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -88,16 +138,11 @@ int main(int argc, char** argv)
     Stocks[0].Name = QStringLiteral("Test Corp");
     StockCount = 1;
     CurrentSymbol = QStringLiteral("TST");
-    g_page = MegabytePage();
-    WriteFileAtomic(dir.path() + QStringLiteral("/Cache/DataSheet/TST_ABS.Sh"), g_page);
+    g_cachePage = dir.path() + QStringLiteral("/Cache/DataSheet/TST_ABS.Sh");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_sheetRuns && g_scanRuns) {
-        const double sheet = g_sheetSeconds / g_sheetRuns, scan = g_scanSeconds / g_scanRuns;
-        std::printf("1 MB balance sheet page: FG_ABS %.1f ms, memchr tag scan %.3f ms, ratio %.0f\n", sheet * 1e3,
-                    scan * 1e3, sheet / scan);
-    }
+    Bench::PrintRatios();
     return 0;
 }

@@ -4,8 +4,13 @@
 #include "core/ErrorLog.h"
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/VbString.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 QString ReadFileText(const QString &path)
 {
@@ -14,13 +19,17 @@ QString ReadFileText(const QString &path)
 
 QString LowerCaseTags(QString &text, const QStringList &tags)
 {
+    QStringList lowers;
+    QVarLengthArray<TextScan::Pair, 16> chain;
+    lowers.reserve(tags.size());
     for (const QString &tag : tags) {
         if (tag.isEmpty())
             continue;
-        const QString lower = tag.toLower();
-        if (lower != tag)
-            text.replace(tag, lower, Qt::CaseSensitive);
+        lowers.append(tag.toLower());
+        if (lowers.back() != tag)
+            chain.append({tag, lowers.back()});
     }
+    TextScan::ReplaceChain(text, chain.constData(), chain.size());
     return text;
 }
 
@@ -32,17 +41,17 @@ QString LowerCaseTags(const QString &text, const QStringList &tags)
 
 QString GetTable(QString &text, int n)
 {
-    text.replace(QLatin1String("<TABLE"), QLatin1String("<table"), Qt::CaseSensitive);
-    text.replace(QLatin1String("<Table"), QLatin1String("<table"), Qt::CaseSensitive);
+    static const TextScan::Pair lower[] = {{u"<TABLE", u"<table"}, {u"<Table", u"<table"}};
+    TextScan::ReplaceChain(text, lower, 2);
     if (n <= 0)
         return QString();
-    const QLatin1String open("<table"), close("</table");
+    const QStringView open(u"<table"), close(u"</table");
     qsizetype start = 0, tableStart = -1, closeAt = -1;
     for (int count = 0; count != n; ++count) {
-        tableStart = text.indexOf(open, start, Qt::CaseSensitive);
+        tableStart = TextScan::Find(text, open, start);
         if (tableStart < 0)
             return QString();
-        closeAt = text.indexOf(close, tableStart, Qt::CaseSensitive);
+        closeAt = TextScan::Find(text, close, tableStart);
         if (closeAt < 0)
             return QString();
         start = closeAt;
@@ -59,38 +68,65 @@ QString GetTable(const QString &text, int n)
 QString StripTags(QString &text, bool brToCrlf, bool ampToAmp, bool getHref)
 {
     if (brToCrlf)
-        text.replace(QLatin1String("<br>"), QLatin1String("\r\n"), Qt::CaseSensitive);
+        TextScan::ReplaceAll(text, u"<br>", u"\r\n");
     if (ampToAmp)
-        text.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseSensitive);
+        TextScan::ReplaceAll(text, u"&amp;", u"&");
     if (getHref) {
-        text.replace(QLatin1String("A HREF"), QLatin1String("A href"), Qt::CaseSensitive);
-        text.replace(QLatin1String("A Href"), QLatin1String("A href"), Qt::CaseSensitive);
-        text.replace(QLatin1String("a href"), QLatin1String("A href"), Qt::CaseSensitive);
-        const QLatin1String opening("<A href=\"");
-        const qsizetype at = text.indexOf(opening, 0, Qt::CaseSensitive);
+        static const TextScan::Pair href[] = {{u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
+        TextScan::ReplaceChain(text, href, 3);
+        const QStringView opening(u"<A href=\"");
+        const qsizetype at = TextScan::Find(text, opening);
         if (at < 0)
             return QString();
-        const qsizetype end = text.indexOf(QLatin1String("\">"), at, Qt::CaseSensitive);
+        const qsizetype end = TextScan::Find(text, u"\">", at);
         const qsizetype from = at + opening.size();
         if (end < from)
             return QString();
         return text.mid(from, end - from);
     }
-    QString out;
-    out.reserve(text.size());
-    bool inText = false;
-    const QChar *p = text.constData();
-    const QChar *e = p + text.size();
-    for (; p != e; ++p) {
-        const char16_t c = p->unicode();
-        if (c == u'>')
-            inText = true;
-        else if (c == u'<')
-            inText = false;
-        else if (inText)
-            out += *p;
-    }
+    QString out(text.size(), Qt::Uninitialized);
+    out.truncate(TextScan::CopyVisible(text, out.data(), false));
     return out;
+}
+
+QString LinkAddress(QStringView cell)
+{
+    // The spellings StripTags makes one never overlap the marker's quote or the closing
+    // "\">", and "&amp;" holds none of their characters: so the first link and its end are
+    // found where StripTags finds them, and only the address itself is rewritten.
+    static const QStringView spellings[] = {u"A href", u"A HREF", u"A Href", u"a href"};
+    qsizetype at = TextScan::FindChar(cell, u'<');
+    for (; at >= 0; at = TextScan::FindChar(cell, u'<', at + 1)) {
+        const QStringView rest = cell.mid(at + 1);
+        if (rest.size() < 8 || rest[6] != u'=' || rest[7] != u'"')
+            continue;
+        if (std::any_of(std::begin(spellings), std::end(spellings),
+                        [&](QStringView s) { return rest.startsWith(s); }))
+            break;
+    }
+    if (at < 0)
+        return QString();
+    const qsizetype end = TextScan::Find(cell, u"\">", at);
+    const qsizetype from = at + 9;
+    if (end < from)
+        return QString();
+    QString address = cell.mid(from, end - from).toString();
+    TextScan::ReplaceAll(address, u"&amp;", u"&");
+    static const TextScan::Pair href[] = {{u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
+    TextScan::ReplaceChain(address, href, 3);
+    return address;
+}
+
+QString VisibleText(QStringView cell, bool ampToAmp)
+{
+    QVarLengthArray<QChar, 512> buffer(cell.size());
+    const qsizetype n = TextScan::CopyVisible(cell, buffer.data(), ampToAmp);
+    qsizetype from = 0, to = n;
+    while (from < to && buffer[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && buffer[to - 1] == QLatin1Char(' '))
+        --to;
+    return QString(buffer.constData() + from, to - from);
 }
 
 QString StripTags(const QString &text, bool brToCrlf, bool ampToAmp, bool getHref)

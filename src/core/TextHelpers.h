@@ -25,6 +25,12 @@ QString GetTable(const QString &text, int n);
 // <A href="..."> link. The replacements are made in the caller's text too.
 QString StripTags(QString &text, bool brToCrlf = false, bool ampToAmp = false, bool getHref = false);
 QString StripTags(const QString &text, bool brToCrlf = false, bool ampToAmp = false, bool getHref = false);
+// The visible text of a cell with blanks trimmed at both ends, as Trim of StripTags of a copy
+// (optionally with "&amp;" as "&"), without copying the cell.
+QString VisibleText(QStringView cell, bool ampToAmp);
+// The address of the cell's first <A href="..."> link, as StripTags(copy, false, true, true)
+// gives it, without copying the cell.
+QString LinkAddress(QStringView cell);
 
 // A price text that may hold a fraction ("12 3/8", "3/8") as a decimal text; see the
 // rules in TextHelpers.cpp. A failure is logged ("Misc_FormatP") and gives "".

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace {
 // The 0x80..0x9F block of windows-1252; the five unassigned bytes keep their C1 code so
 // that every byte survives a decode and encode unchanged. Fixed here so that the
@@ -33,10 +35,28 @@ inline char ToAnsi(char16_t u)
 
 QString DecodeAnsi(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(FromAnsi(static_cast<unsigned char>(bytes[i])));
+    // Latin-1 widening is Qt's vectorised path; only bytes 0x80..0x9F differ from it.
+    QString out = QString::fromLatin1(bytes);
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QChar *d = nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        // Eight plain ASCII bytes at once are skipped.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, s + i, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        if (s[i] >= 0x80 && s[i] < 0xA0) {
+            if (!d)
+                d = out.data();
+            d[i] = QChar(FromAnsi(s[i]));
+        }
+    }
     return out;
 }
 
@@ -64,12 +84,19 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
         return fail(FileReadError::ReadFailed);
     if (f.size() > cap)
         return fail(FileReadError::TooLarge);
-    // Ask for the size the file has: a read reserves what it is asked for, so asking for
-    // more would reserve it on every small page. A file that grows while it is read is
-    // read on in small pieces, up to the cap.
-    QByteArray bytes = f.read(f.size());
+    // Read straight into a buffer sized for the file (not for the cap); a file that grew
+    // meanwhile is read on in pieces up to the cap.
+    QByteArray bytes(qsizetype(f.size()), Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const qint64 got = f.read(bytes.data() + used, bytes.size() - used);
+        if (got <= 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(used);
     while (!f.atEnd()) {
-        const QByteArray chunk = f.read(qMin<qint64>(qint64(64) << 10, cap + 1 - bytes.size()));
+        const QByteArray chunk = f.read(qMin<qint64>(qint64(1) << 20, cap + 1 - bytes.size()));
         if (chunk.isEmpty())
             break;
         bytes += chunk;

@@ -2,6 +2,7 @@
 #include "platform/DoEvents.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 void DoEvents()
 {
@@ -26,4 +27,13 @@ bool ProgramQuitting()
 void ResetProgramQuitting()
 {
     g_quitting = false;
+}
+
+void DoEventsPaced()
+{
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < 10)
+        return;
+    DoEvents();
+    sinceLast.start();
 }

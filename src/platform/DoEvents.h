@@ -9,3 +9,7 @@ void MarkProgramQuitting();
 bool ProgramQuitting();
 // Back to running (tests).
 void ResetProgramQuitting();
+// For loops that yield once per item: yields when 10 ms or more have passed since the last
+// yield made through it (and on its first call), so a long loop stays responsive without
+// paying a whole event pass (and the views' relayout) for every item.
+void DoEventsPaced();

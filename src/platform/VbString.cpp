@@ -2,6 +2,7 @@
 #include "platform/VbString.h"
 
 #include "platform/AnsiText.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 
 namespace {
@@ -13,7 +14,8 @@ qsizetype InStrImpl(qsizetype start, const QString &text, const QString &find, Q
         return 0;
     if (find.isEmpty())
         return start;
-    const qsizetype at = text.indexOf(find, start - 1, cs);
+    const qsizetype at = cs == Qt::CaseSensitive ? TextScan::Find(text, find, start - 1)
+                                                 : TextScan::FindNoCase(text, find, start - 1);
     return at < 0 ? 0 : at + 1;
 }
 
@@ -124,7 +126,7 @@ QString Replace(const QString &text, const QString &find, const QString &with)
     if (find.isEmpty())
         return text;
     QString out = text;
-    out.replace(find, with, Qt::CaseSensitive);
+    TextScan::ReplaceAll(out, find, with);
     return out;
 }
 

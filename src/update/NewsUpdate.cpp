@@ -2,6 +2,8 @@
 // table into the stock's headline file, one quoted line per table row.
 #include "UpdateTasks.h"
 
+#include <QVarLengthArray>
+
 #include "DownloadPage.h"
 #include "TaskText.h"
 #include "core/MainHost.h"
@@ -12,6 +14,7 @@
 #include "platform/DoEvents.h"
 #include "platform/Hosts.h"
 #include "platform/SymbolPath.h"
+#include "platform/TextScan.h"
 #include "stocks/StockRecords.h"
 
 namespace {
@@ -20,52 +23,72 @@ namespace {
 // letter cases of the tags it cuts at made one, blanks thinned.
 QString PrepareNewsPage(QString text)
 {
-    text.replace(QStringLiteral("HTML"), QStringLiteral("html"));
-    text.replace(QStringLiteral("Html"), QStringLiteral("html"));
-    const qsizetype from = text.indexOf(QStringLiteral("<html>"));
+    static const TextScan::Pair htmlCase[] = {{u"HTML", u"html"}, {u"Html", u"html"}};
+    TextScan::ReplaceChain(text, htmlCase, 2);
+    const qsizetype from = TextScan::Find(text, u"<html>");
     if (from < 0)
         return QString();
-    const qsizetype to = text.indexOf(QStringLiteral("</html>"), from);
+    const qsizetype to = TextScan::Find(text, u"</html>", from);
     if (to < 0)
         return QString();
-    text = text.mid(from, to - from);
-    text.remove(QLatin1Char('\t'));
-    text.remove(QLatin1Char('\n'));
-    text.replace(QStringLiteral("  "), QString());
-    static const char* const pairs[][2] = {
-        {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"},
-        {"TD", "td"}, {"Td", "td"}, {"TH", "td"}, {"Th", "td"},
+    text.truncate(to);
+    text.remove(0, from);
+    TextScan::RemoveChars(text, u'\t', u'\n');
+    static const TextScan::Pair chain[] = {
+        {u"  ", u""},
+        {u"TABLE", u"table"}, {u"Table", u"table"}, {u"TR", u"tr"}, {u"Tr", u"tr"},
+        {u"TD", u"td"}, {u"Td", u"td"}, {u"TH", u"td"}, {u"Th", u"td"},
+        {u"&#187;", u""},
+        {u" - <i>", u"</td><td>"},
     };
-    for (const auto& p : pairs)
-        text.replace(QLatin1String(p[0]), QLatin1String(p[1]));
-    text.remove(QStringLiteral("&#187;"));
-    text.replace(QStringLiteral(" - <i>"), QStringLiteral("</td><td>"));
+    TextScan::ReplaceChain(text, chain, std::size(chain));
     return text;
 }
 
-// The row text of one table row; nullopt when a cell is not closed.
-std::optional<QString> RowText(const QString& row)
+// Appends the cell's visible text with "&amp;" as "&", blanks trimmed at both ends, as
+// VisibleText gives it, without a string of its own.
+void AppendVisible(QStringView cell, QString& out)
+{
+    QVarLengthArray<QChar, 512> buffer(cell.size());
+    qsizetype to = TextScan::CopyVisible(cell, buffer.data(), true), from = 0;
+    while (from < to && buffer[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && buffer[to - 1] == QLatin1Char(' '))
+        --to;
+    out.append(buffer.constData() + from, to - from);
+}
+
+// The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
+// closed.
+std::optional<QString> RowLine(QStringView row)
 {
     QString out;
+    out.reserve(row.size() / 2 + 8);
+    out += QLatin1Char('"');
     qsizetype pos = 0;
     int cell = 0;
     for (qsizetype steps = 0; steps <= row.size(); ++steps) {
-        const qsizetype td = row.indexOf(QStringLiteral("<td"), pos);
+        const qsizetype td = TextScan::Find(row, u"<td", pos);
         if (td < 0)
-            return out;
-        const qsizetype tdEnd = row.indexOf(QStringLiteral("</td>"), td);
+            break;
+        const qsizetype tdEnd = TextScan::Find(row, u"</td>", td);
         if (tdEnd < 0)
             return std::nullopt;
-        const QString text = row.mid(td, tdEnd - td);
+        const QStringView text = row.mid(td, tdEnd - td);
         if (cell == 4) {
-            const QString link = StripTags(text, false, true, true);
-            if (!link.isEmpty())
-                out += QStringLiteral(" #") + link + QLatin1Char('#');
+            const QString link = LinkAddress(text);
+            if (!link.isEmpty()) {
+                out += QLatin1String(" #");
+                out += link;
+                out += QLatin1Char('#');
+            }
         }
-        out += QLatin1Char(' ') + TrimBlanks(StripTags(text, false, true, false));
+        out += QLatin1Char(' ');
+        AppendVisible(text, out);
         ++cell;
         pos = tdEnd;
     }
+    out += QLatin1String(";\"");
     return out;
 }
 
@@ -75,30 +98,30 @@ QStringList NewsHeadlineLines(const QString& page)
 {
     QStringList lines;
     const QString text = PrepareNewsPage(page);
-    const qsizetype recent = text.indexOf(QStringLiteral("Recent News"));
-    const qsizetype first = text.indexOf(QStringLiteral("<table"), recent + 1);
+    const qsizetype recent = TextScan::Find(text, u"Recent News");
+    const qsizetype first = TextScan::Find(text, u"<table", recent + 1);
     if (first < 0)
         return lines;
-    const qsizetype second = text.indexOf(QStringLiteral("<table"), first + 1);
+    const qsizetype second = TextScan::Find(text, u"<table", first + 1);
     if (second < 0)
         return lines;
-    const qsizetype end = text.indexOf(QStringLiteral("</table>"), second);
+    const qsizetype end = TextScan::Find(text, u"</table>", second);
     if (end < 0)
         return lines;
-    const QString table = text.mid(second, end - second);
+    const QStringView table = QStringView(text).mid(second, end - second);
 
     qsizetype pos = 0;
     for (qsizetype steps = 0; steps <= table.size(); ++steps) {
-        const qsizetype tr = table.indexOf(QStringLiteral("<tr"), pos);
+        const qsizetype tr = TextScan::Find(table, u"<tr", pos);
         if (tr < 0)
             break;
-        const qsizetype trEnd = table.indexOf(QStringLiteral("</tr>"), tr);
+        const qsizetype trEnd = TextScan::Find(table, u"</tr>", tr);
         if (trEnd < 0)
             break;
-        const std::optional<QString> row = RowText(table.mid(tr, trEnd - tr));
-        if (!row)
+        std::optional<QString> line = RowLine(table.mid(tr, trEnd - tr));
+        if (!line)
             break;
-        lines.append(QLatin1Char('"') + *row + QStringLiteral(";\""));
+        lines.append(std::move(*line));
         pos = trEnd;
     }
     return lines;

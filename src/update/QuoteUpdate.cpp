@@ -12,6 +12,7 @@
 #include "platform/DoEvents.h"
 #include "platform/Hosts.h"
 #include "platform/SymbolPath.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TreeView.h"
@@ -161,33 +162,29 @@ bool UpdateQuoteRow(int row, bool single)
 
 QString ParseQuoteText(const QString& page, StockRecord& record)
 {
-    const qsizetype start = page.indexOf(SectionStart);
+    const qsizetype start = TextScan::Find(page, SectionStart);
     if (start < 0)
         return QString();
-    const qsizetype end = page.indexOf(SectionEnd, start);
+    const qsizetype end = TextScan::Find(page, SectionEnd, start);
     if (end < 0)
         return QString();
     QString section = page.mid(start, end - start);
-    section.remove(QLatin1Char('\t'));
-    section.remove(QLatin1Char('\n'));
-    section.replace(QStringLiteral("TD"), QStringLiteral("td"));
-    section.replace(QStringLiteral("Td"), QStringLiteral("td"));
-    section.replace(QStringLiteral("<SUP>"), QStringLiteral(" "));
+    TextScan::RemoveChars(section, u'\t', u'\n');
+    static const TextScan::Pair chain[] = {{u"TD", u"td"}, {u"Td", u"td"}, {u"<SUP>", u" "}};
+    TextScan::ReplaceChain(section, chain, 3);
 
     QString name;
     int cell = 0;
     qsizetype pos = 0;
-    const QString open = QStringLiteral("<td");
-    const QString close = QStringLiteral("</td>");
     for (qsizetype steps = 0; steps < section.size(); ++steps) {
-        const qsizetype td = section.indexOf(open, pos);
+        const qsizetype td = TextScan::Find(section, u"<td", pos);
         if (td < 0)
             break;
-        const qsizetype tdEnd = section.indexOf(close, td);
+        const qsizetype tdEnd = TextScan::Find(section, u"</td>", td);
         if (tdEnd < 0)
             break;
-        QString text = TrimBlanks(StripTags(section.mid(td, tdEnd - td), false, true, false));
-        text.remove(QStringLiteral("&nbsp;"));
+        QString text = VisibleText(QStringView(section).mid(td, tdEnd - td), true);
+        TextScan::ReplaceAll(text, u"&nbsp;", u"");
         pos = tdEnd;
         if (text.isEmpty())
             continue;

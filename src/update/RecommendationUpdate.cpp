@@ -12,6 +12,7 @@
 #include "platform/DoEvents.h"
 #include "platform/Hosts.h"
 #include "platform/SymbolPath.h"
+#include "platform/TextScan.h"
 #include "stocks/Stock.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
@@ -74,16 +75,16 @@ bool UpdateRecRow(int row, int w)
 
 std::optional<QString> RecommendationText(const QString& page)
 {
-    const qsizetype label = page.indexOf(QStringLiteral("Current Average Recommendation"));
+    const qsizetype label = TextScan::Find(page, u"Current Average Recommendation");
     if (label < 0)
         return std::nullopt;
-    const qsizetype colour = page.indexOf(QStringLiteral("#0000ee"), label);
+    const qsizetype colour = TextScan::Find(page, u"#0000ee", label);
     if (colour < 0)
         return std::nullopt;
     const qsizetype from = colour + 8;
     if (from > page.size())
         return std::nullopt;
-    const qsizetype to = page.indexOf(QLatin1Char('<'), from);
+    const qsizetype to = TextScan::FindChar(page, u'<', from);
     return to < 0 ? page.mid(from) : page.mid(from, to - from);
 }
 

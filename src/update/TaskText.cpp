@@ -7,6 +7,9 @@
 
 #include "core/MainHost.h"
 #include "core/TextHelpers.h"
+#include "platform/TextScan.h"
+
+#include <cstring>
 
 bool StopRequested()
 {
@@ -71,8 +74,24 @@ QString SymbolPath(const QString& pathTemplate, const QString& symbol)
 
 QString JoinLines(QString text)
 {
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(QLatin1Char('\r'));
+    // Every CR LF and every lone CR removed, in one pass that moves the runs between them.
+    qsizetype k = TextScan::FindChar(text, u'\r');
+    if (k < 0)
+        return text;
+    const qsizetype n = text.size();
+    QChar* d = text.data();
+    qsizetype w = k;
+    while (k < n) {
+        // d[k] is a CR; it goes, with the LF right after it.
+        const qsizetype from = k + 1 < n && d[k + 1] == QLatin1Char('\n') ? k + 2 : k + 1;
+        const qsizetype next = TextScan::FindChar(QStringView(d, n), u'\r', from);
+        const qsizetype end = next < 0 ? n : next;
+        if (end > from)
+            std::memmove(d + w, d + from, size_t(end - from) * sizeof(QChar));
+        w += end - from;
+        k = end;
+    }
+    text.truncate(w);
     return text;
 }
 

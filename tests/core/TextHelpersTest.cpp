@@ -69,6 +69,28 @@ TEST_F(TextHelpers, StripTagsCases)
     EXPECT_EQ(cell, QStringLiteral("<td>a\r\nb & c</td>"));   // the caller's text changes too
 }
 
+// The copy-free cell readers must give what StripTags gives on a copy of the cell.
+TEST_F(TextHelpers, VisibleTextAndLinkAddressMatchStripTags)
+{
+    const char *cells[] = {
+        "<td> <b>12</b> &amp; 3 </td>", "<td>&am<b>p;</b></td>", "x>y<z", "<td>&amp;amp;</td>", "  ",
+        "<td><a href=\"/s/1?a=1&amp;b=2\">Head</a> - <i>Wire</i></td>", "<td><A Href=\"/x\" t=\"y\">t</A></td>",
+        "<A HREF=\"a href\">x</A>", "<a href=\">t</a>", "<td>a href=\"/n\"><a href=\"/y\">z</a></td>",
+        "<a href=/q>no quotes</a><a href=\"/second\">s</a>", "<a hREF=\"/mixed\">m</a>",
+    };
+    for (const char *c : cells) {
+        const QString cell = QString::fromLatin1(c);
+        QString copy = cell;
+        QString stripped = StripTags(copy, false, true, false);
+        while (stripped.startsWith(QLatin1Char(' ')))
+            stripped.remove(0, 1);
+        while (stripped.endsWith(QLatin1Char(' ')))
+            stripped.chop(1);
+        EXPECT_EQ(VisibleText(cell, true), stripped) << c;
+        EXPECT_EQ(LinkAddress(cell), StripTags(cell, false, true, true)) << c;
+    }
+}
+
 TEST_F(TextHelpers, FormatPExamples)
 {
     const struct { const char *in; bool four; const char *out; } cases[] = {

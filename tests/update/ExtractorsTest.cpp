@@ -3,10 +3,12 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 
 #include "core/SharedState.h"
 #include "platform/AnsiText.h"
 #include "stocks/StockRecords.h"
+#include "update/TaskText.h"
 #include "update/UpdateTasks.h"
 
 namespace {
@@ -146,3 +148,16 @@ TEST_F(ExtractorsTest, UpdateNewsWritesOneHeadlineFilePerStock)
 }
 
 } // namespace
+
+// Joined lines: every CR LF, then every lone CR, goes; a lone LF stays.
+TEST(JoinLinesTest, MatchesRemovingCrLfThenCr)
+{
+    QRandomGenerator rng(3);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        for (int i = int(rng.bounded(0, 30)); i > 0; --i)
+            text += QStringLiteral("a\r\n")[int(rng.bounded(3))];
+        const QString expected = QString(text).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\r'));
+        ASSERT_EQ(JoinLines(text), expected) << text.toStdString();
+    }
+}

@@ -203,7 +203,7 @@ void BuildBrokerReports(Build& b)
             }
             ++col;
         }
-        DoEvents();
+        DoEventsPaced();
     });
 
     g->setRowHeight(0, unit);

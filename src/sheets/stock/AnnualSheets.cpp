@@ -89,7 +89,7 @@ struct SixCellPlacement
 
 QString CutStatement(QString& page, const QString& marker)
 {
-    page = ReplaceChain(page, {{"HTML", "html"}, {"Html", "html"}});
+    page = ReplaceChain(std::move(page), {{"HTML", "html"}, {"Html", "html"}});
     const qsizetype at = Find(page, marker);
     const qsizetype table = Find(page, QStringLiteral("<table"), at);
     return Take(page, table, Find(page, QStringLiteral("</table>"), table));
@@ -105,7 +105,7 @@ void BuildBalanceSheet(Build& b)
 {
     FlexGrid* g = b.Grid();
     QString table = CutStatement(b.Page(), QStringLiteral("Annual Balance Sheet"));
-    table = ReplaceChain(table, {{"\t", " "},
+    table = ReplaceChain(std::move(table), {{"\t", " "},
                                  {"TD", "td"},
                                  {"Td", "td"},
                                  {"TR", "tr"},
@@ -149,7 +149,7 @@ void BuildIncomeStatement(Build& b)
 {
     FlexGrid* g = b.Grid();
     QString table = CutStatement(b.Page(), QStringLiteral("Annual Income Statement"));
-    table = ReplaceChain(table, {{"\t", " "},
+    table = ReplaceChain(std::move(table), {{"\t", " "},
                                  {"TD", "td"},
                                  {"Td", "td"},
                                  {"TR", "tr"},

@@ -91,7 +91,7 @@ void BuildEarnings(Build& b, const EarningsSheet& s)
     QString page = ReplaceChain(b.Page(), {{"\n", " "}, {"\t", " "}, {"TR", "tr"}});
     if (s.lowerTr)
         page.replace(QStringLiteral("Tr"), QStringLiteral("tr"));
-    page = ReplaceChain(page, {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
+    page = ReplaceChain(std::move(page), {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
 
     Regions r = Cut(page, s);
     if (s.breakHeadings)

@@ -56,7 +56,7 @@ void BuildInsiderTrades(Build& b)
     // A page without its trades table is no sheet, not an empty one.
     if (table.isEmpty())
         RaiseError(VbErr::InvalidCall, QStringLiteral("FG_IT"), QStringLiteral("No trades table"));
-    table = ReplaceChain(table, {{"\t", " "},
+    table = ReplaceChain(std::move(table), {{"\t", " "},
                                  {"TD", "td"},
                                  {"Td", "td"},
                                  {"TR", "tr"},
@@ -127,7 +127,7 @@ void BuildFilings(Build& b)
             g->setTextMatrix(row, col + 3, value.mid(open + 1, close - open - 1));
             value = value.mid(close + 1);
         }
-        value = ReplaceChain(value, {{"&nbsp;", ""}, {"\n", ""}, {"\r", ""}});
+        value = ReplaceChain(std::move(value), {{"&nbsp;", ""}, {"\n", ""}, {"\r", ""}});
         g->setTextMatrix(row, col, value);
         return col;
     });

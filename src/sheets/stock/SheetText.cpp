@@ -2,8 +2,11 @@
 #include "sheets/stock/SheetText.h"
 
 #include "core/TextHelpers.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/VbString.h"
+
+#include <QVarLengthArray>
 
 namespace Sheet {
 
@@ -27,15 +30,16 @@ QString Take(const QString& text, qsizetype from, qsizetype to)
 
 QString ReplaceChain(QString text, std::initializer_list<Replacement> chain)
 {
+    QVarLengthArray<TextScan::Pair, 16> pairs;
     for (const auto& [from, to] : chain)
-        text.replace(from, to, Qt::CaseSensitive);
+        pairs.append({from, to});
+    TextScan::ReplaceChain(text, pairs.constData(), pairs.size());
     return text;
 }
 
 QString CellValue(const QString& cellText)
 {
-    QString cell = cellText;
-    return Trim(StripTags(cell, false, true, false));
+    return VisibleText(cellText, true);
 }
 
 } // namespace Sheet

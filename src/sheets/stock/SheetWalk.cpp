@@ -1,6 +1,9 @@
 // Element walk shared by every HTML sheet builder.
 #include "sheets/stock/SheetWalk.h"
 
+#include "core/TextHelpers.h"
+#include "platform/TextScan.h"
+#include "platform/VbError.h"
 #include "sheets/stock/SheetText.h"
 
 namespace Sheet {
@@ -29,16 +32,36 @@ void WalkTable(const QString& table,
                const std::function<void(int row, int cell, const QString& value)>& cell,
                const std::function<void(int row)>& rowEnd)
 {
+    // The same walk as WalkElements over rows and then cells, on views of the table: no row
+    // or cell is copied before its value is taken.
+    const QStringView text(table);
     int row = 0;
-    WalkElements(table, QStringLiteral("<tr"), QStringLiteral("</tr>"), [&](const QString& rowText) {
+    qsizetype from = 0;
+    for (qsizetype pass = 0; pass <= text.size(); ++pass) {
+        const qsizetype start = TextScan::Find(text, u"<tr", from);
+        if (start < 0)
+            break;
+        const qsizetype end = TextScan::Find(text, u"</tr>", start);
+        if (end < 0)
+            RaiseError(VbErr::InvalidCall);
+        const QStringView rowText = text.mid(start, end - start);
         int index = 0;
-        WalkElements(rowText, QStringLiteral("<td"), QStringLiteral("</td>"), [&](const QString& cellText) {
-            cell(row, index++, CellValue(cellText));
-        });
+        qsizetype cellFrom = 0;
+        for (qsizetype step = 0; step <= rowText.size(); ++step) {
+            const qsizetype cellStart = TextScan::Find(rowText, u"<td", cellFrom);
+            if (cellStart < 0)
+                break;
+            const qsizetype cellEnd = TextScan::Find(rowText, u"</td>", cellStart);
+            if (cellEnd < 0)
+                RaiseError(VbErr::InvalidCall);
+            cell(row, index++, VisibleText(rowText.mid(cellStart, cellEnd - cellStart), true));
+            cellFrom = cellEnd;
+        }
         if (rowEnd)
             rowEnd(row);
         ++row;
-    });
+        from = end;
+    }
 }
 
 } // namespace Sheet

@@ -1,0 +1,113 @@
+// Two implementations of the same job timed in one benchmark: every iteration runs both,
+// the order swapping from one iteration to the next so neither always finds warm caches.
+// The medians and their ratio are kept as counters and printed again at the end of the run.
+// Work done in this thread alone is timed by the thread's CPU clock, so other programs on a
+// shared machine do not decide the ratio; work that waits on another thread or process (a
+// fetch) is timed by the wall clock.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+namespace Bench {
+
+struct RatioLine
+{
+    std::string name;
+    double ours = 0;     // median seconds of the program's side
+    double baseline = 0; // median seconds of the baseline
+    std::string baselineName;
+    double goal = 0; // the baseline/ours ratio wanted (0: none); a smaller ratio is a miss
+};
+
+inline std::vector<RatioLine>& Ratios()
+{
+    static std::vector<RatioLine> lines;
+    return lines;
+}
+
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+enum class Timing { ThreadCpu, Wall };
+
+inline double Seconds(Timing timing)
+{
+    if (timing == Timing::Wall)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs ours and baseline alternately while the state asks; records the medians.
+// goal > 0 states the wanted speed-up of ours over the baseline (baseline / ours).
+template <class Ours, class Baseline>
+void Alternate(benchmark::State& state, const std::string& name, const std::string& baselineName, double goal,
+               Ours ours, Baseline baseline, Timing timing = Timing::ThreadCpu)
+{
+    std::vector<double> a, b;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool runOurs = (side == 0) == oursFirst;
+            const double t0 = Seconds(timing);
+            if (runOurs)
+                benchmark::DoNotOptimize(ours());
+            else
+                benchmark::DoNotOptimize(baseline());
+            (runOurs ? a : b).push_back(Seconds(timing) - t0);
+        }
+        oursFirst = !oursFirst;
+    }
+    const double ma = Median(a), mb = Median(b);
+    state.counters["ours_ms"] = ma * 1e3;
+    state.counters["base_ms"] = mb * 1e3;
+    state.counters["speedup"] = ma > 0 ? mb / ma : 0;
+    // The library calls a benchmark more than once while it sizes the run: the last call,
+    // the longest, is the one kept.
+    for (RatioLine& r : Ratios())
+        if (r.name == name && r.baselineName == baselineName) {
+            r = {name, ma, mb, baselineName, goal};
+            return;
+        }
+    Ratios().push_back({name, ma, mb, baselineName, goal});
+}
+
+// Prints every recorded pair with its ratio and whether the goal is met.
+inline void PrintRatios()
+{
+    for (const RatioLine& r : Ratios()) {
+        const double speedup = r.ours > 0 ? r.baseline / r.ours : 0;
+        std::printf("%-44s ours %9.3f ms  %s %9.3f ms  ours is %6.2fx the baseline's speed", r.name.c_str(),
+                    r.ours * 1e3, r.baselineName.c_str(), r.baseline * 1e3, speedup);
+        if (r.goal > 0)
+            std::printf("  (goal >= %.2fx: %s)", r.goal, speedup >= r.goal ? "met" : "MISSED");
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// Stops the benchmark with a message when the two sides did not produce the same result.
+inline bool SameResult(benchmark::State& state, bool same, const std::string& what)
+{
+    if (!same) {
+        std::fprintf(stderr, "results differ: %s\n", what.c_str());
+        state.SkipWithError(("results differ: " + what).c_str());
+    }
+    return same;
+}
+
+} // namespace Bench

@@ -1,0 +1,458 @@
+// Searches test eight characters at a time (SSE2, part of every x86-64 processor) for the
+// needle's first and last characters together and compare the rest only where both agree;
+// elsewhere a plain loop does the same.
+#include "platform/TextScan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define BRIX_TEXTSCAN_SSE2 1
+#endif
+
+namespace TextScan {
+
+namespace {
+
+bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+}
+
+// memcpy of n characters; nothing at all for none (the pointers may then be null).
+void CopyChars(char16_t* to, const char16_t* from, qsizetype n)
+{
+    if (n > 0)
+        std::memcpy(to, from, size_t(n) * sizeof(char16_t));
+}
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+char16_t OtherCase(char16_t c)
+{
+    return IsAsciiLetter(c) ? char16_t(c ^ 0x20) : c;
+}
+
+// True when haystack character h equals ASCII needle character n once both are case-folded.
+bool FoldEqual(char16_t h, char16_t n)
+{
+    if (h == n)
+        return true;
+    if (h < 0x80)
+        return IsAsciiLetter(n) && h == char16_t(n ^ 0x20);
+    return QChar::toCaseFolded(h) == QChar::toCaseFolded(n);
+}
+
+// Candidates are positions where the first character is f1 or f2 and the character at
+// offset `lastAt` is l1 or l2; `verify` decides. Returns the first verified index or -1.
+template <class Verify>
+qsizetype ScanPairs(const char16_t* h, qsizetype from, qsizetype lastStart, qsizetype lastAt, char16_t f1,
+                    char16_t f2, char16_t l1, char16_t l2, Verify verify)
+{
+    qsizetype i = from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i vf1 = _mm_set1_epi16(short(f1)), vf2 = _mm_set1_epi16(short(f2));
+    const __m128i vl1 = _mm_set1_epi16(short(l1)), vl2 = _mm_set1_epi16(short(l2));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + lastAt));
+        const __m128i fa = _mm_or_si128(_mm_cmpeq_epi16(a, vf1), _mm_cmpeq_epi16(a, vf2));
+        const __m128i lb = _mm_or_si128(_mm_cmpeq_epi16(b, vl1), _mm_cmpeq_epi16(b, vl2));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (verify(i + bit / 2))
+                return i + bit / 2;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        const char16_t a = h[i], b = h[i + lastAt];
+        if ((a == f1 || a == f2) && (b == l1 || b == l2) && verify(i))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from)
+{
+    if (from < 0)
+        from = 0;
+    if (from >= hay.size())
+        return -1;
+    return hay.indexOf(QChar(ch), from);
+}
+
+qsizetype Find(QStringView hay, QStringView needle, qsizetype from)
+{
+    const qsizetype n = hay.size(), m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (from > n)
+        return -1;
+    if (m == 0)
+        return from;
+    if (m > n - from)
+        return -1;
+    const char16_t* h = hay.utf16();
+    const char16_t* nd = needle.utf16();
+    if (m == 1)
+        return FindChar(hay, nd[0], from);
+    return ScanPairs(h, from, n - m, m - 1, nd[0], nd[0], nd[m - 1], nd[m - 1],
+                     [&](qsizetype k) { return SameChars(h + k + 1, nd + 1, m - 2); });
+}
+
+qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from)
+{
+    const qsizetype n = hay.size(), m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (from > n)
+        return -1;
+    if (m == 0)
+        return from;
+    if (m > n - from)
+        return -1;
+    const char16_t* nd = needle.utf16();
+    // Only the two ASCII cases of the ends are looked for, so the ends must be ASCII
+    // characters that no other character folds to (the Kelvin sign folds to k, the long s
+    // to s); any other needle goes to Qt's own search.
+    bool simple = true;
+    for (qsizetype k = 0; k < m && simple; ++k)
+        simple = nd[k] < 0x80;
+    for (char16_t end : {nd[0], nd[m - 1]})
+        if (end == u'k' || end == u'K' || end == u's' || end == u'S')
+            simple = false;
+    if (!simple)
+        return hay.indexOf(needle, from, Qt::CaseInsensitive);
+    const char16_t* h = hay.utf16();
+    return ScanPairs(h, from, n - m, m - 1, nd[0], OtherCase(nd[0]), nd[m - 1], OtherCase(nd[m - 1]),
+                     [&](qsizetype k) {
+                         for (qsizetype j = 1; j + 1 < m; ++j)
+                             if (!FoldEqual(h[k + j], nd[j]))
+                                 return false;
+                         return true;
+                     });
+}
+
+namespace {
+
+struct Match
+{
+    qsizetype at;
+    qsizetype pair;
+};
+
+// Writes each match's replacement: in place when every length stays, else into one
+// allocation of the final size. The pairs must not point into the text.
+void Rewrite(QString& text, const Pair* pairs, const std::vector<Match>& matches, bool sameLengths,
+             bool noneLonger)
+{
+    if (matches.empty())
+        return;
+    if (noneLonger && !sameLengths) {
+        // The text only shrinks: closed up in place, left to right.
+        char16_t* d = reinterpret_cast<char16_t*>(text.data());
+        qsizetype w = matches.front().at, from = w;
+        for (size_t i = 0; i < matches.size(); ++i) {
+            const Match& m = matches[i];
+            if (m.at > from)
+                std::memmove(d + w, d + from, size_t(m.at - from) * sizeof(char16_t));
+            w += m.at - from;
+            const QStringView to = pairs[m.pair].to;
+            CopyChars(d + w, to.utf16(), to.size());
+            w += to.size();
+            from = m.at + pairs[m.pair].from.size();
+        }
+        if (text.size() > from)
+            std::memmove(d + w, d + from, size_t(text.size() - from) * sizeof(char16_t));
+        text.truncate(w + (text.size() - from));
+        return;
+    }
+    if (sameLengths) {
+        char16_t* d = reinterpret_cast<char16_t*>(text.data());
+        for (const Match& m : matches) {
+            const QStringView to = pairs[m.pair].to;
+            CopyChars(d + m.at, to.utf16(), to.size());
+        }
+        return;
+    }
+    const qsizetype n = text.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype size = n;
+    for (const Match& m : matches)
+        size += pairs[m.pair].to.size() - pairs[m.pair].from.size();
+    QString out(size, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    qsizetype from = 0;
+    for (const Match& m : matches) {
+        CopyChars(d, h + from, m.at - from);
+        d += m.at - from;
+        const QStringView to = pairs[m.pair].to;
+        CopyChars(d, to.utf16(), to.size());
+        d += to.size();
+        from = m.at + pairs[m.pair].from.size();
+    }
+    CopyChars(d, h + from, n - from);
+    text = std::move(out);
+}
+
+} // namespace
+
+void ReplaceAll(QString& text, QStringView find, QStringView with)
+{
+    if (find.isEmpty()) {
+        text.replace(find.toString(), with.toString());
+        return;
+    }
+    if (find == with)
+        return;
+    qsizetype at = Find(text, find, 0);
+    if (at < 0)
+        return;
+    // The views may point into the text itself, which changes below.
+    const QString findCopy = find.toString(), withCopy = with.toString();
+    const Pair pair{findCopy, withCopy};
+    std::vector<Match> matches;
+    while (at >= 0) {
+        matches.push_back({at, 0});
+        at = Find(text, findCopy, at + findCopy.size());
+    }
+    Rewrite(text, &pair, matches, findCopy.size() == withCopy.size(), findCopy.size() >= withCopy.size());
+}
+
+namespace {
+
+// True when b, placed at any offset over a, overlaps it with all overlapping characters
+// equal: then a match of one may share characters with a match (or the output) of the other.
+bool CanOverlap(QStringView a, QStringView b)
+{
+    for (qsizetype d = -(b.size() - 1); d <= a.size() - 1; ++d) {
+        bool agree = true;
+        for (qsizetype p = std::max<qsizetype>(0, d); p < std::min(a.size(), d + b.size()) && agree; ++p)
+            agree = a[p] == b[p - d];
+        if (agree)
+            return true;
+    }
+    return false;
+}
+
+// Can pair j be applied in the same pass as the earlier pairs [first, j)?
+bool Independent(const Pair* pairs, qsizetype first, qsizetype j)
+{
+    for (qsizetype i = first; i < j; ++i) {
+        if (pairs[i].to.isEmpty() || CanOverlap(pairs[i].from, pairs[j].from)
+            || CanOverlap(pairs[i].to, pairs[j].from))
+            return false;
+    }
+    return true;
+}
+
+constexpr qsizetype MaxPassPairs = 8;
+
+// Applies the independent pairs [first, last) in one left-to-right pass: the matches are
+// found first, then the text is rewritten in place (same lengths) or into one allocation.
+void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
+{
+    if (last - first == 1) {
+        ReplaceAll(text, pairs[first].from, pairs[first].to);
+        return;
+    }
+    char16_t firsts[MaxPassPairs], seconds[MaxPassPairs];
+    qsizetype distinct = 0, distinctSeconds = 0;
+    bool sameLengths = true, noneLonger = true, allLong = true;
+    for (qsizetype i = first; i < last; ++i) {
+        noneLonger = noneLonger && pairs[i].to.size() <= pairs[i].from.size();
+        const char16_t c = pairs[i].from[0].unicode();
+        if (std::find(firsts, firsts + distinct, c) == firsts + distinct)
+            firsts[distinct++] = c;
+        sameLengths = sameLengths && pairs[i].from.size() == pairs[i].to.size();
+        allLong = allLong && pairs[i].from.size() > 1;
+        if (allLong) {
+            const char16_t c2 = pairs[i].from[1].unicode();
+            if (std::find(seconds, seconds + distinctSeconds, c2) == seconds + distinctSeconds)
+                seconds[distinctSeconds++] = c2;
+        }
+    }
+    const qsizetype n = text.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    // The pair matching at k, or -1. Tags share their first character, so the second and
+    // the last are tested before the rest.
+    const auto matchAt = [&](qsizetype k) -> qsizetype {
+        for (qsizetype i = first; i < last; ++i) {
+            const QStringView from = pairs[i].from;
+            const qsizetype m = from.size();
+            if (m > n - k || h[k] != from[0].unicode())
+                continue;
+            if (m > 1 && (h[k + 1] != from[1].unicode() || h[k + m - 1] != from[m - 1].unicode()))
+                continue;
+            if (SameChars(h + k, from.utf16(), m))
+                return i;
+        }
+        return -1;
+    };
+    std::vector<Match> matches;
+    qsizetype done = 0; // end of the last match
+    const auto found = [&](qsizetype k, qsizetype pair) {
+        matches.push_back({k, pair});
+        done = k + pairs[pair].from.size();
+    };
+    qsizetype k = 0;
+#if BRIX_TEXTSCAN_SSE2
+    // Candidates: a first character of some pair, followed (when every pair has two
+    // characters or more) by a second character of some pair. Tags all start with '<', so
+    // the second character is what thins the candidates out.
+    __m128i v[MaxPassPairs], v2[MaxPassPairs];
+    for (qsizetype c = 0; c < distinct; ++c)
+        v[c] = _mm_set1_epi16(short(firsts[c]));
+    for (qsizetype c = 0; c < distinctSeconds; ++c)
+        v2[c] = _mm_set1_epi16(short(seconds[c]));
+    while (k + 9 <= n) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        __m128i hit = _mm_cmpeq_epi16(a, v[0]);
+        for (qsizetype c = 1; c < distinct; ++c)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(a, v[c]));
+        if (allLong) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k + 1));
+            __m128i hit2 = _mm_cmpeq_epi16(b, v2[0]);
+            for (qsizetype c = 1; c < distinctSeconds; ++c)
+                hit2 = _mm_or_si128(hit2, _mm_cmpeq_epi16(b, v2[c]));
+            hit = _mm_and_si128(hit, hit2);
+        }
+        unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        while (mask) {
+            const qsizetype at = k + __builtin_ctz(mask) / 2;
+            mask &= mask - 1;
+            mask &= mask - 1;
+            if (at < done)
+                continue; // inside a match already taken
+            const qsizetype pair = matchAt(at);
+            if (pair >= 0)
+                found(at, pair);
+        }
+        k = std::max(k + 8, done);
+    }
+#endif
+    for (; k < n; ++k) {
+        if (k < done || std::find(firsts, firsts + distinct, h[k]) == firsts + distinct)
+            continue;
+        const qsizetype pair = matchAt(k);
+        if (pair >= 0) {
+            found(k, pair);
+            k = done - 1;
+        }
+    }
+    Rewrite(text, pairs, matches, sameLengths, noneLonger);
+}
+
+} // namespace
+
+void ReplaceChain(QString& text, const Pair* pairs, qsizetype count)
+{
+    qsizetype first = 0;
+    while (first < count) {
+        if (pairs[first].from.isEmpty()) {
+            ReplaceAll(text, pairs[first].from, pairs[first].to);
+            ++first;
+            continue;
+        }
+        qsizetype last = first + 1;
+        while (last < count && last - first < MaxPassPairs && !pairs[last].from.isEmpty()
+               && Independent(pairs, first, last))
+            ++last;
+        OnePass(text, pairs, first, last);
+        first = last;
+    }
+}
+
+qsizetype FindEither(QStringView hay, char16_t a, char16_t b, qsizetype from)
+{
+    const char16_t* h = hay.utf16();
+    const qsizetype n = hay.size();
+    qsizetype k = from < 0 ? 0 : from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, va), _mm_cmpeq_epi16(x, vb))));
+        if (mask)
+            return k + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; k < n; ++k)
+        if (h[k] == a || h[k] == b)
+            return k;
+    return -1;
+}
+
+void RemoveChars(QString& text, char16_t a, char16_t b)
+{
+    qsizetype k = FindEither(text, a, b, 0);
+    if (k < 0)
+        return;
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype n = text.size();
+    qsizetype w = k;
+    while (k < n) {
+        // k holds a removed character: keep the run up to the next one.
+        const qsizetype next = FindEither(QStringView(d, n), a, b, k + 1);
+        const qsizetype end = next < 0 ? n : next;
+        if (end > k + 1)
+            std::memmove(d + w, d + k + 1, size_t(end - k - 1) * sizeof(char16_t));
+        w += end - k - 1;
+        k = end;
+    }
+    text.truncate(w);
+}
+
+namespace {
+
+// Copies [from, to) of s to out, each "&amp;" as "&" when amp is set; returns the count.
+qsizetype CopySegment(const char16_t* s, qsizetype from, qsizetype to, char16_t* out, bool amp)
+{
+    if (!amp) {
+        CopyChars(out, s + from, to - from);
+        return to - from;
+    }
+    qsizetype w = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        out[w++] = s[k];
+        if (s[k] == u'&' && to - k >= 5 && s[k + 1] == u'a' && s[k + 2] == u'm' && s[k + 3] == u'p'
+            && s[k + 4] == u';')
+            k += 4;
+    }
+    return w;
+}
+
+} // namespace
+
+qsizetype CopyVisible(QStringView cell, QChar* out, bool ampToAmp)
+{
+    const char16_t* s = cell.utf16();
+    char16_t* d = reinterpret_cast<char16_t*>(out);
+    const qsizetype n = cell.size();
+    qsizetype w = 0;
+    qsizetype k = FindChar(cell, u'>', 0);
+    while (k >= 0) {
+        // Visible text runs from after this '>' to the next '<' or '>'.
+        qsizetype e = k + 1;
+        while (e < n && s[e] != u'<' && s[e] != u'>')
+            ++e;
+        w += CopySegment(s, k + 1, e, d + w, ampToAmp);
+        if (e >= n)
+            break;
+        k = s[e] == u'>' ? e : FindChar(cell, u'>', e + 1);
+    }
+    return w;
+}
+
+} // namespace TextScan

@@ -1,0 +1,46 @@
+// Scans over page text at memory speed: searches, replacements and tag stripping on views,
+// with 0-based positions and the same matches as QString's own functions. Pages are
+// windows-1252, decoded one character per byte, so tags and markers are plain ASCII.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace TextScan {
+
+// Index of the first `needle` at or after `from` (below 0 counts as 0); -1 when absent.
+// An empty needle is found at `from` when from <= size.
+qsizetype Find(QStringView hay, QStringView needle, qsizetype from = 0);
+// The same with letters compared without case, as Qt::CaseInsensitive does.
+qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from = 0);
+// Index of the first `ch` at or after `from`; -1 when absent.
+qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from = 0);
+
+// Every occurrence of `find` (leftmost first, not overlapping) replaced by `with`, as
+// QString::replace does; the text is left untouched (not even detached) when there is
+// none. An empty `find` is passed to QString::replace.
+void ReplaceAll(QString& text, QStringView find, QStringView with);
+
+// One step of a replacement chain.
+struct Pair
+{
+    QStringView from;
+    QStringView to;
+};
+// Applies the pairs in order, with the result of applying each one to the whole text in
+// turn. Runs of pairs that cannot affect one another (no match of one can overlap a match
+// of another or the text an earlier one wrote) are applied together in one pass. The pairs
+// must not point into the text.
+void ReplaceChain(QString& text, const Pair* pairs, qsizetype count);
+
+// Index of the first `a` or `b` at or after `from`; -1 when neither is there.
+qsizetype FindEither(QStringView hay, char16_t a, char16_t b, qsizetype from = 0);
+// Every character removed that is `a` or `b`.
+void RemoveChars(QString& text, char16_t a, char16_t b);
+
+// The visible characters of an HTML fragment (after a ">" up to the next "<"), written to
+// `out`, which must hold cell.size() characters; with ampToAmp each "&amp;" becomes "&" as
+// if it were replaced in the whole fragment first. Returns the number written.
+qsizetype CopyVisible(QStringView cell, QChar* out, bool ampToAmp);
+
+} // namespace TextScan

@@ -262,8 +262,7 @@ TEST_F(DailyUseTest, PortfolioDetailColumnsFollowTheWindowAndCutNothing)
     expectNothingCut();
     const int totalBefore = fg->ColWidth(6);
     w->resize(w->width() * 2, w->height());
-    QTest::qWait(20);
-    EXPECT_GT(fg->ColWidth(6), totalBefore * 3 / 2) << "the widths follow the grid";
+    WAIT_TRUE(fg->ColWidth(6) > totalBefore * 3 / 2); // the widths follow the grid
     expectNothingCut();
 }
 
@@ -272,7 +271,7 @@ TEST_F(DailyUseTest, TheWindowKeepsItsDesignSizeAsItsMinimum)
     frmMain *w = OpenMain();
     const QSize design = w->size();
     w->resize(design / 2);
-    QTest::qWait(20);
+    QApplication::processEvents();
     EXPECT_GE(w->width(), design.width());
     EXPECT_GE(w->height(), design.height());
     EXPECT_EQ(w->minimumSize(), design);
@@ -292,8 +291,9 @@ TEST_F(DailyUseTest, TheSplitterCanBeGrabbedAndAResizeKeepsTheLayoutWhole)
     ASSERT_EQ(w->SplitterTop(), 400);
     ASSERT_FALSE(w->StripLabel(0)->isVisible());
 
-    w->resize(w->width() + 200, w->height() + 150);
-    QTest::qWait(20);
+    const QSize larger = w->size() + QSize(200, 150);
+    w->resize(larger);
+    WAIT_EQ(w->size(), larger);
     const int splitterTop = TwipsTop(bar);
     EXPECT_LT(TwipsTop(w->TreeView1()) + TwipsHeight(w->TreeView1()), splitterTop);
     EXPECT_GE(TwipsHeight(w->TreeView1()), treeHeight) << "the tree fills the panel above the splitter again";
@@ -329,7 +329,7 @@ TEST_F(DailyUseTest, TheSpeechWindowMovesOnlyWhileTheButtonIsHeldAndShowsWholeCa
     const QPoint dropped = speech->pos();
     Pointer(speech, QEvent::MouseButtonRelease, QPoint(20, 20), Qt::LeftButton, Qt::NoButton);
     Pointer(speech, QEvent::MouseMove, QPoint(90, 60));
-    QTest::qWait(20);
+    QApplication::processEvents();
     EXPECT_EQ(speech->pos(), dropped);
     speech->close();
     delete speech;
@@ -343,8 +343,9 @@ TEST_F(DailyUseTest, SideButtonHoverEndsWithThePointerAndAllShareOneSize)
     LeaveWidget(w->SidePicture(3));
     EXPECT_EQ(w->SidePictureName(3), QStringLiteral("B1"));
 
-    w->resize(w->width() * 2, w->height() * 2);
-    QTest::qWait(20);
+    const QSize large = w->size() * 2;
+    w->resize(large);
+    WAIT_EQ(w->size(), large);
     Hover(w->SidePicture(2));
     const QSize size = w->SidePicture(0)->pixmap().size();
     for (int i = 1; i < 7; ++i)

@@ -122,8 +122,7 @@ TEST_F(FirstUseTest, AShortcutThatOpensAModalBoxActsOnce)
                 focus->setFocus();
             else if (QApplication::focusWidget())
                 QApplication::focusWidget()->clearFocus();
-            QTest::keyClick(w->windowHandle(), c.key, Qt::AltModifier);
-            QTest::qWait(30);
+            QTest::keyClick(w->windowHandle(), c.key, Qt::AltModifier); // boxes answered inside
             EXPECT_EQ(answerer.titles.size(), 1) << "Alt+" << char(c.key) << " focus "
                                                  << (focus ? focus->metaObject()->className() : "none") << ": "
                                                  << answerer.titles.join('|').toStdString();
@@ -192,12 +191,18 @@ TEST_F(FirstUseTest, TheSettingsWindowIsOwnedByTheMainWindow)
     frmMain *w = OpenMain();
     QWidget *owner = nullptr;
     bool ownedWindow = false;
-    QTimer::singleShot(50, [&] {
-        Options *options = OptionsWindow();
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *options = qobject_cast<Options *>(QApplication::activeModalWidget());
+        if (!options)
+            return;
+        poll.stop();
         owner = options->parentWidget();
         ownedWindow = options->isWindow();
         options->cmd_cancel->click();
     });
+    poll.start();
     w->Picture1_Click(6);
     EXPECT_EQ(owner, w);
     EXPECT_TRUE(ownedWindow);

@@ -10,6 +10,7 @@
 #include "core/ui/ProgramImages.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/Settings.h"
+#include "mainwindow/SplitterGrip.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
@@ -27,6 +28,7 @@
 #include "platform/controls/WindowUpdateLock.h"
 #include "platform/net/Inet.h"
 #include "platform/net/Winsock.h"
+#include "stocks/Stock.h"
 #include "stocks/StockFiles.h"
 #include "tree/TreeEvents.h"
 #include "update/AutoUpdateTimer.h"
@@ -40,6 +42,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +53,8 @@ constexpr int DesignInnerWidth = 9390;
 constexpr int DesignInnerHeight = 6300;
 constexpr int TickerHeight = 390;
 constexpr int StatusBarHeight = 285;
+constexpr int DesignTreeHeight = 2775;
+constexpr int DesignImgDnTop = 2640;
 
 const char *const SideCaptions[7] = {"Update", "Ticker", "Veduda", "Zoom", "Stocks", "Screen", "Setting"};
 const char *const SideTips[7] = {
@@ -142,6 +147,8 @@ frmMain::~frmMain()
 void frmMain::BuildControls()
 {
     resize(TwipsToPixels(DesignInnerWidth), TwipsToPixels(DesignInnerHeight));
+    // Below its design size the layout would overlap (bars over the tree and the side buttons).
+    setMinimumSize(size());
 
     m_ticker = new NewsTicker(this);
     m_ticker->setObjectName(QStringLiteral("NewsTicker1"));
@@ -213,6 +220,8 @@ void frmMain::BuildStatusBar()
     m_rect->setObjectName(QStringLiteral("Rect"));
     m_rect->setStyleSheet(QStringLiteral("QFrame#Rect { border: 1px solid #00FF00; border-radius: 5px; background: transparent; }"));
     m_rect->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_rect->setGeometry(PanelLeft[0], 0, PanelWidth[0], TwipsToPixels(StatusBarHeight));
+    m_rect->hide(); // shown over a button only while the pointer is on it
     SetTag(m_rect, "@", "Shape");
     for (int i = 0; i < 8; ++i) {
         auto *p = NewLabel(m_statusBar, QStringLiteral("Panel1_%1").arg(i), QString::fromLatin1(PanelCaptions[i]));
@@ -240,7 +249,7 @@ void frmMain::BuildContainer()
 
     m_tree = new TreeView(m_picCont);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
-    MoveTwips(m_tree, 0, 0, 2415, 2775);
+    MoveTwips(m_tree, 0, 0, 2415, DesignTreeHeight);
     SetTag(m_tree, "@");
     m_treeImages = std::make_shared<ImageList>();
     FillTreeImageList(*m_treeImages);
@@ -251,7 +260,7 @@ void frmMain::BuildContainer()
     MoveTwips(m_imgUp, 2400, 0, 750, 300);
     m_imgUp->setPixmap(LoadResPicture(QStringLiteral("UP")));
     m_imgDn = NewLabel(m_picCont, QStringLiteral("ImgDn"));
-    MoveTwips(m_imgDn, 2400, 2640, 750, 300);
+    MoveTwips(m_imgDn, 2400, DesignImgDnTop, 750, 300);
     m_imgDn->setPixmap(LoadResPicture(QStringLiteral("DN")));
     for (QLabel *arrow : {m_imgUp, m_imgDn}) {
         arrow->setMouseTracking(true);
@@ -300,13 +309,12 @@ void frmMain::BuildContainer()
         m_img[k] = img;
     }
 
-    m_splitter = new QWidget(m_picCont);
+    m_splitter = new SplitterGrip(m_picCont);
     m_splitter->setObjectName(QStringLiteral("Splitter"));
-    m_splitter->setAutoFillBackground(true);
     m_splitter->setToolTip(QStringLiteral("Drag, Or Double Click To Change Sheet Size"));
     m_splitter->setCursor(LoadResCursor(103));
     m_splitter->installEventFilter(this);
-    MoveTwips(m_splitter, 0, 2880, 7695, 30);
+    MoveTwips(m_splitter, 0, 2880, 7695, SplitterGrip::HeightTwips);
     SetTag(m_splitter, "@W,t", "PictureBox");
 
     m_fg = new FlexGrid(m_picCont);
@@ -372,6 +380,8 @@ void frmMain::LoadData()
             [this](const QPixmap &bar) {
                 for (RatingPicture *img : m_img)
                     img->SetPicture(bar);
+                // A new bar picture clears the drawing: the markers go back on at once.
+                RedrawStripMarkers();
             },
             [this] { return m_img[0]->size(); });
         LoadSkin();
@@ -437,9 +447,23 @@ void frmMain::mnuSet_Click(int index)
     CurrentSet = index;
     TryStep([&] { ClearStrip(); });
     TryStep([&] { ReadStocks(); });
+    // A stock of another set is not current in this one.
+    TryStep([&] {
+        if (!CurrentSymbol.isEmpty() && FindStock(CurrentSymbol) == StockNotFound)
+            CurrentSymbol.clear();
+    });
     TryStep([&] {
         LoadPrices();
         ShowRec();
+    });
+    TryStep([&] {
+        // Only the current stock's line is bold, and none when it is not in this set.
+        int current = -1;
+        for (int k = 0; k < StripLineCount; ++k)
+            if (!CurrentSymbol.isEmpty() && m_strip[k].Caption == CurrentSymbol)
+                current = k;
+        MarkStripLine(m_strip, current);
+        ApplyStrip();
     });
     TryStep([&] { m_panel1[1]->setText(m_mnuSet[index]->text()); });
     TryStep([&] { CallHook(MainHooks().initTree); });
@@ -449,6 +473,7 @@ void frmMain::mnuSet_Click(int index)
             CallHook(MainHooks().FG_Current);
         }
     });
+    TryStep([&] { RefreshTicker(); });
 }
 
 void frmMain::ExitProgram()
@@ -544,6 +569,21 @@ void frmMain::ScaleControls()
     }
     m_resize->ScaleControls();
     m_splitterTop = TwipsTop(m_splitter);
+    if (m_splitterMoved) {
+        // The resize put the splitter and the grid back in their recorded proportions; the
+        // tree, the strip's lower arrow and its lines follow, so nothing stays collapsed
+        // above the restored splitter.
+        m_splitterMoved = false;
+        SetTwipsHeight(m_tree, DesignTreeHeight);
+        SetTwipsTop(m_imgDn, DesignImgDnTop);
+        for (int i = 0; i < StripLineCount; ++i) {
+            m_strip[i].Visible = true;
+            m_lblSbl[i]->setVisible(true);
+        }
+        RedrawStripMarkers();
+        SetTwipsTop(m_picSplit, TwipsTop(m_fg));
+        SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
+    }
 }
 
 void frmMain::PlaceScaleCaptions()
@@ -608,8 +648,15 @@ QString frmMain::SideButtonCaption(int index) const
 
 void frmMain::SetSideButtonCaption(int index, const QString &text)
 {
-    if (index >= 0 && index < 7)
-        m_lblDesc[index]->setText(text);
+    if (index < 0 || index >= 7)
+        return;
+    const bool runEnded = index == 0 && m_lblDesc[0]->text() == QLatin1String("Stop")
+                          && text == QLatin1String("Update");
+    m_lblDesc[index]->setText(text);
+    // A run has ended: the sheet on show is built again from what it downloaded, as a strip
+    // click would, once the run has let go of the window.
+    if (runEnded)
+        QTimer::singleShot(0, this, [this] { TryStep([&] { RebuildShownSheet(); }); });
 }
 
 void frmMain::SetSideButtonEnabled(int index, bool enabled)
@@ -626,7 +673,9 @@ void frmMain::SetSideButtonPicture(int index, const QString &bitmapName)
         return;
     m_pictureName[index] = bitmapName;
     QPixmap pm = LoadResPicture(bitmapName);
-    const QSize room = m_picture1[index]->size();
+    // Every button's picture fits the button's design size, whatever the window's size, so
+    // all seven always match.
+    const QSize room(TwipsToPixels(1305), TwipsToPixels(510));
     if (pm.width() > room.width() || pm.height() > room.height())
         pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_picture1[index]->setPixmap(pm);

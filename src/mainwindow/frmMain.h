@@ -99,6 +99,9 @@ public:
     void Splitter_MouseDown(Qt::MouseButton button, double yTwips);
     void Splitter_MouseMove(double yTwips);
     void Splitter_MouseUp();
+    // Draws the marker of every shown strip line up to lastLine from its stock's rating; a
+    // stock without one loses its bar.
+    void RedrawStripMarkers(int lastLine = StripLineCount - 1);
     void Splitter_DblClick();
     int SplitterTop() const;   // twips within PicCont
     void SetSplitterTop(int twips);
@@ -133,6 +136,8 @@ public:
 
     // ---- Ticker feeds ----
     void mnuTicker_Click(int item);
+    // Fills the ticker again from the current set and selection.
+    void RefreshTicker();
     void Ticker_Sel_Headlines(int row);
     void Ticker_Sel_Prices(int row);
     void Ticker_All_Prices();
@@ -157,6 +162,7 @@ public:
     QLabel *SideLabel(int i) const { return m_lblDesc[i]; }
     QLabel *SidePicture(int i) const { return m_picture1[i]; }
     QLabel *Panel(int i) const { return m_panel1[i]; }
+    QFrame *HoverFrame() const { return m_rect; }
     QString SidePictureName(int i) const { return m_pictureName[i]; }
     QLabel *ScaleCaption(int i) const { return m_lblDsc[i]; }
 
@@ -240,6 +246,7 @@ private:
     int m_splitterTop = 2880;
     short m_hoverFlag = 0;
     bool m_stripScrollUp = false;
+    bool m_splitterMoved = false; // the splitter's release laid out tree, strip and grid anew
     QTimer m_tmrNav;
     StripLines m_strip;
     QStringList m_newsLinks;

@@ -134,6 +134,12 @@ bool frmMain::SideButtonEvent(int index, QEvent *event)
         SetSideButtonPicture(index, QStringLiteral("B3"));
         m_hoverFlag = -1;
         return true;
+    case QEvent::Leave:
+        // The hover look ends with the pointer leaving the button, wherever it goes (another
+        // window, a box the button opened, off the window).
+        if (!m_picture1[index]->underMouse() && !m_lblDesc[index]->underMouse())
+            ResetSideHover();
+        return false;
     default:
         return false;
     }
@@ -145,8 +151,11 @@ bool frmMain::PanelEvent(int index, QEvent *event)
     if (index >= 6 || !panel->isEnabled())
         return false;
     switch (event->type()) {
+    case QEvent::Leave:
+        m_rect->hide(); // the frame marks only the button under the pointer
+        return false;
     case QEvent::MouseMove:
-        if (m_rect->x() != panel->x()) {
+        if (m_rect->x() != panel->x() || !m_rect->isVisible()) {
             m_rect->setGeometry(panel->x(), 0, panel->width(), m_statusBar->height());
             m_rect->show();
             panel->unsetCursor();

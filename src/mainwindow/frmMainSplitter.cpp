@@ -5,6 +5,7 @@
 #include "core/ui/ProgramImages.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/Settings.h"
+#include "mainwindow/SplitterGrip.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
@@ -80,13 +81,14 @@ void frmMain::Splitter_MouseMove(double yTwips)
     if (m_splitterDragY == NoDrag || y == m_splitterDragY)
         return;
     const int top = SplitterTop() + y;
-    MoveTwips(m_splitter, 0, top, TwipsWidth(m_picCont), 30);
+    MoveTwips(m_splitter, 0, top, TwipsWidth(m_picCont), SplitterGrip::HeightTwips);
     m_splitterTop = top;
     m_splitterDragY = y;
 }
 
 void frmMain::Splitter_MouseUp()
 {
+    m_splitterMoved = true;
     TryStep([&] {
         m_splitter->setCursor(LoadResCursor(103));
         m_splitterDragY = NoDrag;
@@ -115,10 +117,19 @@ void frmMain::Splitter_MouseUp()
         else
             m_img[i]->hide();
     }
-    for (int i = 0; i <= lastVisible; ++i) {
+    RedrawStripMarkers(lastVisible);
+    TryStep([&] {
+        SetTwipsTop(m_picSplit, TwipsTop(m_fg));
+        SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
+    });
+}
+
+void frmMain::RedrawStripMarkers(int lastLine)
+{
+    for (int i = 0; i <= lastLine && i < StripLineCount; ++i) {
         TryStep([&] {
             const QString symbol = m_lblSbl[i]->text();
-            if (symbol.isEmpty())
+            if (symbol.isEmpty() || !m_lblSbl[i]->isVisibleTo(m_picCont))
                 return;
             const double r = RecommendationValue(GetRecommendation(symbol));
             if (r > 0) {
@@ -128,10 +139,6 @@ void frmMain::Splitter_MouseUp()
             }
         });
     }
-    TryStep([&] {
-        SetTwipsTop(m_picSplit, TwipsTop(m_fg));
-        SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
-    });
 }
 
 void frmMain::Splitter_DblClick()

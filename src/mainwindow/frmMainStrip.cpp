@@ -226,6 +226,11 @@ bool frmMain::StripEvent(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (onPicture && me->button() == Qt::RightButton) {
+                // The menu's commands act on the current stock: the line right-clicked
+                // becomes current first, as with a left click. Not while a sheet is built.
+                if (Sheet::Building())
+                    return true;
+                SelectLine(k);
                 if (MainHooks().PopupStockMenu)
                     MainHooks().PopupStockMenu(me->globalPosition().toPoint());
             } else {

@@ -121,3 +121,18 @@ void frmMain::NewsTicker_Click(int item)
     DoEvents();
     SetMousePointer(0);
 }
+
+void frmMain::RefreshTicker()
+{
+    // The feed chosen in the ticker menu, filled from the set now shown. With no stock current
+    // the per-stock feeds have nothing to show, so the set's prices run instead.
+    int item = 0;
+    for (int i = 0; i < 8; ++i)
+        if (m_mnuTicker[i] && m_mnuTicker[i]->isChecked())
+            item = i;
+    if (item == 4 || CurrentSymbol.isEmpty()) {
+        Ticker_All_Prices();
+        return;
+    }
+    mnuTicker_Click(item == 1 ? 1 : 0);
+}

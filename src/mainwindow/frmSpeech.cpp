@@ -84,18 +84,36 @@ frmSpeech::frmSpeech(QWidget *owner, std::unique_ptr<SpeechEngine> engine)
     // Left to right: Close, Hide, Rewind, Pause, Resume, Stop, Forward.
     const int order[7] = {Close, Hide, Rewind, Pause, Resume, Stop, Forward};
     const char *const captions[7] = {"Resume", "Pause", "Stop", "Rewind", "Forward", "Close", "Hide"};
-    int x = 6;
     for (int index : order) {
         auto *l = new QLabel(QString::fromLatin1(captions[index]), m_picture1);
         l->setObjectName(QStringLiteral("lblNav_%1").arg(index));
         l->setStyleSheet(QStringLiteral("QLabel { color: blue; background: transparent; } QLabel:disabled { color: gray; }"));
         l->setCursor(Qt::PointingHandCursor);
         l->setMouseTracking(true);
-        l->adjustSize();
-        l->move(x, (m_picture1->height() - l->height()) / 2);
-        x += l->width() + 10;
         l->installEventFilter(this);
         m_lblNav[index] = l;
+    }
+    // Every caption whole inside the strip: the gaps shrink first, then the font.
+    QFont font = m_picture1->font();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int total = 0;
+        for (QLabel *l : m_lblNav) {
+            l->setFont(font);
+            l->adjustSize();
+            total += l->width();
+        }
+        const int room = m_picture1->width() - 8;
+        const int gap = (room - total) / 6;
+        if (gap >= 3 || font.pointSizeF() <= 6) {
+            int x = 4 + std::max(0, (room - total - 6 * std::max(gap, 3)) / 2);
+            for (int index : order) {
+                QLabel *l = m_lblNav[index];
+                l->move(x, (m_picture1->height() - l->height()) / 2);
+                x += l->width() + std::max(gap, 3);
+            }
+            break;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     m_lblNav[Resume]->setEnabled(false);
 }
@@ -154,7 +172,7 @@ bool frmSpeech::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_picture1) {
         if (event->type() == QEvent::MouseMove && m_shape1->isVisible())
             m_shape1->hide();
-        return false;
+        return event->type() == QEvent::MouseButtonPress; // the link strip is no drag handle
     }
     for (int i = 0; i < 7; ++i) {
         QLabel *l = m_lblNav[i];
@@ -170,7 +188,7 @@ bool frmSpeech::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::MouseButtonPress:
             m_shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #00FF00; border-radius: 5px; }"));
-            break;
+            return true; // a link is no handle for dragging the window
         case QEvent::MouseButtonRelease:
             m_shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #FFFF00; border-radius: 5px; }"));
             if (l->isEnabled() && l->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
@@ -186,9 +204,10 @@ bool frmSpeech::eventFilter(QObject *watched, QEvent *event)
 
 void frmSpeech::mousePressEvent(QMouseEvent *event)
 {
-    // A press on the window's body drags it like a title bar would.
-    if (event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    // A press on the window's body drags it like a title bar would, for as long as the
+    // button is held; the drag is the window's own, so it cannot outlive the button.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr)
+        m_dragFrom = event->globalPosition().toPoint() - pos();
 }
 
 void frmSpeech::mouseMoveEvent(QMouseEvent *event)
@@ -196,6 +215,16 @@ void frmSpeech::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
     if (m_shape1->isVisible())
         m_shape1->hide();
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *m_dragFrom);
+    else
+        m_dragFrom.reset();
+}
+
+void frmSpeech::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    m_dragFrom.reset();
 }
 
 void frmSpeech::paintEvent(QPaintEvent *)

@@ -2,6 +2,8 @@
 // buttons to pause, resume, stop, rewind, forward, hide and close.
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 #include <array>
@@ -51,6 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -59,6 +62,7 @@ private:
     QWidget *m_picture1 = nullptr;
     QFrame *m_shape1 = nullptr;
     std::array<QLabel *, 7> m_lblNav{};
+    std::optional<QPoint> m_dragFrom; // pointer offset while the body is dragged
 };
 
 // The one speech window (null until the first Speak or after Close).

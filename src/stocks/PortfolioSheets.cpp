@@ -150,7 +150,6 @@ void BuildDetail(FlexGrid *grid)
         profit = qint32(RoundHalfAway(profit + sums.gain, 0));
     }
 
-    SetColumnWidths(grid, DetailWidths);
     MarkTotalRows(grid, TotalMarker, 1, 10);
     const QString profitText = QString::number(profit);
     grid->AddItem(QStringLiteral("Pr/Loss:") + QString(8, QLatin1Char('\t')) + profitText);
@@ -163,6 +162,8 @@ void BuildDetail(FlexGrid *grid)
         grid->setCellBackColor(0x0000FF);
         grid->setCellForeColor(0xFFFFFF);
     }
+    // The widths follow the grid's width as the window is resized; no date or figure is cut.
+    grid->SetColumnShares(DetailWidths);
     ScrollSheetToTop(grid);
 }
 
@@ -191,9 +192,9 @@ void BuildSelected(FlexGrid *grid, const QString &symbol)
         grid->AddItem(TotalRow(sums, current));
     }
 
-    SetColumnWidths(grid, DetailWidths);
     MarkTotalRows(grid, TotalMarker, 1, 10);
     CentreHeaderCells(grid, 1, 9);
+    grid->SetColumnShares(DetailWidths);
     ScrollSheetToTop(grid);
 }
 

@@ -122,8 +122,7 @@ TEST_F(FirstUseTest, AShortcutThatOpensAModalBoxActsOnce)
                 focus->setFocus();
             else if (QApplication::focusWidget())
                 QApplication::focusWidget()->clearFocus();
-            QTest::keyClick(w->windowHandle(), c.key, Qt::AltModifier);
-            QTest::qWait(30);
+            QTest::keyClick(w->windowHandle(), c.key, Qt::AltModifier); // boxes answered inside
             EXPECT_EQ(answerer.titles.size(), 1) << "Alt+" << char(c.key) << " focus "
                                                  << (focus ? focus->metaObject()->className() : "none") << ": "
                                                  << answerer.titles.join('|').toStdString();
@@ -192,13 +191,11 @@ TEST_F(FirstUseTest, TheSettingsWindowIsOwnedByTheMainWindow)
     frmMain *w = OpenMain();
     QWidget *owner = nullptr;
     bool ownedWindow = false;
-    // Answer once the window is really up: a fixed delay can fire before the modal loop
-    // starts on a loaded machine, and the cancel would then be lost.
     QTimer poll;
-    poll.setInterval(10);
+    poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        Options *options = OptionsWindow();
-        if (!options->isVisible())
+        auto *options = qobject_cast<Options *>(QApplication::activeModalWidget());
+        if (!options)
             return;
         poll.stop();
         owner = options->parentWidget();

@@ -459,8 +459,44 @@ void FlexGrid::setColWidth(int col, int twips)
     checkCol(col);
     if (twips < -1)
         RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
+    m_columnShares.clear();
     m_colWidth[col] = twips;
     applyColSize(col);
+}
+
+void FlexGrid::SetColumnShares(const QVector<double>& percent)
+{
+    m_columnShares = percent;
+    applyColumnShares();
+}
+
+void FlexGrid::applyColumnShares()
+{
+    const double width = Width();
+    for (int c = 0; c < m_columnShares.size() && c < m_cols; ++c) {
+        int twips = int(std::nearbyint(m_columnShares[c] * width / 100.0));
+        if (m_columnShares[c] > 0) {
+            int widest = 0;
+            for (int r = 0; r < m_rows; ++r) {
+                const FlexCell& cell = CellAt(r, c);
+                if (cell.text.isEmpty())
+                    continue;
+                QFont f = font();
+                f.setBold(cell.bold);
+                widest = std::max(widest, QFontMetrics(f).horizontalAdvance(cell.text) + 8);
+            }
+            twips = std::max(twips, PixelsToTwips(widest));
+        }
+        m_colWidth[c] = twips;
+        applyColSize(c);
+    }
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    if (!m_columnShares.isEmpty())
+        applyColumnShares();
 }
 
 int FlexGrid::ColAlignment(int col) const

@@ -130,7 +130,12 @@ public:
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     int ColWidth(int col) const;
+    // Setting a width by hand also ends SetColumnShares.
     void setColWidth(int col, int twips);
+    // Gives the columns these per cent of the grid's width now and after every resize; a
+    // column with a share is never narrower than its widest text, so nothing in it is cut.
+    // Any later setColWidth ends it.
+    void SetColumnShares(const QVector<double>& percent);
     int ColAlignment(int col) const;
     void setColAlignment(int col, int code);
     // Distance in twips from the grid's left (top) edge to the column's left (row's top) edge.
@@ -224,8 +229,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void applyColumnShares();
+    QVector<double> m_columnShares;
     friend class FlexGridModel;
     friend class FlexGridDelegate;
     friend class FlexGridHeader;

@@ -72,6 +72,13 @@ void DeleteCommand()
     SaveStocks();
     ReadStocks();
     PackStocks();
+    // The stock is gone: it is no longer current, and the main window shows the set again
+    // (strip, tree, ticker and the prices sheet) so nothing keeps showing it.
+    CurrentSymbol.clear();
+    if (Hooks().SelectSet) {
+        Hooks().SelectSet(CurrentSet);
+        return;
+    }
     if (Hooks().InitTree)
         Hooks().InitTree();
     if (CurrentView == QLatin1String("Current") && Hooks().RebuildCurrentPrices) {

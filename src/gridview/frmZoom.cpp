@@ -163,8 +163,9 @@ frmZoom::frmZoom()
     resize(TwipsToPixels(8805), TwipsToPixels(5085));
     m_resizer = std::make_unique<clsFormResize>();
     m_resizer->setSourceForm(this);
-    ZoomRestoreSize.Width = qint16(std::lround(std::min(32767, TwipsWidth(this))));
-    ZoomRestoreSize.Height = qint16(std::lround(std::min(32767, TwipsHeight(this))));
+    // Sizes are the window's inner size: the frame is not known before the window is shown.
+    ZoomRestoreSize.Width = qint16(std::min(32767, PixelsToTwips(width())));
+    ZoomRestoreSize.Height = qint16(std::min(32767, PixelsToTwips(height())));
 }
 
 frmZoom::~frmZoom()
@@ -227,10 +228,11 @@ void frmZoom::MinimizeRestore()
 {
     if (isMaximized())
         return;
-    if (TwipsWidth(this) == ZoomRestoreSize.Width) {
-        MoveTwips(this, TwipsLeft(this), TwipsTop(this), ZoomStripWidth, ZoomStripHeight);
+    // Resizing keeps the window's left and top.
+    if (PixelsToTwips(width()) == ZoomRestoreSize.Width) {
+        resize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight));
     } else {
-        MoveTwips(this, TwipsLeft(this), TwipsTop(this), ZoomRestoreSize.Width, ZoomRestoreSize.Height);
+        resize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height));
         DoEvents();
     }
 }

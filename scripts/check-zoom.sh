@@ -103,7 +103,7 @@ if before != after:
 PY
 touch "$tmp/opened.txt"
 echo "pages opened:"; cat "$tmp/opened.txt"
-grep -q "ABS" "$tmp/opened.txt" || { echo "FAIL: no balance-sheet page from the Zoom window's Export"; fail=1; }
+grep -q "Balance" "$tmp/opened.txt" || { echo "FAIL: no balance-sheet page from the Zoom window's Export"; fail=1; }
 while read -r page; do
     path=$(python3 -c 'import sys, urllib.parse as u; p = sys.argv[1]; print(u.unquote(u.urlparse(p).path) if p.startswith("file:") else p)' "$page")
     chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,700 \

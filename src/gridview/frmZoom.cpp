@@ -198,6 +198,10 @@ void frmZoom::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (PixelsToTwips(height()) < MinRelayoutHeightTwips)
         return;
+    // The strip keeps the layout of the full window, so that its bar stays across its top
+    // and restoring gives the same layout back.
+    if (size() == QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight)))
+        return;
     if (!Closing) {
         if (!m_resizer) {
             m_resizer = std::make_unique<clsFormResize>();

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 
 TEST_F(GridViewTest, ZoomCommandDispatchesByKind)
 {
@@ -88,8 +89,11 @@ TEST_F(GridViewTest, MinimiseBarTogglesTheStrip)
     const QSize size = zoom.size();
     const QPoint place = zoom.pos();
     ASSERT_EQ(ZoomRestoreSize.Width, PixelsToTwips(size.width()));
+    const QRect grid = zoom.FG()->geometry();
     zoom.cmdMin_Click();
     EXPECT_EQ(zoom.size(), QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight)));
+    EXPECT_EQ(zoom.FG()->geometry(), grid); // the strip keeps the layout
+    EXPECT_GE(zoom.cmdMin->width(), zoom.width());
     zoom.cmdMin_Click();
     EXPECT_EQ(zoom.size(), size);
     // A maximised window ignores the bar.

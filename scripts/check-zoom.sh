@@ -73,8 +73,9 @@ xdotool mousemove --window \$first 330 25; sleep 0.2
 xdotool mouseup 1
 sleep 0.3
 # Hover the Export label so its highlight shows.
-xdotool mousemove --window \$first 125 326; sleep 0.2
-xdotool mousemove --window \$first 128 328
+last=\$(echo "\$zooms" | tail -1)
+xdotool mousemove --window \$last 125 326; sleep 0.2
+xdotool mousemove --window \$last 128 328
 sleep 0.3
 import -window root "$out/zoom-dragged.png"
 # Export -> HTML.
@@ -84,7 +85,6 @@ xdotool key Down Return
 sleep 0.8
 for z in \$zooms; do xdotool mousemove --window \$z 100 3 click 1; sleep 0.5; done
 import -window root "$out/strips.png"
-last=\$(echo "\$zooms" | tail -1)
 xdotool mousemove --window \$last 60 3 click 1
 sleep 0.5
 import -window root "$out/one-restored.png"

@@ -336,8 +336,9 @@ bool frmZoom::eventFilter(QObject* watched, QEvent* e)
             continue;
         switch (e->type()) {
         case QEvent::MouseMove:
+            // Consumed: passed on, the window's own background move would hide it again.
             HighlightLabel(i);
-            break;
+            return true;
         case QEvent::MouseButtonPress:
             SetHighlightFill(Shape1, "#00ff00");
             break;

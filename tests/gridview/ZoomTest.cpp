@@ -9,6 +9,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QToolButton>
 
 TEST_F(GridViewTest, ZoomCommandDispatchesByKind)
@@ -127,6 +131,26 @@ TEST_F(GridViewTest, EscapeRollsAndClearsTheTargetTheCloseBoxDoesNot)
     EXPECT_TRUE(b.isNull());
     EXPECT_EQ(TargetGrid, &other);
     TargetGrid = nullptr;
+
+    // The highlight follows the pointer onto a label, hides over the background, and stays
+    // hidden when the pointer goes straight back to the same label.
+    frmZoom labels;
+    labels.setAttribute(Qt::WA_DeleteOnClose, false);
+    labels.show();
+    auto move = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    move(labels.Panel1[2]);
+    EXPECT_TRUE(labels.Shape1->isVisible());
+    EXPECT_EQ(labels.Shape1->x(), labels.Panel1[2]->x());
+    move(&labels);
+    EXPECT_FALSE(labels.Shape1->isVisible());
+    move(labels.Panel1[2]);
+    EXPECT_FALSE(labels.Shape1->isVisible());
+    move(labels.Panel1[0]);
+    EXPECT_TRUE(labels.Shape1->isVisible());
 
     // Keys of the window: Alt alone selects a label; other keys pass on to the grid.
     frmZoom keys;

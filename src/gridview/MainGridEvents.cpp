@@ -18,12 +18,6 @@
 #include <QMenu>
 #include <QWidget>
 
-GridViewHooks& GridHooks()
-{
-    static GridViewHooks hooks;
-    return hooks;
-}
-
 namespace {
 int RowIndex(const QString& text, bool* ok)
 {

@@ -2,8 +2,10 @@
 // menus per sheet kind, and the stock and transaction commands read back from the files.
 #include "GridViewTestSupport.h"
 
+#include "core/ColumnLayout.h"
 #include "gridview/GridActions.h"
 #include "gridview/MainGridEvents.h"
+#include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "stocks/Stock.h"
 
@@ -256,4 +258,53 @@ TEST_F(GridViewTest, TransactionCommandsFindTheirRowByItsIndex)
     ReadPortfolio();
     EXPECT_TRUE(Portfolio[2].Symbol.isEmpty());
     EXPECT_EQ(Portfolio[1].ID, 2);
+}
+
+TEST_F(GridViewTest, MainGridDropSavesOnlyTheQuoteSheetsOrderAndShowsTheLinkPointer)
+{
+    FlexGrid g;
+    QWidget window;
+    MainGridEvents events(&g, nullptr, &window);
+    FillGrid(g, {"", "Companey", "Last Sale", "Change", "Volume"}, {{"", "a", "b", "c", "d"}});
+    g.resize(600, 200);
+    g.show();
+    ColumnLayout = ColumnLayoutTable{};
+    SaveLayOut();
+    const QByteArray empty = *ReadFileBytes(LayOutPath());
+
+    auto drag = [&](int from, int to) {
+        PointAt(g, 0, from);
+        events.FG_MouseDown(1, 0, 1000, 100);
+        events.FG_MouseMove(1, 0, 1050, 100); // the column under the pointer now is dragged
+        PointAt(g, 0, to);
+        events.FG_DragDrop();
+        g.Drag(0);
+    };
+    CurrentView = QStringLiteral("ABS");
+    drag(4, 1);
+    EXPECT_EQ(Headers(g), QStringList({"", "Volume", "Companey", "Last Sale", "Change"}));
+    EXPECT_EQ(*ReadFileBytes(LayOutPath()), empty);
+
+    CurrentView = QStringLiteral("Current");
+    drag(1, 4);
+    EXPECT_EQ(ColumnLayout[1].Header, QStringLiteral("Companey"));
+    EXPECT_EQ(ColumnLayout[4].Header, QStringLiteral("Volume"));
+    ColumnLayout = ColumnLayoutTable{};
+    LoadLayOut();
+    EXPECT_EQ(ColumnLayout[4].Header, QStringLiteral("Volume"));
+
+    // Link pointer by the sheet kind and the column under the pointer.
+    struct Case
+    {
+        const char* kind;
+        int col;
+        int pointer;
+    };
+    for (const Case& c : {Case{"Coverage", 4, 99}, Case{"Coverage", 3, 0}, Case{"SUP", 0, 99}, Case{"ABS", 1, 0},
+                          Case{"F_Growth", 0, 99}}) {
+        CurrentView = QLatin1String(c.kind);
+        PointAt(g, 2, c.col);
+        events.FG_MouseMove(0, 0, 0, 0);
+        EXPECT_EQ(g.MousePointer(), c.pointer) << c.kind << " " << c.col;
+    }
 }

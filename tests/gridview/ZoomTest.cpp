@@ -2,6 +2,7 @@
 // its restore, closing by key or by the close box, and the Export menu's enabled items.
 #include "GridViewTestSupport.h"
 
+#include "gridview/GridViewHooks.h"
 #include "gridview/ZoomCommand.h"
 #include "gridview/frmZoom.h"
 #include "platform/controls/Twips.h"
@@ -184,4 +185,21 @@ TEST_F(GridViewTest, ExportMenuEnablesByTheWindowsKind)
                 on << i;
         EXPECT_EQ(on, c.enabled) << c.kind;
     }
+}
+
+TEST_F(GridViewTest, ZoomGridClicksAskTheLinkTableByTheWindowsKind)
+{
+    QStringList asked;
+    GridHooks().LinkClick = [&](FlexGrid*, const QString& kind) { asked << kind; };
+    CurrentView = QStringLiteral("Coverage");
+    frmZoom coverage;
+    coverage.setAttribute(Qt::WA_DeleteOnClose, false);
+    CurrentView = QStringLiteral("IT");
+    frmZoom insider;
+    insider.setAttribute(Qt::WA_DeleteOnClose, false);
+    CurrentView = QStringLiteral("ABS");
+    coverage.FG_Click();
+    insider.FG_Click();
+    EXPECT_EQ(asked, QStringList({"Coverage", "IT"}));
+    GridHooks().LinkClick = nullptr;
 }

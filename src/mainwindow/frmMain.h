@@ -139,7 +139,6 @@ public:
     void Ticker_Market_News() {}
     void NewsTicker_Click(int item);
     NewsTicker *NewsTicker1() const { return m_ticker; }
-    QWidget *picSplit() const { return m_picSplit; }
     void SetTickerText(const QString &text);
     QString TickerCaption() const;
     const QStringList &NewsLinks() const { return m_newsLinks; }

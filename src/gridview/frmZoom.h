@@ -1,42 +1,98 @@
 // The detachable Zoom window: a window of its own holding a grid FG into which a sheet is
-// drawn. Any number may be open; each keeps the sheet kind that was current when it loaded.
+// drawn, a thin minimise bar across its top and the Exit, Edit and Export labels below the
+// grid. Any number may be open; each keeps the sheet kind that was current when it loaded
+// and decides everything by that kind.
 #pragma once
+
+#include "gridview/GridActions.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
 class FlexGrid;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+class clsFormResize;
 
 class frmZoom : public QWidget
 {
     Q_OBJECT
 public:
-    // Loads the window hidden: it takes CurrentView as its kind and records its size in
-    // the shared pair (ZoomLoadWidth/ZoomLoadHeight).
+    // Loads the window hidden, owned by the main window when there is one: it takes
+    // CurrentView as its kind and records its size in ZoomRestoreSize.
     frmZoom();
     ~frmZoom() override;
 
     FlexGrid* FG() const { return m_grid; }
-    const QString& Kind() const { return m_kind; }
+    const QString& Kind() const { return ZoomView; }
 
-    // Shows the window modeless, owned by `owner` (it stays above it and closes with it).
-    void ShowOwned(QWidget* owner);
+    // Shows the window modeless, centred on its owner (the main window when null).
+    void ShowOwned(QWidget* owner = nullptr);
+
+    QString ZoomView;
+    qint16 Closing = 0;
+    HeaderDrag Drag;
+
+    QToolButton* cmdMin = nullptr;
+    QFrame* Shape1 = nullptr;
+    std::array<QLabel*, 3> Panel1{};
+    QMenu* mnuEdits = nullptr;
+    std::array<QAction*, 3> mnuEdit{};
+    QMenu* mnuExport = nullptr;
+
+    void CloseZoom();
+    void MinimizeRestore();
+    void cmdMin_Click();
+    void Panel1_Click(int index);
+    // Shows the highlight behind label i (nothing when it already stands there).
+    void HighlightLabel(int index);
+    // The window's keys, seen before the grid's; true when handled.
+    bool FormKeyDown(int keyCode, int shift);
+
+    // Grid events, public for tests.
+    void FG_Click();
+    void FG_DblClick();
+    void FG_MouseDown(int button, int shift, double x, double y);
+    void FG_MouseMove(int button, int shift, double x, double y);
+    void FG_DragDrop();
+    void FG_KeyDown(int keyCode, int shift);
+    void mnuEdit_Click(int index);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     FlexGrid* m_grid = nullptr;
-    QString m_kind;
+    std::unique_ptr<clsFormResize> m_resizer;
+    bool m_placed = false;
 };
 
 // Column widths, per cent of the grid's width, that a Zoom window of the kind applies again
 // when it is resized; empty for kinds that keep the widths they were built with.
 QVector<double> ZoomColumnWidths(const QString& kind);
 
-// Width and height in twips of the last Zoom window loaded.
-extern int ZoomLoadWidth;
-extern int ZoomLoadHeight;
+// Outer width and height in twips of the last Zoom window loaded: the size the minimise
+// bar of every Zoom window restores to.
+struct ZoomSize
+{
+    qint16 Width = 0;
+    qint16 Height = 0;
+};
+extern ZoomSize ZoomRestoreSize;
+
+// Width and height of the rolled-up strip, twips.
+constexpr int ZoomStripWidth = 1790;
+constexpr int ZoomStripHeight = 500;

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class FlexGrid;
 class QWidget;
 
 struct MainWindowHooks
@@ -23,6 +24,7 @@ struct MainWindowHooks
     std::function<void(const QString &kind)> BuildStockSheet;
     std::function<void()> Zoom_FG;
     std::function<void()> FG_Click;              // a click on the main grid: its link cell
+    std::function<void(FlexGrid *fg, QWidget *picSplit)> AttachGrid; // the grid's other events
     // Saved column layout
     std::function<void()> LoadLayOut;
     std::function<void()> SaveLayOut;

@@ -4,7 +4,14 @@
 
 #include "core/SharedState.h"
 #include "core/settings/Options.h"
+#include "gridview/GridViewHooks.h"
+#include "gridview/LayoutGrid.h"
+#include "gridview/MainGridEvents.h"
+#include "platform/controls/FlexGrid.h"
+#include "gridview/ZoomCommand.h"
 #include "gridview/frmZoom.h"
+#include "sheets/stock/StockSheets.h"
+#include "stocks/PortfolioSheets.h"
 #include "mainwindow/frmSpeech.h"
 #include "messaging/SmtpSender.h"
 #include "messaging/adviser/frmAdviser.h"
@@ -65,6 +72,51 @@ void PlaceAndShowModal(QDialog *dialog, int offsetTwips)
 
 } // namespace
 
+namespace {
+
+// Column layout, the main grid's events, the Zoom command and its builders.
+void WireGridViews()
+{
+    MainWindowHooks &h = MainHooks();
+    h.LoadLayOut = [] { LoadLayOut(); };
+    h.SaveLayOut = [] { SaveLayOut(); };
+    h.AttachGrid = [](FlexGrid *fg, QWidget *picSplit) { new MainGridEvents(fg, picSplit, fg ? fg->window() : nullptr); };
+    h.Zoom_FG = [] { Zoom_FG(); };
+    FixLayOutHook = [] {
+        if (frmMain *main = MainWindowIfLoaded())
+            FixLayOut(main->FG());
+    };
+    GridViewHooks &g = GridHooks();
+    g.LinkClick = [](FlexGrid *grid, const QString &kind) { GridLinkClick(grid, kind); };
+    g.InitTree = [] { initTree(); };
+    g.FG_Current = [] { FG_Current(); };
+    g.ZoomOwner = []() -> QWidget * { return MainWindowIfLoaded(); };
+
+    // Zoomable builders by name; a sheet whose builder is not listed here does not zoom.
+    for (const StockSheetEntry &e : StockSheetTable())
+        if (e.Zooms)
+            RegisterZoomBuilder(e.Builder, [build = e.Build](const QString &) { build(); });
+    RegisterZoomBuilder(QStringLiteral("FG_Current"), [](const QString &) { FG_Current(); });
+    RegisterZoomBuilder(QStringLiteral("FG_Funds"), [](const QString &kind) { FG_Funds(kind); });
+    RegisterZoomBuilder(QStringLiteral("FG_Coverage"), [](const QString &) { FG_Coverage(); });
+    RegisterZoomBuilder(QStringLiteral("FG_Downgrade"), [](const QString &) { FG_Downgrade(); });
+    RegisterZoomBuilder(QStringLiteral("FG_Upgrade"), [](const QString &) { FG_Upgrade(); });
+    RegisterZoomBuilder(QStringLiteral("FG_SUP"), [](const QString &) { FG_SUP(); });
+    RegisterZoomBuilder(QStringLiteral("FG_US"), [](const QString &) { FG_US(); });
+    RegisterZoomBuilder(QStringLiteral("FG_WMarket"), [](const QString &) { FG_WMarket(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_Price"), [](const QString &) { FG_IPO_Price(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_Gain"), [](const QString &) { FG_IPO_Gain(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_Loss"), [](const QString &) { FG_IPO_Loss(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_Reg"), [](const QString &) { FG_IPO_Reg(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_With"), [](const QString &) { FG_IPO_With(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_Last"), [](const QString &) { FG_IPO_Last(); });
+    RegisterZoomBuilder(QStringLiteral("FG_IPO_News"), [](const QString &) { FG_IPO_News(); });
+    RegisterZoomBuilder(QStringLiteral("FG_Portfolio_All"), [](const QString &) { FG_Portfolio_All(); });
+    RegisterZoomBuilder(QStringLiteral("FG_PortfolioLog"), [](const QString &) { FG_PortfolioLog(); });
+}
+
+} // namespace
+
 void WireMainWindow()
 {
     MainWindowHooks &h = MainHooks();
@@ -75,6 +127,7 @@ void WireMainWindow()
     h.BuildStockSheet = [](const QString &kind) { BuildStockSheet(kind); };
     h.FG_Current = [] { FG_Current(); };
     h.SetName = [](int set) { return SetName(set); };
+    WireGridViews();
     h.ShowNetSetting = [] { ShowNetSetting(); };
     h.ShowThanks = [] { ShowThanks(); };
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };

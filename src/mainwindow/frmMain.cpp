@@ -328,6 +328,7 @@ void frmMain::BuildContainer()
     MoveTwips(m_picSplit, 7560, 3120, 30, 2175);
     SetTag(m_picSplit, "@H", "PictureBox");
     m_picSplit->hide();
+    CallHook(MainHooks().AttachGrid, m_fg, m_picSplit);
 }
 
 void frmMain::BuildTray()

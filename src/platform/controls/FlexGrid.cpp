@@ -132,6 +132,7 @@ void FlexGrid::setRows(int rows)
     m_rows = rows;
     m_cells.resize(qsizetype(m_rows) * m_cols);
     m_rowHeight.resize(m_rows, -1);
+    m_rowData.resize(m_rows);
     m_model->endRows(grow);
     if (m_fixedRows > m_rows)
         m_fixedRows = m_rows;
@@ -758,6 +759,18 @@ void FlexGrid::applyCursor()
 
 // ---- methods ----
 
+QString FlexGrid::RowData(int row) const
+{
+    checkRow(row);
+    return m_rowData.value(row);
+}
+
+void FlexGrid::setRowData(int row, const QString& data)
+{
+    checkRow(row);
+    m_rowData[row] = data;
+}
+
 void FlexGrid::Clear()
 {
     for (FlexCell& c : m_cells)
@@ -774,6 +787,7 @@ void FlexGrid::AddItem(const QString& item, int index)
     m_model->beginRows(at, at, true);
     m_cells.insert(qsizetype(at) * m_cols, m_cols, FlexCell());
     m_rowHeight.insert(at, -1);
+    m_rowData.insert(at, QString());
     ++m_rows;
     const QStringList parts = item.split(QChar('\t'));
     for (int c = 0; c < m_cols && c < parts.size(); ++c)
@@ -791,6 +805,7 @@ void FlexGrid::RemoveItem(int index)
     m_model->beginRows(index, index, false);
     m_cells.remove(qsizetype(index) * m_cols, m_cols);
     m_rowHeight.remove(index);
+    m_rowData.remove(index);
     --m_rows;
     m_model->endRows(false);
     if (m_fixedRows > m_rows)

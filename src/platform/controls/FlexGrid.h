@@ -136,6 +136,9 @@ public:
     // column with a share is never narrower than its widest text, so nothing in it is cut.
     // Any later setColWidth ends it.
     void SetColumnShares(const QVector<double>& percent);
+    // A value the program keeps with a row; it moves with the row when the grid sorts.
+    QString RowData(int row) const;
+    void setRowData(int row, const QString& data);
     int ColAlignment(int col) const;
     void setColAlignment(int col, int code);
     // Distance in twips from the grid's left (top) edge to the column's left (row's top) edge.
@@ -269,6 +272,7 @@ private:
     int m_fixedCols = 1;
     QVector<FlexCell> m_cells;      // row-major, m_rows * m_cols
     QVector<int> m_rowHeight;       // twips, -1: default
+    QVector<QString> m_rowData;     // RowData, one per row
     QVector<int> m_colWidth;        // twips, -1: default
     QVector<qint8> m_colAlignment;
 

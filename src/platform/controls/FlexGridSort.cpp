@@ -80,15 +80,18 @@ void FlexGrid::sortRows(int order)
 
     QVector<FlexCell> cells(qsizetype(rows.size()) * m_cols);
     QVector<int> heights(qsizetype(rows.size()));
+    QVector<QString> data(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         for (int c = 0; c < m_cols; ++c)
             cells[qsizetype(i) * m_cols + c] = std::move(m_cells[rows[i] * m_cols + c]);
         heights[qsizetype(i)] = m_rowHeight[rows[i]];
+        data[qsizetype(i)] = std::move(m_rowData[rows[i]]);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = top + int(i);
         for (int c = 0; c < m_cols; ++c)
             m_cells[r * m_cols + c] = std::move(cells[qsizetype(i) * m_cols + c]);
+        m_rowData[r] = std::move(data[qsizetype(i)]);
         if (m_rowHeight[r] != heights[qsizetype(i)]) {
             m_rowHeight[r] = heights[qsizetype(i)];
             applyRowSize(r);

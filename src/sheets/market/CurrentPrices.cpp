@@ -146,6 +146,8 @@ void BuildQuotes(Build& b)
         if (line.size() <= 28)
             continue;
         g->AddItem(line);
+        // The row names its stock, so that commands on it still find it after a sort.
+        g->setRowData(r, stock.Symbol);
         const QString picture = PictureName(stock);
         if (!picture.isEmpty()) {
             Select(g, r, 0);

@@ -46,9 +46,8 @@ void EditTransaction(int row)
     frmPurchace dialog(MainWindowWidget());
     PlaceBelowTicker(&dialog);
     dialog.setWindowTitle(QStringLiteral("Edit Transection"));
-    const bool sale = t.Action == QLatin1String("Sell");
-    dialog.lbl[0]->setText(sale ? QStringLiteral("Sell Date:") : QStringLiteral("Purchase Date:"));
-    dialog.lbl[2]->setText(sale ? QStringLiteral("Sell Prices:") : QStringLiteral("Purchase Price:"));
+    dialog.lbl[0]->setText(QStringLiteral("Buy Date:"));
+    dialog.lbl[2]->setText(QStringLiteral("Buy Prices:"));
     dialog.lblSymbol->setText(t.Symbol);
     dialog.lblCurrent->setText(t.CurrentPrice);
     dialog.lblID->setText(QString::number(t.ID));

@@ -92,6 +92,14 @@ TEST_F(CurrentPricesTest, PriceAndVolumeRulesAndEmptyStocks)
         EXPECT_EQ(Cell(3, 2), QStringLiteral("9.50"));
         EXPECT_EQ(Cell(2, 5), fractions ? QStringLiteral("1,234,567") : QStringLiteral("1234567"));
     }
+    // Each row names its stock, also once the rows are sorted and an empty record was skipped.
+    G().setRow(2);
+    G().setRowSel(3);
+    G().setCol(1);
+    G().setColSel(1);
+    G().setSort(2);
+    EXPECT_EQ(G().RowData(2), QStringLiteral("BBB"));
+    EXPECT_EQ(G().RowData(3), QStringLiteral("AAA"));
 }
 
 TEST_F(CurrentPricesTest, AlertBellsAndQuotesThatAreNoNumbers)

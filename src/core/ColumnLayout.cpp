@@ -1,0 +1,84 @@
+// Reading and writing the saved column order.
+#include "core/ColumnLayout.h"
+
+#include "platform/AnsiText.h"
+#include "platform/AppPath.h"
+
+#include <QFile>
+#include <QtEndian>
+
+ColumnLayoutTable ColumnLayout;
+
+namespace {
+
+template <typename T>
+void Put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T>
+bool Take(const QByteArray &in, qsizetype &at, T *value)
+{
+    if (at < 0 || in.size() - at < qsizetype(sizeof(T)))
+        return false;
+    *value = qFromLittleEndian<T>(in.constData() + at);
+    at += qsizetype(sizeof(T));
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeColumnLayout(const ColumnLayoutTable &table)
+{
+    QByteArray out;
+    for (const ColumnLayoutRecord &r : table) {
+        QByteArray header = EncodeAnsi(r.Header);
+        if (header.size() > 0x7FFF)
+            header.truncate(0x7FFF);
+        Put<quint16>(out, quint16(header.size()));
+        out.append(header);
+        Put<qint16>(out, r.Spare);
+        Put<qint32>(out, r.Position);
+        Put<qint32>(out, r.Column);
+    }
+    return out;
+}
+
+ColumnLayoutTable DecodeColumnLayout(const QByteArray &bytes)
+{
+    ColumnLayoutTable table{};
+    qsizetype at = 0;
+    for (ColumnLayoutRecord &r : table) {
+        quint16 length = 0;
+        ColumnLayoutRecord read;
+        if (!Take(bytes, at, &length) || bytes.size() - at < qsizetype(length))
+            break;
+        read.Header = DecodeAnsi(bytes.mid(at, length));
+        at += length;
+        if (!Take(bytes, at, &read.Spare) || !Take(bytes, at, &read.Position) || !Take(bytes, at, &read.Column))
+            break;
+        r = read;
+    }
+    return table;
+}
+
+QString LayOutPath() { return AppPath() + QStringLiteral("/LayOut.dat"); }
+
+void LoadLayOut()
+{
+    ColumnLayout = ColumnLayoutTable{};
+    const QString path = LayOutPath();
+    if (!QFile::exists(path)) {
+        WriteFileAtomic(path, QByteArray());
+        return;
+    }
+    // Only the 21 records count; a long tail behind them is not read.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        ColumnLayout = DecodeColumnLayout(file.read(qint64(ColumnLayoutRows) * (12 + 0xFFFF)));
+}
+
+void SaveLayOut() { WriteFileAtomic(LayOutPath(), EncodeColumnLayout(ColumnLayout)); }

@@ -1,0 +1,205 @@
+// The zoom command's dispatch and the Zoom window: widths by its own kind, the strip and
+// its restore, closing by key or by the close box, and the Export menu's enabled items.
+#include "GridViewTestSupport.h"
+
+#include "gridview/GridViewHooks.h"
+#include "gridview/ZoomCommand.h"
+#include "gridview/frmZoom.h"
+#include "platform/controls/Twips.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QToolButton>
+
+TEST_F(GridViewTest, ZoomCommandDispatchesByKind)
+{
+    ClearZoomBuilders();
+    QStringList calls;
+    qint16 modeSeen = 0;
+    for (const char* name : {"FG_ABS", "FG_Funds", "FG_Current", "FG_PortfolioLog"})
+        RegisterZoomBuilder(QLatin1String(name), [&, name](const QString& kind) {
+            calls << QLatin1String(name) + QLatin1Char(':') + kind;
+            modeSeen = ZoomMode;
+        });
+    struct Case
+    {
+        const char* view;
+        const char* call; // "" when nothing is called
+    };
+    const QList<Case> cases = {
+        {"ABS", "FG_ABS:ABS"},        {"F_Growth", "FG_Funds:F_Growth"}, {"Current", "FG_Current:Current"},
+        {"PortLog", "FG_PortfolioLog:PortLog"}, {"EG", ""},          {"BR", ""},
+        {"WINLOS", ""},               {"abs", ""},                       {"IPO_Price", ""}, // row, no builder yet
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        modeSeen = 0;
+        CurrentView = QLatin1String(c.view);
+        Zoom_FG();
+        EXPECT_EQ(calls.join(QString()), QLatin1String(c.call)) << c.view;
+        if (*c.call) {
+            EXPECT_EQ(modeSeen, -1) << c.view;
+        }
+        EXPECT_EQ(ZoomMode, 0) << c.view; // also when the builder never cleared it
+    }
+    EXPECT_EQ(std::string(ZoomDispatchTable()[28].builder), "FG_Options");
+    ClearZoomBuilders();
+}
+
+TEST_F(GridViewTest, ZoomWindowSizesColumnsByItsOwnKind)
+{
+    CurrentView = QStringLiteral("QR");
+    auto* zoom = new frmZoom();
+    QPointer<frmZoom> guard(zoom);
+    FillGrid(*zoom->FG(), {"A", "B", "C", "D", "E", "F", "G"});
+    zoom->show();
+    CurrentView = QStringLiteral("ABS"); // the main window moves on
+    zoom->resize(TwipsToPixels(9000), TwipsToPixels(4000));
+    QCoreApplication::processEvents();
+    FlexGrid* g = zoom->FG();
+    EXPECT_EQ(zoom->ZoomView, QStringLiteral("QR"));
+    EXPECT_EQ(g->ColWidth(3), 0);
+    EXPECT_EQ(g->ColWidth(6), 0);
+    EXPECT_GT(g->ColWidth(2), g->ColWidth(0) * 4);
+    const int wide = g->ColWidth(2);
+
+    // Under 250 twips of client height the widths stay.
+    zoom->resize(TwipsToPixels(4000), TwipsToPixels(240));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->ColWidth(2), wide);
+    zoom->resize(TwipsToPixels(4000), TwipsToPixels(250));
+    QCoreApplication::processEvents();
+    EXPECT_LT(g->ColWidth(2), wide);
+    delete zoom;
+
+    const QVector<double> ipo = ZoomColumnWidths(QStringLiteral("IPO_Price"));
+    EXPECT_EQ(ipo.size(), 14);
+    EXPECT_EQ(ipo[13], 9);
+    EXPECT_EQ(ZoomColumnWidths(QStringLiteral("F_Any")).size(), 5);
+    EXPECT_TRUE(ZoomColumnWidths(QStringLiteral("Current")).isEmpty());
+}
+
+TEST_F(GridViewTest, MinimiseBarTogglesTheStrip)
+{
+    CurrentView = QStringLiteral("ABS");
+    frmZoom zoom;
+    zoom.setAttribute(Qt::WA_DeleteOnClose, false);
+    zoom.show();
+    QCoreApplication::processEvents();
+    const QSize size = zoom.size();
+    const QPoint place = zoom.pos();
+    ASSERT_EQ(ZoomRestoreSize.Width, PixelsToTwips(size.width()));
+    const QRect grid = zoom.FG()->geometry();
+    zoom.cmdMin_Click();
+    EXPECT_EQ(zoom.size(), QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight)));
+    EXPECT_EQ(zoom.FG()->geometry(), grid); // the strip keeps the layout
+    EXPECT_GE(zoom.cmdMin->width(), zoom.width());
+    zoom.cmdMin_Click();
+    EXPECT_EQ(zoom.size(), size);
+    // A maximised window ignores the bar.
+    zoom.showMaximized();
+    QCoreApplication::processEvents();
+    const QSize maximised = zoom.size();
+    zoom.MinimizeRestore();
+    EXPECT_EQ(zoom.size(), maximised);
+    (void)place;
+}
+
+TEST_F(GridViewTest, EscapeRollsAndClearsTheTargetTheCloseBoxDoesNot)
+{
+    FlexGrid other;
+    CurrentView = QStringLiteral("ABS");
+    auto* rolled = new frmZoom();
+    QPointer<frmZoom> a(rolled);
+    rolled->show();
+    TargetGrid = &other;
+    EXPECT_TRUE(rolled->FormKeyDown(Qt::Key_Escape, 1));
+    EXPECT_EQ(TargetGrid, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+
+    auto* boxed = new frmZoom();
+    QPointer<frmZoom> b(boxed);
+    boxed->show();
+    TargetGrid = &other;
+    boxed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(TargetGrid, &other);
+    TargetGrid = nullptr;
+
+    // The highlight follows the pointer onto a label, hides over the background, and stays
+    // hidden when the pointer goes straight back to the same label.
+    frmZoom labels;
+    labels.setAttribute(Qt::WA_DeleteOnClose, false);
+    labels.show();
+    auto move = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    move(labels.Panel1[2]);
+    EXPECT_TRUE(labels.Shape1->isVisible());
+    EXPECT_EQ(labels.Shape1->x(), labels.Panel1[2]->x());
+    move(&labels);
+    EXPECT_FALSE(labels.Shape1->isVisible());
+    move(labels.Panel1[2]);
+    EXPECT_FALSE(labels.Shape1->isVisible());
+    move(labels.Panel1[0]);
+    EXPECT_TRUE(labels.Shape1->isVisible());
+
+    // Keys of the window: Alt alone selects a label; other keys pass on to the grid.
+    frmZoom keys;
+    keys.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_FALSE(keys.FormKeyDown('X', 2));
+    EXPECT_FALSE(keys.FormKeyDown('C', 2));
+}
+
+TEST_F(GridViewTest, ExportMenuEnablesByTheWindowsKind)
+{
+    struct Case
+    {
+        const char* kind;
+        QList<int> enabled;
+    };
+    const QList<Case> cases = {
+        {"Current", {0, 1, 2, 3, 4, 5, 6, 7, 8, 15}}, {"ABS", {0}}, {"Call", {0}}, {"QR", {}}, {"WINLOS", {}},
+    };
+    for (const Case& c : cases) {
+        CurrentView = QLatin1String(c.kind);
+        frmZoom zoom;
+        zoom.setAttribute(Qt::WA_DeleteOnClose, false);
+        CurrentView = QStringLiteral("QR"); // decided by the window's kind, not the main window's
+        ASSERT_NE(zoom.mnuExport, nullptr);
+        emit zoom.mnuExport->aboutToShow();
+        QList<int> on;
+        const QList<QAction*> items = zoom.mnuExport->actions();
+        ASSERT_EQ(items.size(), 16);
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i]->isEnabled())
+                on << i;
+        EXPECT_EQ(on, c.enabled) << c.kind;
+    }
+}
+
+TEST_F(GridViewTest, ZoomGridClicksAskTheLinkTableByTheWindowsKind)
+{
+    QStringList asked;
+    GridHooks().LinkClick = [&](FlexGrid*, const QString& kind) { asked << kind; };
+    CurrentView = QStringLiteral("Coverage");
+    frmZoom coverage;
+    coverage.setAttribute(Qt::WA_DeleteOnClose, false);
+    CurrentView = QStringLiteral("IT");
+    frmZoom insider;
+    insider.setAttribute(Qt::WA_DeleteOnClose, false);
+    CurrentView = QStringLiteral("ABS");
+    coverage.FG_Click();
+    insider.FG_Click();
+    EXPECT_EQ(asked, QStringList({"Coverage", "IT"}));
+    GridHooks().LinkClick = nullptr;
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -80,6 +81,22 @@ qsizetype ScanPairs(const char16_t* h, qsizetype from, qsizetype lastStart, qsiz
     return -1;
 }
 
+// What every search answers before looking at a character: a start before the text is
+// taken as its beginning (and `from` moved there), a start past its end finds nothing, an
+// empty needle is found where the search starts, a needle longer than what is left is not.
+std::optional<qsizetype> SettledBeforeScan(qsizetype n, qsizetype m, qsizetype& from)
+{
+    if (from < 0)
+        from = 0;
+    if (from > n)
+        return -1;
+    if (m == 0)
+        return from;
+    if (m > n - from)
+        return -1;
+    return std::nullopt;
+}
+
 } // namespace
 
 qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from)
@@ -94,14 +111,8 @@ qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from)
 qsizetype Find(QStringView hay, QStringView needle, qsizetype from)
 {
     const qsizetype n = hay.size(), m = needle.size();
-    if (from < 0)
-        from = 0;
-    if (from > n)
-        return -1;
-    if (m == 0)
-        return from;
-    if (m > n - from)
-        return -1;
+    if (const std::optional<qsizetype> settled = SettledBeforeScan(n, m, from))
+        return *settled;
     const char16_t* h = hay.utf16();
     const char16_t* nd = needle.utf16();
     if (m == 1)
@@ -113,14 +124,8 @@ qsizetype Find(QStringView hay, QStringView needle, qsizetype from)
 qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from)
 {
     const qsizetype n = hay.size(), m = needle.size();
-    if (from < 0)
-        from = 0;
-    if (from > n)
-        return -1;
-    if (m == 0)
-        return from;
-    if (m > n - from)
-        return -1;
+    if (const std::optional<qsizetype> settled = SettledBeforeScan(n, m, from))
+        return *settled;
     const char16_t* nd = needle.utf16();
     // Only the two ASCII cases of the ends are looked for, so the ends must be ASCII
     // characters that no other character folds to (the Kelvin sign folds to k, the long s

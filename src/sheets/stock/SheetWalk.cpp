@@ -28,6 +28,26 @@ int WalkElements(const QString& text, const QString& open, const QString& close,
     return count;
 }
 
+namespace {
+
+// The next element of `text` from `open` up to `close`, searching from `from`, which then
+// moves to the closing tag. False when no opening tag is left; an opening tag without a
+// later closing tag raises 5.
+bool NextElement(QStringView text, QStringView open, QStringView close, qsizetype& from, QStringView& element)
+{
+    const qsizetype start = TextScan::Find(text, open, from);
+    if (start < 0)
+        return false;
+    const qsizetype end = TextScan::Find(text, close, start);
+    if (end < 0)
+        RaiseError(VbErr::InvalidCall);
+    element = text.mid(start, end - start);
+    from = end;
+    return true;
+}
+
+} // namespace
+
 void WalkTable(const QString& table,
                const std::function<void(int row, int cell, const QString& value)>& cell,
                const std::function<void(int row)>& rowEnd)
@@ -37,30 +57,21 @@ void WalkTable(const QString& table,
     const QStringView text(table);
     int row = 0;
     qsizetype from = 0;
+    QStringView rowText;
     for (qsizetype pass = 0; pass <= text.size(); ++pass) {
-        const qsizetype start = TextScan::Find(text, u"<tr", from);
-        if (start < 0)
+        if (!NextElement(text, u"<tr", u"</tr>", from, rowText))
             break;
-        const qsizetype end = TextScan::Find(text, u"</tr>", start);
-        if (end < 0)
-            RaiseError(VbErr::InvalidCall);
-        const QStringView rowText = text.mid(start, end - start);
         int index = 0;
         qsizetype cellFrom = 0;
+        QStringView cellText;
         for (qsizetype step = 0; step <= rowText.size(); ++step) {
-            const qsizetype cellStart = TextScan::Find(rowText, u"<td", cellFrom);
-            if (cellStart < 0)
+            if (!NextElement(rowText, u"<td", u"</td>", cellFrom, cellText))
                 break;
-            const qsizetype cellEnd = TextScan::Find(rowText, u"</td>", cellStart);
-            if (cellEnd < 0)
-                RaiseError(VbErr::InvalidCall);
-            cell(row, index++, VisibleText(rowText.mid(cellStart, cellEnd - cellStart), true));
-            cellFrom = cellEnd;
+            cell(row, index++, VisibleText(cellText, true));
         }
         if (rowEnd)
             rowEnd(row);
         ++row;
-        from = end;
     }
 }
 

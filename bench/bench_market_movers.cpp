@@ -1,11 +1,11 @@
 // Builds a market-movers list (FG_BR) from a 1 MB cached page, beside a memchr pass that
 // counts the tags of the same page in the same run; prints the time ratio.
+#include "BenchApp.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -75,18 +75,11 @@ BENCHMARK(BM_MemchrTags_1MB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    SetAppPath(dir.path());
-    QDir().mkpath(dir.path() + QStringLiteral("/Cache/DataSheet"));
+    Bench::App app(argc, argv);
     g_page = MegabytePage();
-    WriteFileAtomic(dir.path() + QStringLiteral("/Cache/DataSheet/BrMAS_Q.Sh"), g_page);
+    WriteFileAtomic(app.CacheFolder() + QStringLiteral("/BrMAS_Q.Sh"), g_page);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::App::Run(argc, argv);
     if (g_sheetRuns && g_scanRuns) {
         const double sheet = g_sheetSeconds / g_sheetRuns, scan = g_scanSeconds / g_scanRuns;
         std::printf("1 MB market-movers page: FG_BR %.1f ms, memchr tag scan %.3f ms, ratio %.0f\n", sheet * 1e3,

@@ -1,12 +1,12 @@
 // Parses a 1 MB U.S. market page (Parse_US) and builds the world markets sheet
 // (FG_WMarket) from a 1 MB page, beside a memchr pass over the same bytes in the same
 // run; prints the time ratios.
+#include "BenchApp.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -122,20 +122,13 @@ BENCHMARK(BM_MemchrTags_World_1MB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    SetAppPath(dir.path());
-    QDir().mkpath(dir.path() + QStringLiteral("/Cache/DataSheet"));
+    Bench::App app(argc, argv);
     g_usPage = USPage();
     g_worldPage = WorldPage();
-    WriteFileAtomic(dir.path() + QStringLiteral("/Cache/DataSheet/US.Sh"), g_usPage);
-    WriteFileAtomic(dir.path() + QStringLiteral("/Cache/DataSheet/Market.Sh"), g_worldPage);
+    WriteFileAtomic(app.CacheFolder() + QStringLiteral("/US.Sh"), g_usPage);
+    WriteFileAtomic(app.CacheFolder() + QStringLiteral("/Market.Sh"), g_worldPage);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::App::Run(argc, argv);
     if (g_parse.runs && g_scanUS.runs)
         std::printf("1 MB U.S. market page: Parse_US %.1f ms, memchr tag scan %.3f ms, ratio %.0f\n", g_parse.Mean() * 1e3,
                     g_scanUS.Mean() * 1e3, g_parse.Mean() / g_scanUS.Mean());

@@ -2,6 +2,7 @@
 // beside libxml2 parsing the same bytes and collecting every td/th text, in the same run.
 // Each page is a test page with the last row of its table repeated up to 1 MB; before a
 // ratio is printed, the grid must show that row as many times as libxml2 finds it.
+#include "BenchApp.h"
 #include "LibxmlCells.h"
 #include "SideBySide.h"
 
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/SharedState.h"
@@ -110,24 +110,14 @@ void BM_Build_vs_libxml2(benchmark::State& state, const Builder& builder)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    SetAppPath(dir.path());
-    g_cacheFolder = dir.path() + QStringLiteral("/Cache/DataSheet");
-    QDir().mkpath(g_cacheFolder);
-    Stocks[0].Symbol = QStringLiteral("TST");
-    Stocks[0].Name = QStringLiteral("Test Corp");
-    StockCount = 1;
-    CurrentSymbol = QStringLiteral("TST");
+    Bench::App app(argc, argv);
+    g_cacheFolder = app.CacheFolder();
+    Bench::OneTestStock();
 
     for (const Builder& b : Builders)
         benchmark::RegisterBenchmark(b.name, [&b](benchmark::State& state) { BM_Build_vs_libxml2(state, b); })
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::App::Run(argc, argv);
     Bench::PrintRatios();
     return 0;
 }

@@ -4,6 +4,7 @@
 //  - the whole build from the cache file into the main grid.
 // Both sides must find the same cells and characters before a ratio is printed.
 // Pages of 100 KB, 1 MB and 10 MB show that the cost grows linearly.
+#include "BenchApp.h"
 #include "LibxmlCells.h"
 #include "SideBySide.h"
 
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/SharedState.h"
@@ -128,21 +128,11 @@ BENCHMARK(BM_ABS_build_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    SetAppPath(dir.path());
-    QDir().mkpath(dir.path() + QStringLiteral("/Cache/DataSheet"));
-    Stocks[0].Symbol = QStringLiteral("TST");
-    Stocks[0].Name = QStringLiteral("Test Corp");
-    StockCount = 1;
-    CurrentSymbol = QStringLiteral("TST");
-    g_cachePage = dir.path() + QStringLiteral("/Cache/DataSheet/TST_ABS.Sh");
+    Bench::App app(argc, argv);
+    Bench::OneTestStock();
+    g_cachePage = app.CacheFolder() + QStringLiteral("/TST_ABS.Sh");
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::App::Run(argc, argv);
     Bench::PrintRatios();
     return 0;
 }

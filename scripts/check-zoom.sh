@@ -10,34 +10,16 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/dev}
 out=${1:-$here/shots/zoom}
+. "$here/scripts/lib/xvfb-chromium.sh"
 mkdir -p "$out"
 command -v chromium >/dev/null || apt-get install -y chromium >/dev/null
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/home/Cache/DataSheet" "$tmp/bin"
-python3 "$here/scripts/make-demo-home.py" "$tmp/home" "$tmp/settings.reg"
+demo_home opened.txt
 for f in "$here"/tests/fixtures/reports/source/T_*.Sh; do
     cp "$f" "$tmp/home/Cache/DataSheet/ACME_${f##*/T_}"
 done
 cp "$here/tests/fixtures/sheets/abs.html" "$tmp/home/Cache/DataSheet/ACME_ABS.Sh"
-cat > "$tmp/bin/xdg-open" <<INNER
-#!/bin/sh
-echo "\$1" >> "$tmp/opened.txt"
-INNER
-chmod +x "$tmp/bin/xdg-open"
 
-cat > "$tmp/inside.sh" <<INNER
-#!/bin/sh
-PATH="$tmp/bin:\$PATH" BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:9 \
-    BRIX_TTS_ENGINE=none "$build/src/app/Bri510" &
-pid=\$!
-win=""
-for i in \$(seq 1 40); do
-    win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
-    sleep 0.1
-done
-[ -n "\$win" ] || { echo "FAIL: no main window"; kill \$pid; exit 1; }
-sleep 0.5
+{ inside_start; cat <<INNER
 # The stock ACME from the strip, then its balance sheet (the stock node's 7th child).
 xdotool mousemove --window \$win 190 64 click 1
 sleep 0.5
@@ -90,8 +72,8 @@ sleep 0.5
 import -window root "$out/one-restored.png"
 kill \$pid
 INNER
-chmod +x "$tmp/inside.sh"
-timeout 120 xvfb-run -a -s "-screen 0 1024x700x24" "$tmp/inside.sh"
+} > "$tmp/inside.sh"
+run_inside 120 1024x700x24
 fail=0
 count=$(cat "$tmp/zoom-count.txt" 2>/dev/null || echo 0)
 [ "$count" -eq 2 ] || { echo "FAIL: $count Zoom windows after Alt+Z twice"; fail=1; }
@@ -105,8 +87,7 @@ touch "$tmp/opened.txt"
 echo "pages opened:"; cat "$tmp/opened.txt"
 grep -q "Balance" "$tmp/opened.txt" || { echo "FAIL: no balance-sheet page from the Zoom window's Export"; fail=1; }
 while read -r page; do
-    path=$(python3 -c 'import sys, urllib.parse as u; p = sys.argv[1]; print(u.unquote(u.urlparse(p).path) if p.startswith("file:") else p)' "$page")
-    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,700 \
-        --screenshot="$out/export-$(basename "$path" | sed 's/ /_/g; s/\.[Hh][Tt][Mm]$//').png" "file://$path" >/dev/null 2>&1 || fail=1
+    path=$(page_path "$page")
+    shoot_page "$out/export-$(basename "$path" | sed 's/ /_/g; s/\.[Hh][Tt][Mm]$//').png" 1000,700 "file://$path" || fail=1
 done < "$tmp/opened.txt"
 [ $fail -eq 0 ] && echo "OK: pictures in $out" || exit 1

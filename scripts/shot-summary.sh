@@ -11,32 +11,14 @@ if ! command -v chromium >/dev/null 2>&1; then
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
     $sudo apt-get install -y --no-install-recommends chromium
 fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/home/Cache/DataSheet" "$tmp/bin"
-python3 "$here/scripts/make-demo-home.py" "$tmp/home" "$tmp/settings.reg"
+. "$here/scripts/lib/xvfb-chromium.sh"
+# The program's own open becomes a note of what it would have opened.
+demo_home opened
 # The first stock of the demo set gets the fixture pages.
 for f in "$here"/tests/fixtures/summary/cache/XYZ_*; do
     cp "$f" "$tmp/home/Cache/DataSheet/ACME_${f##*/XYZ_}"
 done
-# The program's own open becomes a note of what it would have opened.
-cat > "$tmp/bin/xdg-open" <<OPEN
-#!/bin/sh
-echo "\$1" > "$tmp/opened"
-OPEN
-chmod +x "$tmp/bin/xdg-open"
-cat > "$tmp/inside.sh" <<INNER
-#!/bin/sh
-PATH="$tmp/bin:\$PATH" BROWSER=true BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" \
-    BRIX_SITES=127.0.0.1:9 BRIX_TTS_ENGINE=none "$build/src/app/Bri510" &
-pid=\$!
-win=""
-for i in \$(seq 1 40); do
-    win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
-    sleep 0.1
-done
-[ -n "\$win" ] || { echo "no main window"; kill \$pid; exit 1; }
-sleep 0.5
+{ inside_start BROWSER=true; cat <<INNER
 # Select the first stock of the strip, then ask for its summary.
 xdotool mousemove --window \$win 190 64 click 1
 sleep 0.5
@@ -62,10 +44,10 @@ done
 sleep 0.5
 kill \$pid
 INNER
-chmod +x "$tmp/inside.sh"
-timeout 90 xvfb-run -a -s "-screen 0 1024x700x24" "$tmp/inside.sh"
+} > "$tmp/inside.sh"
+run_inside 90 1024x700x24
 [ -s "$tmp/opened" ] || { echo "the page was not opened"; exit 1; }
-page=$(cat "$tmp/opened")
+page=$(head -n 1 "$tmp/opened")
 case "$page" in file://*) ;; *) page="file://$page" ;; esac
 # The pictures of the bar lie in the program folder, three folders above the page.
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,4200 \

@@ -128,22 +128,11 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != MainWindowIfLoaded() && w->isVisible())
-                w->close();
-        delete MainWindowIfLoaded();
+        CloseMainAndOthers();
         OptionsState::Instance().Unload(); // the update boxes are read from the loaded window
         qunsetenv("BRIX_SITES");
         ReloadHostOverride();
         MainTest::TearDown();
-    }
-    frmMain *OpenMain()
-    {
-        frmMain *w = MainWindow();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
     }
 };
 

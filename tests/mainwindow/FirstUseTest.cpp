@@ -76,20 +76,8 @@ class FirstUseTest : public MainTest
 protected:
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != MainWindowIfLoaded() && w->isVisible())
-                w->close();
-        delete MainWindowIfLoaded();
+        CloseMainAndOthers();
         MainTest::TearDown();
-    }
-
-    frmMain *OpenMain()
-    {
-        frmMain *w = MainWindow();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
     }
 };
 

@@ -8,9 +8,11 @@
 #include "platform/Registry.h"
 #include "stocks/StockRecords.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 void MainTest::SetUp()
 {
@@ -65,4 +67,21 @@ void MainTest::WriteHome(const QString &relative, const QByteArray &bytes) const
 void MainTest::SetSetting(const QString &name, const QString &value) const
 {
     SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(value));
+}
+
+frmMain *MainTest::OpenMain()
+{
+    frmMain *w = MainWindow();
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return w;
+}
+
+void MainTest::CloseMainAndOthers()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != MainWindowIfLoaded() && w->isVisible())
+            w->close();
+    delete MainWindowIfLoaded();
 }

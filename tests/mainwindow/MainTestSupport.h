@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+class frmMain;
+
 class MainTest : public ::testing::Test
 {
 protected:
@@ -21,6 +23,10 @@ protected:
     QString HomeFile(const QString &relative) const;
     void WriteHome(const QString &relative, const QByteArray &bytes) const;
     void SetSetting(const QString &name, const QString &value) const;
+    // Shows the main window and waits until it is the active window.
+    static frmMain *OpenMain();
+    // Closes every other visible top-level window, then deletes the main window.
+    static void CloseMainAndOthers();
 
     QTemporaryDir m_home;
     QStringList m_calls; // hooks record their names here

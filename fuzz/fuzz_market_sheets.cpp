@@ -1,6 +1,8 @@
 // Runs every market-sheet builder and the U.S. market page parser on arbitrary page bytes,
 // into the main grid and into Zoom windows. The first byte picks zoom or not and feeds the
 // index arguments.
+#include "FuzzHome.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -54,11 +56,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_app = new QApplication(*argc, *argv);
-    g_dir = new QTemporaryDir();
-    SetAppPath(g_dir->path());
-    QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
+    g_dir = StartFuzzHome(argc, argv, g_app);
     g_host = new FakeSheetHost();
     SetHost(g_host);
     // Fonts are loaded once, on first use, by the system's font library, which keeps them:

@@ -1,5 +1,7 @@
 // Runs every per-stock sheet builder, and the profile tool tip, on arbitrary page bytes,
 // into the main grid and into Zoom windows.
+#include "FuzzHome.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,12 +40,8 @@ void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_app = new QApplication(*argc, *argv);
+    g_dir = StartFuzzHome(argc, argv, g_app);
     qInstallMessageHandler(QuietMessages);
-    g_dir = new QTemporaryDir();
-    SetAppPath(g_dir->path());
-    QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
     Stocks[0].Symbol = QStringLiteral("TST");
     Stocks[0].Name = QStringLiteral("Test Corp");
     StockCount = 1;

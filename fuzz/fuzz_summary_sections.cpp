@@ -1,6 +1,8 @@
 // Writes arbitrary bytes as every cache page of one stock, builds the summary page with every
 // part ticked (so every section runs), and checks that the page written holds only the
 // program's own tags, no event attribute, and no link that is not relative or http(s).
+#include "FuzzHome.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -102,11 +104,7 @@ void CheckMarkup(const QString& page)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_app = new QApplication(*argc, *argv);
-    g_dir = new QTemporaryDir();
-    SetAppPath(g_dir->path());
-    QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/DataSheet"));
+    g_dir = StartFuzzHome(argc, argv, g_app);
     QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/Reports/Summary"));
     Stocks[0].Symbol = QStringLiteral("TST");
     Stocks[0].Name = QStringLiteral("Test <Corp> & \"Sons\"");

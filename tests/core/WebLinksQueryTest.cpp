@@ -157,10 +157,10 @@ TEST_F(WebLinksTest, EveryChartListValue)
         }
         EXPECT_EQ(listed, ChartLists(id).items.size()) << "list order of " << int(id);
     }
-    std::vector<const char *> daily;
+    QStringList daily;
     for (const ChartItem &i : DailyFrequencies())
-        daily.push_back(i.caption);
-    EXPECT_EQ(daily, (std::vector<const char *>{"Daily", "Weekly", "Monthly", "Quarterly", "Yearly"}));
+        daily.push_back(QLatin1String(i.caption));
+    EXPECT_EQ(daily, (QStringList{"Daily", "Weekly", "Monthly", "Quarterly", "Yearly"}));
 }
 
 TEST_F(WebLinksTest, PeriodTableGivesTipsFrequencySetsAndTimeCodes)

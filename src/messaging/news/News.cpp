@@ -464,7 +464,10 @@ void News::cmdClose_Click()
 bool News::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Split) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only mouse events are cast: the splitter also receives other events.
+        auto* mouse = dynamic_cast<QMouseEvent*>(event);
+        if (!mouse)
+            return QWidget::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             Split_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 2, PixelsToTwips(mouse->position().y()));

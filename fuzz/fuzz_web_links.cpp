@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckTableAddress(ChartAddress(c));
     ParseChartOpt(text(11));
 
-    const QString spec = GraphSpec(text(12), text(0), {text(1), text(2), text(3)}, {bool(flags & 1), bool(flags & 2), bool(flags & 4)});
-    CheckTableAddress(GraphAddress(spec, int(col) * 1000 - 5));
+    const QString indicator = GraphIndicator(text(12), text(0), {text(1), text(2), text(3)}, {bool(flags & 1), bool(flags & 2), bool(flags & 4)});
+    CheckTableAddress(GraphAddress(indicator, int(col) * 1000 - 5));
 
     NewsDates d{text(1), text(2), text(3), text(4)};
     const QDate today = QDate(1990 + flags % 60, 1 + col % 12, 1 + index % 28);

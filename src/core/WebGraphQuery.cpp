@@ -1,4 +1,4 @@
-// The technical-graph explorer's graph table, time spans, specifications and address.
+// The technical-graph explorer's graph table, time spans, indicator texts and address.
 #include "core/WebQueries.h"
 
 #include "core/WebLinkText.h"
@@ -39,7 +39,7 @@ const std::array<SpanRow, 11> &GraphSpans()
     return rows;
 }
 
-QString GraphSpec(const QString &key, const QString &symbol, const std::array<QString, 3> &boxes,
+QString GraphIndicator(const QString &key, const QString &symbol, const std::array<QString, 3> &boxes,
                   const std::array<bool, 3> &checks)
 {
     using WebLink::Encode;
@@ -74,12 +74,12 @@ QString GraphSpec(const QString &key, const QString &symbol, const std::array<QS
     // Its page hides the check boxes, so their leftover states are never sent.
     if (key == QLatin1String("Wilder"))
         return simple("213", QStringLiteral("0,0,0,0")) + QStringLiteral("&Oval1=0&Oval2=0");
-    // The service's form for a moving average is unknown: no specification.
+    // The service's form for a moving average is unknown: no indicator text.
     return {};
 }
 
-QString GraphAddress(const QString &spec, int timespan)
+QString GraphAddress(const QString &indicator, int timespan)
 {
     return WebLink::At(Host::TechnicalAnalysis,
-                       QStringLiteral("/wsc/Technical.html?ind=s,") + spec + QStringLiteral("&Timespan=") + QString::number(timespan));
+                       QStringLiteral("/wsc/Technical.html?ind=s,") + indicator + QStringLiteral("&Timespan=") + QString::number(timespan));
 }

@@ -109,10 +109,10 @@ struct SpanRow
 };
 const std::array<SpanRow, 11> &GraphSpans();
 
-// The graph's specification from its boxes and check boxes; empty for a graph without one.
-QString GraphSpec(const QString &key, const QString &symbol, const std::array<QString, 3> &boxes,
+// The graph's indicator text from its boxes and check boxes; empty for a graph without one.
+QString GraphIndicator(const QString &key, const QString &symbol, const std::array<QString, 3> &boxes,
                   const std::array<bool, 3> &checks);
-QString GraphAddress(const QString &spec, int timespan);
+QString GraphAddress(const QString &indicator, int timespan);
 
 // ---- Headline query ----
 struct NewsDates

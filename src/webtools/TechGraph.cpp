@@ -160,15 +160,15 @@ void TechGraph::Slider1_Scroll(int position)
     GraphTimespan = row.span;
 }
 
-QString TechGraph::BuildGraphSpec() const
+QString TechGraph::BuildGraphIndicator() const
 {
-    return GraphSpec(GraphName, CurrentSymbol, {D[0]->text(), D[1]->text(), D[2]->text()},
+    return GraphIndicator(GraphName, CurrentSymbol, {D[0]->text(), D[1]->text(), D[2]->text()},
                      {chk[0]->isChecked(), chk[1]->isChecked(), chk[2]->isChecked()});
 }
 
 QString TechGraph::GraphQueryAddress() const
 {
-    return GraphAddress(BuildGraphSpec(), GraphTimespan);
+    return GraphAddress(BuildGraphIndicator(), GraphTimespan);
 }
 
 void TechGraph::cmdQuery_Click()

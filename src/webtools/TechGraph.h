@@ -22,7 +22,7 @@ public:
     void ChooseGraph(int index);
     void ShowParameter(int index, const QString &text, const QString &caption);
     void ShowOption(int index, const QString &caption, bool ticked);
-    QString BuildGraphSpec() const;
+    QString BuildGraphIndicator() const;
     QString GraphQueryAddress() const;
     void cmdQuery_Click();
     void cmdCancel_Click();

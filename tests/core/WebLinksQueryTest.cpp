@@ -203,15 +203,15 @@ TEST_F(WebLinksTest, ChartOptionsTextRoundTripAndShortTexts)
 
 const QString Graph = QStringLiteral("http://www.chartsignals.example/wsc/Technical.html?ind=s,");
 
-TEST_F(WebLinksTest, EveryGraphSpecification)
+TEST_F(WebLinksTest, EveryGraphIndicatorText)
 {
     const std::array<QString, 3> boxes = {QStringLiteral("16"), QStringLiteral("11"), QStringLiteral("0")};
     const std::array<bool, 3> sells = {false, true, false};
-    struct Spec
+    struct IndicatorCase
     {
-        const char *key, *spec;
+        const char *key, *indicator;
     };
-    const std::vector<Spec> specs = {
+    const std::vector<IndicatorCase> cases = {
         {"Bollinger", "216,16,0,0,0&TESelect=216&Symbol=IBM"},
         {"CCI", "200,16,0,0,0&TESelect=200&Symbol=IBM"},
         {"Insider", "103,1,1,0,0&TESelect=103&Symbol=IBM&Oval1=0&Oval2=1&Oval3=0"},
@@ -225,14 +225,14 @@ TEST_F(WebLinksTest, EveryGraphSpecification)
         {"Wilder", "213,0,0,0,0&TESelect=213&Symbol=IBM&Oval1=0&Oval2=0"},
         {"bollinger", ""},
     };
-    for (const Spec &s : specs)
-        EXPECT_EQ(GraphSpec(QLatin1String(s.key), QStringLiteral("ibm"), boxes, sells), QLatin1String(s.spec)) << s.key;
+    for (const IndicatorCase &s : cases)
+        EXPECT_EQ(GraphIndicator(QLatin1String(s.key), QStringLiteral("ibm"), boxes, sells), QLatin1String(s.indicator)) << s.key;
     // The example: Bollinger Bands with its initial length over a year.
-    EXPECT_EQ(GraphAddress(GraphSpec(QStringLiteral("Bollinger"), QStringLiteral("ibm"), {QStringLiteral("30")}, {}), 260),
+    EXPECT_EQ(GraphAddress(GraphIndicator(QStringLiteral("Bollinger"), QStringLiteral("ibm"), {QStringLiteral("30")}, {}), 260),
               Graph + "216,30,0,0,0&TESelect=216&Symbol=IBM&Timespan=260");
-    EXPECT_EQ(GraphAddress(GraphSpec(QStringLiteral("Moving"), QString(), boxes, sells), 1), Graph + "&Timespan=1");
-    EXPECT_EQ(GraphSpec(QStringLiteral("Bollinger"), QString(), {}, {}), QStringLiteral("216,,0,0,0&TESelect=216&Symbol="));
-    EXPECT_EQ(GraphSpec(QStringLiteral("MACD"), QStringLiteral("a&b"), {"1&Symbol=x", "#", "2,3"}, {}),
+    EXPECT_EQ(GraphAddress(GraphIndicator(QStringLiteral("Moving"), QString(), boxes, sells), 1), Graph + "&Timespan=1");
+    EXPECT_EQ(GraphIndicator(QStringLiteral("Bollinger"), QString(), {}, {}), QStringLiteral("216,,0,0,0&TESelect=216&Symbol="));
+    EXPECT_EQ(GraphIndicator(QStringLiteral("MACD"), QStringLiteral("a&b"), {"1&Symbol=x", "#", "2,3"}, {}),
               QStringLiteral("204,1%26Symbol%3Dx,%23,2%2C3,0&TESelect=204&nocache=85874&PH=2&Symbol=A%26B"));
 }
 

@@ -234,11 +234,12 @@ void WireMainWindow()
         engine.SetTtsModeSwitch(engine.TtsModeQuery(engine.TtsMode()) == 1 ? 0 : 1);
     };
 
-    // The update run mails a queued feedback message through a private sender.
+    // The update run mails a queued feedback message through a private sender; the run
+    // opens no boxes, so a refusal goes to the error log and the run's status text.
     SendEmailHook = [](const QString &server, const QString &fromName, const QString &fromAddress,
                        const QString &toName, const QString &toAddress, const QString &subject,
                        const QString &body) {
-        return SendEmail(server, fromName, fromAddress, toName, toAddress, subject, body);
+        return SendEmailLogged(server, fromName, fromAddress, toName, toAddress, subject, body, OutboxSmtpPort);
     };
 
     // What the stocks subsystem asks of the main window.

@@ -32,6 +32,7 @@
 #include "messaging/FirstRunHooks.h"
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
+#include "platform/HelpFile.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
 #include "reports/ReportMenuPopup.h"
@@ -234,6 +235,11 @@ void WireMainWindow()
         engine.SetTtsModeSwitch(engine.TtsModeQuery(engine.TtsMode()) == 1 ? 0 : 1);
     };
 
+    // Every Help button and menu item opens its topic of the help file; the help
+    // window named by the caller (">Box", ">Small") is the viewer's own choice here.
+    MainHooks().ShowHelpTopic = [](int topic, const QString &) { OpenHelpTopic(topic); };
+    HtmlHelpHook = [](int topic, QWidget *) { OpenHelpTopic(topic); };
+
     // The update run mails a queued feedback message through a private sender; the run
     // opens no boxes, so a refusal goes to the error log and the run's status text.
     SendEmailHook = [](const QString &server, const QString &fromName, const QString &fromAddress,
@@ -259,6 +265,7 @@ void WireMainWindow()
             main->ShowProperties();
     };
     s.UpdateRunBusy = [] { return UpdateRunActive(); };
+    s.ShowHelpTopic = [](int topic) { OpenHelpTopic(topic); };
     s.RebuildCurrentPrices = [] { FG_Current(); };
     s.NewZoomWindow = [] {
         auto *zoom = new frmZoom();

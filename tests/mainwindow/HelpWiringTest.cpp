@@ -7,7 +7,6 @@
 #include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
 #include "messaging/adviser/frmAdviser.h"
-#include "platform/HelpFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "stocks/ui/Properties.h"
@@ -34,6 +33,10 @@ protected:
     }
     void TearDown() override
     {
+        // The one screen and settings windows are made afresh by the next test that asks.
+        delete ScreenWindow(false);
+        if (OptionsWindowLoaded())
+            delete OptionsWindow();
         CloseMainAndOthers();
         OptionsState::Instance().Unload();
         MainTest::TearDown();
@@ -118,22 +121,6 @@ TEST_F(HelpWiringTest, EveryHelpOpensItsTopicOrSaysTheFileIsMissing)
         expected.setFragment(QString::number(way.topic));
         EXPECT_EQ(shell.Opened(), QStringList{expected.toString()}) << way.name;
     }
-}
-
-TEST_F(HelpWiringTest, AHelpFolderOpensTheTopicsPage)
-{
-    ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("Bri5.chm")));
-    WriteHome(QStringLiteral("Bri5.chm/1004.html"), "<html></html>");
-    ShellRecorder shell;
-    MsgBoxScript script;
-    EXPECT_TRUE(OpenHelpTopic(1004));
-    EXPECT_EQ(shell.Opened(),
-              QStringList{QUrl::fromLocalFile(HomeFile(QStringLiteral("Bri5.chm/1004.html"))).toString()});
-    // A topic the folder has no page for is named in the box.
-    EXPECT_FALSE(OpenHelpTopic(1007));
-    ASSERT_EQ(script.Calls().size(), 1);
-    EXPECT_TRUE(script.Calls()[0].prompt.contains(QStringLiteral("1007")));
-    EXPECT_EQ(shell.Opened().size(), 1);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "messaging/FirstRunHooks.h"
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
+#include "platform/HelpFile.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
 #include "reports/ReportMenuPopup.h"
@@ -234,11 +235,17 @@ void WireMainWindow()
         engine.SetTtsModeSwitch(engine.TtsModeQuery(engine.TtsMode()) == 1 ? 0 : 1);
     };
 
-    // The update run mails a queued feedback message through a private sender.
+    // Every Help button and menu item opens its topic of the help file; the help
+    // window named by the caller (">Box", ">Small") is the viewer's own choice here.
+    MainHooks().ShowHelpTopic = [](int topic, const QString &) { OpenHelpTopic(topic); };
+    HtmlHelpHook = [](int topic, QWidget *) { OpenHelpTopic(topic); };
+
+    // The update run mails a queued feedback message through a private sender; the run
+    // opens no boxes, so a refusal goes to the error log and the run's status text.
     SendEmailHook = [](const QString &server, const QString &fromName, const QString &fromAddress,
                        const QString &toName, const QString &toAddress, const QString &subject,
                        const QString &body) {
-        return SendEmail(server, fromName, fromAddress, toName, toAddress, subject, body);
+        return SendEmailLogged(server, fromName, fromAddress, toName, toAddress, subject, body, OutboxSmtpPort);
     };
 
     // What the stocks subsystem asks of the main window.
@@ -258,6 +265,7 @@ void WireMainWindow()
             main->ShowProperties();
     };
     s.UpdateRunBusy = [] { return UpdateRunActive(); };
+    s.ShowHelpTopic = [](int topic) { OpenHelpTopic(topic); };
     s.RebuildCurrentPrices = [] { FG_Current(); };
     s.NewZoomWindow = [] {
         auto *zoom = new frmZoom();

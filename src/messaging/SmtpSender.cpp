@@ -1,7 +1,9 @@
 // The SMTP exchange of one message, with bounded waits for each reply.
 #include "messaging/SmtpSender.h"
 
+#include "core/ErrorLog.h"
 #include "messaging/MailMessageBox.h"
+#include "platform/VbError.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -204,5 +206,18 @@ bool SendEmail(const QString& server, const QString& fromName, const QString& fr
                const QString& toAddress, const QString& subject, const QString& body)
 {
     SmtpSender sender;
+    return sender.SendEmail(server, fromName, fromAddress, toName, toAddress, subject, body);
+}
+
+int OutboxSmtpPort = MailConfig::SmtpPort;
+
+bool SendEmailLogged(const QString& server, const QString& fromName, const QString& fromAddress, const QString& toName,
+                     const QString& toAddress, const QString& subject, const QString& body, int port)
+{
+    SmtpSender sender;
+    sender.Port = port;
+    sender.ShowMessage = [](const QString& text, bool) {
+        LogError(text, 0, QString::fromLatin1(ProgramErrorSource), QStringLiteral("frmEmail_SendEmail"));
+    };
     return sender.SendEmail(server, fromName, fromAddress, toName, toAddress, subject, body);
 }

@@ -71,3 +71,12 @@ private:
 // update run, the error-log mail and the support request send). True when accepted.
 bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress, const QString& toName,
                const QString& toAddress, const QString& subject, const QString& body);
+
+// The port the update run's outbox mail goes to; tests point it at a local server.
+extern int OutboxSmtpPort;
+
+// The same for a run that opens no boxes (the update run mailing the outbox): a failure
+// is appended to the error log instead of shown; the result tells the caller.
+bool SendEmailLogged(const QString& server, const QString& fromName, const QString& fromAddress, const QString& toName,
+                     const QString& toAddress, const QString& subject, const QString& body,
+                     int port = MailConfig::SmtpPort);

@@ -2,6 +2,7 @@
 #include "messaging/SmtpText.h"
 
 #include "messaging/MailConfig.h"
+#include "platform/AnsiText.h"
 
 #include <QLocale>
 
@@ -26,51 +27,6 @@ bool HasControlChars(const QString& text)
             return true;
     }
     return false;
-}
-
-namespace {
-
-bool IsDomain(const QString& domain)
-{
-    if (domain.isEmpty() || domain.size() > 253)
-        return false;
-    const QStringList labels = domain.split(QChar('.'));
-    for (const QString& label : labels) {
-        if (label.isEmpty() || label.size() > 63 || label.startsWith(QChar('-')) || label.endsWith(QChar('-')))
-            return false;
-        for (const QChar c : label) {
-            const ushort u = c.unicode();
-            const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-';
-            if (!ok)
-                return false;
-        }
-    }
-    return true;
-}
-
-bool IsLocalPart(const QString& local)
-{
-    if (local.isEmpty() || local.size() > 64 || local.startsWith(QChar('.')) || local.endsWith(QChar('.'))
-        || local.contains(QStringLiteral("..")))
-        return false;
-    static const QString allowed = QStringLiteral("!#$%&'*+-/=?^_`{|}~.");
-    for (const QChar c : local) {
-        const ushort u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || allowed.contains(c);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool IsMailAddress(const QString& text)
-{
-    const qsizetype at = text.lastIndexOf(QChar('@'));
-    if (at <= 0)
-        return false;
-    return IsLocalPart(text.left(at)) && IsDomain(text.mid(at + 1));
 }
 
 bool IsHostName(const QString& text)
@@ -120,6 +76,61 @@ QString DotStuff(const QString& text)
     return out;
 }
 
+bool HasOverlongLine(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QStringLiteral("\r\n"), start);
+        if (end < 0)
+            end = text.size();
+        if (end - start > MaxMailLineLength)
+            return true;
+        start = end + 2;
+    }
+    return false;
+}
+
+QString QuotedPrintable(const QByteArray& bytes)
+{
+    // Readers join soft-broken pieces, so 76 characters a line is only the limit of
+    // the encoded form, not of the paragraph the user typed.
+    constexpr qsizetype MaxEncodedLine = 76;
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    qsizetype lineLength = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') {
+            out += QStringLiteral("\r\n");
+            lineLength = 0;
+            ++i;
+            continue;
+        }
+        const bool lineEnds = i + 1 >= bytes.size() || (bytes.at(i + 1) == '\r' && i + 2 < bytes.size()
+                                                          && bytes.at(i + 2) == '\n');
+        // A blank at the end of a line would be lost in transport, so it is encoded too.
+        const bool literal = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnds);
+        QString piece;
+        if (literal) {
+            piece = QChar(b);
+        } else {
+            piece = QChar('=');
+            piece += QChar(hex[b >> 4]);
+            piece += QChar(hex[b & 15]);
+        }
+        // Room is left for the "=" of a soft break unless this piece ends the line.
+        const qsizetype room = lineEnds ? MaxEncodedLine : MaxEncodedLine - 1;
+        if (lineLength + piece.size() > room) {
+            out += QStringLiteral("=\r\n");
+            lineLength = 0;
+        }
+        out += piece;
+        lineLength += piece.size();
+    }
+    return out;
+}
+
 bool CheckMailFields(const MailFields& f, QString* error)
 {
     auto fail = [error](const QString& message) {
@@ -129,10 +140,12 @@ bool CheckMailFields(const MailFields& f, QString* error)
     };
     if (!IsHostName(f.Server))
         return fail(QStringLiteral("The mail server \"%1\" is not a host name.").arg(f.Server.simplified()));
-    if (!IsMailAddress(f.FromAddress))
-        return fail(QStringLiteral("The sender's address \"%1\" is not an e-mail address.").arg(f.FromAddress.simplified()));
-    if (!IsMailAddress(f.ToAddress))
-        return fail(QStringLiteral("The recipient's address \"%1\" is not an e-mail address.").arg(f.ToAddress.simplified()));
+    // The addresses are written bare into the envelope, as typed ("-" included): only a
+    // line break, which would start a command of its own, is refused here.
+    if (HasControlChars(f.FromAddress))
+        return fail(QStringLiteral("The sender's address must not hold line breaks or control characters."));
+    if (HasControlChars(f.ToAddress))
+        return fail(QStringLiteral("The recipient's address must not hold line breaks or control characters."));
     if (HasControlChars(f.FromName))
         return fail(QStringLiteral("The sender's name must not hold line breaks or control characters."));
     if (HasControlChars(f.ToName))
@@ -154,6 +167,14 @@ PreparedMail PrepareMail(const MailFields& f, const QDateTime& when)
         + QStringLiteral("To: ") + f.ToName + crlf
         + QStringLiteral("Subject: ") + f.Subject + crlf;
     // Line ends are made uniform first, so a lone "." behind a bare LF is stuffed too.
-    m.BodyText = DotStuff(NormaliseLineEnds(f.Body) + crlf);
+    const QString body = NormaliseLineEnds(f.Body) + crlf;
+    m.BodyText = DotStuff(body);
+    if (HasOverlongLine(m.BodyText)) {
+        // The bytes on the wire are windows-1252, so that is the charset the reader decodes.
+        m.Headers += QStringLiteral("MIME-Version: 1.0") + crlf
+            + QStringLiteral("Content-Type: text/plain; charset=windows-1252") + crlf
+            + QStringLiteral("Content-Transfer-Encoding: quoted-printable") + crlf;
+        m.BodyText = DotStuff(QuotedPrintable(EncodeAnsi(body)));
+    }
     return m;
 }

@@ -159,9 +159,10 @@ void Scr::cmdShow_Click()
 
 void Scr::cmdReset_Click()
 {
-    // Every group back on "None", the S&P 500 group included, as the dialog opens.
-    for (QButtonGroup *group : m_groups)
-        group->button(0)->setChecked(true);
+    // Every group back on "None" except the S&P 500 group, which goes to "Yes": the
+    // screen most users start from (the dialog itself opens on "None").
+    for (int g = 0; g < GroupCount; ++g)
+        m_groups[size_t(g)]->button(g == SP ? 1 : 0)->setChecked(true);
     lstIndestry->setCurrentRow(0);
 }
 

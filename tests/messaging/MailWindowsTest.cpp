@@ -5,6 +5,7 @@
 #include "WaitFor.h"
 #include "core/Connection.h"
 #include "core/settings/OptionsState.h"
+#include "messaging/SmtpSender.h"
 #include "messaging/adviser/frmAdviser.h"
 #include "messaging/mail/SendErrorLog.h"
 #include "messaging/mail/frmEmail.h"
@@ -56,6 +57,18 @@ QStringList RefusingRecipient(const QString& from)
             QStringLiteral("S: 250 ok"),              QStringLiteral("C: rcpt to: support@telvor.example.com"),
             QStringLiteral("S: 550 no such user"),    QStringLiteral("C: quit"),
             QStringLiteral("S: 221 bye"),             QStringLiteral("X:")};
+}
+
+// A server that takes the message from the sender given.
+QStringList Accepting(const QString& from)
+{
+    return {QStringLiteral("S: 220 ready"),      QStringLiteral("C: HELO brixantello.example.com"),
+            QStringLiteral("S: 250 hi"),         QStringLiteral("C: mail from: ") + from,
+            QStringLiteral("S: 250 ok"),         QStringLiteral("C: rcpt to: support@telvor.example.com"),
+            QStringLiteral("S: 250 ok"),         QStringLiteral("C: data"),
+            QStringLiteral("S: 354 go ahead"),   QStringLiteral("C* ."),
+            QStringLiteral("S: 250 queued"),     QStringLiteral("C: quit"),
+            QStringLiteral("S: 221 bye"),        QStringLiteral("X:")};
 }
 
 } // namespace
@@ -236,24 +249,47 @@ TEST_F(MailWindows, ErrorLogMail)
     EXPECT_EQ(script.Calls().at(2).defaultText, QString());
     EXPECT_FALSE(IsStored(QStringLiteral("EmailServer")));
 
-    // A one-character "Email" makes the sender "-", which the mail field check refuses
-    // before any connection; the status says the log was not sent.
+    // A one-character "Email" makes the sender "-", which goes to the server as it is.
     Store(QStringLiteral("EmailServer"), QStringLiteral("127.0.0.1"));
     Store(QStringLiteral("Email"), QStringLiteral("e"));
-    ScriptedSmtpPeer idle({});
-    ErrorLogSmtpPort = idle.Port();
+    ScriptedSmtpPeer accepting(Accepting(QStringLiteral("-")));
+    ErrorLogSmtpPort = accepting.Port();
+    const qsizetype asked = script.Calls().size();
     SendErrorLog();
-    EXPECT_EQ(idle.Connections(), 0);
-    EXPECT_TRUE(script.Calls().last().prompt.contains(QStringLiteral("\"-\"")));
-    EXPECT_EQ(status.last(), QStringLiteral("Error Log Not Sent"));
+    EXPECT_TRUE(accepting.Finished()) << accepting.Failure().toStdString();
+    EXPECT_EQ(script.Calls().size(), asked);
+    EXPECT_EQ(status.last(), QStringLiteral("Error Log Sent"));
 
-    // A refusal by the server says so too.
-    Store(QStringLiteral("Email"), QStringLiteral("me@example.org"));
-    ScriptedSmtpPeer peer(RefusingRecipient(QStringLiteral("me@example.org")));
+    // A refusal by the server is shown in the sender's box and the status.
+    ScriptedSmtpPeer peer(RefusingRecipient(QStringLiteral("-")));
     ErrorLogSmtpPort = peer.Port();
     SendErrorLog();
     EXPECT_TRUE(peer.Finished()) << peer.Failure().toStdString();
+    EXPECT_TRUE(script.Calls().last().prompt.contains(QStringLiteral("550 no such user")));
     EXPECT_EQ(status.last(), QStringLiteral("Error Log Not Sent"));
+}
+
+TEST_F(MailWindows, OutboxSendOpensNoBoxAndLogsARefusal)
+{
+    MsgBoxScript script;
+    ScriptedSmtpPeer accepting(Accepting(QStringLiteral("-")));
+    EXPECT_TRUE(SendEmailLogged(QStringLiteral("127.0.0.1"), QStringLiteral("-"), QStringLiteral("-"),
+                                QStringLiteral("Telvor"), QStringLiteral("support@telvor.example.com"),
+                                QStringLiteral("Brixantello User Feedback"), QStringLiteral("feedback"), accepting.Port()));
+    EXPECT_TRUE(accepting.Finished()) << accepting.Failure().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ErrorLog.txt"))));
+
+    ScriptedSmtpPeer refusing(RefusingRecipient(QStringLiteral("-")));
+    EXPECT_FALSE(SendEmailLogged(QStringLiteral("127.0.0.1"), QStringLiteral("-"), QStringLiteral("-"),
+                                 QStringLiteral("Telvor"), QStringLiteral("support@telvor.example.com"),
+                                 QStringLiteral("Brixantello User Feedback"), QStringLiteral("feedback"), refusing.Port()));
+    EXPECT_TRUE(refusing.Finished()) << refusing.Failure().toStdString();
+    EXPECT_TRUE(script.Calls().isEmpty()) << script.Calls().first().prompt.toStdString();
+    QFile log(dir.filePath(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("Code recieved: 550 no such user")) << logged.constData();
+    EXPECT_TRUE(logged.contains("frmEmail_SendEmail")) << logged.constData();
 }
 
 TEST_F(MailWindows, TipCut)

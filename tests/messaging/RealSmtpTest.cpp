@@ -21,6 +21,27 @@ TEST(RealSmtp, SendsThroughALocalServer)
     EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
 }
 
+TEST(RealSmtp, LongParagraphFromTheDashSender)
+{
+    const int port = qEnvironmentVariableIntValue("BRIX_REAL_SMTP_PORT");
+    if (port <= 0)
+        GTEST_SKIP() << "no local mail server";
+    // The script that starts the server builds the same paragraph to compare.
+    QString paragraph;
+    for (int i = 0; paragraph.size() < 1100; ++i)
+        paragraph += QStringLiteral("Word%1 = caf\u00e9; ").arg(i);
+    paragraph.truncate(1100);
+    SmtpSender sender;
+    sender.Port = port;
+    sender.TimeoutSeconds = 10;
+    QStringList shown;
+    sender.ShowMessage = [&shown](const QString& text, bool) { shown << text; };
+    EXPECT_TRUE(sender.SendEmail(QStringLiteral("127.0.0.1"), QStringLiteral("-"), QStringLiteral("-"),
+                                 QStringLiteral("Telvor"), QStringLiteral("support@telvor.example.com"),
+                                 QStringLiteral("Long paragraph"), paragraph + QStringLiteral("\r\nnext line")));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+}
+
 // The compose window, the error-log mail and the support form through the same server.
 #include "SettingsSandbox.h"
 #include "messaging/mail/SendErrorLog.h"

@@ -70,6 +70,19 @@ void ScriptedSmtpPeer::Run()
             }
             m_unread.remove(0, expected.size());
             ++m_step;
+        } else if (line.startsWith(QLatin1String("C* "))) {
+            // Client lines taken as they come, up to and including one that reads text.
+            flush();
+            const QByteArray expected = text.toLatin1() + "\r\n";
+            qsizetype end = expected.size();
+            if (!m_unread.startsWith(expected)) {
+                const qsizetype at = m_unread.indexOf("\r\n" + expected);
+                if (at < 0)
+                    return;
+                end += at + 2;
+            }
+            m_unread.remove(0, end);
+            ++m_step;
         } else if (line.startsWith(QLatin1String("X:"))) {
             flush();
             m_client->disconnectFromHost();

@@ -1,6 +1,7 @@
 // A mail server on 127.0.0.1 that plays a script: "S: text" lines it answers
 // (consecutive ones in one write), "S~ text" a piece sent alone without a line end,
-// "C: text" lines it expects from the client, "X:" to hang up.
+// "C: text" lines it expects from the client, "C* text" any client lines up to one
+// that reads text, "X:" to hang up.
 #pragma once
 
 #include <QByteArray>

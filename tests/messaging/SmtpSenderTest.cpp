@@ -182,9 +182,7 @@ TEST(SmtpSender, UnsafeFieldsAreRefusedBeforeConnecting)
         {host, "Me\n", from, "You", to, "Hi", "sender's name"},
         {host, "Me", from, "You\r", to, "Hi", "recipient's name"},
         {host, "Me", "me@example.org\r\nrcpt to: x@y.z", "You", to, "Hi", "sender's address"},
-        {host, "Me", "-", "You", to, "Hi", "sender's address"},
-        {host, "Me", from, "You", "you", "Hi", "recipient's address"},
-        {host, "Me", from, "You", "<you@example.org>", "Hi", "recipient's address"},
+        {host, "Me", from, "You", "you@example.org\r\ndata", "Hi", "recipient's address"},
         {"mail.example.org\r\n", "Me", from, "You", to, "Hi", "mail server"},
     };
     ScriptedSmtpPeer peer({});

@@ -1,6 +1,7 @@
-// Preparing a message: the Date text, the address check and the reply cutter.
+// Preparing a message: the Date text, the field check, the body's encoding and the reply cutter.
 #include "messaging/SmtpReplyReader.h"
 #include "messaging/SmtpText.h"
+#include "platform/AnsiText.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -19,13 +20,96 @@ TEST(SmtpText, DateHasEnglishNamesAndTheRealOffset)
     QLocale::setDefault(saved);
 }
 
-TEST(SmtpText, MailAddresses)
+TEST(SmtpText, OnlyLineBreaksInAddressesAreRefused)
 {
-    for (const char* good : {"a@b.c", "first.last+tag@mail.example.org", "x_y-z@host-1.example"})
-        EXPECT_TRUE(IsMailAddress(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "-", "@b.c", "a@", "a b@c.d", "<a@b.c>", "a@b..c", "a@b.c\r\n", "a@-b.c", "a.@b.c",
-                            "a@b.c>", "a\"@b.c", "a@b_c.d"})
-        EXPECT_FALSE(IsMailAddress(QString::fromLatin1(bad))) << bad;
+    // The server judges an address; the sender "-" and an empty one go out as they are.
+    for (const char* from : {"-", "", "a b@c.d", "<a@b.c>", "user"})
+        EXPECT_TRUE(CheckMailFields({"h", "N", from, "R", from, "S", "x"}, nullptr)) << from;
+    for (const char* bad : {"a@b.c\r\nrcpt to: x@y.z", "a@b.c\n", "a\tb"}) {
+        QString error;
+        EXPECT_FALSE(CheckMailFields({"h", "N", bad, "R", "d@e.f", "S", "x"}, &error)) << bad;
+        EXPECT_TRUE(error.contains(QStringLiteral("sender's address")));
+        EXPECT_FALSE(CheckMailFields({"h", "N", "a@b.c", "R", bad, "S", "x"}, &error)) << bad;
+        EXPECT_TRUE(error.contains(QStringLiteral("recipient's address")));
+    }
+}
+
+namespace {
+
+// A reader's decoding of quoted-printable text, kept apart from the encoder under test.
+QByteArray DecodeQuotedPrintable(const QString& text)
+{
+    QByteArray out;
+    const QByteArray in = text.toLatin1();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) != '=') {
+            out += in.at(i);
+        } else if (in.mid(i + 1, 2) == "\r\n") {
+            i += 2;
+        } else {
+            out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+QString UnStuff(const QString& text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        if (line.startsWith(QChar('.')))
+            line.remove(0, 1);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+const QDateTime Noon(QDate(2026, 1, 1), QTime(12, 0), QTimeZone::utc());
+const QString MimeLines = QStringLiteral("MIME-Version: 1.0\r\nContent-Type: text/plain; charset=windows-1252\r\n"
+                                         "Content-Transfer-Encoding: quoted-printable\r\n");
+
+} // namespace
+
+TEST(SmtpText, LongLinesGoQuotedPrintableAndDecodeToTheTypedText)
+{
+    // A paragraph of 1,100 characters with what the encoding must escape: "=", accented
+    // letters, a blank before a line end, a dot where a cut may fall, and a second line.
+    QString paragraph;
+    while (paragraph.size() < 1100)
+        paragraph += QStringLiteral("Caf\u00e9 = 5%, tax \u00a3 1. .Next ");
+    paragraph.truncate(1100);
+    const QString typed = paragraph + QStringLiteral(" \n.second line ends in a tab\t\r\n") + QString(998, QChar('x'));
+    const PreparedMail m = PrepareMail({"h", "N", "-", "R", "d@e.f", "S", typed}, Noon);
+
+    EXPECT_TRUE(m.Headers.endsWith(QStringLiteral("Subject: S\r\n") + MimeLines)) << m.Headers.toStdString();
+    for (const QString& line : m.BodyText.split(QStringLiteral("\r\n"))) {
+        EXPECT_LE(line.size(), 77) << line.toStdString();   // 76 and a stuffed dot
+        for (const QChar c : line)
+            EXPECT_TRUE(c.unicode() >= 32 && c.unicode() < 127) << line.toStdString();
+    }
+    EXPECT_EQ(DecodeQuotedPrintable(UnStuff(m.BodyText)), EncodeAnsi(NormaliseLineEnds(typed) + QStringLiteral("\r\n")));
+}
+
+TEST(SmtpText, LinesThatFitAreSentAsTyped)
+{
+    // 998 characters is the longest line a server must take; a dot-stuffed line counts its dot.
+    const struct
+    {
+        QString body;
+        bool quoted;
+    } cases[] = {
+        {QString(998, QChar('a')), false},
+        {QString(997, QChar('a')) + QStringLiteral("\r\n") + QString(998, QChar('=')), false},
+        {QString(999, QChar('a')), true},
+        {QStringLiteral(".") + QString(997, QChar('a')), true},
+        {QStringLiteral("x\r\n") + QString(1200, QChar('b')) + QStringLiteral("\r\ny"), true},
+    };
+    for (const auto& c : cases) {
+        const PreparedMail m = PrepareMail({"h", "N", "a@b.c", "R", "d@e.f", "S", c.body}, Noon);
+        EXPECT_EQ(m.Headers.contains(MimeLines), c.quoted) << c.body.size();
+        if (!c.quoted) {
+            EXPECT_EQ(m.BodyText, DotStuff(c.body + QStringLiteral("\r\n")));
+        }
+    }
 }
 
 TEST(SmtpText, EmptyRecipientNameStillGivesItsHeaderLine)

@@ -37,7 +37,7 @@ BRIX_REAL_SMTP_PORT=$port QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='Rea
 import email, mailbox, sys
 box = mailbox.Maildir(sys.argv[1], create=False)
 messages = {m["Subject"]: m for m in box}
-assert len(messages) == 4, "expected four delivered messages, found %r" % list(messages)
+assert len(messages) == 5, "expected five delivered messages, found %r" % list(messages)
 
 def lines_of(m):
     body = m.get_payload()
@@ -74,5 +74,13 @@ assert got[1:11] == ["From: Ann", "Email: typed@example.org", "Brixantello versi
                      "Operating system: Windows 98", "Internet Connection: Don't Know", "Proxy: Don't Know",
                      "Error Massage: No", "Error Descreption: ", "*" * 41, "Note: It stopped."], got
 assert got[11:14] == ["*" * 25 + "ErrorLog" + "*" * 23] + log, got
+m = messages["Long paragraph"]
+check(m, {"From": "-", "X-MailFrom": "-", "Content-Transfer-Encoding": "quoted-printable"})
+words, i = "", 0
+while len(words) < 1100:
+    words += "Word%d = caf\u00e9; " % i
+    i += 1
+text = m.get_payload(decode=True).decode(m.get_content_charset())
+assert text.splitlines()[:2] == [words[:1100], "next line"], text
 print("delivered messages checked: headers and bodies intact")
 PY

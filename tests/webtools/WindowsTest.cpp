@@ -227,8 +227,14 @@ TEST_F(WindowsTest, ScreenChoicesResetAndColours)
     pick.sandp = 2;
     pick.peg = 6;
     pick.industryRow = 193;
-    EXPECT_EQ(shell.Opened(), (QStringList{ScreenAddress({}), ScreenAddress(pick), ScreenAddress({})}));
-    EXPECT_EQ(w->Options(Scr::SP)->checkedId(), 0);
+    // Reset puts the S&P 500 group on "Yes", every other group on "None" and the list on its first row.
+    ScreenChoice reset;
+    reset.sandp = 1;
+    EXPECT_EQ(shell.Opened(), (QStringList{ScreenAddress({}), ScreenAddress(pick), ScreenAddress(reset)}));
+    EXPECT_EQ(w->Options(Scr::SP)->checkedId(), 1);
+    EXPECT_EQ(w->Option(Scr::SP, 1)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w->Option(Scr::SP, 2)->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ(w->Options(Scr::PEG)->checkedId(), 0);
 
     RefuseConnection();
     MsgBoxScript script;

@@ -1,0 +1,18 @@
+// Opens a topic of the program's help file by number through the desktop, or says in a
+// box that the file or topic is not there; the help file itself is not part of the program.
+#pragma once
+
+#include <QString>
+
+// The program's help-file setting: the help file's name, taken from the program folder
+// when it is not an absolute path. A test may point it elsewhere.
+QString &HelpFileSetting();
+// The help file's full path.
+QString HelpFilePath();
+
+// Opens topic `topic` of the help file. A help file that is a single file opens with the
+// topic number as the address's fragment; a help folder opens the topic's own page,
+// "<topic>.htm" or "<topic>.html"; the desktop's viewer picks its own window. When the
+// file, the topic's page or a program to open it is missing, a box names the file and
+// the topic. True when opened.
+bool OpenHelpTopic(int topic);

@@ -5,8 +5,8 @@
 #include "platform/controls/FlexGrid.h"
 
 #include <QClipboard>
-#include <QStringList>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

@@ -266,7 +266,7 @@ void StkSet::lstSets_DblClick()
     // The main window names its set in the status bar, the tree and the set menu: a rename
     // of that set shows there at once.
     if (row == m_setAtOpen) {
-        if (MainHost* host = Host())
+        if (MainHost *host = Host())
             host->SetPanelText(1, SetName(row));
         if (Hooks().RecaptionStocksRoot)
             Hooks().RecaptionStocksRoot();

@@ -186,3 +186,10 @@ bool IsGridLinkColumn(const QString &kind, int col)
         return col == 1 || col == 8;
     return false;
 }
+
+bool IsMainGridLinkColumn(const QString &kind, int col)
+{
+    if (OneOf(kind, {"FMS1", "FMS2"}))
+        return col == 0;
+    return IsGridLinkColumn(kind, col);
+}

@@ -23,8 +23,12 @@ using GridCellText = std::function<QString(int col)>;
 // open nothing. Cells that would make an unsafe address open nothing.
 GridLinkResult GridLink(const QString &kind, int col, int row, const GridCellText &cell);
 
-// True when the pointer over column `col` of a sheet of `kind` shows the link cursor.
+// True when the pointer over column `col` of a sheet of `kind` shows the link cursor in a
+// Zoom window.
 bool IsGridLinkColumn(const QString &kind, int col);
+// The same on the main grid, where the ticker column of this week's and next week's split
+// calendars shows it too (those cells open a quote page there).
+bool IsMainGridLinkColumn(const QString &kind, int col);
 
 // Pieces of cell texts the links are built from, kept apart for their own tests.
 namespace WebLink {

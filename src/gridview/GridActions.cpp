@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -99,12 +100,34 @@ void SelectAllCells(FlexGrid* grid)
     grid->setColSel(grid->Cols() - 1);
 }
 
+QString ClipboardText(const FlexGrid* grid)
+{
+    if (!grid || grid->Rows() == 0 || grid->Cols() == 0)
+        return {};
+    // The grid's Clip separates rows with a bare CR, which programs here read as one line.
+#ifdef Q_OS_WIN
+    const QString rowEnd = QStringLiteral("\r");
+#else
+    const QString rowEnd = QStringLiteral("\n");
+#endif
+    const int top = std::min(grid->Row(), grid->RowSel()), bottom = std::max(grid->Row(), grid->RowSel());
+    const int left = std::min(grid->Col(), grid->ColSel()), right = std::max(grid->Col(), grid->ColSel());
+    QStringList rows;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList cells;
+        for (int c = left; c <= right; ++c)
+            cells << grid->TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(rowEnd);
+}
+
 void CopyCells(const FlexGrid* grid)
 {
     if (!grid)
         return;
     if (QClipboard* clip = QGuiApplication::clipboard())
-        clip->setText(grid->Clip());
+        clip->setText(ClipboardText(grid));
 }
 
 bool GridEditKey(FlexGrid* grid, int keyCode, int shift)

@@ -42,6 +42,9 @@ bool IsSortableKind(const QString& kind);
 void SortByDoubleClick(FlexGrid* grid);
 
 void SelectAllCells(FlexGrid* grid);
+// The selected block as the clipboard takes it: cells separated by TAB, rows by the
+// platform's line end.
+QString ClipboardText(const FlexGrid* grid);
 void CopyCells(const FlexGrid* grid);
 // Ctrl+C copies and Ctrl+A selects, whatever other modifiers are held; true when handled.
 bool GridEditKey(FlexGrid* grid, int keyCode, int shift);

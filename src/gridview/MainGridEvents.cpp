@@ -121,7 +121,7 @@ void MainGridEvents::FG_MouseMove(int button, int, double x, double y)
 {
     if (!m_grid)
         return;
-    m_grid->setMousePointer(IsGridLinkColumn(CurrentView, m_grid->MouseCol()) ? 99 : 0);
+    m_grid->setMousePointer(IsMainGridLinkColumn(CurrentView, m_grid->MouseCol()) ? 99 : 0);
     if (CurrentView.startsWith(QLatin1String("F_")))
         return;
     if (Drag.Move(m_grid, button, x, y))
@@ -195,11 +195,10 @@ void MainGridEvents::mnuEdit_Click(int index)
 
 void MainGridEvents::SellShare()
 {
-    bool ok = false;
-    const int id = RowIndex(Cell(10), &ok);
-    if (!ok)
+    // Purchase rows carry their ID in column 10; total rows have none.
+    if (Cell(10).isEmpty())
         return;
-    SellPurchase(Cell(0), id);
+    SellFromSheetRow({.symbol = Cell(0), .shares = Cell(2), .commission = Cell(4), .currentPrice = Cell(9)});
 }
 
 void MainGridEvents::EditPurchase()

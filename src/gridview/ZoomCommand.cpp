@@ -64,8 +64,8 @@ void Zoom_FG()
         ZoomMode = 0;
         throw;
     }
-    // A builder that refused to run (another build was under way) left the flag set; the
-    // next sheet must still go to the main grid.
+    // A builder put off until another build ends keeps the flag with its request; the next
+    // sheet must still go to the main grid.
     ZoomMode = 0;
     if (row != &Table[0])
         DoEvents();

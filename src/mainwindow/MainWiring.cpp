@@ -259,6 +259,7 @@ void WireMainWindow()
             main->mnuSet_Click(set);
     };
     s.InitTree = [] { initTree(); };
+    s.RecaptionStocksRoot = [] { RecaptionStocksRoot(); };
     s.CollapseAllNodes = [] { CollapseAllNodes(); };
     s.StripDblClick = [](int) {
         if (frmMain *main = MainWindowIfLoaded())

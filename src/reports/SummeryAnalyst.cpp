@@ -53,6 +53,25 @@ RowStyle DataRows(const QString& heading)
     return RowStyle{heading, QStringLiteral("<tr>") + CrLf, QStringLiteral("<tr>") + CrLf, QStringLiteral("</tr>") + CrLf};
 }
 
+// The rows of a history table: those after its "Comments" heading. A reply whose heading
+// words that column otherwise is read as the history sheet reads it: the table after the
+// time stamp, less its first three rows (the site's headings).
+QString HistoryTable(const QString& cut, const char* tableEnd)
+{
+    const qsizetype stampEnd = TimeStampEnd(cut);
+    qsizetype from = Find(cut, QStringLiteral("Comments"), stampEnd);
+    if (from == 0) {
+        from = Require(cut, QStringLiteral("<table"), stampEnd);
+        for (int headingRow = 0; headingRow < 3 && from != 0; ++headingRow) {
+            const qsizetype row = Find(cut, QStringLiteral("<tr"), from);
+            from = row == 0 ? 0 : Find(cut, QStringLiteral("</tr>"), row);
+        }
+        if (from == 0)
+            return {};
+    }
+    return Take(cut, from, Require(cut, QLatin1String(tableEnd), from));
+}
+
 // Upgrades and downgrades: type (bold), broker, comments, below the "Comments" heading.
 QString History(const QString& page, const char* start, const char* end, const char* tableEnd,
                 const QString& noData)
@@ -60,8 +79,7 @@ QString History(const QString& page, const char* start, const char* end, const c
     const QString cut = ReplaceChain(Cut(page, start, end),
                                      {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"}, {"\t", " "},
                                       {"TD", "td"}, {"Td", "td"}, {"Rozuza", ""}, {"rozuza", ""}});
-    const qsizetype comments = Require(cut, QStringLiteral("Comments"), TimeStampEnd(cut));
-    const QString table = Take(cut, comments, Require(cut, QLatin1String(tableEnd), comments));
+    const QString table = HistoryTable(cut, tableEnd);
     if (table.contains(QLatin1String("About")))
         return noData;
     const QString heading = HeaderRow({"<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">Type</Font><HR></th>",
@@ -125,7 +143,11 @@ QString Summery::S_NMR()
 {
     return Summary::RunSection(ShowProgress, Momentum, [](const QString& page) {
         const qsizetype momentum = Find(page, QStringLiteral("If Momentum"));
-        const qsizetype from = Require(page, QStringLiteral("MORE"), momentum + 1);
+        qsizetype from = Find(page, QStringLiteral("MORE"), momentum + 1);
+        // A reply without the "MORE" link: the rating table itself, where the momentum
+        // sheet finds it.
+        if (from == 0)
+            from = Require(page, QStringLiteral("bgcolor=\"#cccc99\""), momentum + 1);
         const QString cut = ReplaceChain(Take(page, from, Require(page, QStringLiteral("End Buy"), from)),
                                          {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"Rozuza", ""}, {"rozuza", ""}});
         if (cut.contains(QLatin1String("About")) || cut.contains(QLatin1String("No data")))

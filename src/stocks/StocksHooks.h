@@ -22,6 +22,7 @@ struct StocksHooks
     std::function<void()> LoadSets;               // frmMain.LoadSets: caption the set menu
     std::function<void(int)> SelectSet;           // frmMain.mnuSet_Click(set number)
     std::function<void()> InitTree;               // frmMain.initTree: rebuild the tree
+    std::function<void()> RecaptionStocksRoot;    // name the tree's stocks root after status panel 1
     std::function<void()> CollapseAllNodes;       // collapse every tree node
     std::function<void()> RebuildCurrentPrices;   // FG_Current: the current-prices sheet
     std::function<void(int)> StripDblClick;       // the strip's img(index) DblClick: properties

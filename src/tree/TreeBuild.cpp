@@ -75,6 +75,14 @@ void AddStockNodes(TreeView& tree)
     }
 }
 
+QString StocksRootCaption(const QString& setName)
+{
+    for (const FixedTreeNode& n : FixedTreeNodes())
+        if (QLatin1StringView(n.Key) == QLatin1StringView(StocksRootKey))
+            return QString::fromLatin1(n.Caption) + setName;
+    return setName;
+}
+
 } // namespace
 
 void BuildTree(TreeView& tree, const QString& setName)
@@ -83,9 +91,9 @@ void BuildTree(TreeView& tree, const QString& setName)
     // Released when the build leaves this scope, whatever failed before.
     WindowUpdateLock freeze(&tree);
     for (const FixedTreeNode& n : FixedTreeNodes()) {
-        QString caption = QString::fromLatin1(n.Caption);
-        if (QLatin1StringView(n.Key) == QLatin1StringView(StocksRootKey))
-            caption += setName;
+        const QString caption = QLatin1StringView(n.Key) == QLatin1StringView(StocksRootKey)
+            ? StocksRootCaption(setName)
+            : QString::fromLatin1(n.Caption);
         AddNode(tree, n.Parent ? QString::fromLatin1(n.Parent) : QString(),
                 QString::fromLatin1(n.Key), caption, n.Image);
         if (QLatin1StringView(n.Key) == QLatin1StringView(PortfolioDetailKey))
@@ -100,4 +108,14 @@ void initTree()
     if (!host || !host->TreeView1())
         return;
     BuildTree(*host->TreeView1(), host->PanelText(1));
+}
+
+void RecaptionStocksRoot()
+{
+    MainHost* host = Host();
+    TreeView* tree = host ? host->TreeView1() : nullptr;
+    if (!tree)
+        return;
+    if (Node* root = tree->Nodes().Find(QString::fromLatin1(StocksRootKey)))
+        root->setText(StocksRootCaption(host->PanelText(1)));
 }

@@ -48,7 +48,8 @@ constexpr CaptionAction kSheets[] = {
     {"Profile", "FG_Profile", -1},
 };
 
-// Forms and web pages: they act on the stock that is current at the click.
+// Forms and web pages: they act on the current stock, so the stock of the branch they sit
+// in becomes current first.
 constexpr CaptionAction kPages[] = {
     {"Charts", "BigChart", -1},
     {"Technical Graphs", "TechGraph", -1},
@@ -315,7 +316,16 @@ struct ClickedNode
     int Image;
     QString ParentText;
     bool IsStock;
+    QString BranchStock; // the symbol of the stock whose branch holds the node, if any
 };
+
+QString BranchStockOf(const Node* node)
+{
+    for (const Node* above = node ? node->Parent() : nullptr; above; above = above->Parent())
+        if (IsStockNode(above))
+            return above->Text();
+    return {};
+}
 
 bool RunCaptionAction(const ClickedNode& node)
 {
@@ -325,6 +335,8 @@ bool RunCaptionAction(const ClickedNode& node)
         return true;
     }
     if (const CaptionAction* page = FindRow(kPages, node.Text)) {
+        if (!node.BranchStock.isEmpty())
+            MakeStockCurrent(node.BranchStock);
         Call(page->Action, page->Index);
         // The chart form may load pages of its own; let it settle before going on.
         if (QLatin1StringView(page->Action) == QLatin1StringView("BigChart"))
@@ -365,7 +377,8 @@ void TreeView1_NodeClick(Node* clicked)
     try {
         const Node* parent = clicked->Parent();
         const ClickedNode node{clicked->Index(), clicked->Key(), clicked->Text(), clicked->Image(),
-                               parent ? parent->Text() : QString(), IsStockNode(clicked)};
+                               parent ? parent->Text() : QString(), IsStockNode(clicked),
+                               BranchStockOf(clicked)};
         CurrentNodeIndex = node.Index;
         // A portfolio or stock node does only its own step, even when its symbol
         // reads like the caption of a sheet or page node (EPS, EBIT ...).

@@ -200,7 +200,12 @@ TEST_F(WebLinksTest, LinkCursorColumnsPerKind)
         for (int col = 0; col < 12; ++col) {
             const bool link = std::find(c.columns.begin(), c.columns.end(), col) != c.columns.end();
             EXPECT_EQ(IsGridLinkColumn(QLatin1String(c.kind), col), link) << c.kind << " col " << col;
+            // The main grid adds the ticker column of the week's split calendars.
+            const bool mainLink = link || (QLatin1String(c.kind) == QLatin1String("FMS1") && col == 0);
+            EXPECT_EQ(IsMainGridLinkColumn(QLatin1String(c.kind), col), mainLink) << c.kind << " col " << col;
         }
+    EXPECT_TRUE(IsMainGridLinkColumn(QStringLiteral("FMS2"), 0));
+    EXPECT_FALSE(IsMainGridLinkColumn(QStringLiteral("FMS0"), 0));
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "stocks/Stock.h"
+#include "stocks/ui/frmPurchace.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <QAction>
 #include <QApplication>
@@ -104,8 +109,31 @@ TEST_F(GridViewTest, SelectAllAndCopyTakeTheWholeGrid)
     EXPECT_EQ(g.RowSel(), 2);
     EXPECT_EQ(g.ColSel(), 1);
     EXPECT_TRUE(GridEditKey(&g, 'C', 2 | 1)); // Ctrl+Shift+C copies too
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("H0\tH1\r\t\ra\tb"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("H0\tH1\n\t\na\tb"));
     EXPECT_FALSE(GridEditKey(&g, 'C', 0));
+}
+
+TEST_F(GridViewTest, CtrlCOnTheMainGridPutsOneLinePerRowOnTheClipboard)
+{
+    FlexGrid g;
+    QWidget window;
+    MainGridEvents events(&g, nullptr, &window);
+    FillGrid(g, {"Symbol", "Last"}, {{"IBM", "12.50"}, {"MSFT", "30"}});
+    g.setTextMatrix(3, 1, QStringLiteral("line\r\nbreak")); // a cell's own line break stays
+    g.resize(400, 200);
+    g.show();
+    g.setFocus();
+    QApplication::clipboard()->clear();
+    g.setRow(2);
+    g.setCol(0);
+    g.setRowSel(3);
+    g.setColSel(1);
+    QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("IBM\t12.50\nMSFT\tline\r\nbreak"));
+    QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Symbol\tLast\n\t\nIBM\t12.50\nMSFT\tline\r\nbreak"));
 }
 
 TEST_F(GridViewTest, EditMenuItemsFollowTheSheetKind)
@@ -300,11 +328,97 @@ TEST_F(GridViewTest, MainGridDropSavesOnlyTheQuoteSheetsOrderAndShowsTheLinkPoin
         int col;
         int pointer;
     };
+    // The week's split calendars have their ticker links on the main grid only.
     for (const Case& c : {Case{"Coverage", 4, 99}, Case{"Coverage", 3, 0}, Case{"SUP", 0, 99}, Case{"ABS", 1, 0},
-                          Case{"F_Growth", 0, 99}}) {
+                          Case{"F_Growth", 0, 99}, Case{"FMS1", 0, 99}, Case{"FMS2", 0, 99}, Case{"FMS2", 1, 0},
+                          Case{"FMS0", 0, 0}, Case{"FMS3", 0, 0}}) {
         CurrentView = QLatin1String(c.kind);
         PointAt(g, 2, c.col);
         events.FG_MouseMove(0, 0, 0, 0);
         EXPECT_EQ(g.MousePointer(), c.pointer) << c.kind << " " << c.col;
     }
+}
+
+TEST_F(GridViewTest, SellShareOpensTheSaleOfTheOnlyPurchaseOrThePicker)
+{
+    Stocks = {};
+    Stocks[0].Symbol = QStringLiteral("IBM");
+    Stocks[0].Name = QStringLiteral("IBM Corp");
+    Stocks[0].LastSale = QStringLiteral("12.00");
+    StockCount = 1;
+    Portfolio = {};
+    auto put = [](int row, const char* action, int id, int shares) {
+        TransactionRecord& t = Portfolio[size_t(row)];
+        t.Symbol = QStringLiteral("IBM");
+        t.Action = QLatin1String(action);
+        t.ID = qint16(id);
+        t.Shares = qint16(shares);
+        t.Price = 10;
+        t.Commission = 5;
+    };
+    put(0, "Buy", 1, 100);
+    put(1, "Sell", 1, 30);
+    SavePortfolio();
+    ReadPortfolio();
+
+    FlexGrid g;
+    QWidget window;
+    MainGridEvents events(&g, nullptr, &window);
+    // The purchase row as the detail sheet writes it, then its total row.
+    FillGrid(g, QStringList(11), {{"IBM", "1/2/2026", "70", "10", "5.00", "700", "840", "20", "140", "12.50", "1"},
+                                  {"    Total:"}});
+    CurrentView = QStringLiteral("Port");
+
+    struct Seen
+    {
+        QString kind, title, dateLabel, shares, commission, price, current;
+    } seen;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        seen.kind = QString::fromLatin1(w->metaObject()->className());
+        seen.title = w->windowTitle();
+        if (auto* sale = qobject_cast<frmPurchace*>(w)) {
+            seen.dateLabel = sale->lbl[0]->text();
+            seen.shares = sale->txtShares->text();
+            seen.commission = sale->txtComm->text();
+            seen.price = sale->txtPrice->text();
+            seen.current = sale->lblCurrent->text();
+        }
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    answer.start();
+
+    // A total row offers nothing to sell.
+    g.setRow(3);
+    ASSERT_TRUE(events.PrepareMenu(CurrentView));
+    events.mnuEdit[6]->trigger();
+    EXPECT_TRUE(seen.kind.isEmpty());
+
+    // One purchase holding shares: its sale, with the row's quantity, commission and prices.
+    g.setRow(2);
+    ASSERT_TRUE(events.PrepareMenu(CurrentView));
+    events.mnuEdit[6]->trigger();
+    EXPECT_EQ(seen.kind, QStringLiteral("frmPurchace"));
+    EXPECT_EQ(seen.title, QStringLiteral("Sell Share"));
+    EXPECT_EQ(seen.dateLabel, QStringLiteral("Sell Date:"));
+    EXPECT_EQ(seen.shares, QStringLiteral("70"));
+    EXPECT_EQ(seen.commission, QStringLiteral("5.00"));
+    EXPECT_EQ(seen.price, QStringLiteral("12.50"));
+    EXPECT_EQ(seen.current, QStringLiteral("12.50"));
+    EXPECT_EQ(TradeMode, QStringLiteral("Sell"));
+    EXPECT_EQ(TradeBuyId, 1);
+    EXPECT_EQ(TradeShares, 70);
+
+    // A second purchase: the picker comes up instead.
+    seen = {};
+    put(2, "Buy", 2, 10);
+    SavePortfolio();
+    ReadPortfolio();
+    events.mnuEdit[6]->trigger();
+    EXPECT_EQ(seen.kind, QStringLiteral("LastPar"));
+    EXPECT_EQ(seen.title, QStringLiteral("Select Parchase"));
 }

@@ -5,6 +5,8 @@
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
 
+#include <QFile>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -95,6 +97,13 @@ QString BrokerCell(int n)
     return Cell("<TD ALIGN=\"LEFT\"><FONT color=#484848 size=-1 Face=\"Arial\">", QStringLiteral("c%1").arg(n), "</FONT></td>");
 }
 
+// A reply as the sheet tests keep it: the analyst sheets show its rows.
+QString SheetPage(const char* name)
+{
+    QFile f(QStringLiteral(BRIX_FIXTURES "/sheets/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
 const std::vector<Case>& Cases()
 {
     static const std::vector<Case> cases = {
@@ -123,6 +132,22 @@ const std::vector<Case>& Cases()
          HistoryPage("If Downgrades", "End Downgrades",
                      QStringLiteral("<tr><td>Down</td><td>B</td><td>") + QString(40000, u'x') + QStringLiteral(" About</td></tr>")),
          Small},
+        // Replies whose heading says "Comment" and that have no "MORE" link: the summary shows
+        // the rows the sheets show.
+        {"UpgradesTheSheetShows", "UPH", CacheSuffix::UPH, SheetPage("uph.html"),
+         HistoryHeading() + HistoryRow("01/08/26", "Alpha Securities", "Upgraded to Buy from Hold")
+             + HistoryRow("11/19/25", "Beta Capital", "Upgraded to Outperform")},
+        {"DowngradesTheSheetShows", "DNH", CacheSuffix::DNH, SheetPage("dnh.html"),
+         HistoryHeading() + HistoryRow("12/02/25", "Gamma Partners", "Downgraded to Neutral")
+             + HistoryRow("09/14/25", "Delta Research", "Downgraded to Hold from Buy")},
+        {"HistoryWithoutCommentsAndFewHeadingRowsIsEmpty", "UPH", CacheSuffix::UPH,
+         Reply + QStringLiteral("If Upgrades TimeStamp x End TimeStamp <table><tr><td>a</td></tr></table> End Upgrades"),
+         QString()},
+        {"MomentumTheSheetShows", "NMR", CacheSuffix::MR, SheetPage("mr.html"),
+         MomentumRow("Momentum rating: 4 of 5", false) + MomentumRow("Analysts covering: 14", false)
+             + MomentumRow("Up from 11 ninety days ago", false) + MomentumRow("rank: 212 of 4,800", true)},
+        {"MomentumWithoutLinkOrTableIsNoData", "NMR", CacheSuffix::MR,
+         QStringLiteral("If Momentum <td>a</td><td>b</td><td>c</td><td>d</td> End Buy"), Small},
         {"MomentumFirstFourCells", "NMR", CacheSuffix::MR,
          Reply + QStringLiteral("MORE early If Momentum x MORE <table><tr><td>Short</td><td>Mid</td></tr>"
                                 "<tr><td>Long</td><td>rozuza Buy</td><td>fifth</td></tr></table> End Buy"),

@@ -5,7 +5,9 @@
 #include "platform/MsgBox.h"
 #include "stocks/Stock.h"
 #include "stocks/Trade.h"
+#include "stocks/ui/LastPar.h"
 #include "stocks/ui/TransactionCommands.h"
+#include "platform/controls/FlexGrid.h"
 #include "stocks/ui/frmPurchace.h"
 
 #include <QDate>
@@ -197,13 +199,22 @@ TEST_F(TransactionDialogTest, SheetCommandsEditSellAndDeleteOneTransaction)
     EXPECT_EQ(Portfolio[1].Price, 10.0f);
     EXPECT_EQ(Portfolio[1].Commission, 5.0f);
 
+    // Two purchases: the sale goes through the picker, where the second one is taken.
     OnNextModal([&](QDialog *d) {
-        auto *dialog = qobject_cast<frmPurchace *>(d);
-        shownShares = dialog->txtShares->text();
-        dialog->txtPrice->setText(QStringLiteral("25"));
-        dialog->cmdOK->click();
+        auto *picker = qobject_cast<LastPar *>(d);
+        ASSERT_NE(picker, nullptr);
+        picker->fg->setRow(3);
+        picker->fg_Click();
+        OnNextModal([&](QDialog *s) {
+            auto *dialog = qobject_cast<frmPurchace *>(s);
+            shownShares = dialog->txtShares->text();
+            dialog->txtPrice->setText(QStringLiteral("25"));
+            dialog->cmdOK->click();
+        });
+        picker->cmdOK->click();
     });
-    SellPurchase(QStringLiteral("IBM"), 2);
+    SellFromSheetRow({.symbol = QStringLiteral("IBM"), .shares = QStringLiteral("50"), .commission = QStringLiteral("0.00"),
+                      .currentPrice = QStringLiteral("12.50")});
     EXPECT_EQ(shownShares, QStringLiteral("50"));
     Portfolio.fill(TransactionRecord{});
     ReadPortfolio();

@@ -158,7 +158,7 @@ bool RunSheet(const MarketSheet& sheet)
                 .readsPage = plainName,
                 .hourglass = sheet.hourglass,
                 .message = sheet.message},
-               [&](Build& b) { Walk(b, sheet); });
+               [sheet](Build& b) { Walk(b, sheet); }); // a copy: the build may be put off
 }
 
 } // namespace Market

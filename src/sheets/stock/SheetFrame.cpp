@@ -45,13 +45,11 @@ void SetPointer(int pointer)
         Host()->SetMousePointer(pointer);
 }
 
-// A failure in laying out cells beyond the grid is a page the sheet cannot show: it gets
-// the sheet's own message rather than a half-drawn sheet.
-int MessageNumber(int number)
+// The grid's own errors (a cell beyond its rows or columns): the rows written so far are
+// the sheet, so no message takes their place.
+bool GridError(int number)
 {
-    if (number == VbErr::InvalidPropertyArrayIndex || number == VbErr::SubscriptOutOfRange)
-        return VbErr::InvalidCall;
-    return number;
+    return number == VbErr::InvalidPropertyArrayIndex || number == VbErr::SubscriptOutOfRange;
 }
 
 } // namespace
@@ -124,9 +122,15 @@ MessageRule MissingOr(std::function<QString()> missing, std::optional<QString> o
 bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
 {
     // A build yields to the event loop; a second one started from there would draw into
-    // the same grid half-way through, so it is refused.
-    if (g_building)
+    // the same grid half-way through, so it waits for the running one to end (a Zoom keeps
+    // its flag). A later request replaces it, as a later tree click does.
+    if (g_building) {
+        AfterBuild([setup, body, zoomMode = ZoomMode] {
+            ZoomMode = zoomMode;
+            Run(setup, body);
+        });
         return false;
+    }
     g_building = true;
 
     if (setup.hourglass)
@@ -178,8 +182,8 @@ bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
     } catch (const NoDataStop& stop) {
         ShowGridMessage(stop.message);
     } catch (const VbError& e) {
-        if (setup.message) {
-            if (const std::optional<QString> text = setup.message(MessageNumber(e.Number)))
+        if (setup.message && !GridError(e.Number)) {
+            if (const std::optional<QString> text = setup.message(e.Number))
                 ShowGridMessage(*text);
         }
     }

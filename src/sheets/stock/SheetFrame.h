@@ -50,8 +50,8 @@ private:
     std::function<void()> m_unlock;
 };
 
-// Runs one build; false when it ended without a sheet (message, failure, or refused
-// because another build is still running).
+// Runs one build; false when it ended without a sheet (message, failure, or put off until
+// the build still running has ended, see AfterBuild).
 bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body);
 
 // The current stock's cache page with that suffix, read whole; empty when missing.
@@ -60,7 +60,8 @@ QString ReadStockPage(const QString& suffix);
 // True while a build runs (it may be yielding to the event loop).
 bool Building();
 // Runs `action` once the running build has ended (at once when none runs). A selection the
-// user makes while a build yields waits for it; the latest such request replaces earlier ones.
+// user makes while a build yields waits for it, and so does a build asked for then; the
+// latest such request replaces earlier ones.
 void AfterBuild(std::function<void()> action);
 
 // The usual message rule: errors 5 and 53 show `missing`, others `other` (nullopt: none).

@@ -2,6 +2,7 @@
 #include "stocks/ui/LastPar.h"
 
 #include "stocks/Stock.h"
+#include "stocks/StocksHooks.h"
 #include "stocks/Trade.h"
 #include "stocks/ui/DialogPlacement.h"
 #include "stocks/ui/frmPurchace.h"
@@ -95,7 +96,7 @@ void LastPar::cmdOK_Click()
     ShowSaleDialog(parentWidget());
 }
 
-void ShowSaleDialog(QWidget *owner)
+void ShowSaleDialog(QWidget *owner, const std::function<void(frmPurchace &)> &fill)
 {
     frmPurchace dialog(owner);
     PlaceBelowTicker(&dialog);
@@ -103,5 +104,15 @@ void ShowSaleDialog(QWidget *owner)
     dialog.lbl[0]->setText(QStringLiteral("Sell Date:"));
     dialog.lbl[2]->setText(QStringLiteral("Sell Prices:"));
     dialog.txtShares->setText(QString::number(TradeShares));
+    if (fill)
+        fill(dialog);
     dialog.exec();
+}
+
+void ShowPurchasePicker()
+{
+    LastPar picker(MainWindowWidget());
+    PlaceBelowTicker(&picker);
+    picker.exec();
+    DoEvents();
 }

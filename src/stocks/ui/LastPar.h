@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class FlexGrid;
 class QPushButton;
 
@@ -30,5 +32,10 @@ private:
     bool m_taken = false;
 };
 
-// Opens the sale dialog for the purchase in TradeBuyId/TradeBuyPrice/TradeShares.
-void ShowSaleDialog(QWidget *owner);
+class frmPurchace;
+
+// Opens the sale dialog for the purchase in TradeBuyId/TradeBuyPrice/TradeShares, its
+// quantity box showing TradeShares; `fill`, when given, then fills boxes of its own.
+void ShowSaleDialog(QWidget *owner, const std::function<void(frmPurchace &)> &fill = {});
+// Shows the picker for TradeSymbol, placed and modal over the main window, then yields once.
+void ShowPurchasePicker();

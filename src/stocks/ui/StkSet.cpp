@@ -6,6 +6,7 @@
 #include "stocks/StocksHooks.h"
 #include "stocks/ui/ActionLabel.h"
 
+#include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
@@ -262,6 +263,16 @@ void StkSet::lstSets_DblClick()
     RenameSet(row, name);
     m_edited = false;
     LoadSets();
+    // The main window names its set in the status bar, the tree and the set menu: a rename
+    // of that set shows there at once.
+    if (row == m_setAtOpen) {
+        if (MainHost *host = Host())
+            host->SetPanelText(1, SetName(row));
+        if (Hooks().RecaptionStocksRoot)
+            Hooks().RecaptionStocksRoot();
+        if (Hooks().LoadSets)
+            Hooks().LoadSets();
+    }
 }
 
 void StkSet::KeepTypedAlerts()

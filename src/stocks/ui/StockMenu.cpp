@@ -45,10 +45,7 @@ void SellCommand()
     if (purchases.isEmpty())
         return;
     if (purchases.size() > 1) {
-        LastPar picker(MainWindowWidget());
-        PlaceBelowTicker(&picker);
-        picker.exec();
-        DoEvents();
+        ShowPurchasePicker();
         return;
     }
     const TransactionRecord &t = Portfolio[size_t(purchases.first())];

@@ -19,20 +19,28 @@ namespace {
 bool IsTransactionRow(int row) { return row >= 0 && row < PortfolioRows - 1; }
 } // namespace
 
-void SellPurchase(const QString &symbol, int id)
+void SellFromSheetRow(const SheetPurchaseRow &sheetRow)
 {
-    for (int row : OpenPurchaseRows(symbol)) {
-        const TransactionRecord &t = Portfolio[size_t(row)];
-        if (t.ID != id)
-            continue;
-        TradeMode = QStringLiteral("Sell");
-        TradeSymbol = symbol;
-        TradeShares = qint16(SharesStillHeld(t));
-        TradeBuyPrice = t.Price;
-        TradeBuyId = t.ID;
-        ShowSaleDialog(MainWindowWidget());
+    TradeMode = QStringLiteral("Sell");
+    TradeSymbol = sheetRow.symbol;
+    const QList<int> purchases = OpenPurchaseRows(TradeSymbol);
+    if (purchases.isEmpty())
+        return;
+    if (purchases.size() > 1) {
+        ShowPurchasePicker();
         return;
     }
+    // The sale is recorded against the purchase whose shares and price it uses.
+    const TransactionRecord &t = Portfolio[size_t(purchases.first())];
+    TradeShares = qint16(SharesStillHeld(t));
+    TradeBuyPrice = t.Price;
+    TradeBuyId = t.ID;
+    ShowSaleDialog(MainWindowWidget(), [&sheetRow](frmPurchace &dialog) {
+        dialog.lblCurrent->setText(sheetRow.currentPrice);
+        dialog.txtComm->setText(sheetRow.commission);
+        dialog.txtPrice->setText(sheetRow.currentPrice);
+        dialog.txtShares->setText(sheetRow.shares);
+    });
 }
 
 void EditTransaction(int row)

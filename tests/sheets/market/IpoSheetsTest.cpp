@@ -108,8 +108,15 @@ TEST_F(IpoSheetsTest, CalendarRowCountsHeightsAndFailures)
         Put(QLatin1String(c.file), CalendarPage(1, 3, QStringLiteral("<HTML>")));
         c.build();
         EXPECT_EQ(Message().isNull(), QLatin1String(c.kind) == QLatin1String("IPO_Reg"));
-        // A row wider than the grid, a missing marker and a missing page: the message.
-        for (const QString& page : {CalendarPage(1, c.cols + 1), QStringLiteral("<html><table></table></html>"), QString()}) {
+        // A row wider than the grid keeps the rows written before it.
+        Put(QLatin1String(c.file), CalendarPage(1, c.cols + 1));
+        c.build();
+        EXPECT_TRUE(Message().isNull());
+        EXPECT_TRUE(Texts().join(QLatin1Char('|')).contains(QStringLiteral("r0c1")));
+        EXPECT_EQ(CurrentView, QLatin1String(c.kind));
+        EXPECT_TRUE(G().Redraw());
+        // A missing marker and a missing page: the message.
+        for (const QString& page : {QStringLiteral("<html><table></table></html>"), QString()}) {
             if (page.isNull())
                 QFile::remove(CachePathOf(QLatin1String(c.file)));
             else

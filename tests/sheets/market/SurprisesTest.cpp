@@ -76,7 +76,6 @@ TEST_F(SurprisesTest, SurprisesFailuresShowTheMessage)
         QString(),                                                                  // missing page
         QStringLiteral("<p>no table</p>"),                                          // no table
         QStringLiteral("<table>") + SurpriseRows(2),                                // no end
-        QStringLiteral("<table>") + SurpriseRows(1) + SurpriseRows(1, 7) + SurpriseRows(1) + QStringLiteral("</table>"), // a cell past column 4
     };
     for (const QString& page : pages) {
         if (page.isNull())
@@ -87,6 +86,12 @@ TEST_F(SurprisesTest, SurprisesFailuresShowTheMessage)
         EXPECT_EQ(Message(), message) << page.toStdString();
         EXPECT_EQ(CurrentView, QStringLiteral("SUP"));
     }
+    // A cell past column 4 stops the build: the rows written before it stay.
+    Put(QStringLiteral("25_surp.Sh"),
+        QStringLiteral("<table>") + SurpriseRows(1) + SurpriseRows(1, 7) + SurpriseRows(1) + QStringLiteral("</table>"));
+    FG_SUP();
+    EXPECT_TRUE(Message().isNull());
+    EXPECT_TRUE(Texts().join(QLatin1Char('|')).contains(QStringLiteral("r0c0")));
 }
 
 TEST_F(SurprisesTest, WinnersStackThreeSectionsUnderBands)

@@ -88,11 +88,16 @@ TEST_F(WorldMarketsTest, RowCountsCommasTabsAndWideRows)
     EXPECT_EQ(Cell(3, 9), QStringLiteral("b"));
     EXPECT_TRUE(IsLink(3, 9));
 
-    // Eleven cells fit; a twelfth, a missing region or a missing page gives the message.
+    // Eleven cells fit; a twelfth stops the build with the rows written kept.
     Put(QStringLiteral("Market.Sh"), WorldPage(1, Row(QStringList(11, QStringLiteral("c")))));
     FG_WMarket();
     EXPECT_TRUE(Message().isNull());
-    for (const QString& page : {WorldPage(1, Row(QStringList(12, QStringLiteral("c")))), QStringLiteral("<table>Americas Asia Africa</table>"), QString()}) {
+    Put(QStringLiteral("Market.Sh"), WorldPage(1, Row(QStringList(12, QStringLiteral("c")))));
+    FG_WMarket();
+    EXPECT_TRUE(Message().isNull());
+    EXPECT_EQ(Cell(3, 11), QStringLiteral("c"));
+    // A missing region or a missing page gives the message.
+    for (const QString& page : {QStringLiteral("<table>Americas Asia Africa</table>"), QString()}) {
         if (page.isNull())
             QFile::remove(CachePathOf(QStringLiteral("Market.Sh")));
         else

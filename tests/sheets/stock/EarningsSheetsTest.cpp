@@ -61,8 +61,9 @@ TEST_F(EarningsTest, FigureCellCases)
         {"capital BR is not split", "<td>a<BR>b</td>", {{1, 0, "ab"}, {2, 0, ""}}, false},
         {"blank and entity cells take a place", "<td> </td><td>&nbsp;</td><td></td><td>x</td>",
          {{1, 0, " "}, {2, 0, "&nbsp;"}, {3, 0, "x"}}, false},
+        // The grid has room for 21: the figures written stay, no message takes their place.
         {"22nd figure does not fit", QStringLiteral("<td>") + QStringLiteral("1<br>").repeated(21) + QStringLiteral("22</td>"),
-         {}, true},
+         {{1, 0, "1"}, {2, 0, "1"}}, false},
     };
     for (const Case& c : cases) {
         Page("_ee.Sh", QStringLiteral("Earnings Growth<table><tr><th>h</th></tr><tr>") + c.data

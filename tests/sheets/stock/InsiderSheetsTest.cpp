@@ -76,13 +76,16 @@ TEST_F(InsiderTest, PagesWithoutTradesShowTheMessage)
 {
     for (const QString& page : {QString(), QStringLiteral("Insider Trades<table><tr><td>x</td></tr></table></html>"),
                                 QStringLiteral("<table></table>Insider Trades no end"),
-                                InsiderPage(QStringLiteral("<tr><td>open row")),
-                                InsiderPage(QStringLiteral("<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td>"
-                                                           "<td>6</td><td>7</td><td>8</td><td>9</td></tr>"))}) {
+                                InsiderPage(QStringLiteral("<tr><td>open row"))}) {
         Page("_it.Sh", page);
         FG_IT();
         EXPECT_EQ(Message(), NoInfo) << page.toStdString();
     }
+    // A row wider than the sheet stops the build where it stands: no message.
+    Page("_it.Sh", InsiderPage(QStringLiteral("<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td>"
+                                              "<td>6</td><td>7</td><td>8</td><td>9</td></tr>")));
+    FG_IT();
+    EXPECT_TRUE(Message().isNull());
 }
 
 TEST_F(InsiderTest, FilingsFixture)
@@ -119,8 +122,8 @@ TEST_F(InsiderTest, FilingCellCases)
         {"colon splits", "<td>12:30</td><td>x</td>", {{2, 0, "12"}, {2, 1, "30"}, {2, 2, "x"}}, false},
         {"N/A shows as N", "<td>N/A</td>", {{2, 0, "N"}}, false},
         {"unclosed quote", "<td>a\"q</td>", {}, true},
-        {"eight cells do not fit", "<td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td><td>8</td>",
-         {}, true},
+        {"eight cells do not fit: the seven written stay",
+         "<td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td><td>8</td>", {{2, 0, "1"}}, false},
     };
     for (const Case& c : cases) {
         Page("_qr.Sh", FilingsPage(QStringLiteral("<tr>") + c.row + QStringLiteral("</tr>")));

@@ -1,6 +1,7 @@
 // The build frame: messages of a missing page, the exit steps after a failure, zoomed
-// builds, one build at a time, layouts past the grid and long pages.
+// builds, one build at a time (later requests wait), layouts past the grid and long pages.
 #include "SheetTestHost.h"
+#include "WaitFor.h"
 
 #include "gridview/frmZoom.h"
 #include "sheets/stock/GridMessage.h"
@@ -98,7 +99,7 @@ TEST_F(FrameTest, ZoomedBuildDrawsIntoANewShownWindow)
     EXPECT_EQ(ZoomWindows().size(), 1);
 }
 
-TEST_F(FrameTest, SecondBuildWhileYieldingIsRefused)
+TEST_F(FrameTest, BuildAskedForWhileYieldingRunsWhenTheFirstEnds)
 {
     Page("_ABS.Sh", OneRowTable);
     QString viewInside;
@@ -110,40 +111,76 @@ TEST_F(FrameTest, SecondBuildWhileYieldingIsRefused)
     });
     FG_ABS();
     EXPECT_TRUE(busyInside);
+    // The first build is not disturbed; the second one follows it.
     EXPECT_EQ(viewInside, QStringLiteral("ABS"));
-    EXPECT_EQ(CurrentView, QStringLiteral("ABS"));
     EXPECT_EQ(Cell(2, 0), QStringLiteral("Cash"));
-    // Once done, the next build runs.
-    FG_AIS();
-    EXPECT_EQ(CurrentView, QStringLiteral("AIS"));
+    WAIT_EQ(CurrentView, QStringLiteral("AIS"));
+    EXPECT_FALSE(Sheet::Building());
 }
 
-TEST_F(FrameTest, FailureAfterLockGivesDrawingBack)
+TEST_F(FrameTest, ZoomAskedForWhileYieldingOpensItsWindowAfterwardsAndTheLatestWins)
 {
-    // Nine cells after the link split do not fit the eight columns of the sheet.
+    Page("_ABS.Sh", OneRowTable);
+    QTimer::singleShot(0, [&] {
+        FG_AIS();       // replaced by the Zoom asked for after it
+        ZoomMode = -1;  // as the Zoom command asks
+        FG_ABS();
+        ZoomMode = 0;
+    });
+    FG_ABS();
+    EXPECT_TRUE(ZoomWindows().isEmpty());
+    WAIT_EQ(ZoomWindows().size(), 1);
+    frmZoom* z = ZoomWindows().first();
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_EQ(z->Kind(), QStringLiteral("ABS"));
+    EXPECT_EQ(z->FG()->TextMatrix(2, 0), QStringLiteral("Cash"));
+    EXPECT_EQ(ZoomMode, 0);
+    // The main grid keeps its balance sheet: the income statement never ran.
+    EXPECT_EQ(CurrentView, QStringLiteral("ABS"));
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("Cash"));
+}
+
+TEST_F(FrameTest, RowsPastTheGridKeepTheRowsWrittenAndGiveDrawingBack)
+{
+    // Insider trades: nine cells after the link split do not fit the eight columns, after
+    // the grid's window was frozen.
     QString tables;
     for (int k = 0; k < 3; ++k)
         tables += QStringLiteral("<table><tr><td>x</td></tr></table>");
     Page("_it.Sh", QStringLiteral("Insider Trades") + tables
-                       + QStringLiteral("<table><tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td>"
+                       + QStringLiteral("<table><tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td><td>g</td></tr>"
+                                        "<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td>"
                                         "<td>7</td><td>8</td><td>9</td></tr></table></html>"));
-    FG_IT();
-    EXPECT_EQ(Message(), NoInfo);
-    EXPECT_TRUE(G().updatesEnabled());
-    EXPECT_TRUE(G().Redraw());
-    EXPECT_EQ(host.pointer, 0);
-}
-
-TEST_F(FrameTest, LayoutPastTheGridShowsTheSheetMessage)
-{
-    // A section title alone in its row leaves the grid row open; the next row's sixth cell
-    // would land past column 5.
+    // Balance sheet: a section title alone in its row leaves the grid row open; the next
+    // row's sixth cell would land past column 5.
     Page("_ABS.Sh", QStringLiteral("Annual Balance Sheet<table>"
                                    "<tr><td>P</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td></tr>"
                                    "<tr><td>Assets</td></tr>"
                                    "<tr><td>Cash</td><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table>"));
-    FG_ABS();
-    EXPECT_EQ(Message(), NoInfo);
+    const struct
+    {
+        void (*build)();
+        const char* kind;
+        QString written;
+    } cases[] = {{FG_IT, "IT", QStringLiteral("a")}, {FG_ABS, "ABS", QStringLiteral("Assets")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ShowGridMessage(QStringLiteral("before"));
+        host.pointerLog.clear();
+        c.build();
+        EXPECT_TRUE(Message().isNull()) << Message().toStdString();
+        bool found = false;
+        for (int r = 0; r < G().Rows() && !found; ++r)
+            for (int col = 0; col < G().Cols() && !found; ++col)
+                found = Cell(r, col) == c.written;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(CurrentView, QLatin1String(c.kind));
+        EXPECT_TRUE(G().updatesEnabled());
+        EXPECT_TRUE(G().Redraw());
+        EXPECT_EQ(host.pointer, 0);
+    }
+    // Cells that do fit right before the failure are there too.
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Cash"));
 }
 
 TEST_F(FrameTest, PagesLongerThan32767CharactersAreCutLikeShortOnes)

@@ -13,8 +13,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <curl/curl.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 struct Inet::SocketWatch
 {
@@ -89,7 +96,7 @@ Inet::Inet(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
     InitCurlOnce();
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { Drive(qintptr(CURL_SOCKET_TIMEOUT), 0); });
+    connect(m_timer, &QTimer::timeout, this, [this] { Step(qintptr(CURL_SOCKET_TIMEOUT), 0); });
 
     CURLM* multi = curl_multi_init();
     m_multi = multi;
@@ -197,6 +204,9 @@ bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
     emit StateChanged(icRequesting);
     if (!self)
         return false;
+    DriveReady();
+    if (!self)
+        return false;
     if (!m_done && !m_cancelled) {
         QEventLoop loop;
         m_loop = &loop;
@@ -256,6 +266,56 @@ void Inet::Drive(qintptr fd, int events)
         m_loop->quit();
 }
 
+void Inet::Step(qintptr fd, int events)
+{
+    QPointer<Inet> self(this);
+    Drive(fd, events);
+    if (self)
+        DriveReady();
+}
+
+void Inet::DriveReady()
+{
+    QPointer<Inet> self(this);
+    std::vector<pollfd> ready;
+    for (int round = 0; round < 8 && self && m_busy && !m_done && !m_cancelled; ++round) {
+        if (m_timer->isActive() && m_timer->remainingTime() == 0) {
+            m_timer->stop();
+            Drive(qintptr(CURL_SOCKET_TIMEOUT), 0);
+            continue;
+        }
+        ready.clear();
+        for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
+            const short events = short((it.value()->read->isEnabled() ? POLLIN : 0)
+                                       | (it.value()->write->isEnabled() ? POLLOUT : 0));
+            if (events)
+                ready.push_back(pollfd{decltype(pollfd::fd)(it.key()), events, 0});
+        }
+        if (ready.empty())
+            return;
+#ifdef Q_OS_WIN
+        const int n = WSAPoll(ready.data(), ULONG(ready.size()), 0);
+#else
+        const int n = ::poll(ready.data(), nfds_t(ready.size()), 0);
+#endif
+        if (n <= 0)
+            return;
+        for (const pollfd& p : ready) {
+            if (!self || m_done || m_cancelled)
+                return;
+            int events = 0;
+            if (p.revents & (POLLIN | POLLHUP | POLLERR))
+                events |= CURL_CSELECT_IN;
+            if (p.revents & POLLOUT)
+                events |= CURL_CSELECT_OUT;
+            if (p.revents & POLLERR)
+                events |= CURL_CSELECT_ERR;
+            if (events)
+                Drive(qintptr(p.fd), events);
+        }
+    }
+}
+
 void Inet::TakeFinished()
 {
     CURLM* multi = InetCurl::Multi(this);
@@ -283,8 +343,8 @@ void Inet::Watch(qintptr fd, int what)
         watch = new SocketWatch;
         watch->read = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         watch->write = new QSocketNotifier(fd, QSocketNotifier::Write, this);
-        connect(watch->read, &QSocketNotifier::activated, this, [this, fd] { Drive(fd, CURL_CSELECT_IN); });
-        connect(watch->write, &QSocketNotifier::activated, this, [this, fd] { Drive(fd, CURL_CSELECT_OUT); });
+        connect(watch->read, &QSocketNotifier::activated, this, [this, fd] { Step(fd, CURL_CSELECT_IN); });
+        connect(watch->write, &QSocketNotifier::activated, this, [this, fd] { Step(fd, CURL_CSELECT_OUT); });
     }
     watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
     watch->write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);

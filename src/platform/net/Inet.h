@@ -67,6 +67,10 @@ private:
 
     // Lets libcurl act on a socket (or on its timer, fd -1) and takes what ended.
     void Drive(qintptr fd, int events);
+    // Then lets it act on what is ready already, without a pass through the event
+    // loop (a few rounds at most, none of them waiting).
+    void DriveReady();
+    void Step(qintptr fd, int events);
     void Watch(qintptr fd, int what);
     void TakeFinished();
     void Unwatch(qintptr fd);

@@ -3,9 +3,9 @@
 // running as in the program) and by libcurl's easy interface (one handle) writing the
 // same page to a file, the two alternating page by page, order swapped each page. Each
 // page both sides store is compared with the served one. Run on a disk folder (beside
-// this program) and on tmpfs (/dev/shm); prints the median per page and met/MISSED.
-// BRIX_BENCH_HIDDEN=1 leaves the window unshown: the same handlers, without the repaints
-// of the status text.
+// this program) and on tmpfs (/dev/shm), each with the window shown (its status text
+// repainted as the program does) and hidden (the same handlers, no repaints); prints the
+// median per page and met/MISSED.
 #include "BenchApp.h"
 #include "SideBySide.h"
 
@@ -123,8 +123,9 @@ bool HoldsPage(const QString& path)
 }
 
 // One page at a time, both sides alternating; the median per page of each side.
-void FetchPages(benchmark::State& state, const QString& folder, const std::string& name)
+void FetchPages(benchmark::State& state, const QString& folder, bool shown, const std::string& name)
 {
+    g_main->setVisible(shown);
     QTemporaryDir dir(folder + QStringLiteral("/brix-bench-XXXXXX"));
     if (!dir.isValid()) {
         state.SkipWithError(("no folder in " + folder.toStdString()).c_str());
@@ -172,15 +173,13 @@ void FetchPages(benchmark::State& state, const QString& folder, const std::strin
     Bench::Record({name, mo, mb, "libcurl", 1.0 / Goal});
 }
 
-void BM_DownloadPage_disk(benchmark::State& state)
-{
-    FetchPages(state, QCoreApplication::applicationDirPath(), "page on disk (median per page)");
-}
+const QString DiskFolder() { return QCoreApplication::applicationDirPath(); }
+const QString TmpfsFolder = QStringLiteral("/dev/shm");
 
-void BM_DownloadPage_tmpfs(benchmark::State& state)
-{
-    FetchPages(state, QStringLiteral("/dev/shm"), "page on tmpfs (median per page)");
-}
+void BM_Disk_WindowShown(benchmark::State& state) { FetchPages(state, DiskFolder(), true, "disk, window shown"); }
+void BM_Tmpfs_WindowShown(benchmark::State& state) { FetchPages(state, TmpfsFolder, true, "tmpfs, window shown"); }
+void BM_Disk_WindowHidden(benchmark::State& state) { FetchPages(state, DiskFolder(), false, "disk, window hidden"); }
+void BM_Tmpfs_WindowHidden(benchmark::State& state) { FetchPages(state, TmpfsFolder, false, "tmpfs, window hidden"); }
 
 } // namespace
 
@@ -196,20 +195,24 @@ int main(int argc, char** argv)
     {
         frmMain window;
         window.BaseCaption = QStringLiteral("Brixantello");
-        if (!qEnvironmentVariableIsSet("BRIX_BENCH_HIDDEN"))
-            window.show();
         AttachTransferControls(&window);
         g_main = &window;
-        benchmark::RegisterBenchmark("DownloadPage_vs_libcurl_201_pages_disk", BM_DownloadPage_disk)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark("DownloadPage_vs_libcurl_201_pages_tmpfs", BM_DownloadPage_tmpfs)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+        const struct
+        {
+            const char* name;
+            void (*run)(benchmark::State&);
+        } runs[] = {{"DownloadPage_vs_libcurl_201_pages/disk/window_shown", BM_Disk_WindowShown},
+                    {"DownloadPage_vs_libcurl_201_pages/tmpfs/window_shown", BM_Tmpfs_WindowShown},
+                    {"DownloadPage_vs_libcurl_201_pages/disk/window_hidden", BM_Disk_WindowHidden},
+                    {"DownloadPage_vs_libcurl_201_pages/tmpfs/window_hidden", BM_Tmpfs_WindowHidden}};
+        for (const auto& r : runs)
+            benchmark::RegisterBenchmark(r.name, r.run)->Unit(benchmark::kMillisecond)->Iterations(5);
         Bench::App::Run(argc, argv);
         g_main = nullptr;
     }
     for (const Bench::RatioLine& r : Bench::Ratios()) {
         const double ratio = r.baseline > 0 ? r.ours / r.baseline : 0;
-        std::printf("%-32s DownloadPage %.3f ms, libcurl %.3f ms, ratio %.2f (goal <= %.1f): %s\n", r.name.c_str(),
+        std::printf("%-22s median per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio %.2f (goal <= %.1f): %s\n", r.name.c_str(),
                     r.ours * 1e3, r.baseline * 1e3, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
     }
     Bench::PrintRatios();

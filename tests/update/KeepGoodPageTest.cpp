@@ -1,6 +1,7 @@
 // An update run against a peer that misbehaves on purpose, over HTTP and over the raw
 // socket: the cached page is only ever replaced by a whole, good page of the task's size;
 // every other reply leaves it byte for byte, lands in ErrorLog.txt and in the run's count.
+// A headline page without headlines leaves the old headlines.
 #include "TaskTestSupport.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include "core/SharedState.h"
 #include "platform/DoEvents.h"
 #include "update/DownloadState.h"
+#include "update/UpdateTasks.h"
 #include "update/UpdateRun.h"
 
 namespace {
@@ -142,6 +144,17 @@ TEST_F(KeepGoodPageTest, OnlyAWholeGoodPageReplacesTheCachedOne)
                   QStringList{QFileInfo(page).fileName()})
             << "no temporary file left beside the page";
     }
+}
+
+TEST_F(KeepGoodPageTest, APageWithoutHeadlinesKeepsThePreviousHeadlines)
+{
+    SetStocks({"MSFT"});
+    const QString headlines = dir.filePath(QStringLiteral("Cache/News/MSFT.txt"));
+    WriteBytes(headlines, "\" Mon 9:30 ET  Old news;\"\r\n");
+    server.Route("/q?s=MSFT", CannedReply{"200 OK", "<html><body>Please try again later.</body></html>"});
+    UpdateNews();
+    EXPECT_EQ(server.RequestedPaths(), QList<QByteArray>({"/q?s=MSFT"}));
+    EXPECT_EQ(FileBytes(headlines), QByteArray("\" Mon 9:30 ET  Old news;\"\r\n"));
 }
 
 } // namespace

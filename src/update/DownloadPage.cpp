@@ -62,7 +62,9 @@ Fetched DownloadPageChecked(const QString& path, const QString& url, const QStri
     if (!WriteCacheFile(path, body))
         return Reject(url, QStringLiteral("Cannot write ") + path, Fetched::Failed);
     body = QByteArray();
-    DoEvents();
+    // The transfer's own wait ran the window's events; another whole pass after each
+    // page would only repaint the status text again, so this one is paced.
+    DoEventsPaced();
     return Fetched::Stored;
 }
 

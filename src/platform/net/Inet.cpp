@@ -352,12 +352,18 @@ void Inet::Watch(qintptr fd, int what)
 
 void Inet::Unwatch(qintptr fd)
 {
-    SocketWatch* watch = m_watches.take(fd);
-    if (!watch)
+    const auto it = m_watches.find(fd);
+    if (it == m_watches.end())
         return;
-    // libcurl closes the socket next; its number may come back for a new one.
+    SocketWatch* watch = it.value();
+    // libcurl closes the socket next. Its number usually comes back for the next
+    // connection, so the notifiers stay, idle, for it; a few at most.
+    watch->read->setEnabled(false);
+    watch->write->setEnabled(false);
+    if (m_watches.size() <= 4)
+        return;
+    m_watches.erase(it);
     for (QSocketNotifier* n : {watch->read, watch->write}) {
-        n->setEnabled(false);
         disconnect(n, nullptr, this, nullptr);
         n->deleteLater();
     }

@@ -52,6 +52,18 @@ inline double Seconds(Timing timing)
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Keeps a pair of medians for the summary. The library calls a benchmark more than once
+// while it sizes the run: the last call, the longest, is the one kept.
+inline void Record(const RatioLine& line)
+{
+    for (RatioLine& r : Ratios())
+        if (r.name == line.name && r.baselineName == line.baselineName) {
+            r = line;
+            return;
+        }
+    Ratios().push_back(line);
+}
+
 // Runs ours and baseline alternately while the state asks; records the medians.
 // goal > 0 states the wanted speed-up of ours over the baseline (baseline / ours).
 template <class Ours, class Baseline>
@@ -76,14 +88,7 @@ void Alternate(benchmark::State& state, const std::string& name, const std::stri
     state.counters["ours_ms"] = ma * 1e3;
     state.counters["base_ms"] = mb * 1e3;
     state.counters["speedup"] = ma > 0 ? mb / ma : 0;
-    // The library calls a benchmark more than once while it sizes the run: the last call,
-    // the longest, is the one kept.
-    for (RatioLine& r : Ratios())
-        if (r.name == name && r.baselineName == baselineName) {
-            r = {name, ma, mb, baselineName, goal};
-            return;
-        }
-    Ratios().push_back({name, ma, mb, baselineName, goal});
+    Record({name, ma, mb, baselineName, goal});
 }
 
 // Prints every recorded pair with its ratio and whether the goal is met.

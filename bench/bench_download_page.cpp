@@ -1,11 +1,16 @@
-// 201 page fetches of 20 KB from a loopback HTTP server through DownloadPage into a cache
-// file, beside libcurl's easy interface (one handle, in this process) fetching the same 201
-// URLs into a file, the two alternating in one run; both files must hold the served page.
-// Prints the time per page and the ratio. DownloadPage replaces its file whole through a
-// save file; the cache folder is on TMPDIR.
-#include <benchmark/benchmark.h>
+// 201 pages of 20 KB from a loopback HTTP server, fetched one page at a time by
+// DownloadPage (the main window attached and shown, its caption and status handlers
+// running as in the program) and by libcurl's easy interface (one handle) writing the
+// same page to a file, the two alternating page by page, order swapped each page. Each
+// page both sides store is compared with the served one. Run on a disk folder (beside
+// this program) and on tmpfs (/dev/shm), each with the window shown (its status text
+// repainted as the program does) and hidden (the same handlers, no repaints); prints the
+// median per page and met/MISSED.
+#include "BenchApp.h"
+#include "SideBySide.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,12 +18,15 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <curl/curl.h>
 
-#include "SideBySide.h"
-
+#include "core/MainHost.h"
+#include "core/mdlRegistry.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Registry.h"
 #include "platform/net/Inet.h"
 #include "update/DownloadPage.h"
 #include "update/DownloadState.h"
@@ -26,6 +34,7 @@
 namespace {
 
 constexpr int PageCount = 201;
+constexpr double Goal = 1.2;   // DownloadPage may cost this many times libcurl's time
 
 // Serves a 20 KB page for every path, from its own thread so that libcurl (in this
 // process, blocking the main thread) is answered too.
@@ -40,7 +49,7 @@ protected:
     {
         auto* socket = new QTcpSocket(this);
         socket->setSocketDescriptor(descriptor);
-        auto* request = new QByteArray;
+        auto request = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
             *request += socket->readAll();
             if (!request->contains("\r\n\r\n"))
@@ -49,36 +58,30 @@ protected:
                           + QByteArray::number(m_page.size()) + "\r\nConnection: close\r\n\r\n" + m_page);
             socket->disconnectFromHost();
         });
-        connect(socket, &QTcpSocket::disconnected, socket, [socket, request] {
-            delete request;
-            socket->deleteLater();
-        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
 private:
     QByteArray m_page;
 };
 
-struct Fixture
+struct Server
 {
     QThread thread;
     PageServer* server = nullptr;
-    quint16 port = 0;
-    QTemporaryDir dir;
     QStringList urls;
 
-    Fixture()
+    Server()
     {
         thread.start();
         server = new PageServer;
         server->moveToThread(&thread);
         QMetaObject::invokeMethod(server, [this] { server->listen(QHostAddress::LocalHost, 0); },
                                   Qt::BlockingQueuedConnection);
-        port = server->serverPort();
         for (int i = 0; i < PageCount; ++i)
-            urls.append(QStringLiteral("http://127.0.0.1:%1/page%2").arg(port).arg(i));
+            urls.append(QStringLiteral("http://127.0.0.1:%1/page%2").arg(server->serverPort()).arg(i));
     }
-    ~Fixture()
+    ~Server()
     {
         QMetaObject::invokeMethod(server, [this] { delete server; }, Qt::BlockingQueuedConnection);
         thread.quit();
@@ -86,7 +89,8 @@ struct Fixture
     }
 };
 
-Fixture* g_fixture = nullptr;
+Server* g_server = nullptr;
+frmMain* g_main = nullptr;
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* file)
 {
@@ -115,60 +119,104 @@ struct CurlFetch
 bool HoldsPage(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == g_fixture->server->Page();
+    return f.open(QIODevice::ReadOnly) && f.readAll() == g_server->server->Page();
 }
 
-void BM_DownloadPage_vs_libcurl(benchmark::State& state)
+// One page at a time, both sides alternating; the median per page of each side.
+void FetchPages(benchmark::State& state, const QString& folder, bool shown, const std::string& name)
 {
-    Inet inet;
-    inet.RequestTimeout = 30;
-    Downloads().FetchObject = &inet;
-    const QString target = g_fixture->dir.filePath(QStringLiteral("page.Sh"));
-    const QString curlTarget = g_fixture->dir.filePath(QStringLiteral("curl.Sh"));
+    g_main->setVisible(shown);
+    QTemporaryDir dir(folder + QStringLiteral("/brix-bench-XXXXXX"));
+    if (!dir.isValid()) {
+        state.SkipWithError(("no folder in " + folder.toStdString()).c_str());
+        return;
+    }
+    const QString target = dir.filePath(QStringLiteral("page.Sh"));
+    const QString curlTarget = dir.filePath(QStringLiteral("curl.Sh"));
     const QByteArray curlPath = QFile::encodeName(curlTarget);
     std::vector<QByteArray> curlUrls;
-    for (const QString& url : g_fixture->urls)
+    for (const QString& url : g_server->urls)
         curlUrls.push_back(url.toLatin1());
+
+    // As during an update run: the window's HTTP control, its handlers attached, a task running.
+    Downloads().FetchObject = g_main->Inet1();
+    g_main->Inet1()->RequestTimeout = 90;
+    g_main->StopFlag = 0;
+    g_main->TasksLeft = 1;
     CurlFetch curl;
 
-    const auto ours = [&] {
-        for (const QString& url : g_fixture->urls)
-            DownloadPage(target, url, QStringLiteral("bench"));
-        return 0;
-    };
-    const auto base = [&] {
-        int ok = 0;
-        for (const QByteArray& url : curlUrls)
-            ok += curl.Get(url, curlPath);
-        return ok;
-    };
-    QFile::remove(target);
-    ours();
-    const int curlOk = base();
-    if (Bench::SameResult(state, HoldsPage(target) && HoldsPage(curlTarget) && curlOk == PageCount,
-                          "both cache files must hold the served page"))
-        Bench::Alternate(state, "fetch 201 pages of 20 KB", "libcurl", 1.0 / 1.2, ours, base, Bench::Timing::Wall);
+    std::vector<double> ours, base;
+    bool same = true;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        for (int i = 0; i < PageCount && same; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const bool runOurs = (side == 0) == oursFirst;
+                QFile::remove(runOurs ? target : curlTarget);
+                const double t0 = Bench::Seconds(Bench::Timing::Wall);
+                const bool ok = runOurs
+                    ? DownloadPage(target, g_server->urls[i], g_main->BaseCaption + QStringLiteral("    Getting page"))
+                    : curl.Get(curlUrls[size_t(i)], curlPath);
+                (runOurs ? ours : base).push_back(Bench::Seconds(Bench::Timing::Wall) - t0);
+                same = same && ok;
+            }
+            oursFirst = !oursFirst;
+            same = same && HoldsPage(target) && HoldsPage(curlTarget);
+        }
+    }
     Downloads().FetchObject = nullptr;
+    if (!Bench::SameResult(state, same, "both sides must store every served page"))
+        return;
+    const double mo = Bench::Median(ours), mb = Bench::Median(base);
+    state.counters["ours_ms_per_page"] = mo * 1e3;
+    state.counters["curl_ms_per_page"] = mb * 1e3;
+    Bench::Record({name, mo, mb, "libcurl", 1.0 / Goal});
 }
+
+const QString DiskFolder() { return QCoreApplication::applicationDirPath(); }
+const QString TmpfsFolder = QStringLiteral("/dev/shm");
+
+void BM_Disk_WindowShown(benchmark::State& state) { FetchPages(state, DiskFolder(), true, "disk, window shown"); }
+void BM_Tmpfs_WindowShown(benchmark::State& state) { FetchPages(state, TmpfsFolder, true, "tmpfs, window shown"); }
+void BM_Disk_WindowHidden(benchmark::State& state) { FetchPages(state, DiskFolder(), false, "disk, window hidden"); }
+void BM_Tmpfs_WindowHidden(benchmark::State& state) { FetchPages(state, TmpfsFolder, false, "tmpfs, window hidden"); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    Bench::App app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    Fixture fixture;
-    g_fixture = &fixture;
-    benchmark::RegisterBenchmark("DownloadPage_vs_libcurl_201_pages", BM_DownloadPage_vs_libcurl)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const Bench::RatioLine& r : Bench::Ratios())
-        std::printf("per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio DownloadPage/libcurl = %.2f (goal <= 1.2)\n",
-                    r.ours * 1e3 / PageCount, r.baseline * 1e3 / PageCount, r.baseline > 0 ? r.ours / r.baseline : 0);
+    QTemporaryDir settings;
+    RegistryStore::Instance().Open(settings.filePath(QStringLiteral("settings.reg")));
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Server server;
+    g_server = &server;
+    {
+        frmMain window;
+        window.BaseCaption = QStringLiteral("Brixantello");
+        AttachTransferControls(&window);
+        g_main = &window;
+        const struct
+        {
+            const char* name;
+            void (*run)(benchmark::State&);
+        } runs[] = {{"DownloadPage_vs_libcurl_201_pages/disk/window_shown", BM_Disk_WindowShown},
+                    {"DownloadPage_vs_libcurl_201_pages/tmpfs/window_shown", BM_Tmpfs_WindowShown},
+                    {"DownloadPage_vs_libcurl_201_pages/disk/window_hidden", BM_Disk_WindowHidden},
+                    {"DownloadPage_vs_libcurl_201_pages/tmpfs/window_hidden", BM_Tmpfs_WindowHidden}};
+        for (const auto& r : runs)
+            benchmark::RegisterBenchmark(r.name, r.run)->Unit(benchmark::kMillisecond)->Iterations(5);
+        Bench::App::Run(argc, argv);
+        g_main = nullptr;
+    }
+    for (const Bench::RatioLine& r : Bench::Ratios()) {
+        const double ratio = r.baseline > 0 ? r.ours / r.baseline : 0;
+        std::printf("%-22s median per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio %.2f (goal <= %.1f): %s\n", r.name.c_str(),
+                    r.ours * 1e3, r.baseline * 1e3, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
+    }
     Bench::PrintRatios();
-    g_fixture = nullptr;
+    g_server = nullptr;
     curl_global_cleanup();
     return 0;
 }

@@ -3,10 +3,10 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ clang libclang-rt-14-dev
       qt6-base-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
-      libgtest-dev libgmock-dev libbenchmark-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
       xvfb xauth xdotool imagemagick curl python3 python3-aiosmtpd)
-# The baselines the benchmarks measure against (only the bench build links them).
-PKGS+=(libxml2-dev libcurl4-openssl-dev)
+# The HTML parser the benchmarks measure against (only the bench build links it).
+PKGS+=(libxml2-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,34 +9,68 @@
 #include "UpdateRun.h"
 #include "core/MainHost.h"
 #include "platform/AnsiText.h"
+#include "platform/CacheFile.h"
 #include "platform/DoEvents.h"
 #include "platform/net/Inet.h"
 #include "platform/net/Winsock.h"
 
-bool DownloadPage(const QString& path, const QString& url, const QString& caption)
+namespace {
+
+// A reply the transfer brought whole that is still not the page: shown and
+// logged like a failed transfer.
+Fetched Reject(const QString& url, const QString& reason, Fetched how)
+{
+    InetStateChanged(Inet::icError);
+    ReportFetchFailure(QStringLiteral("DownloadPage"), url, reason);
+    return how;
+}
+
+} // namespace
+
+Fetched DownloadPageChecked(const QString& path, const QString& url, const QString& caption, qint64 minBytes)
 {
     MainHost* host = Host();
     if (host) {
         host->SetCaption(caption);
         if (host->StopFlag == -1)
-            return false;
+            return Fetched::Failed;
     }
     if (ProgramQuitting())
-        return false;
+        return Fetched::Failed;
     Inet* inet = Downloads().FetchObject.data();
     if (!inet)
-        return false;
-    // The page is written beside the cache file as it arrives and put in its
-    // place only when the whole of it came: a failed fetch keeps the old page.
-    if (!inet->OpenURLToFile(url, path, Downloads().PageCapBytes)) {
+        return Fetched::Failed;
+    QByteArray body;
+    if (!inet->OpenURL(url, body, Downloads().PageCapBytes)) {
         MainHost* still = Host();
         const bool stopped = !still || still->StopFlag == -1 || ProgramQuitting();
         if (!stopped)
             ReportFetchFailure(QStringLiteral("DownloadPage"), url, inet->LastError());
-        return false;
+        return Fetched::Failed;
     }
-    DoEvents();
-    return true;
+    if (ProgramQuitting())
+        return Fetched::Failed;
+    // The new page is judged before it replaces anything: the old page stays
+    // unless the new one is whole, good and large enough.
+    const int status = inet->ResponseCode();
+    if (status < 200 || status > 299)
+        return Reject(url, QStringLiteral("HTTP status %1").arg(status), Fetched::Failed);
+    if (body.isEmpty())
+        return Reject(url, QStringLiteral("Empty reply"), Fetched::Failed);
+    if (body.size() < minBytes)
+        return Reject(url, TooSmallReason(body.size(), minBytes), Fetched::TooSmall);
+    if (!WriteCacheFile(path, body))
+        return Reject(url, QStringLiteral("Cannot write ") + path, Fetched::Failed);
+    body = QByteArray();
+    // The transfer's own wait ran the window's events; another whole pass after each
+    // page would only repaint the status text again, so this one is paced.
+    DoEventsPaced();
+    return Fetched::Stored;
+}
+
+bool DownloadPage(const QString& path, const QString& url, const QString& caption)
+{
+    return DownloadPageChecked(path, url, caption, 0) == Fetched::Stored;
 }
 
 QString TransferStateText(int state)

@@ -4,12 +4,18 @@
 
 #include <QString>
 
+#include "FetchFailure.h"
+
 class MainHost;
 
 // Shows caption as the window caption, then (unless StopFlag is -1) fetches url
 // through the run's HTTP control and replaces the file at path with the body,
-// whole and only once all of it arrived with a 2xx status. A failure leaves an
-// existing file as it was, is logged and shown in the status bar, and gives false.
+// only when the transfer ended without error, with a 2xx status, and the body
+// has at least minBytes bytes (and is not empty). Anything else leaves an
+// existing file as it was, byte for byte, and is logged and shown in the
+// status bar like any failed fetch.
+Fetched DownloadPageChecked(const QString& path, const QString& url, const QString& caption, qint64 minBytes);
+// The same with no size limit; true when the page was stored.
 bool DownloadPage(const QString& path, const QString& url, const QString& caption);
 
 // Status text shown in Panel1(6) for a transfer state of the HTTP control.

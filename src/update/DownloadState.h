@@ -16,6 +16,7 @@ struct DownloadState
     QString SocketTarget;         // cache file that receives its reply
     QByteArray SocketBuffer;      // reply received so far, bytes as they came
     short SocketConnected = 0;    // -1 while the raw connection is open
+    qint64 SocketMinBytes = 0;    // a stored reply under this size is not the page
 
     // True from the start of RunUpdate until it has returned; a Stop makes the
     // window idle at once while the stopped run is still walking its boxes,

@@ -15,6 +15,11 @@ void ReportFetchFailure(const QString& where, const QString& url, const QString&
         host->SetPanelText(6, QStringLiteral("Not fetched: ") + url + QStringLiteral(" - ") + reason);
 }
 
+QString TooSmallReason(qint64 size, qint64 limit)
+{
+    return QStringLiteral("Page too small (%1 bytes, at least %2 expected)").arg(size).arg(limit);
+}
+
 QString FailedPagesText(int failed)
 {
     if (failed <= 0)

@@ -34,7 +34,6 @@ FetchOutcome RunMarketPage(FetchVia via, enum Host site, const QString& path, co
         page.target = CachePath(file);
         page.caption = caption;
         page.limit = limit;
-        page.test = limit > 0 ? SizeTest::Always : SizeTest::None;
         return FetchAndCheck(page);
     } catch (...) {
         // A failed task ends quietly; the run goes on with its next box.
@@ -198,7 +197,6 @@ void UpdateFMS(int calendar)
         page.target = CachePath(SplitCalendarName(calendar));
         page.caption = WithBaseCaption(FourBlanks + QString::fromLatin1(c.status));
         page.limit = 2500;
-        page.test = SizeTest::IfExists;
         FetchAndCheck(page);
     } catch (...) {
     }

@@ -133,10 +133,10 @@ void Parse_News(const QString& /*symbol*/, const QString& pagePath, const QStrin
         if (FileLength(pagePath) < 0)
             return;
         const QStringList lines = NewsHeadlineLines(ReadJoinedLines(pagePath));
-        if (lines.isEmpty()) {
-            DeleteFileIfExists(headlinePath);
+        // A page without headlines (a "try again later" page) is not news: the
+        // previous headlines stay.
+        if (lines.isEmpty())
             return;
-        }
         // Written whole and then put in place: the old headlines stay until the new ones are complete.
         WriteAnsiFileAtomic(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     } catch (...) {

@@ -1,8 +1,6 @@
 // Fetch-and-check shared by every download task.
 #include "PageFetch.h"
 
-#include <QFile>
-
 #include "DownloadPage.h"
 #include "SocketGet.h"
 #include "TaskText.h"
@@ -16,22 +14,16 @@ QString PageUrl(const PageFetch& page)
 
 FetchOutcome FetchAndCheck(const PageFetch& page)
 {
-    bool fetched = false;
+    // The size rule is applied by the fetch itself, to the new page before it
+    // replaces anything: a short "try again later" page never costs the old one.
+    Fetched fetched = Fetched::Failed;
     if (page.via == FetchVia::Socket) {
         const HostAddress address = SocketAddress(page.site);
-        fetched = SocketGet(address.name, address.port, PageUrl(page), page.target, page.caption);
+        fetched = SocketGetChecked(address.name, address.port, PageUrl(page), page.target, page.caption, page.limit);
     } else {
-        fetched = DownloadPage(page.target, PageUrl(page), page.caption);
+        fetched = DownloadPageChecked(page.target, PageUrl(page), page.caption, page.limit);
     }
-    const qint64 length = FileLength(page.target);
-    if (length < 0)
-        return FetchOutcome::Missing;
-    // The size test judges a new page only: a failed fetch left the previous one.
-    if (!fetched || page.test == SizeTest::None)
-        return FetchOutcome::Kept;
-    if (length < page.limit) {
-        QFile::remove(page.target);
-        return FetchOutcome::Deleted;
-    }
-    return FetchOutcome::Kept;
+    if (fetched == Fetched::TooSmall)
+        return FetchOutcome::TooSmall;
+    return FileLength(page.target) < 0 ? FetchOutcome::Missing : FetchOutcome::Kept;
 }

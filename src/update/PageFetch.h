@@ -1,6 +1,6 @@
 // The one fetch-and-check step every download task is made of: fetch a page
-// (HTTP or raw socket) into its cache file, then delete a result too small to
-// be the page.
+// (HTTP or raw socket) and let it replace its cache file only when it is whole
+// and not too small to be the page.
 #pragma once
 
 #include <QString>
@@ -9,12 +9,6 @@
 
 enum class FetchVia { Http, HttpNoScheme, Socket };
 
-enum class SizeTest {
-    None,       // keep whatever arrived
-    Always,     // the file must exist; one under the limit is deleted
-    IfExists,   // only an existing file under the limit is deleted
-};
-
 struct PageFetch
 {
     FetchVia via = FetchVia::Http;
@@ -22,14 +16,15 @@ struct PageFetch
     QString pathAndQuery;   // begins with "/", symbols already percent-encoded
     QString target;         // full path of the cache file
     QString caption;        // whole window caption during the fetch
-    qint64 limit = 0;       // bytes
-    SizeTest test = SizeTest::None;
+    qint64 limit = 0;       // smallest page kept, bytes (socket pages: headers and the added CR LF
+                            // counted); 0: any page is kept
 };
 
-enum class FetchOutcome { Kept, Deleted, Missing };
+// Kept: the cache file exists (the new page, or the old one after a failed
+// fetch). TooSmall: the new page was under the limit and not stored; the old
+// file, if any, stays. Missing: no page and no earlier file.
+enum class FetchOutcome { Kept, TooSmall, Missing };
 
-// Fetches and size-tests one page. Missing: no file at the size test (the
-// fetch failed and there was no earlier file).
 FetchOutcome FetchAndCheck(const PageFetch& page);
 
 // The URL a fetch asks for.

@@ -12,6 +12,7 @@
 #include "UpdateRun.h"
 #include "core/MainHost.h"
 #include "platform/AnsiText.h"
+#include "platform/CacheFile.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/net/RawHttp.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-// Whether the transfer in progress has stored its page.
-bool g_stored = false;
+// How the transfer in progress ended.
+Fetched g_result = Fetched::Failed;
 
 Winsock* HostSocket()
 {
@@ -68,13 +69,18 @@ void OnSocketDataArrival(Winsock* socket)
 void OnSocketClose(Winsock* socket)
 {
     DownloadState& st = Downloads();
-    // Only a whole reply replaces the cached page; anything else keeps the old one.
+    // Only a whole reply of the task's size replaces the cached page; anything
+    // else keeps the old one.
     QString why;
-    if (!IsWholeHttpReply(st.SocketBuffer, &why))
+    const QByteArray stored = st.SocketBuffer + QByteArray("\r\n");
+    if (!IsWholeHttpReply(st.SocketBuffer, &why)) {
         ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl, why);
-    else if (!st.SocketTarget.isEmpty() && !ProgramQuitting()) {
-        if (WriteFileAtomic(st.SocketTarget, st.SocketBuffer + QByteArray("\r\n")))
-            g_stored = true;
+    } else if (stored.size() < st.SocketMinBytes) {
+        g_result = Fetched::TooSmall;
+        ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl, TooSmallReason(stored.size(), st.SocketMinBytes));
+    } else if (!st.SocketTarget.isEmpty() && !ProgramQuitting()) {
+        if (WriteCacheFile(st.SocketTarget, stored))
+            g_result = Fetched::Stored;
         else
             ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl,
                                QStringLiteral("Cannot write ") + st.SocketTarget);
@@ -151,19 +157,20 @@ void CloseSocket()
         socket->Close();
 }
 
-bool SocketGet(const QString& host, int port, const QString& url, const QString& target,
-               const QString& caption, bool wait, bool endOnStop)
+Fetched SocketGetChecked(const QString& host, int port, const QString& url, const QString& target,
+                         const QString& caption, qint64 minBytes, bool wait, bool endOnStop)
 {
     MainHost* mainHost = Host();
     if (!mainHost)
-        return false;
+        return Fetched::Failed;
     AttachTransferControls(mainHost);
     WinsockWait(endOnStop);
     QPointer<Winsock> socket = mainHost->Winsock1();
     if (!socket || Host() != mainHost || ProgramQuitting())
-        return false;
+        return Fetched::Failed;
     DownloadState& st = Downloads();
-    g_stored = false;
+    g_result = Fetched::Failed;
+    st.SocketMinBytes = minBytes;
     st.SocketTarget = target;
     st.SocketUrl = url;
     mainHost->SetCaption(caption);
@@ -171,7 +178,13 @@ bool SocketGet(const QString& host, int port, const QString& url, const QString&
     socket->RemotePort = port;
     socket->Connect();
     if (!wait)
-        return false;
+        return Fetched::Failed;
     WinsockWait(endOnStop);
-    return g_stored;
+    return g_result;
+}
+
+bool SocketGet(const QString& host, int port, const QString& url, const QString& target,
+               const QString& caption, bool wait, bool endOnStop)
+{
+    return SocketGetChecked(host, port, url, target, caption, 0, wait, endOnStop) == Fetched::Stored;
 }

@@ -26,7 +26,6 @@ struct StockPageTask
     const char* captionLead;    // caption: BaseCaption + lead + symbol + tail
     const char* captionTail;
     qint64 limit;
-    SizeTest test;
     OnMissing onMissing;
     bool needsTwoChars;         // shorter symbols are skipped
     bool yieldAfterFetch;
@@ -34,35 +33,35 @@ struct StockPageTask
 };
 
 const StockPageTask EE = {FetchVia::Http, Host::PortalNews, "/z/a/{f}/{s}.html", CacheSuffix::EE,
-                          "     Getting ", " Earnings Estimates & Recommendations", 1000, SizeTest::Always,
+                          "     Getting ", " Earnings Estimates & Recommendations", 1000,
                           OnMissing::EndTask, false, false, false};
 const StockPageTask QR = {FetchVia::Http, Host::FilingsSearch, "/brand/yahoo/search/?sym={s}", CacheSuffix::QR,
-                          "    Getting ", " Quarterly Report. ", 1000, SizeTest::Always,
+                          "    Getting ", " Quarterly Report. ", 1000,
                           OnMissing::EndTask, false, true, false};
 const StockPageTask IT = {FetchVia::Http, Host::PortalNews, "/t/{f}/{s}.html", CacheSuffix::IT,
-                          "    Getting ", " Insider Trades", 1000, SizeTest::Always,
+                          "    Getting ", " Insider Trades", 1000,
                           OnMissing::EndTask, false, false, false};
 const StockPageTask Options = {FetchVia::Socket, Host::OptionsExchange, "/QuoteTable.dat?TICKER={U}",
-                               CacheSuffix::OP, "    Getting ", " Call/Put Options", 1000, SizeTest::Always,
+                               CacheSuffix::OP, "    Getting ", " Call/Put Options", 1000,
                                OnMissing::NextRow, false, false, false};
 const StockPageTask Split = {FetchVia::Socket, Host::AnalystData, "/quote.asp?Symbol={L}&Whattoget=splits",
-                             CacheSuffix::SP, "    Updating ", " Splits History", 2500, SizeTest::IfExists,
+                             CacheSuffix::SP, "    Updating ", " Splits History", 2500,
                              OnMissing::NextRow, false, false, false};
 const StockPageTask UPH = {FetchVia::Socket, Host::AnalystData2, "/quote.asp?Symbol={s}&Whattoget=upgrades",
-                           CacheSuffix::UPH, "    Updating ", " Upgrades History", 2500, SizeTest::IfExists,
+                           CacheSuffix::UPH, "    Updating ", " Upgrades History", 2500,
                            OnMissing::NextRow, false, false, false};
 const StockPageTask DNH = {FetchVia::Socket, Host::AnalystData2, "/quote.asp?Symbol={s}&Whattoget=downgrades",
-                           CacheSuffix::DNH, "    Updating ", " Downgrades History", 2500, SizeTest::IfExists,
+                           CacheSuffix::DNH, "    Updating ", " Downgrades History", 2500,
                            OnMissing::NextRow, false, false, false};
 const StockPageTask NMR = {FetchVia::Socket, Host::AnalystData2, "/quote.asp?Symbol={s}&Whattoget=momentum",
-                           CacheSuffix::MR, "    Updating ", " Momentum Rating", 2500, SizeTest::IfExists,
+                           CacheSuffix::MR, "    Updating ", " Momentum Rating", 2500,
                            OnMissing::NextRow, false, false, false};
 const StockPageTask BRP = {FetchVia::Socket, Host::AnalystData2, "/quote.asp?Symbol={s}&Whattoget=reports",
-                           CacheSuffix::BRP, "    Updating ", " Broker Reports", 2500, SizeTest::IfExists,
+                           CacheSuffix::BRP, "    Updating ", " Broker Reports", 2500,
                            OnMissing::NextRow, false, false, false};
 const StockPageTask Profile = {FetchVia::Http, Host::CompanyProfile,
                                "/cgi-bin/brand_newsalert_mlist.cgi?symbol={U}", CacheSuffix::P,
-                               "    Updating ", " Profile", 2500, SizeTest::Always,
+                               "    Updating ", " Profile", 2500,
                                OnMissing::EndTask, true, false, false};
 
 // Handles one symbol; false ends the task.
@@ -84,7 +83,6 @@ bool FetchForSymbol(const StockPageTask& task, const QString& symbol)
     page.caption = WithBaseCaption(QString::fromLatin1(task.captionLead) + symbol
                                    + QString::fromUtf8(task.captionTail));
     page.limit = task.limit;
-    page.test = task.test;
     if (task.statement) {
         ShowCaption(page.caption);
         if (StopRequested())
@@ -142,7 +140,7 @@ void UpdateStatement(const QString& kind, const QString& statusText)
     }
     const QByteArray tail = statusText.toUtf8();
     const StockPageTask task = {FetchVia::Http, Host::EarningsSurprises, path, suffix, "    Getting ",
-                                tail.constData(), 1000, SizeTest::Always, OnMissing::NextRow,
+                                tail.constData(), 1000, OnMissing::NextRow,
                                 false, false, true};
     RunStockPageTask(task);
 }

@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 
@@ -82,7 +83,9 @@ RawTcpPeer::RawTcpPeer(QByteArray reply, Ending ending) : m_reply(std::move(repl
                 if (m_ending == Close)
                     socket->disconnectFromHost();
                 else if (m_ending == Reset)
-                    ResetConnection(socket);
+                    // Later, so that the client has read what was sent: a reset
+                    // must end a transfer that already holds part of a page.
+                    QTimer::singleShot(100, socket, [socket] { ResetConnection(socket); });
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }

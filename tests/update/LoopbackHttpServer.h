@@ -51,7 +51,8 @@ private:
 };
 
 // A raw TCP peer on 127.0.0.1: records every byte a client sends and, once the
-// request's empty line arrived, sends its reply and closes (or keeps silent).
+// request's empty line arrived, sends its reply and closes, keeps silent, or
+// resets the connection a moment later.
 class RawTcpPeer : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-// The U.S. market task: a page it keeps is parsed into US.dat; one it deletes is not.
+// The U.S. market task: a page it keeps is parsed into US.dat; one too small to keep is not.
 #include "TaskTestSupport.h"
 
 #include "platform/AppPath.h"
@@ -47,10 +47,10 @@ TEST_F(USMarketUpdateTest, KeptPageEndsInUSDat)
     EXPECT_EQ(stored[36].Time, QStringLiteral("4:06PM"));
     EXPECT_EQ(stored[5].LastTrade, QStringLiteral("6,402.13"));
 
-    // A reply too short to be the page is deleted and US.dat stays as it was.
+    // A reply too short to be the page is not stored: the page and US.dat stay as they were.
     const QByteArray before = FileBytes(USMarketPath());
     server.Route("/m1?u", CannedReply{"200 OK", QByteArray("30 Industrials<TD>1</TD>"), CannedReply::Whole});
     UpdateUS();
-    EXPECT_FALSE(QFile::exists(Cached(QStringLiteral("US.Sh"))));
+    EXPECT_EQ(FileBytes(Cached(QStringLiteral("US.Sh"))), page);
     EXPECT_EQ(FileBytes(USMarketPath()), before);
 }

@@ -1,232 +1,371 @@
-// HTTP transfer control on QNetworkAccessManager.
+// HTTP transfer control on libcurl's multi interface: the program's event loop
+// watches libcurl's sockets (QSocketNotifier) and its one timer (QTimer), so a
+// transfer never blocks the window and every yield keeps working.
 #include "Inet.h"
 
 #include "platform/AnsiText.h"
 
-#include <algorithm>
-
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <curl/curl.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
+
+struct Inet::SocketWatch
+{
+    QSocketNotifier* read = nullptr;
+    QSocketNotifier* write = nullptr;
+};
+
+// libcurl's callbacks. None of them emits a state or yields: libcurl may not
+// be entered again from inside one of its callbacks.
+struct InetCurl
+{
+    static CURLM* Multi(Inet* inet) { return static_cast<CURLM*>(inet->m_multi); }
+    static CURL* Easy(Inet* inet) { return static_cast<CURL*>(inet->m_easy); }
+
+    static int OnSocket(CURL*, curl_socket_t fd, int what, void* self, void*)
+    {
+        static_cast<Inet*>(self)->Watch(qintptr(fd), what);
+        return 0;
+    }
+
+    static int OnTimer(CURLM*, long timeoutMs, void* self)
+    {
+        QTimer* timer = static_cast<Inet*>(self)->m_timer;
+        if (timeoutMs < 0)
+            timer->stop();
+        else
+            timer->start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
+        return 0;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self)
+    {
+        Inet* inet = static_cast<Inet*>(self);
+        const size_t n = size * count;
+        if (!inet->m_body || inet->m_cancelled)
+            return 0;   // ends the transfer with a write error
+        if (inet->m_body->size() + qint64(n) > inet->m_cap) {
+            inet->m_overCap = true;
+            return 0;
+        }
+        inet->m_body->append(data, qsizetype(n));
+        inet->m_arrived = true;
+        return n;
+    }
+};
+
 namespace {
 
-// True when the reply carries a whole HTTP response, whatever its status:
-// an error page is still the page the server sent.
-bool IsCompleteResponse(QNetworkReply* reply)
+void InitCurlOnce()
 {
-    const QNetworkReply::NetworkError e = reply->error();
-    if (e == QNetworkReply::NoError)
-        return true;
-    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        return false;
-    // Content (2xx) and server (4xx) classes are HTTP statuses; connection,
-    // proxy and protocol failures are not.
-    const int code = static_cast<int>(e);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
 }
 
-} // namespace
-
-Inet::Inet(QObject* parent)
-    : QObject(parent), m_nam(new QNetworkAccessManager(this))
+// The URL as libcurl gets it: percent-encoded, http or https, with a host.
+QByteArray RequestUrl(const QString& url)
 {
-    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
-
-Inet::~Inet()
-{
-    if (m_reply) {
-        m_cancelled = true;
-        m_reply->abort();
-    }
-}
-
-void Inet::Cancel()
-{
-    if (!m_reply)
-        return;
-    m_cancelled = true;
-    m_reply->abort();
-}
-
-bool Inet::OpenURL(const QString& url, QByteArray& body)
-{
-    body.clear();
-    const bool ok = Transfer(url, [&body](const QByteArray& chunk) {
-        body += chunk;
-        return body.size() <= kMaxFileBytes;
-    }, nullptr, nullptr);
-    if (!ok)
-        body.clear();
-    return ok;
-}
-
-bool Inet::OpenURLToFile(const QString& url, const QString& path, qint64 cap)
-{
-    QSaveFile file(path);
-    qint64 written = 0;
-    bool writeFailed = false;
-    const bool opened = file.open(QIODevice::WriteOnly);
-    int status = 0;
-    qint64 declared = -1;
-    const bool ok = Transfer(url, [&](const QByteArray& chunk) {
-        written += chunk.size();
-        if (written > cap)
-            return false;
-        if (!opened || file.write(chunk) != chunk.size()) {
-            writeFailed = true;
-            return false;
-        }
-        return true;
-    }, &status, &declared);
-    if (!ok) {
-        if (written > cap)
-            m_lastError = QStringLiteral("Page larger than %1 bytes").arg(cap);
-        else if (writeFailed)
-            m_lastError = QStringLiteral("Cannot write ") + path;
-        return false;
-    }
-    QString why;
-    if (status < 200 || status > 299)
-        why = QStringLiteral("HTTP status %1").arg(status);
-    else if (written == 0)
-        why = QStringLiteral("Empty reply");
-    else if (declared >= 0 && declared != written)
-        why = QStringLiteral("Reply cut short (%1 of %2 bytes)").arg(written).arg(declared);
-    else if (!file.commit())
-        why = QStringLiteral("Cannot write ") + path;
-    if (why.isEmpty())
-        return true;
-    file.cancelWriting();
-    m_lastError = why;
-    emit StateChanged(icError);
-    return false;
-}
-
-bool Inet::Transfer(const QString& url, const std::function<bool(const QByteArray&)>& sink, int* status,
-                    qint64* declaredLength)
-{
-    if (m_reply) {
-        m_lastError = QStringLiteral("Still executing last request");
-        return false;
-    }
-    m_lastError.clear();
-    m_cancelled = false;
-    m_timedOut = false;
-
     QString text = url.trimmed();
     if (!text.contains(QStringLiteral("://")))
         text.prepend(QStringLiteral("http://"));
     const QUrl target(text, QUrl::TolerantMode);
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || target.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return target.toEncoded();
+}
+
+} // namespace
+
+Inet::Inet(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    InitCurlOnce();
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { Step(qintptr(CURL_SOCKET_TIMEOUT), 0); });
+
+    CURLM* multi = curl_multi_init();
+    m_multi = multi;
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &InetCurl::OnSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &InetCurl::OnTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+
+    CURL* easy = curl_easy_init();
+    m_easy = easy;
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &InetCurl::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // No proxy from the environment: the pages come from the hosts the program names.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
+    // No Accept-Encoding is sent: the body is stored as the server sent it.
+}
+
+Inet::~Inet()
+{
+    CURLM* multi = InetCurl::Multi(this);
+    CURL* easy = InetCurl::Easy(this);
+    if (m_busy) {
+        // A transfer waiting in OpenURL: it returns as soon as its loop ends
+        // and sees that the control is gone.
+        m_cancelled = true;
+        if (m_loop)
+            m_loop->quit();
+        curl_multi_remove_handle(multi, easy);
+    }
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    for (SocketWatch* watch : std::as_const(m_watches))
+        delete watch;   // the notifiers go with this object
+    m_watches.clear();
+}
+
+void Inet::Cancel()
+{
+    // A transfer that has ended whole is no longer running.
+    if (!m_busy || m_done)
+        return;
+    m_cancelled = true;
+    if (m_loop)
+        m_loop->quit();
+}
+
+bool Inet::OpenURL(const QString& url, QByteArray& body)
+{
+    return OpenURL(url, body, kMaxFileBytes);
+}
+
+bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
+{
+    body.clear();
+    if (m_busy) {
+        m_lastError = QStringLiteral("Still executing last request");
+        return false;
+    }
+    m_lastError.clear();
+    m_status = 0;
+    m_cancelled = false;
+    m_done = false;
+    m_overCap = false;
+    m_arrived = false;
+    m_result = CURLE_OK;
+    m_errorText[0] = '\0';
+
+    const QByteArray target = RequestUrl(url);
+    if (target.isEmpty()) {
         m_lastError = QStringLiteral("Invalid URL");
         emit StateChanged(icError);
         return false;
     }
 
-    QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // The body's length is checked against Content-Length, so it must arrive as sent.
-    request.setRawHeader("Accept-Encoding", "identity");
-
+    QPointer<Inet> self(this);
+    m_busy = true;
     emit StateChanged(icConnecting);
+    if (!self)
+        return false;
     if (m_cancelled) {
+        m_busy = false;
         m_lastError = QStringLiteral("Cancelled");
         emit StateChanged(icError);
         return false;
     }
 
-    QPointer<QNetworkReply> reply = m_nam->get(request);
-    m_reply = reply;
+    CURL* easy = InetCurl::Easy(this);
+    m_body = &body;
+    m_cap = std::max<qint64>(0, cap);
+    curl_easy_setopt(easy, CURLOPT_URL, target.constData());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(std::max(1, RequestTimeout)) * 1000L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_cap));
+    curl_multi_add_handle(InetCurl::Multi(this), easy);
 
-    bool sinkRefused = false;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, this, [this] {
-        if (m_reply) {
-            m_timedOut = true;
-            m_reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    auto take = [&sink, &sinkRefused](QNetworkReply* r) {
-        if (sinkRefused)
-            return;
-        const QByteArray chunk = r->readAll();
-        if (!chunk.isEmpty() && !sink(chunk)) {
-            sinkRefused = true;
-            r->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, take] {
-        if (!reply)
-            return;
-        take(reply);
-        // Reported once per arrival; the handler may yield and even Cancel.
-        emit StateChanged(icReceivingResponse);
-    });
-    timer.start(std::max(1, RequestTimeout) * 1000);
-
-    if (!reply->isFinished()) {
-        emit StateChanged(icRequesting);
-    }
-    if (reply && !reply->isFinished())
+    emit StateChanged(icRequesting);
+    if (!self)
+        return false;
+    DriveReady();
+    if (!self)
+        return false;
+    if (!m_done && !m_cancelled) {
+        QEventLoop loop;
+        m_loop = &loop;
         loop.exec();
-    timer.stop();
+        // The loop also ends when the program quits: then the control may be gone.
+        if (!self)
+            return false;
+        m_loop = nullptr;
+    }
+    if (!m_done) {
+        // Cancelled, or the program's loop ended: the transfer is dropped here.
+        m_cancelled = true;
+        curl_multi_remove_handle(InetCurl::Multi(this), easy);
+    }
+    m_body = nullptr;
+    m_busy = false;
 
-    bool ok = false;
-    if (reply) {
-        disconnect(reply, nullptr, this, nullptr);
-        // The loop also ends when the program quits: a reply that has not
-        // finished is not a page.
-        const bool finished = reply->isFinished();
-        if (!finished) {
-            m_cancelled = true;
-            reply->abort();
-        }
-        if (!m_cancelled && !m_timedOut && !sinkRefused && IsCompleteResponse(reply)) {
-            take(reply);
-            ok = !sinkRefused;
-            const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (status)
-                *status = code.isValid() ? code.toInt() : 0;
-            if (declaredLength) {
-                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                *declaredLength = length.isValid() ? length.toLongLong() : -1;
-            }
-        }
-        if (!ok && m_timedOut) {
-            m_lastError = QStringLiteral("Request timed out");
-        } else if (!ok && m_cancelled) {
+    const bool ok = m_done && !m_cancelled && m_result == CURLE_OK;
+    if (!ok) {
+        body.clear();
+        if (m_cancelled)
             m_lastError = QStringLiteral("Cancelled");
-        } else if (!ok && sinkRefused) {
-            m_lastError = QStringLiteral("Transfer abandoned");
-        } else if (!ok) {
-            m_lastError = reply->errorString();
-        }
-        reply->deleteLater();
-    } else {
-        m_lastError = QStringLiteral("Cancelled");
-    }
-    m_reply = nullptr;
-
-    if (ok) {
-        // No disconnect states: the connection may stay open for the next
-        // request, and the caller's caption stays until it restores it.
-        emit StateChanged(icResponseReceived);
-        emit StateChanged(icResponseCompleted);
-    } else {
+        else if (m_overCap || m_result == CURLE_FILESIZE_EXCEEDED)
+            m_lastError = QStringLiteral("Page larger than %1 bytes").arg(m_cap);
+        else if (m_result == CURLE_OPERATION_TIMEDOUT)
+            m_lastError = QStringLiteral("Request timed out");
+        else if (m_errorText[0] != '\0')
+            m_lastError = QString::fromLocal8Bit(m_errorText);
+        else
+            m_lastError = QString::fromLatin1(curl_easy_strerror(CURLcode(m_result)));
         emit StateChanged(icError);
+        return false;
     }
-    return ok;
+    // No disconnect states: the connection may stay open for the next request,
+    // and the caller's caption stays until it restores it.
+    emit StateChanged(icResponseReceived);
+    if (!self)
+        return true;
+    emit StateChanged(icResponseCompleted);
+    return true;
+}
+
+void Inet::Drive(qintptr fd, int events)
+{
+    QPointer<Inet> self(this);
+    int running = 0;
+    curl_multi_socket_action(InetCurl::Multi(this), curl_socket_t(fd), events, &running);
+    TakeFinished();
+    if (m_arrived && m_busy) {
+        // Reported once per arrival; the handler may yield and even Cancel.
+        m_arrived = false;
+        emit StateChanged(icReceivingResponse);
+        if (!self)
+            return;
+    }
+    if (m_done && m_loop)
+        m_loop->quit();
+}
+
+void Inet::Step(qintptr fd, int events)
+{
+    QPointer<Inet> self(this);
+    Drive(fd, events);
+    if (self)
+        DriveReady();
+}
+
+void Inet::DriveReady()
+{
+    QPointer<Inet> self(this);
+    std::vector<pollfd> ready;
+    for (int round = 0; round < 8 && self && m_busy && !m_done && !m_cancelled; ++round) {
+        if (m_timer->isActive() && m_timer->remainingTime() == 0) {
+            m_timer->stop();
+            Drive(qintptr(CURL_SOCKET_TIMEOUT), 0);
+            continue;
+        }
+        ready.clear();
+        for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
+            const short events = short((it.value()->read->isEnabled() ? POLLIN : 0)
+                                       | (it.value()->write->isEnabled() ? POLLOUT : 0));
+            if (events)
+                ready.push_back(pollfd{decltype(pollfd::fd)(it.key()), events, 0});
+        }
+        if (ready.empty())
+            return;
+#ifdef Q_OS_WIN
+        const int n = WSAPoll(ready.data(), ULONG(ready.size()), 0);
+#else
+        const int n = ::poll(ready.data(), nfds_t(ready.size()), 0);
+#endif
+        if (n <= 0)
+            return;
+        for (const pollfd& p : ready) {
+            if (!self || m_done || m_cancelled)
+                return;
+            int events = 0;
+            if (p.revents & (POLLIN | POLLHUP | POLLERR))
+                events |= CURL_CSELECT_IN;
+            if (p.revents & POLLOUT)
+                events |= CURL_CSELECT_OUT;
+            if (p.revents & POLLERR)
+                events |= CURL_CSELECT_ERR;
+            if (events)
+                Drive(qintptr(p.fd), events);
+        }
+    }
+}
+
+void Inet::TakeFinished()
+{
+    CURLM* multi = InetCurl::Multi(this);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE || msg->easy_handle != InetCurl::Easy(this) || !m_busy || m_done)
+            continue;
+        m_result = int(msg->data.result);
+        long code = 0;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &code);
+        m_status = int(code);
+        curl_multi_remove_handle(multi, msg->easy_handle);
+        m_done = true;
+    }
+}
+
+void Inet::Watch(qintptr fd, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        Unwatch(fd);
+        return;
+    }
+    SocketWatch*& watch = m_watches[fd];
+    if (!watch) {
+        watch = new SocketWatch;
+        watch->read = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        watch->write = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+        connect(watch->read, &QSocketNotifier::activated, this, [this, fd] { Step(fd, CURL_CSELECT_IN); });
+        connect(watch->write, &QSocketNotifier::activated, this, [this, fd] { Step(fd, CURL_CSELECT_OUT); });
+    }
+    watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+    watch->write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+}
+
+void Inet::Unwatch(qintptr fd)
+{
+    const auto it = m_watches.find(fd);
+    if (it == m_watches.end())
+        return;
+    SocketWatch* watch = it.value();
+    // libcurl closes the socket next. Its number usually comes back for the next
+    // connection, so the notifiers stay, idle, for it; a few at most.
+    watch->read->setEnabled(false);
+    watch->write->setEnabled(false);
+    if (m_watches.size() <= 4)
+        return;
+    m_watches.erase(it);
+    for (QSocketNotifier* n : {watch->read, watch->write}) {
+        disconnect(n, nullptr, this, nullptr);
+        n->deleteLater();
+    }
+    delete watch;
 }

@@ -1,15 +1,15 @@
-// HTTP transfer control: one synchronous GET at a time, run in a local event
-// loop so the window keeps working, with a time-out, cancel and state events.
+// HTTP transfer control: one GET at a time on libcurl's multi interface, driven
+// by the Qt event loop, with a time-out, cancel and the transfer-state events.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
+class QEventLoop;
+class QSocketNotifier;
+class QTimer;
 
 class Inet : public QObject
 {
@@ -39,19 +39,20 @@ public:
     int RequestTimeout = 60;
 
     // Fetches url (an absolute http/https URL, or host and path without a
-    // scheme, fetched over http) and puts the whole body into body. Any HTTP
-    // status with a complete body counts as success (an error page is a page).
-    // Returns false, leaving body empty, on time-out, Cancel, a lost or refused
-    // connection, or when another request of this control is still running.
+    // scheme, fetched over http) and puts the whole body into body, whatever
+    // the HTTP status (ResponseCode tells it). The caller waits in a local
+    // event loop, so the window keeps working. Returns false, leaving body
+    // empty, unless the transfer ended without any error: a time-out, Cancel,
+    // a refused, lost or reset connection, a body shorter than its
+    // Content-Length, a broken chunked body, a reply that is not HTTP, a body
+    // over cap bytes, or another request of this control still running.
+    bool OpenURL(const QString& url, QByteArray& body, qint64 cap);
     bool OpenURL(const QString& url, QByteArray& body);
 
-    // Fetches url into the file at path, written as it arrives and put in place
-    // only when the transfer ended well: a 2xx status, a body that is not empty
-    // and no longer than cap, all of it (Content-Length met). Otherwise the file
-    // is left as it was and LastError says why.
-    bool OpenURLToFile(const QString& url, const QString& path, qint64 cap);
+    // HTTP status of the last reply (0 when none came).
+    int ResponseCode() const { return m_status; }
 
-    bool StillExecuting() const { return m_reply != nullptr; }
+    bool StillExecuting() const { return m_busy; }
     void Cancel();
 
     // Why the last OpenURL failed (empty after success).
@@ -61,14 +62,33 @@ signals:
     void StateChanged(int state);
 
 private:
-    // One GET; sink takes each arrival and returns false to abandon the transfer.
-    // The reply's status, when there was one, goes to *status.
-    bool Transfer(const QString& url, const std::function<bool(const QByteArray&)>& sink, int* status,
-                  qint64* declaredLength);
+    friend struct InetCurl;   // libcurl's callbacks, in Inet.cpp
+    struct SocketWatch;
 
-    QNetworkAccessManager* m_nam = nullptr;
-    QNetworkReply* m_reply = nullptr;
+    // Lets libcurl act on a socket (or on its timer, fd -1) and takes what ended.
+    void Drive(qintptr fd, int events);
+    // Then lets it act on what is ready already, without a pass through the event
+    // loop (a few rounds at most, none of them waiting).
+    void DriveReady();
+    void Step(qintptr fd, int events);
+    void Watch(qintptr fd, int what);
+    void TakeFinished();
+    void Unwatch(qintptr fd);
+
+    void* m_multi = nullptr;   // CURLM*
+    void* m_easy = nullptr;    // CURL*, reused: it keeps connections and resolved names
+    QHash<qintptr, SocketWatch*> m_watches;
+    QTimer* m_timer = nullptr;
+    QEventLoop* m_loop = nullptr;
+    QByteArray* m_body = nullptr;
+    qint64 m_cap = 0;
+    bool m_busy = false;
+    bool m_done = false;
     bool m_cancelled = false;
-    bool m_timedOut = false;
+    bool m_overCap = false;
+    bool m_arrived = false;    // bytes came since the last receiving state
+    int m_result = 0;          // CURLcode of the finished transfer
+    int m_status = 0;
     QString m_lastError;
+    char m_errorText[256] = {};
 };

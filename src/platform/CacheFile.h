@@ -1,0 +1,11 @@
+// Replacing a downloaded page in the cache: written beside the page, then renamed
+// over it, with no flush to disk (a lost page is fetched again).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Makes the file at path hold exactly bytes: a crash or a failure leaves the old
+// file or the new one, never a mix, and no temporary file behind. False when the
+// page could not be written (the old file then stays as it was).
+bool WriteCacheFile(const QString& path, const QByteArray& bytes);

@@ -95,7 +95,8 @@ void FlexGrid::sortRows(int order)
         for (int c = 0; c < m_cols; ++c)
             m_cells[r * m_cols + c] = std::move(cells[qsizetype(i) * m_cols + c]);
         m_rowData[r] = std::move(data[qsizetype(i)]);
-        m_rowBreaks[r] = breaks[qsizetype(i)];
+        // A place keeps its mark too: the row that left it may have made it taller.
+        m_rowBreaks[r] |= breaks[qsizetype(i)];
         if (m_rowHeight[r] != heights[qsizetype(i)]) {
             m_rowHeight[r] = heights[qsizetype(i)];
             sizeRow(r);

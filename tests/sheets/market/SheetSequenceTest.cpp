@@ -48,7 +48,8 @@ TEST_F(SheetSequenceTest, RowHeightsDoNotCarryOverFromTheSheetBefore)
     const QStringList texts = Texts();
     for (const auto& [name, build] : before) {
         build();
-        ASSERT_NE(Heights(G()).mid(0, 4), alone.mid(0, 4)) << name << " differs, or the case shows nothing";
+        const QVector<int> shown = Heights(G());
+        ASSERT_NE(shown.mid(0, alone.size()), alone.mid(0, shown.size())) << name << ": the case would show nothing";
         FG_WINLOS(QStringLiteral("mwwinners.Sh"));
         EXPECT_EQ(Heights(G()), alone) << "after " << name;
         EXPECT_EQ(Texts(), texts) << "after " << name;

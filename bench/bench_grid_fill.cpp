@@ -98,6 +98,10 @@ struct Baseline
     Baseline()
     {
         view.setModel(&model);
+        // The grid's default sizes: rows of 240 twips, columns of 960.
+        view.verticalHeader()->setMinimumSectionSize(1);
+        view.verticalHeader()->setDefaultSectionSize(16);
+        view.horizontalHeader()->setDefaultSectionSize(64);
         view.resize(800, 600);
         view.show();
         QApplication::processEvents();
@@ -128,8 +132,10 @@ bool SameResult(const FlexGrid& grid, const Baseline& base)
             if (grid.TextMatrix(r, c) != base.model.Text(r, c))
                 return false;
         // Row 0 is the grid's fixed row, drawn in its band.
-        if (r > 0 && grid.rowHeight(r) != base.view.rowHeight(r))
+        if (r > 0 && grid.rowHeight(r) != base.view.rowHeight(r)) {
+            std::fprintf(stderr, "row %d: %d against %d\n", r, grid.rowHeight(r), base.view.rowHeight(r));
             return false;
+        }
     }
     for (int c = 1; c < Cols; ++c)
         if (grid.columnWidth(c) != base.view.columnWidth(c))

@@ -673,7 +673,7 @@ bool FlexGrid::CellFontBold() const { return CellAt(m_row, m_col).bold; }
 bool FlexGrid::CellFontUnderline() const { return CellAt(m_row, m_col).underline; }
 float FlexGrid::CellFontWidth() const { return CellAt(m_row, m_col).fontWidth; }
 int FlexGrid::CellTextStyle() const { return CellAt(m_row, m_col).textStyle; }
-QPixmap FlexGrid::CellPicture() const { return CellAt(m_row, m_col).picture; }
+QPixmap FlexGrid::CellPicture() const { return CellAt(m_row, m_col).picture.pixmap(); }
 int FlexGrid::CellPictureAlignment() const { return CellAt(m_row, m_col).pictureAlignment; }
 
 void FlexGrid::setCellForeColor(quint32 color)
@@ -919,8 +919,9 @@ void FlexGrid::setRowData(int row, const QString& data)
 void FlexGrid::Clear()
 {
     // The store is dropped whole rather than emptied cell by cell: the sheet that follows
-    // usually resizes the grid first, and a cell is made again when it is written.
-    m_cells = QVector<FlexCell>();
+    // usually resizes the grid first, and the cells are made again (in the memory kept)
+    // when one is written.
+    m_cells.clear();
     m_cellsDropped = true;
     if (m_rows > 0 && m_cols > 0)
         rangeChanged(0, 0, m_rows - 1, m_cols - 1);

@@ -49,13 +49,31 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QTableView>
 #include <QVector>
 
+#include <memory>
+
 class FlexGridModel;
 class FlexGridDelegate;
+
+// A cell's picture: most cells have none, and an empty one costs nothing to make or drop.
+class FlexPicture
+{
+public:
+    FlexPicture() = default;
+    FlexPicture(const QPixmap& picture) // NOLINT: a pixmap is assigned as a cell's picture
+        : m_pixmap(picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture)) {}
+    bool isNull() const { return !m_pixmap; }
+    QPixmap pixmap() const { return m_pixmap ? *m_pixmap : QPixmap(); }
+    QImage toImage() const { return m_pixmap ? m_pixmap->toImage() : QImage(); }
+
+private:
+    std::shared_ptr<const QPixmap> m_pixmap;
+};
 
 // One cell's text and look; the grid keeps these in its store.
 struct FlexCell
@@ -69,7 +87,7 @@ struct FlexCell
     qint8 textStyle = 0;       // 0 flat, 1 raised, 2 inset, 3 raised light, 4 inset light
     float fontWidth = 0;       // 0: the font's own width (points otherwise)
     qint8 pictureAlignment = 1;
-    QPixmap picture;
+    FlexPicture picture;
 };
 
 class FlexGrid : public QTableView

@@ -110,7 +110,8 @@ void FlexGridDelegate::PaintCell(QPainter* p, const FlexGrid* grid, const QRect&
     p->save();
     p->setClipRect(r);
     p->fillRect(r, back);
-    drawPicture(p, r, cell.picture, cell.pictureAlignment);
+    if (!cell.picture.isNull())
+        drawPicture(p, r, cell.picture.pixmap(), cell.pictureAlignment);
 
     if (!cell.text.isEmpty()) {
         QFont f = grid->font();

@@ -11,5 +11,7 @@ export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTI
 for t in build/fuzz/fuzz/fuzz_*; do
   [ -x "$t" ] || continue
   echo "== $t (${SECS}s)"
-  "$t" -max_total_time="$SECS" -print_final_stats=0 2>&1 | tail -2
+  # One core each; the rate is the figure the targets are held to (>= 1,000 inputs a second).
+  "$t" -max_total_time="$SECS" -print_final_stats=1 2>&1 \
+    | grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" || true
 done

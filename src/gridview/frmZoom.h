@@ -6,13 +6,17 @@
 
 #include "gridview/GridActions.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class FlexGrid;
 class QAction;
@@ -50,6 +54,8 @@ public:
 
     void CloseZoom();
     void MinimizeRestore();
+    // Where the window stands at its full size (before it was rolled up, while a strip).
+    QPoint NormalPlace() const;
     void cmdMin_Click();
     void Panel1_Click(int index);
     // Shows the highlight behind label i (nothing when it already stands there).
@@ -78,7 +84,14 @@ private:
     FlexGrid* m_grid = nullptr;
     std::unique_ptr<clsFormResize> m_resizer;
     bool m_placed = false;
+    std::optional<QPoint> m_placeBeforeStrip; // where the window stood when rolled up
 };
+
+// Where a new Zoom window of the given inner size opens: centred on its owner's outer
+// rectangle, or, while the last placed Zoom window is open with its inner top-left at last,
+// cascaded from it by at least one title bar (titleBar pixels), back at the centre when the
+// cascaded window would leave the screen.
+QPoint ZoomPlace(const QRect& owner, int titleBar, std::optional<QPoint> last, const QSize& size, const QRect& screen);
 
 // Column widths, per cent of the grid's width, that a Zoom window of the kind applies again
 // when it is resized; empty for kinds that keep the widths they were built with.
@@ -96,3 +109,5 @@ extern ZoomSize ZoomRestoreSize;
 // Width and height of the rolled-up strip, twips.
 constexpr int ZoomStripWidth = 1790;
 constexpr int ZoomStripHeight = 500;
+// Least step between cascaded Zoom windows, twips.
+constexpr int ZoomCascadeTwips = 360;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MainHost.h"
+#include "mainwindow/StatusPanel.h"
 #include "mainwindow/StripModel.h"
 #include "mainwindow/TickerFeeds.h"
 
@@ -207,7 +208,7 @@ private:
     std::array<QLabel *, 7> m_lblDesc{};
     std::array<QString, 7> m_pictureName{};
     QWidget *m_statusBar = nullptr;
-    std::array<QLabel *, 8> m_panel1{};
+    std::array<StatusPanel *, 8> m_panel1{};
     QFrame *m_rect = nullptr;
     QWidget *m_picCont = nullptr;
     TreeView *m_tree = nullptr;

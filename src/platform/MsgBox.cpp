@@ -16,6 +16,22 @@ QString TitleOr(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The window that asks owns its box, so the box opens over it and the window stays in front
+// after the answer: the modal box or dialog on show, else the window the user is in, else the
+// main window.
+QWidget *BoxOwner()
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    // A menu is no owner: the window it belongs to is.
+    while (owner && (owner->windowType() == Qt::Popup || owner->windowType() == Qt::ToolTip))
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        owner = g_parent;
+    return owner;
+}
+
 int FirstAnswer(int buttons)
 {
     switch (buttons & 7) {
@@ -30,7 +46,7 @@ int FirstAnswer(int buttons)
 
 int ShowBox(const QString &prompt, int buttons, const QString &title)
 {
-    QMessageBox box(g_parent);
+    QMessageBox box(BoxOwner());
     box.setWindowTitle(TitleOr(title));
     box.setText(prompt);
     box.setTextFormat(Qt::PlainText);
@@ -107,7 +123,7 @@ void SetMsgBoxParent(QWidget *parent)
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
     if (MsgBoxScript *s = g_active) {
-        s->m_calls.append({false, prompt, buttons, TitleOr(title), QString()});
+        s->m_calls.append({false, prompt, buttons, TitleOr(title), QString(), BoxOwner()});
         return s->m_answers.isEmpty() ? FirstAnswer(buttons) : s->m_answers.takeFirst();
     }
     return ShowBox(prompt, buttons, title);
@@ -116,14 +132,14 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     if (MsgBoxScript *s = g_active) {
-        s->m_calls.append({true, prompt, 0, TitleOr(title), defaultText});
+        s->m_calls.append({true, prompt, 0, TitleOr(title), defaultText, BoxOwner()});
         if (s->m_inputs.isEmpty())
             return defaultText;
         const std::optional<QString> answer = s->m_inputs.takeFirst();
         return answer.value_or(QString());
     }
     bool ok = false;
-    const QString text = QInputDialog::getText(g_parent, TitleOr(title), prompt, QLineEdit::Normal,
+    const QString text = QInputDialog::getText(BoxOwner(), TitleOr(title), prompt, QLineEdit::Normal,
                                                defaultText, &ok);
     return ok ? text : QString();
 }

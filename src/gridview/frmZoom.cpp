@@ -215,16 +215,16 @@ void frmZoom::showEvent(QShowEvent* e)
     std::optional<QPoint> last;
     int titleBar = 0;
     if (g_lastPlaced && g_lastPlaced != this) {
-        last = g_lastPlaced->NormalPlace() + (g_lastPlaced->geometry().topLeft() - g_lastPlaced->pos());
+        last = g_lastPlaced->NormalPlace();
         titleBar = g_lastPlaced->geometry().top() - g_lastPlaced->frameGeometry().top();
     }
-    move(ZoomPlace(owner ? owner->frameGeometry() : QRect(), titleBar, last, size(), screen));
+    setGeometry(QRect(ZoomPlace(owner ? owner->frameGeometry() : QRect(), titleBar, last, size(), screen), size()));
     g_lastPlaced = this;
 }
 
 QPoint frmZoom::NormalPlace() const
 {
-    return m_placeBeforeStrip.value_or(pos());
+    return m_placeBeforeStrip.value_or(geometry().topLeft());
 }
 
 void frmZoom::resizeEvent(QResizeEvent* e)
@@ -268,14 +268,16 @@ void frmZoom::MinimizeRestore()
         return;
     // Rolling up keeps the window's left and top; restoring gives back the place the window
     // had before, not the strip's slot, which lies over the tree and the other strips.
+    // Places are inner places (geometry), which mean the same before and after the window
+    // manager has framed the window.
     if (PixelsToTwips(width()) == ZoomRestoreSize.Width) {
-        m_placeBeforeStrip = pos();
-        resize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight));
+        const QPoint at = geometry().topLeft();
+        m_placeBeforeStrip = at;
+        setGeometry(QRect(at, QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight))));
     } else {
-        if (m_placeBeforeStrip)
-            move(*m_placeBeforeStrip);
+        const QPoint at = m_placeBeforeStrip.value_or(geometry().topLeft());
         m_placeBeforeStrip.reset();
-        resize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height));
+        setGeometry(QRect(at, QSize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height))));
         DoEvents();
     }
 }

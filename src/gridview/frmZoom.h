@@ -54,7 +54,7 @@ public:
 
     void CloseZoom();
     void MinimizeRestore();
-    // Where the window stands at its full size (before it was rolled up, while a strip).
+    // The window's inner top-left at its full size (before it was rolled up, while a strip).
     QPoint NormalPlace() const;
     void cmdMin_Click();
     void Panel1_Click(int index);
@@ -106,8 +106,9 @@ struct ZoomSize
 };
 extern ZoomSize ZoomRestoreSize;
 
-// Width and height of the rolled-up strip, twips.
-constexpr int ZoomStripWidth = 1790;
+// Width and height of the rolled-up strip, twips. The width holds the caption "Zoom" beside
+// the title bar's icon and three buttons as window managers here draw them.
+constexpr int ZoomStripWidth = 2250;
 constexpr int ZoomStripHeight = 500;
 // Least step between cascaded Zoom windows, twips.
 constexpr int ZoomCascadeTwips = 360;

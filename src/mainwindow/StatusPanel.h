@@ -1,5 +1,6 @@
-// A status-bar label that stays readable in any width: a text too long for it shows its
-// start, cut at the end, and the whole text becomes its tool tip.
+// A status-bar label that stays readable in any width: a text too long for it is set a little
+// smaller, and when still too long shows its start, cut at the end, with the whole text as
+// its tool tip.
 #pragma once
 
 #include <QLabel>
@@ -14,8 +15,10 @@ public:
     void SetDesignTip(const QString& tip);
     // Sets the text and the tip that goes with it.
     void SetStatusText(const QString& text);
-    // True when the text is wider than the panel and is shown cut.
+    // True when the text is too wide for the panel even in the smaller type and is shown cut.
     bool IsCut() const;
+    // The text as drawn: whole, or its start with "…" at the end.
+    QString ShownText() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -23,6 +26,8 @@ protected:
 
 private:
     void UpdateTip();
+    int Room() const;
+    QFont FittingFont() const;
 
     QString m_designTip;
 };

@@ -162,7 +162,8 @@ public:
     QWidget *SplitterBar() const { return m_splitter; }
     QLabel *SideLabel(int i) const { return m_lblDesc[i]; }
     QLabel *SidePicture(int i) const { return m_picture1[i]; }
-    QLabel *Panel(int i) const { return m_panel1[i]; }
+    StatusPanel *Panel(int i) const { return m_panel1[i]; }
+    QWidget *ColumnDropMarker() const { return m_picSplit; }
     QFrame *HoverFrame() const { return m_rect; }
     QString SidePictureName(int i) const { return m_pictureName[i]; }
     QLabel *ScaleCaption(int i) const { return m_lblDsc[i]; }

@@ -2,6 +2,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -57,6 +58,8 @@ TEST(MsgBox, TheWindowThatAsksOwnsTheBox)
     EXPECT_EQ(owner, &reader);
     EXPECT_EQ(transientFor, reader.windowHandle());
 
+    reader.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &reader; }));
     {
         MsgBoxScript script; // a scripted box records the same owner
         MsgBox(QStringLiteral("Sure?"));

@@ -32,6 +32,16 @@ QWidget *BoxOwner()
     return owner;
 }
 
+// Width that lets a window manager show the whole title beside its icon and buttons: the
+// title in a bold type, with room for a title bar's icon and three buttons.
+int TitleRoom(const QString &title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    constexpr int IconAndButtons = 120;
+    return QFontMetrics(bold).horizontalAdvance(title) + IconAndButtons;
+}
+
 int FirstAnswer(int buttons)
 {
     switch (buttons & 7) {
@@ -138,8 +148,10 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         const std::optional<QString> answer = s->m_inputs.takeFirst();
         return answer.value_or(QString());
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(BoxOwner(), TitleOr(title), prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(BoxOwner());
+    box.setWindowTitle(TitleOr(title));
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setMinimumWidth(TitleRoom(box.windowTitle()));
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

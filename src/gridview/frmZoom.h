@@ -38,7 +38,8 @@ public:
     FlexGrid* FG() const { return m_grid; }
     const QString& Kind() const { return ZoomView; }
 
-    // Shows the window modeless, centred on its owner (the main window when null).
+    // Shows the window modeless, owned by owner (the main window when null); it opens as
+    // ZoomPlace says.
     void ShowOwned(QWidget* owner = nullptr);
 
     QString ZoomView;

@@ -189,6 +189,8 @@ void FlexGridDelegate::DrawRunOnText(QPainter* p, const FlexGrid* grid, const QR
             return;
         const int w = ColumnPixels(grid, c);
         const FlexCell& cell = grid->CellAt(row, c);
+        if (QFontMetrics(CellFont(grid, cell)).horizontalAdvance(cell.text) <= w - 6)
+            return; // it fits its own cell
         const QColor fore = VbColorToQColor(cell.foreColor ? cell.foreColor : grid->m_foreColor);
         DrawCellText(p, grid, QRect(r.left() - offset - w, r.top(), w, r.height()), row, c, fore);
         return;

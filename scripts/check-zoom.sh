@@ -45,7 +45,7 @@ import -window root "$out/two-zooms.png"
 zooms=\$(xdotool search --onlyvisible --name "^Zoom\$")
 echo "\$zooms" | wc -l > "$tmp/zoom-count.txt"
 first=\$(echo "\$zooms" | head -1)
-# The two windows open on the same place; the first one moves below the main window.
+# The two windows open cascaded; the first one moves below the main window.
 xdotool windowmove \$first 0 420
 sleep 0.5
 # A header dragged in a Zoom grid moves the column there only.

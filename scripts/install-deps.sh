@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ clang libclang-rt-14-dev
       qt6-base-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
       libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
-      xvfb xauth xdotool imagemagick curl python3 python3-aiosmtpd)
+      xvfb xauth openbox xdotool imagemagick curl python3 python3-aiosmtpd)
 # The HTML parser the benchmarks measure against (only the bench build links it).
 PKGS+=(libxml2-dev)
 missing=()

@@ -2,7 +2,8 @@
 # Pictures of every market sheet as a user opens it: our fixture pages go into a program
 # folder's cache, the real main window is started under Xvfb, each node of the table below
 # is clicked with the mouse and the window is saved as the node's picture, into shots/market
-# (or the folder given). Look at each: readable, aligned, nothing cut off.
+# (or the folder given). Look at each: readable, aligned, nothing cut off. With
+# BRIX_SHOT_DESIGN=1 in the environment the window keeps its design size.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/dev}

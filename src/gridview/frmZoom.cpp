@@ -13,6 +13,7 @@
 #include "platform/controls/ControlTag.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
+#include "platform/OwnedWindow.h"
 #include "reports/ReportMenuPopup.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolButton>
 
 #include <cmath>
@@ -30,6 +32,9 @@
 ZoomSize ZoomRestoreSize;
 
 namespace {
+// The Zoom window placed last: the next one opens cascaded from it while it is open.
+QPointer<frmZoom> g_lastPlaced;
+
 // Below this inner height the window is being minimised or rolled up; a layout then
 // would only squeeze the columns.
 constexpr int MinRelayoutHeightTwips = 250;
@@ -47,6 +52,21 @@ void SetHighlightFill(QFrame* shape, const char* colour)
                              .arg(QLatin1String(colour)));
 }
 } // namespace
+
+QPoint ZoomPlace(const QRect& owner, int titleBar, std::optional<QPoint> last, const QSize& size, const QRect& screen)
+{
+    const QPoint centred = owner.isValid() ? owner.center() - QPoint(size.width() / 2, size.height() / 2)
+                                           : QPoint(0, 0);
+    if (!last)
+        return centred;
+    // One title bar down and right of the last one, so each window's caption stays in sight.
+    const int step = std::max(titleBar, TwipsToPixels(ZoomCascadeTwips));
+    const QPoint next = *last + QPoint(step, step);
+    const QRect outer(next - QPoint(0, titleBar), size + QSize(0, titleBar));
+    if (screen.isValid() && !screen.contains(outer))
+        return centred; // off the screen: start again from the centre
+    return next;
+}
 
 QVector<double> ZoomColumnWidths(const QString& kind)
 {
@@ -90,7 +110,7 @@ frmZoom::frmZoom()
     setAttribute(Qt::WA_DeleteOnClose);
     if (GridHooks().ZoomOwner)
         if (QWidget* owner = GridHooks().ZoomOwner())
-            setParent(owner, Qt::Window);
+            SetWindowOwner(this, owner);
     ZoomView = CurrentView;
     setWindowTitle(QStringLiteral("Zoom"));
     setMouseTracking(true);
@@ -177,7 +197,7 @@ frmZoom::~frmZoom()
 void frmZoom::ShowOwned(QWidget* owner)
 {
     if (owner && parentWidget() != owner)
-        setParent(owner, Qt::Window);
+        SetWindowOwner(this, owner);
     show();
 }
 
@@ -187,10 +207,24 @@ void frmZoom::showEvent(QShowEvent* e)
     if (m_placed)
         return;
     m_placed = true;
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->frameGeometry();
-        move(o.center() - QPoint(width() / 2, height() / 2));
+    QWidget* owner = parentWidget();
+    QRect screen;
+    if (QScreen* s = owner ? owner->screen() : this->screen())
+        screen = s->availableGeometry();
+    // The last window is on show: its inner place and title bar are known, this one's not yet.
+    std::optional<QPoint> last;
+    int titleBar = 0;
+    if (g_lastPlaced && g_lastPlaced != this) {
+        last = g_lastPlaced->NormalPlace();
+        titleBar = g_lastPlaced->geometry().top() - g_lastPlaced->frameGeometry().top();
     }
+    setGeometry(QRect(ZoomPlace(owner ? owner->frameGeometry() : QRect(), titleBar, last, size(), screen), size()));
+    g_lastPlaced = this;
+}
+
+QPoint frmZoom::NormalPlace() const
+{
+    return m_placeBeforeStrip.value_or(geometry().topLeft());
 }
 
 void frmZoom::resizeEvent(QResizeEvent* e)
@@ -232,11 +266,18 @@ void frmZoom::MinimizeRestore()
 {
     if (isMaximized())
         return;
-    // Resizing keeps the window's left and top.
+    // Rolling up keeps the window's left and top; restoring gives back the place the window
+    // had before, not the strip's slot, which lies over the tree and the other strips.
+    // Places are inner places (geometry), which mean the same before and after the window
+    // manager has framed the window.
     if (PixelsToTwips(width()) == ZoomRestoreSize.Width) {
-        resize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight));
+        const QPoint at = geometry().topLeft();
+        m_placeBeforeStrip = at;
+        setGeometry(QRect(at, QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight))));
     } else {
-        resize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height));
+        const QPoint at = m_placeBeforeStrip.value_or(geometry().topLeft());
+        m_placeBeforeStrip.reset();
+        setGeometry(QRect(at, QSize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height))));
         DoEvents();
     }
 }

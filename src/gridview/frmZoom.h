@@ -6,13 +6,17 @@
 
 #include "gridview/GridActions.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class FlexGrid;
 class QAction;
@@ -34,7 +38,8 @@ public:
     FlexGrid* FG() const { return m_grid; }
     const QString& Kind() const { return ZoomView; }
 
-    // Shows the window modeless, centred on its owner (the main window when null).
+    // Shows the window modeless, owned by owner (the main window when null); it opens as
+    // ZoomPlace says.
     void ShowOwned(QWidget* owner = nullptr);
 
     QString ZoomView;
@@ -50,6 +55,8 @@ public:
 
     void CloseZoom();
     void MinimizeRestore();
+    // The window's inner top-left at its full size (before it was rolled up, while a strip).
+    QPoint NormalPlace() const;
     void cmdMin_Click();
     void Panel1_Click(int index);
     // Shows the highlight behind label i (nothing when it already stands there).
@@ -78,7 +85,14 @@ private:
     FlexGrid* m_grid = nullptr;
     std::unique_ptr<clsFormResize> m_resizer;
     bool m_placed = false;
+    std::optional<QPoint> m_placeBeforeStrip; // where the window stood when rolled up
 };
+
+// Where a new Zoom window of the given inner size opens: centred on its owner's outer
+// rectangle, or, while the last placed Zoom window is open with its inner top-left at last,
+// cascaded from it by at least one title bar (titleBar pixels), back at the centre when the
+// cascaded window would leave the screen.
+QPoint ZoomPlace(const QRect& owner, int titleBar, std::optional<QPoint> last, const QSize& size, const QRect& screen);
 
 // Column widths, per cent of the grid's width, that a Zoom window of the kind applies again
 // when it is resized; empty for kinds that keep the widths they were built with.
@@ -93,6 +107,9 @@ struct ZoomSize
 };
 extern ZoomSize ZoomRestoreSize;
 
-// Width and height of the rolled-up strip, twips.
-constexpr int ZoomStripWidth = 1790;
+// Width and height of the rolled-up strip, twips. The width holds the caption "Zoom" beside
+// the title bar's icon and three buttons as window managers here draw them.
+constexpr int ZoomStripWidth = 2250;
 constexpr int ZoomStripHeight = 500;
+// Least step between cascaded Zoom windows, twips.
+constexpr int ZoomCascadeTwips = 360;

@@ -11,6 +11,7 @@
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/SplitterGrip.h"
+#include "mainwindow/StatusPanel.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
@@ -224,9 +225,10 @@ void frmMain::BuildStatusBar()
     m_rect->hide(); // shown over a button only while the pointer is on it
     SetTag(m_rect, "@", "Shape");
     for (int i = 0; i < 8; ++i) {
-        auto *p = NewLabel(m_statusBar, QStringLiteral("Panel1_%1").arg(i), QString::fromLatin1(PanelCaptions[i]));
-        p->setAlignment(Qt::AlignCenter);
-        p->setToolTip(QString::fromLatin1(PanelTips[i]));
+        auto *p = new StatusPanel(m_statusBar);
+        p->setObjectName(QStringLiteral("Panel1_%1").arg(i));
+        p->setText(QString::fromLatin1(PanelCaptions[i]));
+        p->SetDesignTip(QString::fromLatin1(PanelTips[i]));
         p->setMouseTracking(true);
         p->installEventFilter(this);
         if (i >= 6)
@@ -326,6 +328,11 @@ void frmMain::BuildContainer()
     m_picSplit = new QWidget(m_picCont);
     m_picSplit->setObjectName(QStringLiteral("picSplit"));
     MoveTwips(m_picSplit, 7560, 3120, 30, 2175);
+    // A solid bar: the drop place of a dragged column must stand out from the grid lines.
+    m_picSplit->setAutoFillBackground(true);
+    QPalette splitPal = m_picSplit->palette();
+    splitPal.setColor(QPalette::Window, Qt::black);
+    m_picSplit->setPalette(splitPal);
     SetTag(m_picSplit, "@H", "PictureBox");
     m_picSplit->hide();
     CallHook(MainHooks().AttachGrid, m_fg, m_picSplit);
@@ -429,7 +436,9 @@ void frmMain::LoadSets()
             name = MainHooks().SetName(n);
         if (name.isEmpty())
             name = QStringLiteral("Group") + QString::number(n);
-        m_mnuSet[n]->setText(name);
+        // A menu takes "&" as the mark of its access key: the user's name is shown as typed.
+        m_mnuSet[n]->setText(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+        m_mnuSet[n]->setData(name);
     }
 }
 
@@ -466,7 +475,7 @@ void frmMain::mnuSet_Click(int index)
         MarkStripLine(m_strip, current);
         ApplyStrip();
     });
-    TryStep([&] { m_panel1[1]->setText(m_mnuSet[index]->text()); });
+    TryStep([&] { SetPanelText(1, m_mnuSet[index]->data().toString()); });
     TryStep([&] { CallHook(MainHooks().initTree); });
     TryStep([&] {
         if (CurrentView == QLatin1String("Current")) {
@@ -633,7 +642,7 @@ QString frmMain::PanelText(int index) const
 void frmMain::SetPanelText(int index, const QString &text)
 {
     if (index >= 0 && index < 8)
-        m_panel1[index]->setText(text);
+        m_panel1[index]->SetStatusText(text);
 }
 
 void frmMain::SetPanelEnabled(int index, bool enabled)

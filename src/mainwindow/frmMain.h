@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MainHost.h"
+#include "mainwindow/StatusPanel.h"
 #include "mainwindow/StripModel.h"
 #include "mainwindow/TickerFeeds.h"
 
@@ -161,7 +162,8 @@ public:
     QWidget *SplitterBar() const { return m_splitter; }
     QLabel *SideLabel(int i) const { return m_lblDesc[i]; }
     QLabel *SidePicture(int i) const { return m_picture1[i]; }
-    QLabel *Panel(int i) const { return m_panel1[i]; }
+    StatusPanel *Panel(int i) const { return m_panel1[i]; }
+    QWidget *ColumnDropMarker() const { return m_picSplit; }
     QFrame *HoverFrame() const { return m_rect; }
     QString SidePictureName(int i) const { return m_pictureName[i]; }
     QLabel *ScaleCaption(int i) const { return m_lblDsc[i]; }
@@ -207,7 +209,7 @@ private:
     std::array<QLabel *, 7> m_lblDesc{};
     std::array<QString, 7> m_pictureName{};
     QWidget *m_statusBar = nullptr;
-    std::array<QLabel *, 8> m_panel1{};
+    std::array<StatusPanel *, 8> m_panel1{};
     QFrame *m_rect = nullptr;
     QWidget *m_picCont = nullptr;
     TreeView *m_tree = nullptr;

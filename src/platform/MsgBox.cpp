@@ -16,6 +16,32 @@ QString TitleOr(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The window that asks owns its box, so the box opens over it and the window stays in front
+// after the answer: the modal box or dialog on show, else the window the user is in, else the
+// main window.
+QWidget *BoxOwner()
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    // A menu is no owner: the window it belongs to is.
+    while (owner && (owner->windowType() == Qt::Popup || owner->windowType() == Qt::ToolTip))
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        owner = g_parent;
+    return owner;
+}
+
+// Width that lets a window manager show the whole title beside its icon and buttons: the
+// title in a bold type, with room for a title bar's icon and three buttons.
+int TitleRoom(const QString &title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    constexpr int IconAndButtons = 120;
+    return QFontMetrics(bold).horizontalAdvance(title) + IconAndButtons;
+}
+
 int FirstAnswer(int buttons)
 {
     switch (buttons & 7) {
@@ -30,7 +56,7 @@ int FirstAnswer(int buttons)
 
 int ShowBox(const QString &prompt, int buttons, const QString &title)
 {
-    QMessageBox box(g_parent);
+    QMessageBox box(BoxOwner());
     box.setWindowTitle(TitleOr(title));
     box.setText(prompt);
     box.setTextFormat(Qt::PlainText);
@@ -107,7 +133,7 @@ void SetMsgBoxParent(QWidget *parent)
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
     if (MsgBoxScript *s = g_active) {
-        s->m_calls.append({false, prompt, buttons, TitleOr(title), QString()});
+        s->m_calls.append({false, prompt, buttons, TitleOr(title), QString(), BoxOwner()});
         return s->m_answers.isEmpty() ? FirstAnswer(buttons) : s->m_answers.takeFirst();
     }
     return ShowBox(prompt, buttons, title);
@@ -116,14 +142,16 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     if (MsgBoxScript *s = g_active) {
-        s->m_calls.append({true, prompt, 0, TitleOr(title), defaultText});
+        s->m_calls.append({true, prompt, 0, TitleOr(title), defaultText, BoxOwner()});
         if (s->m_inputs.isEmpty())
             return defaultText;
         const std::optional<QString> answer = s->m_inputs.takeFirst();
         return answer.value_or(QString());
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(g_parent, TitleOr(title), prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(BoxOwner());
+    box.setWindowTitle(TitleOr(title));
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setMinimumWidth(TitleRoom(box.windowTitle()));
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

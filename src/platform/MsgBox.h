@@ -36,7 +36,8 @@ int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title =
 // Shows a modal input box; "" when cancelled.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 
-// Owner window for the boxes (the main window sets itself at start-up); may be null.
+// Owner of the boxes asked while no window of the program is active (the main window sets
+// itself at start-up); may be null. Otherwise the active window owns the box.
 void SetMsgBoxParent(QWidget *parent);
 
 // While one exists, boxes are not shown: each call records what was asked and takes the
@@ -52,6 +53,7 @@ public:
         int buttons = 0;          // MsgBox only
         QString title;
         QString defaultText;      // InputBox only
+        QWidget *owner = nullptr; // the window the box would have been shown over
     };
 
     MsgBoxScript();

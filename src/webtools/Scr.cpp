@@ -4,6 +4,7 @@
 #include "core/Connection.h"
 #include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
+#include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/Shell.h"
 #include "webtools/WebToolUi.h"
@@ -83,8 +84,10 @@ Scr::Scr(QWidget *parent) : QDialog(parent, Qt::Window | Qt::WindowMinimizeButto
             option->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(l.options)).arg(i));
             Place(option, 120, 240 + 240 * int(i), l.width - 240, 240);
             SetTextColour(option, Grey);
+            ShrinkTextToFit(option);
             m_groups[size_t(g)]->addButton(option, int(i));
         }
+        ShrinkTextToFit(frame);
         connect(m_groups[size_t(g)], &QButtonGroup::idToggled, this, [this, g](int, bool on) {
             if (on)
                 Recolour(Group(g));

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
+#include "core/ui/FitText.h"
 #include "platform/DoEvents.h"
 #include "webtools/WebToolUi.h"
 
@@ -55,6 +56,7 @@ TechGraph::TechGraph(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Customize
         optGraph[size_t(i)]->setObjectName(QStringLiteral("optGraph_%1").arg(i));
         SetTextColour(optGraph[size_t(i)], Grey);
         Place(optGraph[size_t(i)], 120, 240 + 360 * i, 2535, 255);
+        ShrinkTextToFit(optGraph[size_t(i)]);
         connect(optGraph[size_t(i)], &QRadioButton::clicked, this, [this, i] { ChooseGraph(i); });
     }
     optGraph[0]->setChecked(true);

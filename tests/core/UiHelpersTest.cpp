@@ -13,7 +13,11 @@
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -192,6 +196,35 @@ TEST_F(SaveDialogTest, ResultsOfAChoiceAndOfACancel)
     d.ClearAllFilters();
     EXPECT_TRUE(d.FilterTexts().isEmpty());
     EXPECT_EQ(d.FilterIndex(), 1);
+}
+
+TEST_F(SaveDialogTest, TheRealDialogOffersTheWholeDefaultName)
+{
+    // A dotted version in the name is not an extension: the filter must not swap it.
+    struct Case { const char* name; const char* extension; const char* shown; };
+    const Case cases[] = {
+        {"Quicken pre 5.0", "txt", "Quicken pre 5.0.txt"},
+        {"Quicken 5.0 or later", "txt", "Quicken 5.0 or later.txt"},
+        {"Tab-Delimited.txt", "txt", "Tab-Delimited.txt"},
+    };
+    for (const Case& c : cases) {
+        clsSaveDialog d;
+        d.AddFilter(QStringLiteral("Text File"), QLatin1String(c.extension));
+        d.setDefaultFileName(QLatin1String(c.name));
+        d.setDefaultExtension(QLatin1String(c.extension));
+        EXPECT_EQ(d.ShownFileName(), QLatin1String(c.shown));
+        QString offered;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                offered = edit->text();
+            dialog->reject();
+        });
+        d.ShowSave();
+        EXPECT_EQ(offered, QLatin1String(c.shown)) << c.name;
+        EXPECT_EQ(d.FileName(), QString());
+    }
 }
 
 // ---- skins ----

@@ -14,7 +14,11 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
+
+#include <optional>
 
 TEST_F(GridViewTest, ZoomCommandDispatchesByKind)
 {
@@ -108,6 +112,51 @@ TEST_F(GridViewTest, MinimiseBarTogglesTheStrip)
     zoom.MinimizeRestore();
     EXPECT_EQ(zoom.size(), maximised);
     (void)place;
+}
+
+TEST(ZoomPlace, CentredFirstThenCascadedWhileOnTheScreen)
+{
+    const QRect owner(100, 50, 600, 400), screen(0, 0, 1024, 700);
+    const QSize size(300, 200);
+    const int step = TwipsToPixels(ZoomCascadeTwips);
+    struct Case { std::optional<QPoint> last; int titleBar; QPoint expected; };
+    const Case cases[] = {
+        {std::nullopt, 20, owner.center() - QPoint(150, 100)},
+        {QPoint(250, 150), 0, QPoint(250 + step, 150 + step)},
+        {QPoint(250, 150), 40, QPoint(290, 190)},   // a tall title bar sets the step
+        {QPoint(730, 150), 20, owner.center() - QPoint(150, 100)}, // would leave the screen
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZoomPlace(owner, c.titleBar, c.last, size, screen), c.expected);
+}
+
+TEST_F(GridViewTest, ZoomWindowsAreOwnedCascadedAndRestoredWhereTheyStood)
+{
+    QWidget owner;
+    owner.setGeometry(0, 0, 600, 400); // room on the screen for a cascaded window
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    GridHooks().ZoomOwner = [&owner]() -> QWidget* { return &owner; };
+    CurrentView = QStringLiteral("ABS");
+    frmZoom first, second;
+    GridHooks().ZoomOwner = nullptr;
+    for (frmZoom* z : {&first, &second}) {
+        z->setAttribute(Qt::WA_DeleteOnClose, false);
+        z->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(z));
+        // The owner is the window manager's transient-for: the window stays in front of it.
+        ASSERT_NE(z->windowHandle(), nullptr);
+        EXPECT_EQ(z->windowHandle()->transientParent(), owner.windowHandle());
+    }
+    const int step = TwipsToPixels(ZoomCascadeTwips);
+    EXPECT_EQ(second.geometry().topLeft(), first.geometry().topLeft() + QPoint(step, step));
+
+    const QPoint before = second.geometry().topLeft();
+    second.cmdMin_Click(); // rolled up into the row of strips
+    EXPECT_EQ(second.width(), TwipsToPixels(ZoomStripWidth));
+    second.cmdMin_Click();
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(second.geometry().topLeft(), before);
 }
 
 TEST_F(GridViewTest, EscapeRollsAndClearsTheTargetTheCloseBoxDoesNot)

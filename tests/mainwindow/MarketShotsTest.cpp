@@ -48,7 +48,9 @@ TEST_F(MarketShots, EveryListedNode)
     WireMainWindow();
     frmMain w;
     w.Form_Load();
-    w.resize(1100, 720);
+    // BRIX_SHOT_DESIGN keeps the window at its design size, where captions are tightest.
+    if (qEnvironmentVariableIsEmpty("BRIX_SHOT_DESIGN"))
+        w.resize(1100, 720);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     initTree();

@@ -224,6 +224,45 @@ TEST_F(WindowTest, StatusButtonsAndMessages)
     EXPECT_EQ(w->Panel(1)->text(), QStringLiteral("Group0"));
 }
 
+TEST_F(WindowTest, StatusPanelsShowTheStartOfALongText)
+{
+    MainHooks().SetName = [](int n) { return n == 2 ? QStringLiteral("Tech & Co Growth Portfolio") : QString(); };
+    auto w = Open(); // at its design size, which is also its least
+    ASSERT_EQ(w->size(), w->minimumSize());
+
+    // A set name is the user's text: its "&" is no access key in the menu and shows as typed.
+    w->SetAction(2)->trigger();
+    EXPECT_EQ(w->SetAction(2)->text(), QStringLiteral("Tech && Co Growth Portfolio"));
+    StatusPanel *groups = w->Panel(1);
+    EXPECT_EQ(groups->text(), QStringLiteral("Tech & Co Growth Portfolio"));
+    EXPECT_TRUE(groups->ShownText().startsWith(QStringLiteral("Tech & Co")));
+    EXPECT_TRUE(groups->ShownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(groups->toolTip(), groups->text());
+
+    struct Case { const char *text; const char *shownStart; bool cut; };
+    const Case cases[] = {
+        {"161 pages could not be fetched (see ErrorLog.txt)", "161 pages could not be fetched", true},
+        {"Please Wait..", "Please Wait..", false},
+    };
+    StatusPanel *status = w->Panel(6);
+    for (const Case &c : cases) {
+        w->SetPanelText(6, QLatin1String(c.text));
+        EXPECT_TRUE(status->ShownText().startsWith(QLatin1String(c.shownStart))) << c.text;
+        EXPECT_EQ(status->IsCut(), c.cut) << c.text;
+        EXPECT_EQ(status->toolTip(), c.cut ? QLatin1String(c.text) : QLatin1String("Status")) << c.text;
+    }
+}
+
+TEST_F(WindowTest, ColumnDropMarkerIsAVisibleBar)
+{
+    auto w = Open();
+    QWidget *marker = w->ColumnDropMarker();
+    marker->show();
+    const QImage bar = marker->grab().toImage();
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(bar.pixelColor(bar.width() / 2, bar.height() / 2), QColor(Qt::black));
+}
+
 TEST_F(WindowTest, UpdateMenuItemsSetTheSingleStockModeAndGoThroughTheButton)
 {
     auto w = Open();

@@ -2,6 +2,13 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +31,44 @@ TEST(MsgBox, ScriptAnswersAndRecords)
     EXPECT_TRUE(script.Calls()[1].input);
     EXPECT_EQ(script.Calls()[1].defaultText, QStringLiteral("MSFT"));
     EXPECT_EQ(script.PendingAnswers(), 0);
+}
+
+TEST(MsgBox, TheWindowThatAsksOwnsTheBox)
+{
+    // The main window is the fallback owner; a second window the user works in asks.
+    QWidget mainWindow;
+    QWidget reader(&mainWindow, Qt::Dialog);
+    mainWindow.show();
+    reader.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reader));
+    SetMsgBoxParent(&mainWindow);
+    QApplication::setActiveWindow(&reader);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&reader));
+
+    QWidget* owner = nullptr;
+    QWindow* transientFor = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Load them all?"), vbYesNo), vbNo);
+    EXPECT_EQ(owner, &reader);
+    EXPECT_EQ(transientFor, reader.windowHandle());
+
+    reader.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &reader; }));
+    {
+        MsgBoxScript script; // a scripted box records the same owner
+        MsgBox(QStringLiteral("Sure?"));
+        EXPECT_EQ(script.Calls().value(0).owner, &reader);
+        reader.hide(); // a hidden window asks no more: the main window owns the box
+        MsgBox(QStringLiteral("Sure?"));
+        EXPECT_EQ(script.Calls().value(1).owner, &mainWindow);
+    }
+    SetMsgBoxParent(nullptr);
 }
 
 TEST(Shell, RecorderCapturesAndWebLinksAreChecked)

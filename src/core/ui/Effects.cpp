@@ -143,6 +143,8 @@ void ArrangeMinimized(QWidget* /*form*/)
         const int top = tickerTop + 700 + 450 * (n / 5);
         const int left = (n % 5 == 0 || !previous) ? 0 : TwipsLeft(previous) + TwipsWidth(previous);
         MoveTwips(w, left, top, TwipsWidth(w), TwipsHeight(w));
+        // A strip stays in sight: no full-size window, a restored one included, covers it.
+        w->raise();
         previous = w;
         ++n;
     }

@@ -57,6 +57,14 @@ int clsSaveDialog::FilterIndex() const
     return 1;
 }
 
+QString clsSaveDialog::ShownFileName() const
+{
+    if (m_defaultFileName.isEmpty() || m_defaultExtension.isEmpty())
+        return m_defaultFileName;
+    const QString ending = QChar('.') + m_defaultExtension;
+    return m_defaultFileName.endsWith(ending, Qt::CaseInsensitive) ? m_defaultFileName : m_defaultFileName + ending;
+}
+
 void clsSaveDialog::setResult(const QString& fullPath)
 {
     const QFileInfo info(fullPath);
@@ -75,7 +83,6 @@ void clsSaveDialog::setResult(const QString& fullPath)
 
 void clsSaveDialog::ShowSave()
 {
-    const QString start = QDir(m_initialFolder).filePath(m_defaultFileName);
     if (SaveDialogScript* script = SaveDialogScript::Active()) {
         script->m_calls.append({m_dialogTitle, m_initialFolder, m_defaultFileName, FilterTexts(), FilterIndex(),
                                 m_defaultExtension});
@@ -91,7 +98,7 @@ void clsSaveDialog::ShowSave()
         return;
     }
 
-    QFileDialog dialog(QApplication::activeWindow(), m_dialogTitle, start);
+    QFileDialog dialog(QApplication::activeWindow(), m_dialogTitle, m_initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = FilterTexts();
@@ -101,6 +108,10 @@ void clsSaveDialog::ShowSave()
     }
     if (!m_defaultExtension.isEmpty())
         dialog.setDefaultSuffix(m_defaultExtension);
+    // Named after the filter is chosen: choosing a filter swaps what looks like the name's
+    // extension, and "5.0" is not one.
+    if (!m_defaultFileName.isEmpty())
+        dialog.selectFile(ShownFileName());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();

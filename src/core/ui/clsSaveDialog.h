@@ -43,6 +43,10 @@ public:
     QString DefaultFileName() const { return m_defaultFileName; }
     void setDefaultFileName(const QString& v) { m_defaultFileName = v; }
 
+    // The name put into the file-name box: DefaultFileName whole, with DefaultExtension
+    // added when it does not end so already ("Quicken pre 5.0" gives "Quicken pre 5.0.txt").
+    QString ShownFileName() const;
+
     // The filter texts in order, and the 1-based filter chosen first (DefaultExtension's).
     QStringList FilterTexts() const;
     int FilterIndex() const;

@@ -152,6 +152,10 @@ void News::Build()
     cmdConnect = Link(this, "cmdConnect", QStringLiteral("Connect"), QStringLiteral("Connect to news server (Alt C)"), 900);
     cmdDisconnect = Link(this, "cmdDisconnect", QStringLiteral("Disconnect"),
                          QStringLiteral("Disconnect from news server (Alt D)"), 1620);
+    // Fonts wider than the design's would run the two links together: keep a gap.
+    const int linkGap = TwipsToPixels(120);
+    if (cmdDisconnect->x() < cmdConnect->geometry().right() + linkGap)
+        cmdDisconnect->move(cmdConnect->geometry().right() + linkGap, cmdDisconnect->y());
     lblNav[0] = Link(this, "lblNav0", QStringLiteral("Groups"), QStringLiteral("List of groups (Alt G)"), 3900);
     lblNav[1] = Link(this, "lblNav1", QStringLiteral("Messages"), QStringLiteral("List of massages (Alt M)"), 4620);
     lblNav[2] = Link(this, "lblNav2", QStringLiteral("Options"), QStringLiteral("Setting (Alt O)"), 5580);

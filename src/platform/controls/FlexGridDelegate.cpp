@@ -5,6 +5,8 @@
 #include "platform/controls/VbColor.h"
 
 #include <QPainter>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 FlexGridDelegate::FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -78,6 +80,139 @@ static void drawLines(QPainter* p, const QRect& r, int style, const QPalette& pa
     p->drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+namespace {
+// Headings shrink to this share of the grid's type before they are cut.
+constexpr double SmallestHeading = 0.75;
+
+int ColumnPixels(const FlexGrid* grid, int col)
+{
+    if (grid->isColumnHidden(col))
+        return 0;
+    return col < grid->FixedCols() ? grid->FixedColPixels(col) : grid->columnWidth(col);
+}
+
+QFont CellFont(const FlexGrid* grid, const FlexCell& cell)
+{
+    QFont f = grid->font();
+    f.setBold(cell.bold);
+    f.setUnderline(cell.underline);
+    if (cell.fontWidth > 0) {
+        const QFontMetricsF fm(f);
+        const double natural = fm.averageCharWidth() * 72.0 / 96.0;
+        if (natural > 0)
+            f.setStretch(std::clamp(int(100.0 * cell.fontWidth / natural), 50, 200));
+    }
+    return f;
+}
+
+QString OneLine(const FlexCell& cell)
+{
+    QString text = cell.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    return text;
+}
+
+// A heading wider than its cell is set smaller, down to SmallestHeading of the grid's type.
+void FitHeadingFont(QFont& f, const QString& text, int width)
+{
+    const double full = f.pointSizeF();
+    while (QFontMetrics(f).horizontalAdvance(text) > width && f.pointSizeF() - 0.25 >= full * SmallestHeading)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+}
+
+// A bold line on the body, a sheet's title, runs on over the empty cells to its right
+// instead of being cut at its own cell's edge.
+bool RunsOn(const FlexGrid* grid, int row, int col)
+{
+    const FlexCell& cell = grid->CellAt(row, col);
+    if (!cell.bold || grid->IsFixed(row, col) || cell.text.contains(QChar('\n')) || cell.text.contains(QChar('\r')))
+        return false;
+    const int code = cell.alignment >= 0 ? cell.alignment : grid->ColAlignment(col);
+    return FlexGridDelegate::AlignmentOf(code, cell.text) & Qt::AlignLeft;
+}
+
+int RunOnRoom(const FlexGrid* grid, int row, int col)
+{
+    int room = 0;
+    for (int c = col + 1; c < grid->Cols() && grid->CellAt(row, c).text.isEmpty(); ++c)
+        room += ColumnPixels(grid, c);
+    return room;
+}
+} // namespace
+
+void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRect& r, int row, int col,
+                                    const QColor& fore)
+{
+    const FlexCell& cell = grid->CellAt(row, col);
+    // Most cells draw in the grid's own font: a font is made only for a cell that changes it.
+    const bool plain = !cell.bold && !cell.underline && cell.fontWidth <= 0;
+    QFont f = plain ? grid->font() : CellFont(grid, cell);
+    const int code = cell.alignment >= 0 ? cell.alignment : grid->ColAlignment(col);
+    QString text = OneLine(cell);
+    QRect tr = r.adjusted(3, 1, -3, -1);
+    // One line cut at the cell's right edge; a text with line breaks shows its lines
+    // from the top, each wrapped at the cell's width.
+    int flags = int(AlignmentOf(code, cell.text)) | Qt::TextSingleLine;
+    if (text.contains(QChar('\n'))) {
+        flags = int((AlignmentOf(code, cell.text) & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextWordWrap;
+    } else if (grid->IsFixed(row, col)) {
+        // A heading too wide even in the smaller type shows its start (the tool tip has it all).
+        FitHeadingFont(f, text, tr.width());
+        if (QFontMetrics(f).horizontalAdvance(text) > tr.width()) {
+            text = QFontMetrics(f).elidedText(text, Qt::ElideRight, tr.width());
+            flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+        }
+    } else if (RunsOn(grid, row, col)) {
+        tr.setWidth(tr.width() + RunOnRoom(grid, row, col));
+    }
+    if (p->font() != f)
+        p->setFont(f);
+    if (cell.textStyle != 0) {
+        // Raised text has its light edge below-right, inset text above-left.
+        const bool raised = cell.textStyle == 1 || cell.textStyle == 3;
+        const bool light = cell.textStyle >= 3;
+        p->setPen(light ? QColor(Qt::white) : grid->palette().color(QPalette::Mid));
+        p->drawText(tr.translated(raised ? 1 : -1, raised ? 1 : -1), flags, text);
+    }
+    p->setPen(fore);
+    p->drawText(tr, flags, text);
+}
+
+void FlexGridDelegate::DrawRunOnText(QPainter* p, const FlexGrid* grid, const QRect& r, int row, int col)
+{
+    // The part of a title from a cell to the left that runs on into this empty one.
+    int offset = 0;
+    for (int c = col - 1; c >= 0 && !grid->IsFixed(row, c); --c) {
+        if (grid->CellAt(row, c).text.isEmpty()) {
+            offset += ColumnPixels(grid, c);
+            continue;
+        }
+        if (!RunsOn(grid, row, c))
+            return;
+        const int w = ColumnPixels(grid, c);
+        const FlexCell& cell = grid->CellAt(row, c);
+        if (QFontMetrics(CellFont(grid, cell)).horizontalAdvance(cell.text) <= w - 6)
+            return; // it fits its own cell
+        const QColor fore = VbColorToQColor(cell.foreColor ? cell.foreColor : grid->m_foreColor);
+        DrawCellText(p, grid, QRect(r.left() - offset - w, r.top(), w, r.height()), row, c, fore);
+        return;
+    }
+}
+
+QString FlexGridDelegate::CutHeading(const FlexGrid* grid, int row, int col, int width)
+{
+    if (row < 0 || col < 0 || row >= grid->Rows() || col >= grid->Cols() || !grid->IsFixed(row, col))
+        return QString();
+    const FlexCell& cell = grid->CellAt(row, col);
+    const QString text = OneLine(cell);
+    if (text.isEmpty() || text.contains(QChar('\n')))
+        return QString();
+    QFont f = CellFont(grid, cell);
+    FitHeadingFont(f, text, width - 6);
+    return QFontMetrics(f).horizontalAdvance(text) > width - 6 ? text : QString();
+}
+
 void FlexGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     PaintCell(p, m_grid, option.rect, index.row(), index.column());
@@ -113,41 +248,10 @@ void FlexGridDelegate::PaintCell(QPainter* p, const FlexGrid* grid, const QRect&
     if (!cell.picture.isNull())
         drawPicture(p, r, cell.picture.pixmap(), cell.pictureAlignment);
 
-    if (!cell.text.isEmpty()) {
-        // Most cells draw in the grid's own font, which the painter of its parts already
-        // holds: a font is made only for a cell that changes it.
-        if (cell.bold || cell.underline || cell.fontWidth > 0 || p->font() != grid->font()) {
-            QFont f = grid->font();
-            f.setBold(cell.bold);
-            f.setUnderline(cell.underline);
-            if (cell.fontWidth > 0) {
-                const QFontMetricsF fm(f);
-                const double natural = fm.averageCharWidth() * 72.0 / 96.0;
-                if (natural > 0)
-                    f.setStretch(std::clamp(int(100.0 * cell.fontWidth / natural), 50, 200));
-            }
-            p->setFont(f);
-        }
-        const int code = cell.alignment >= 0 ? cell.alignment : grid->ColAlignment(col);
-        QString text = cell.text;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QChar('\r'), QChar('\n'));
-        const QRect tr = r.adjusted(3, 1, -3, -1);
-        // One line cut at the cell's right edge; a text with line breaks shows its lines
-        // from the top, each wrapped at the cell's width.
-        int flags = int(AlignmentOf(code, cell.text)) | Qt::TextSingleLine;
-        if (text.contains(QChar('\n')))
-            flags = int((AlignmentOf(code, cell.text) & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextWordWrap;
-        if (cell.textStyle != 0) {
-            // Raised text has its light edge below-right, inset text above-left.
-            const bool raised = cell.textStyle == 1 || cell.textStyle == 3;
-            const bool light = cell.textStyle >= 3;
-            p->setPen(light ? QColor(Qt::white) : pal.color(QPalette::Mid));
-            p->drawText(tr.translated(raised ? 1 : -1, raised ? 1 : -1), flags, text);
-        }
-        p->setPen(fore);
-        p->drawText(tr, flags, text);
-    }
+    if (!cell.text.isEmpty())
+        DrawCellText(p, grid, r, row, col, fore);
+    else if (!fixed)
+        DrawRunOnText(p, grid, r, row, col);
 
     drawLines(p, r, fixed ? 3 : grid->m_gridLines, pal);
     if (current && !fixed && grid->hasFocus()) {

@@ -4,7 +4,9 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridDelegate.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 FlexGridHeader::FlexGridHeader(Qt::Orientation orientation, FlexGrid* grid)
     : QHeaderView(orientation, grid), m_grid(grid)
@@ -42,4 +44,30 @@ void FlexGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
             x += w;
         }
     }
+}
+
+bool FlexGridHeader::viewportEvent(QEvent* e)
+{
+    // A heading shown cut gives its whole text as tool tip.
+    if (e->type() != QEvent::ToolTip || orientation() != Qt::Horizontal)
+        return QHeaderView::viewportEvent(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int col = logicalIndexAt(help->pos().x());
+    int y = 0;
+    QString whole;
+    for (int r = 0; r < m_grid->FixedRows() && r < m_grid->Rows() && col >= 0; ++r) {
+        const int h = m_grid->FixedRowPixels(r);
+        if (help->pos().y() >= y && help->pos().y() < y + h) {
+            whole = FlexGridDelegate::CutHeading(m_grid, r, col, sectionSize(col));
+            break;
+        }
+        y += h;
+    }
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), whole, this);
+    return true;
 }

@@ -15,6 +15,7 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     FlexGrid* m_grid;

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *GreyLabel(QWidget *parent, const QString &text, int left, int top, int width, int height)
@@ -96,6 +98,9 @@ StkSet::StkSet(QWidget *owner) : QDialog(owner)
     lbl1[3] = GreyLabel(this, QStringLiteral("Alerts"), 5760, 240, 1575, 255);
     lbl1[1] = GreyLabel(this, QStringLiteral("Low"), 5760, 360, 735, 255);
     lbl1[2] = GreyLabel(this, QStringLiteral("High"), 6600, 360, 735, 255);
+    // A font taller than the design's would set "Alerts" over "Low" and "High": it stands
+    // one text line above them.
+    lbl1[3]->move(lbl1[3]->x(), std::max(0, lbl1[1]->y() - lbl1[3]->fontMetrics().height()));
     const char *alertTips[2] = {"Select Stock Symbol In The Symbol List And Enter Low Price Alert",
                                 "Select Stock Symbol In The Symbol List And Enter High Price Alert"};
     for (int i = 0; i < 2; ++i) {

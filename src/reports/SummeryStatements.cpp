@@ -13,6 +13,8 @@
 #include "reports/SummeryRows.h"
 #include "sheets/stock/SheetText.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <iterator>
 
@@ -199,7 +201,9 @@ QString Summery::S_IT()
                 if (!Summary::IsRelativeAddress(path))
                     return Cell("<TD ALIGN=\"LEFT\"><small>", value, "<small></Font></td>");
                 return QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"")
-                    + HtmlAttribute(HostUrlText(Host::PortalNews, QStringLiteral("/") + path)) + QStringLiteral("\"><small>")
+                    + HtmlAttribute(HostUrlText(Host::PortalNews,
+                                                QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/%"))))
+                    + QStringLiteral("\"><small>")
                     + HtmlEscape(value) + QStringLiteral("<small></a></Font></td>") + CrLf;
             case 3:
             case 5:

@@ -189,8 +189,21 @@ TEST(NewsClient, CapsHoldForLinesHeadersAndBodies)
     for (int i = 0; i < 40; ++i)
         client.Feed("X-Filler: " + QByteArray(4000, 'y') + "\r\n");
     EXPECT_LE(client.HeaderText.size(), NewsClient::MaxHeaderChars);
+    QSignalSpy told(&client, &NewsClient::StatusText);
     client.Feed(".\r\n");
     EXPECT_EQ(client.NewsState, QStringLiteral("STAT"));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("1 headers longer than 64 KiB shown cut"));
+    // The walk's end says it again, last.
+    client.Feed("223 2\r\n221 2 <j>\r\nSubject: s\r\n.\r\n");
+    EXPECT_EQ(told.last().at(0).toString(),
+              QStringLiteral("Headers listed up to article 2, the group's last; 1 headers longer than 64 KiB shown cut"));
+
+    // A body line longer than the line cap is shown cut, and says so.
+    client.ReadArticle(QStringLiteral("2"));
+    client.Feed("222 2\r\n" + longLine + "\r\nafter\r\n.\r\n");
+    EXPECT_TRUE(client.BodyText().endsWith(
+        QStringLiteral("[The rest of this line is longer than 64 KiB and is not shown.]\r\nafter\r\n.\r\n")));
 
     client.ReadArticle(QStringLiteral("1"));
     client.Feed("222 1\r\n");

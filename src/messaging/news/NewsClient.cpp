@@ -132,6 +132,7 @@ bool NewsClient::OpenGroup(const QString& name)
     m_walkLast = -1;
     m_walkArticle = -1;
     m_walkArticles = 0;
+    m_walkCutHeaders = 0;
     return SendCommand(QStringLiteral("GROUP ") + name, QStringLiteral("GROUP"));
 }
 
@@ -243,7 +244,7 @@ void NewsClient::HandleLine(const NntpLine& line)
     } else if (NewsState == QLatin1String("GetRestofHeader")) {
         HandleHeaderLine(text);
     } else if (NewsState == QLatin1String("BODY")) {
-        HandleBodyLine(text);
+        HandleBodyLine(text, line.Cut);
     }
 }
 
@@ -304,6 +305,10 @@ void NewsClient::HandleHeaderLine(const QString& text)
         const QStringList cells = HeaderRowCells(HeaderText);
         if (!cells.isEmpty())
             emit HeaderRowReady(cells);
+        if (m_headerCut) {
+            ++m_walkCutHeaders;
+            emit StatusText(CutHeaderText());
+        }
         ReplyDone();
         NextArticle();
         return;
@@ -336,10 +341,15 @@ void NewsClient::NextArticle()
 void NewsClient::EndWalk(const QString& why)
 {
     NewsState = QStringLiteral("None");
-    emit StatusText(why);
+    emit StatusText(m_walkCutHeaders > 0 ? why + QStringLiteral("; ") + CutHeaderText() : why);
 }
 
-void NewsClient::HandleBodyLine(const QString& text)
+QString NewsClient::CutHeaderText() const
+{
+    return QStringLiteral("%1 headers longer than 64 KiB shown cut").arg(m_walkCutHeaders);
+}
+
+void NewsClient::HandleBodyLine(const QString& text, bool lineCut)
 {
     bool last = false;
     if (!m_bodyStatusPassed) {
@@ -355,6 +365,8 @@ void NewsClient::HandleBodyLine(const QString& text)
             m_body += QStringLiteral("\r\n[The rest of this message is longer than 4 MiB and is not shown.]\r\n");
         } else {
             m_body += text + QStringLiteral("\r\n");
+            if (lineCut)
+                m_body += QStringLiteral("[The rest of this line is longer than 64 KiB and is not shown.]\r\n");
         }
         m_bodyDirty = true;
     }

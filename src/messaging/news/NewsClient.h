@@ -85,10 +85,11 @@ private:
     void HandleLine(const NntpLine& line);
     void HandleListLine(const NntpLine& line);
     void HandleHeaderLine(const QString& text);
-    void HandleBodyLine(const QString& text);
+    void HandleBodyLine(const QString& text, bool lineCut);
     void ReplyDone();
     void NextArticle();
     void EndWalk(const QString& why);
+    QString CutHeaderText() const;
     void FlushArrivals();
     void EndConnection();
 
@@ -111,6 +112,7 @@ private:
     qint64 m_walkLast = -1;      // the group's last article number; -1 when not given
     qint64 m_walkArticle = -1;   // the current article, from the latest STAT or NEXT reply
     int m_walkArticles = 0;      // articles visited by this walk
+    int m_walkCutHeaders = 0;    // headers of this walk longer than the cap
     bool m_bodyStatusPassed = false;
     bool m_bodyCut = false;
     bool m_bodyDirty = false;

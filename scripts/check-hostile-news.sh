@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
 tests="$build/tests/messaging/test_messaging"
 fail=0
-for scenario in ${*:-server-lst list-names list-line body header next-forever}; do
+for scenario in ${*:-server-lst list-names list-full list-many list-line body header next-forever}; do
     port=
     if [ "$scenario" != server-lst ]; then
         fifo=$(mktemp -u); mkfifo "$fifo"

@@ -2,7 +2,8 @@
 """A hostile news server on 127.0.0.1 for scripts/check-hostile-news.sh: prints its port,
 serves one connection and answers as the scenario says, streaming its huge replies in
 pieces so that it holds little itself.
-Scenarios: list-names (250,000 group names of 60 KiB), list-line (one 300 MB list line),
+Scenarios: list-names (250,000 group names of 60 KiB), list-full (300,000 names of 495
+characters that can be opened, in no order), list-many (300,000 short names), list-line (one 300 MB list line),
 body (a 300 MB article body), header (a 300 MB header), next-forever (NEXT never ends)."""
 import socket
 import sys
@@ -47,6 +48,12 @@ try:
                     block = b"".join(name + b"%06d 1 1 y\r\n" % i for i in range(16))
                     for _ in range(250000 // 16):
                         conn.sendall(block)
+                elif scenario in ("list-full", "list-many"):
+                    # Names that can be opened, more than the list holds, in no order.
+                    filler = b"x" * (480 if scenario == "list-full" else 12)
+                    for start in range(0, 300000, 1000):
+                        conn.sendall(b"".join(b"grp.%s.%06d 1 1 y\r\n" % (filler, (i * 7919) % 300000)
+                                              for i in range(start, start + 1000)))
                 elif scenario == "list-line":
                     stream(300 * MB, b"x" * MB)
                     conn.sendall(b" 1 1 y\r\n")

@@ -1,6 +1,7 @@
 // Fuzzes every report page builder with arbitrary source pages, and the prices page and the
 // XML export with arbitrary stock records: every link stays an http(s) address inside its
 // attribute, and the XML always parses.
+#include "HtmlHref.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
@@ -20,7 +21,8 @@ namespace {
 QTemporaryDir *g_home = nullptr;
 MsgBoxScript *g_boxes = nullptr;   // a long chain is answered OK without showing a box
 
-// Every href="..." in a tag of the page names an http(s) address and stays inside its quotes.
+// Every href="..." in a tag of the page stays inside its quotes and names an http(s) address
+// once a browser has decoded it.
 void CheckLinks(const QString &page)
 {
     for (qsizetype at = page.indexOf(QLatin1String("href="), 0, Qt::CaseInsensitive); at >= 0;
@@ -34,11 +36,16 @@ void CheckLinks(const QString &page)
         const qsizetype close = rest.indexOf(u'"', 1);
         if (close < 0)
             std::abort();
-        const QStringView href = rest.mid(1, close - 1);
+        const QString raw = rest.mid(1, close - 1).toString();
+        if (raw.contains(u'<') || raw.contains(u'>') || raw.contains(u' '))
+            std::abort();
+        // Judged on what the browser follows, decoded by libxml2, not by our code.
+        CheckHrefReferences(raw);
+        const QString href = BrowserHref(raw);
         if (!href.startsWith(u"http://") && !href.startsWith(u"https://"))
             std::abort();
-        if (href.contains(u'<') || href.contains(u'>') || href.contains(u' '))
-            std::abort();
+        // The address itself may spell "href=": the scan goes on after its closing quote.
+        at += close + 1;
     }
 }
 

@@ -2,6 +2,7 @@
 // part ticked (so every section runs), and checks that the page written holds only the
 // program's own tags, no event attribute, and no link that is not relative or http(s).
 #include "FuzzHome.h"
+#include "HtmlHref.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,16 +38,6 @@ bool AllowedTag(const QString& name)
     static const QStringList tags = {"html", "head", "title", "body", "p", "center", "b", "u", "i", "font", "table",
                                      "tr", "td", "th", "hr", "br", "small", "strong", "em", "a"};
     return tags.contains(name.toLower());
-}
-
-QString Unescape(QString value)
-{
-    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    value.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return value;
 }
 
 // Every "<" of the page opens one of our tags: its name is known, no attribute is an event
@@ -92,7 +83,9 @@ void CheckMarkup(const QString& page)
                 }
             }
             if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
-                const QString address = Unescape(value);
+                // Judged on what the browser follows, decoded by libxml2, not by our code.
+                CheckHrefReferences(value);
+                const QString address = BrowserHref(value);
                 if (!Summary::IsRelativeAddress(address) && !Summary::IsWebAddress(address))
                     std::abort();
             }

@@ -3,6 +3,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Hosts.h"
 #include "reports/HtmlText.h"
+#include "reports/LinkAddress.h"
 #include "reports/ReportBuilders.h"
 #include "reports/ReportPage.h"
 
@@ -24,14 +25,15 @@ QString HeaderRow(std::initializer_list<const char *> cells)
 // The insider's page on the insider-trades site; the page's address stays a path there.
 QString InsiderHref(const QString &address)
 {
-    return HtmlEscape(HostUrlText(Host::PortalNews,
-                                  QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(address, "/%"))));
+    return HtmlAttribute(HostUrlText(
+        Host::PortalNews, QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(FollowedAddress(address), "/%"))));
 }
 } // namespace
 
-std::optional<QString> FilingHref(const QString &address)
+std::optional<QString> FilingHref(const QString &hrefValue)
 {
-    const QUrl given(address.trimmed(), QUrl::TolerantMode);
+    // Judged as the browser will follow it, and written so that it follows just that.
+    const QUrl given(FollowedAddress(hrefValue), QUrl::TolerantMode);
     if (!given.isValid())
         return std::nullopt;
     const QUrl url = given.isRelative() ? QUrl(HostUrlText(Host::FilingsSearch, QStringLiteral("/"))).resolved(given)
@@ -39,7 +41,7 @@ std::optional<QString> FilingHref(const QString &address)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
-    return HtmlEscape(url.toString(QUrl::FullyEncoded));
+    return HtmlAttribute(url.toString(QUrl::FullyEncoded));
 }
 
 QString PageIT(const QString &source, const QString &title, const QDateTime &now)

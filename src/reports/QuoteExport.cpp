@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -58,12 +59,64 @@ QString CsvField(const QString &field)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString XmlText(QString text)
+// A signed number as the quote fields write one: "-2.50", "+0.92%", "-1,200", "+1/8".
+bool IsSignedNumber(const QString &field)
 {
-    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return text;
+    static const QRegularExpression number(QStringLiteral(
+        "^[+-] ?(?:[0-9][0-9,]*(?:\\.[0-9]+)?(?: [0-9]+/[0-9]+)?|\\.[0-9]+|[0-9]+/[0-9]+)%?$"));
+    return number.match(field).hasMatch();
+}
+
+// A spreadsheet takes a field that begins with = + - or @ for a formula; a leading
+// apostrophe keeps it text. Symbol, name, exchange, industry and date are always text; the
+// other fields only when they are no number.
+QString SpreadsheetText(const QString &field, bool textColumn)
+{
+    if (field.isEmpty())
+        return field;
+    const QChar first = field.front();
+    if (first != u'=' && first != u'+' && first != u'-' && first != u'@')
+        return field;
+    if (!textColumn && IsSignedNumber(field))
+        return field;
+    return QLatin1Char('\'') + field;
+}
+
+bool IsTextColumn(int index)
+{
+    return index == 0 || index == 1 || index >= 17;
+}
+
+// A tab-separated field cannot hold the separator or a row end: they become blanks.
+QString TabField(QString field)
+{
+    for (QChar &c : field)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return field;
+}
+
+// Markup escaped, every character outside ASCII as a numeric reference (the file is
+// windows-1252 bytes without a declaration), control characters but TAB, CR, LF left out.
+QString XmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) {
+        if (cp == '&')
+            out += QLatin1String("&amp;");
+        else if (cp == '<')
+            out += QLatin1String("&lt;");
+        else if (cp == '>')
+            out += QLatin1String("&gt;");
+        else if (cp < 0x20 && cp != '\t' && cp != '\r' && cp != '\n')
+            continue;
+        else if (cp >= 0x80 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF)
+            out += QStringLiteral("&#%1;").arg(quint32(cp));
+        else if (cp < 0x80)
+            out += QChar(char16_t(cp));
+    }
+    return out;
 }
 
 // Volume in hundreds: empty when it rounds to zero or is no number.
@@ -83,11 +136,15 @@ QString Row(const ExportStyle &s, const StockRecord &r, const QDate &today)
 {
     const QString sep = QLatin1String(s.separator);
     const bool csv = s.layout == ExportLayout::Fields && sep == QLatin1String(",");
+    // Files for spreadsheets; the clipboard keeps the fields as they are.
+    const bool spreadsheet = s.layout == ExportLayout::Fields && s.defaultName;
     QStringList f;
     switch (s.layout) {
     case ExportLayout::Fields:
-        for (QString StockRecord::*field : kFieldList)
-            f << (csv ? CsvField(r.*field) : r.*field);
+        for (int i = 0; i < 20; ++i) {
+            const QString field = spreadsheet ? SpreadsheetText(r.*kFieldList[i], IsTextColumn(i)) : r.*kFieldList[i];
+            f << (csv ? CsvField(field) : spreadsheet ? TabField(field) : field);
+        }
         break;
     case ExportLayout::Quicken2:
         f << Quoted(r.Symbol) << Quoted(FormatP(r.LastSale, true)) << Quoted(QuoteDate(r.LastUpdate, today));
@@ -135,6 +192,10 @@ const ExportStyle &ExportStyleOf(int style)
 
 QString QuoteDate(const QString &lastUpdate, const QDate &today)
 {
+    // A quote of today carries only its time ("4:00PM"): it is dated today.
+    static const QRegularExpression timeOnly(QStringLiteral("^\\s*[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?\\s*([AaPp][Mm])?\\s*$"));
+    if (timeOnly.match(lastUpdate).hasMatch())
+        return today.toString(QStringLiteral("MM/dd/yy"));
     static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const QString abbreviation = lastUpdate.left(3);

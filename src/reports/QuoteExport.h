@@ -33,7 +33,8 @@ const ExportStyle &ExportStyleOf(int style);
 QString ExportText(int style, std::span<const StockRecord> rows, const QDate &today);
 
 // The quote date of a LastUpdate text ("Feb 14 ..."): month/day/yy, the year being the
-// latest one whose month and day are not after today.
+// latest one whose month and day are not after today. A LastUpdate that is only a time
+// ("4:00PM") is a quote of today: today's date, MM/dd/yy.
 QString QuoteDate(const QString &lastUpdate, const QDate &today);
 
 // The rows of the current set, 0 .. StockCount - 1.

@@ -2,6 +2,7 @@
 #include "reports/SummeryLinks.h"
 
 #include "reports/HtmlText.h"
+#include "reports/LinkAddress.h"
 
 #include <QUrl>
 
@@ -41,11 +42,13 @@ bool IsWebAddress(const QString& address)
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-QString LinkOrText(const QString& address, const QString& text)
+QString LinkOrText(const QString& hrefValue, const QString& text)
 {
+    // Judged as the browser will follow it, and written so that it follows just that.
+    const QString address = FollowedAddress(hrefValue);
     if (!IsRelativeAddress(address) && !IsWebAddress(address))
         return HtmlEscape(text);
-    return QStringLiteral("<A HREF=\"") + HtmlEscape(address) + QStringLiteral("\">") + HtmlEscape(text)
+    return QStringLiteral("<A HREF=\"") + HtmlAttribute(address) + QStringLiteral("\">") + HtmlEscape(text)
         + QStringLiteral("</a>");
 }
 

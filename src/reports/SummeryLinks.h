@@ -12,8 +12,9 @@ bool IsRelativeAddress(const QString& address);
 // An absolute http or https address with a host, without backslash or control character.
 bool IsWebAddress(const QString& address);
 
-// "<A HREF="address">text</a>" (text escaped) when the address is relative or http(s),
-// else the escaped text alone.
-QString LinkOrText(const QString& address, const QString& text);
+// "<A HREF="address">text</a>" (text escaped) when the address a browser follows for the
+// href value (references decoded, see FollowedAddress) is relative or http(s), else the
+// escaped text alone.
+QString LinkOrText(const QString& hrefValue, const QString& text);
 
 } // namespace Summary

@@ -8,9 +8,12 @@
 #include "platform/Hosts.h"
 #include "platform/VbString.h"
 #include "reports/HtmlText.h"
+#include "reports/LinkAddress.h"
 #include "reports/SummeryLinks.h"
 #include "reports/SummeryRows.h"
 #include "sheets/stock/SheetText.h"
+
+#include <QUrl>
 
 #include <algorithm>
 #include <iterator>
@@ -191,14 +194,16 @@ QString Summery::S_IT()
             case 0:
                 return Cell("<TD ALIGN=\"CENTER\" Height =30><FONT size=-1 color=#151515>", value, "</Font></td>");
             case 1:
-                path = value;
+                path = FollowedAddress(value);
                 return {};
             case 2:
                 // Only a path on the insider-trades host becomes a link.
                 if (!Summary::IsRelativeAddress(path))
                     return Cell("<TD ALIGN=\"LEFT\"><small>", value, "<small></Font></td>");
                 return QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"")
-                    + HtmlEscape(HostUrlText(Host::PortalNews, QStringLiteral("/") + path)) + QStringLiteral("\"><small>")
+                    + HtmlAttribute(HostUrlText(Host::PortalNews,
+                                                QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/%"))))
+                    + QStringLiteral("\"><small>")
                     + HtmlEscape(value) + QStringLiteral("<small></a></Font></td>") + CrLf;
             case 3:
             case 5:

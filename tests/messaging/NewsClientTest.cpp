@@ -1,6 +1,7 @@
 // The news client fed with server replies in pieces of every size, and against a peer on
 // 127.0.0.1 for silence, a close in the middle of a reply and reconnecting.
 #include "WaitFor.h"
+#include "messaging/news/GroupList.h"
 #include "messaging/news/HeaderRow.h"
 #include "messaging/news/NewsClient.h"
 
@@ -8,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -27,9 +30,10 @@ void Watch(NewsClient& client, Seen& seen)
     QObject::connect(&client, &NewsClient::GroupsArrived, [&seen](const QStringList& g) { seen.groups << g; });
 }
 
-// Every reply of one group listing, back to back: two articles, then the end of the group.
+// Every reply of one group listing, back to back: two articles, then NEXT refused before
+// the group's last number.
 const QByteArray GroupReplies =
-    "211 2 3000 3001 brix.test\r\n"
+    "211 2 3000 3002 brix.test\r\n"
     "223 3000 <a@x> status\r\n"
     "221 3000 <a@x> head\r\n"
     "Path: x\r\nFrom: Ann <ann@example.org>\r\nNewsgroups: brix.test\r\n"
@@ -63,7 +67,7 @@ TEST(NewsClient, GroupListingGivesTheSameRowsWhateverThePieces)
     };
     EXPECT_EQ(whole.rows, rows);
     EXPECT_EQ(whole.commands, QStringList({"GROUP brix.test", "STAT 3000", "HEAD", "NEXT", "HEAD", "NEXT"}));
-    EXPECT_TRUE(whole.statuses.contains(QStringLiteral("Downloading Header Number 3000 to 3001")));
+    EXPECT_TRUE(whole.statuses.contains(QStringLiteral("Downloading Header Number 3000 to 3002")));
 
     for (qsizetype cut = 1; cut < GroupReplies.size(); ++cut) {
         const Seen split = ListGroup({GroupReplies.left(cut), GroupReplies.mid(cut)});
@@ -117,7 +121,9 @@ TEST(NewsClient, GroupListIsReadByLines)
         ASSERT_EQ(seen.groups, QStringList({"alt.one", ".dotted", "comp.two"})) << "cut at " << cut;
         ASSERT_EQ(client.NewsState, QStringLiteral("None"));
         ASSERT_EQ(finished.count(), 1);
-        ASSERT_EQ(seen.statuses.last(), QStringLiteral("List Download"));
+        // The refused name is told after the end of the list.
+        ASSERT_EQ(seen.statuses.mid(seen.statuses.size() - 2),
+                  QStringList({"List Download", "1 names too long or with blanks or control characters left out"}));
     }
 }
 
@@ -141,12 +147,14 @@ TEST(NewsClient, NoLineBreakOrControlCharacterReachesACommand)
     Seen seen;
     Watch(client, seen);
     client.NewsConnected = true;
-    for (const QString& name : {QStringLiteral("a b"), QStringLiteral("a\r\nQUIT"), QStringLiteral("x\ty"), QString()})
+    // Nor a name too long to go back in a GROUP command of 512 octets.
+    for (const QString& name : {QStringLiteral("a b"), QStringLiteral("a\r\nQUIT"), QStringLiteral("x\ty"), QString(),
+                                QString(NewsClient::MaxGroupNameChars + 1, QChar('n'))})
         EXPECT_FALSE(client.OpenGroup(name));
     client.ReadArticle(QStringLiteral("12\r\nQUIT"));
     client.ReadArticle(QStringLiteral("<id@x>"));
     EXPECT_TRUE(seen.commands.isEmpty());
-    EXPECT_EQ(seen.statuses.first(), QStringLiteral("A group name has no blanks or control characters"));
+    EXPECT_EQ(seen.statuses.first(), NewsClient::InvalidGroupNameText());
 
     // A group reply carrying a control character inside its first number.
     client.OpenGroup(QStringLiteral("g"));
@@ -177,12 +185,25 @@ TEST(NewsClient, CapsHoldForLinesHeadersAndBodies)
     client.NewsConnected = true;
     client.OpenGroup(QStringLiteral("g"));
     const QByteArray longLine(NntpLineReader::MaxLineBytes * 2, 'x');
-    client.Feed("211 1 1 1 g\r\n223 1\r\n221 1 <i>\r\nSubject: " + longLine + "\r\n");
+    client.Feed("211 1 1 2 g\r\n223 1\r\n221 1 <i>\r\nSubject: " + longLine + "\r\n");
     for (int i = 0; i < 40; ++i)
         client.Feed("X-Filler: " + QByteArray(4000, 'y') + "\r\n");
     EXPECT_LE(client.HeaderText.size(), NewsClient::MaxHeaderChars);
+    QSignalSpy told(&client, &NewsClient::StatusText);
     client.Feed(".\r\n");
     EXPECT_EQ(client.NewsState, QStringLiteral("STAT"));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("1 headers longer than 64 KiB shown cut"));
+    // The walk's end says it again, last.
+    client.Feed("223 2\r\n221 2 <j>\r\nSubject: s\r\n.\r\n");
+    EXPECT_EQ(told.last().at(0).toString(),
+              QStringLiteral("Headers listed up to article 2, the group's last; 1 headers longer than 64 KiB shown cut"));
+
+    // A body line longer than the line cap is shown cut, and says so.
+    client.ReadArticle(QStringLiteral("2"));
+    client.Feed("222 2\r\n" + longLine + "\r\nafter\r\n.\r\n");
+    EXPECT_TRUE(client.BodyText().endsWith(
+        QStringLiteral("[The rest of this line is longer than 64 KiB and is not shown.]\r\nafter\r\n.\r\n")));
 
     client.ReadArticle(QStringLiteral("1"));
     client.Feed("222 1\r\n");
@@ -277,4 +298,74 @@ TEST(NewsClient, CloseInTheMiddleOfAReplyOffersConnectAgainAndReconnectingStarts
     client.Disconnect();
     WAIT_TRUE(peer.received.endsWith("QUIT\r\n"));
     EXPECT_FALSE(client.NewsConnected);
+}
+
+TEST(NewsClient, HeaderWalkEndsAtTheGroupsLastArticleOrAtTheCap)
+{
+    struct Case
+    {
+        const char* name;
+        const char* groupReply;
+        bool advancing;    // NEXT moves on by one; else the server names article 7 forever
+        int rows;
+        QString status;
+    } const cases[] = {
+        {"last number", "211 5 1 5 g", true, 5, QStringLiteral("Headers listed up to article 5, the group's last")},
+        {"never advancing", "211 5 1 999999999 g", false, NewsClient::MaxHeaderRows,
+         QStringLiteral("The header list stops after %1 articles; the rest of the group is left out")
+             .arg(NewsClient::MaxHeaderRows)},
+        {"no last number", "211 5 1 many g", true, NewsClient::MaxHeaderRows,
+         QStringLiteral("The header list stops after %1 articles; the rest of the group is left out")
+             .arg(NewsClient::MaxHeaderRows)},
+    };
+    for (const Case& c : cases) {
+        NewsClient client;
+        Seen seen;
+        Watch(client, seen);
+        QStringList due;
+        QObject::connect(&client, &NewsClient::CommandSent, [&due](const QString& line) { due << line; });
+        client.NewsConnected = true;
+        client.OpenGroup(QStringLiteral("g"));
+        int article = 0;
+        // A server that answers every command, NEXT included, for as long as it is asked.
+        while (!due.isEmpty()) {
+            const QString command = due.takeFirst();
+            if (command.startsWith(QStringLiteral("GROUP")))
+                client.Feed(QByteArray(c.groupReply) + "\r\n");
+            else if (command.startsWith(QStringLiteral("STAT")) || command == QLatin1String("NEXT"))
+                client.Feed("223 " + QByteArray::number(c.advancing ? ++article : 7) + " <a@x>\r\n");
+            else if (command == QLatin1String("HEAD"))
+                client.Feed("221 " + QByteArray::number(article) + " <a@x>\r\nSubject: s\r\n.\r\n");
+        }
+        EXPECT_EQ(seen.rows.size(), c.rows) << c.name;
+        EXPECT_EQ(seen.statuses.last(), c.status) << c.name;
+        EXPECT_EQ(client.NewsState, QStringLiteral("None")) << c.name;
+    }
+}
+
+TEST(NewsClient, GroupListKeepsOnlyNamesThatCanBeOpenedAndCapsTheirCharacters)
+{
+    NewsClient client;
+    Seen seen;
+    Watch(client, seen);
+    client.NewsConnected = true;
+    ASSERT_TRUE(client.ServerList());
+    client.Feed("215 list follows\r\n" + QByteArray(NewsClient::MaxGroupNameChars + 1, 'L') + " 1 1 y\r\n"
+                + QByteArray(NntpLineReader::MaxLineBytes + 10, 'C') + " 1 1 y\r\n");
+    // Names of the longest kind, until their characters pass the cap.
+    const QByteArray line = QByteArray(NewsClient::MaxGroupNameChars, 'n') + " 1 1 y\r\n";
+    const qsizetype fitting = GroupList::MaxNameChars / NewsClient::MaxGroupNameChars;
+    QByteArray piece;
+    for (qsizetype i = 0; i < fitting + 50; ++i) {
+        piece += line;
+        if (piece.size() > 256 * 1024)
+            client.Feed(std::exchange(piece, {}));
+    }
+    client.Feed(piece + ".\r\n");
+    EXPECT_EQ(seen.groups.size(), fitting);
+    // The end of the list is said first, what was left out after it.
+    ASSERT_GE(seen.statuses.size(), 2);
+    EXPECT_EQ(seen.statuses.at(seen.statuses.size() - 2), QStringLiteral("List Download"));
+    EXPECT_EQ(seen.statuses.last(),
+              QStringLiteral("2 names too long or with blanks or control characters left out; ") + GroupList::FullText());
 }

@@ -77,7 +77,7 @@ TEST_F(NewsWindow, GroupNamesWithBlanksOrControlCharactersAreRefused)
     script.QueueInput(QStringLiteral("alt.added"));
     script.QueueInput(std::nullopt);
     news->cmdAdd_Click();
-    EXPECT_EQ(news->StatusText(), QStringLiteral("A group name has no blanks or control characters"));
+    EXPECT_EQ(news->StatusText(), NewsClient::InvalidGroupNameText());
     EXPECT_FALSE(news->cmdSave->isEnabled());
     news->cmdAdd_Click();
     news->cmdAdd_Click();
@@ -187,4 +187,33 @@ TEST_F(NewsWindow, HeaderRowsShowPeerTextAsTextAndSortBothWays)
     client.Feed("222 2\r\n<script>x</script>\r\n.\r\n");
     EXPECT_EQ(news->Text2->toPlainText(), QStringLiteral("222 2\n<script>x</script>\n.\n"));
     client.NewsConnected = false;
+}
+
+TEST_F(NewsWindow, DamagedServerListKeepsItsGoodNames)
+{
+    QFile f(dir.filePath(QStringLiteral("Server.lst")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("good.one\r\n" + QByteArray(8 * 1024 * 1024, 'x') + "\r\n"
+            + QByteArray(NewsClient::MaxGroupNameChars + 1, 'y') + "\r\n"
+            + QByteArray(NewsClient::MaxGroupNameChars, 'z') + "\r\nlast.one");
+    f.close();
+    News* news = Open();
+    EXPECT_EQ(news->List1->Names(),
+              QStringList({"good.one", "last.one", QString(NewsClient::MaxGroupNameChars, QChar('z'))}));
+    EXPECT_TRUE(news->StatusText().contains(QStringLiteral("2 names")));
+}
+
+TEST_F(NewsWindow, ACutServerListSaysSoAfterItsEnd)
+{
+    News* news = Open();
+    // Room for one more short name only.
+    ASSERT_EQ(news->List1->AddNames({QString(GroupList::MaxNameChars - 5, QChar('a'))}), 0);
+    news->Client().NewsConnected = true;
+    MsgBoxScript script;
+    script.QueueAnswer(vbYes);
+    news->cmdServerList_Click();
+    news->Client().Feed("215 ok\r\nb.c 1 1 y\r\nd.e 1 1 y\r\n.\r\n");
+    EXPECT_EQ(news->List1->Count(), 2);
+    EXPECT_EQ(news->StatusText(), GroupList::FullText());
+    news->Client().NewsConnected = false;
 }

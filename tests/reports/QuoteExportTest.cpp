@@ -59,9 +59,57 @@ TEST_F(QuoteExport, QuoteDateTakesTheLatestYearNotAfterToday)
         {"feb 14", QDate(2027, 1, 5), "feb/14/27"},
         {"", QDate(2027, 1, 5), "//27"},
         {"Feb 29", QDate(2027, 2, 28), "02/29/26"},
+        // A quote of today carries only its time.
+        {"4:00PM", QDate(2027, 1, 5), "01/05/27"},
+        {"11:59 am", QDate(2026, 12, 14), "12/14/26"},
+        {"9:30", QDate(2026, 12, 14), "12/14/26"},
+        {"4:00PM Feb", QDate(2027, 1, 5), "4:0/PM/27"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(QuoteDate(QLatin1String(c.lastUpdate), c.today).toStdString(), c.expected) << c.lastUpdate;
+
+    // The Quicken, MetaStock and Prodigy rows of such a quote.
+    FillTwoStocks();
+    Stocks[0].LastUpdate = QStringLiteral("4:00PM");
+    for (const int style : {2, 3, 4, 6})
+        EXPECT_TRUE(ExportText(style, CurrentSetRows(), kToday).contains(QStringLiteral("01/05/27"))) << style;
+}
+
+// Names a spreadsheet would run or split, one a row, each next to a negative price that
+// stays a number; the files are read back by csv, xml and spreadsheet readers as well.
+TEST_F(QuoteExport, HostileNamesStayTextInOneCell)
+{
+    const QString names[] = {QStringLiteral("=1+2"), QStringLiteral("@SUM(1,2)"), QStringLiteral("+1"),
+                             QStringLiteral("-x"), QStringLiteral("Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"),
+                             QStringLiteral("Tab\there\r\nbreak\x01")};
+    int row = 0;
+    for (const QString &name : names) {
+        StockRecord &r = Stocks[row++];
+        r.Symbol = QStringLiteral("S%1").arg(row);
+        r.Name = name;
+        r.DChange = QStringLiteral("-2.50");
+        r.PChange = QStringLiteral("=-1%");
+        r.LastUpdate = QStringLiteral("Feb 14 4:01PM");
+    }
+    StockCount = row;
+    for (const int style : {0, 1, 7, 15}) {
+        SCOPED_TRACE(style);
+        ExpectGolden(EncodeAnsi(ExportText(style, CurrentSetRows(), kToday) + QStringLiteral("\r\n")),
+                     QStringLiteral("export/hostile-style%1.txt").arg(style));
+    }
+    const QString comma = ExportText(0, CurrentSetRows(), kToday);
+    EXPECT_TRUE(comma.startsWith(QStringLiteral("S1,'=1+2,-2.50,'=-1%,")));
+    EXPECT_TRUE(comma.contains(QStringLiteral("S2,\"'@SUM(1,2)\",-2.50,")));
+    EXPECT_TRUE(comma.contains(QStringLiteral("S3,'+1,")));
+    EXPECT_TRUE(comma.contains(QStringLiteral("S6,\"Tab\there\r\nbreak\x01\",")));
+    const QString tab = ExportText(1, CurrentSetRows(), kToday);
+    EXPECT_TRUE(tab.contains(QStringLiteral("S6\tTab here  break\x01\t-2.50\t")));
+    EXPECT_EQ(tab.count(QStringLiteral("\r\n")), 6);
+    const QString xml = ExportText(15, CurrentSetRows(), kToday);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Name>Soci&#233;t&#233; G&#233;n&#233;rale</Name>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Name>Tab\there\r\nbreak</Name>")));
+    // The clipboard keeps the fields as they are.
+    EXPECT_TRUE(ExportText(ClipboardStyle, CurrentSetRows(), kToday).startsWith(QStringLiteral("S1\t=1+2\t")));
 }
 
 TEST_F(QuoteExport, DialogDefaultsOfEachStyleAndCancelWritesNothing)

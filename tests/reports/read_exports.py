@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads the quote-table export files back with the standard csv and xml readers: every
-row keeps its 20 fields, and the XML file parses with one Stock per row."""
+row keeps its 20 fields, the XML file parses with one Stock per row, and names a
+spreadsheet would run or split stay text in one cell."""
 import csv
 import io
 import sys
@@ -42,4 +43,17 @@ assert stocks[0].findtext("Name") == "AT&T, Inc."
 assert stocks[0].findtext("industry") == '"Telecom  and  <Wireless>"'
 assert all(len(list(s)) == 20 for s in stocks)
 assert ET.fromstring(text("empty-style15.txt")).findall("Stock") == []
+# Names that begin like a formula, non-ASCII letters, a tab and a line break.
+GUARDED = ["'=1+2", "'@SUM(1,2)", "'+1", "'-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"]
+for name, delimiter, last in (("hostile-style0.txt", ",", "Tab\there\r\nbreak\x01"),
+                              ("hostile-style7.txt", ",", "Tab\there\r\nbreak\x01"),
+                              ("hostile-style1.txt", "\t", "Tab here  break\x01")):
+    got = [r for r in csv.reader(io.StringIO(text(name), newline=""), delimiter=delimiter) if r]
+    assert len(got) == 6 and all(len(r) == 20 for r in got), (name, got)
+    assert [r[1] for r in got] == GUARDED + [last], (name, [r[1] for r in got])
+    assert all(r[2] == "-2.50" and r[3] == "'=-1%" for r in got), name
+
+hostile = ET.fromstring((folder / "hostile-style15.txt").read_bytes())
+assert [s.findtext("Name") for s in hostile.findall("Stock")] == [
+    "=1+2", "@SUM(1,2)", "+1", "-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale", "Tab\there\nbreak"]
 print("export readers: ok")

@@ -1,8 +1,8 @@
 // Sorted merging of group names into the reader's list.
 #include "messaging/news/GroupList.h"
 
+#include <QAbstractListModel>
 #include <QMouseEvent>
-#include <QStringListModel>
 #include <algorithm>
 
 namespace {
@@ -14,9 +14,63 @@ bool Before(const QString& a, const QString& b)
 
 } // namespace
 
+// The names the view shows, held once: a batch is merged into them in place, so an
+// arrival costs no copy of the whole list.
+class GroupListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_names.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_names.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_names.at(index.row());
+    }
+
+    const QStringList& Names() const { return m_names; }
+    qsizetype Chars() const { return m_chars; }
+
+    // Merges sorted names after the ones already held (a stable merge: older names first).
+    void Merge(QStringList&& added)
+    {
+        for (const QString& name : added)
+            m_chars += name.size();
+        beginResetModel();
+        const qsizetype old = m_names.size();
+        m_names.reserve(old + added.size());
+        for (QString& name : added)
+            m_names.append(std::move(name));
+        std::inplace_merge(m_names.begin(), m_names.begin() + old, m_names.end(), Before);
+        endResetModel();
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_names.clear();
+        m_chars = 0;
+        endResetModel();
+    }
+
+    void Remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_chars -= m_names.at(row).size();
+        m_names.removeAt(row);
+        endRemoveRows();
+    }
+
+private:
+    QStringList m_names;
+    qsizetype m_chars = 0;
+};
+
 GroupList::GroupList(QWidget* parent)
     : QListView(parent)
-    , m_model(new QStringListModel(this))
+    , m_model(new GroupListModel(this))
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -24,21 +78,33 @@ GroupList::GroupList(QWidget* parent)
     setUniformItemSizes(true);
 }
 
+QString GroupList::FullText()
+{
+    return QStringLiteral("The group list holds at most %1 names (%2 MiB of names); the rest is left out")
+        .arg(MaxGroups)
+        .arg(MaxNameChars * 2 / (1024 * 1024));
+}
+
 int GroupList::AddNames(const QStringList& names)
 {
-    QStringList current = m_model->stringList();
-    const int room = std::max(0, MaxGroups - int(current.size()));
-    QStringList added = names.mid(0, room);
-    const int dropped = int(names.size()) - int(added.size());
+    qsizetype room = std::max(0, MaxGroups - Count());
+    qsizetype chars = MaxNameChars - m_model->Chars();
+    QStringList added;
+    for (const QString& name : names) {
+        if (room == 0 || name.size() > chars)
+            break;
+        added.append(name);
+        --room;
+        chars -= name.size();
+    }
+    const int dropped = int(names.size() - added.size());
     if (added.isEmpty())
         return dropped;
     std::stable_sort(added.begin(), added.end(), Before);
-    QStringList merged;
-    merged.reserve(current.size() + added.size());
-    std::merge(current.begin(), current.end(), added.begin(), added.end(), std::back_inserter(merged), Before);
     const QString selected = SelectedText();
-    m_model->setStringList(merged);
+    m_model->Merge(std::move(added));
     if (!selected.isEmpty()) {
+        const QStringList& merged = m_model->Names();
         const auto at = std::lower_bound(merged.begin(), merged.end(), selected, Before);
         if (at != merged.end())
             SelectIndex(int(at - merged.begin()));
@@ -48,19 +114,19 @@ int GroupList::AddNames(const QStringList& names)
 
 void GroupList::Clear()
 {
-    m_model->setStringList({});
+    m_model->Clear();
 }
 
 void GroupList::RemoveSelected()
 {
     const QModelIndex index = currentIndex();
     if (index.isValid() && selectionModel()->isSelected(index))
-        m_model->removeRows(index.row(), 1);
+        m_model->Remove(index.row());
 }
 
 QStringList GroupList::Names() const
 {
-    return m_model->stringList();
+    return m_model->Names();
 }
 
 int GroupList::Count() const

@@ -1,21 +1,24 @@
 // The reader's sorted group list: names in order without regard to letter case, duplicates
-// kept, at most MaxGroups names. Large arrivals merge into the list in one step.
+// kept, at most MaxGroups names and MaxNameChars characters of names in all. Arrivals merge
+// into the list in place.
 #pragma once
 
 #include <QListView>
 #include <QStringList>
 
-class QStringListModel;
+class GroupListModel;
 
 class GroupList : public QListView
 {
     Q_OBJECT
 public:
     static constexpr int MaxGroups = 250000;
+    // About 32 MiB of text; real lists hold a few MiB.
+    static constexpr qsizetype MaxNameChars = 16 * 1024 * 1024;
 
     explicit GroupList(QWidget* parent = nullptr);
 
-    // Adds names in sorted places; returns how many did not fit under the cap.
+    // Adds names in sorted places; returns how many did not fit under the caps.
     int AddNames(const QStringList& names);
     void Clear();
     void RemoveSelected();
@@ -24,6 +27,8 @@ public:
     // The selected name, "" when none.
     QString SelectedText() const;
     void SelectIndex(int index);
+    // The text telling how many names the caps leave room for.
+    static QString FullText();
 
 signals:
     void DblClick();
@@ -32,5 +37,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QStringListModel* m_model;
+    GroupListModel* m_model;
 };

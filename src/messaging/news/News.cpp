@@ -8,6 +8,7 @@
 #include "messaging/FirstRunWindow.h"
 #include "messaging/FormKeys.h"
 #include "messaging/news/GroupList.h"
+#include "messaging/news/ServerListFile.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <utility>
 
 namespace {
 
@@ -187,6 +190,11 @@ void News::Build()
 
     connect(&m_client, &NewsClient::StatusText, this, &News::SetStatus);
     connect(&m_client, &NewsClient::GroupsArrived, this, &News::AddGroups);
+    // The list's end says "List Download"; a cut list says so after it.
+    connect(&m_client, &NewsClient::ListFinished, this, [this] {
+        if (std::exchange(m_groupsLeftOut, false))
+            SetStatus(GroupList::FullText());
+    });
     connect(&m_client, &NewsClient::HeaderRowReady, this, &News::AddHeaderRow);
     connect(&m_client, &NewsClient::BodyChanged, this, [this](const QString& text) {
         Text2->setPlainText(text);
@@ -298,6 +306,7 @@ void News::cmdServerList_Click()
                               vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Load All Groups?"));
     if (answer != vbYes)
         return;
+    m_groupsLeftOut = false;
     m_client.ServerList();
 }
 
@@ -368,8 +377,10 @@ void News::AddHeaderRow(const QStringList& cells)
 
 void News::AddGroups(const QStringList& names)
 {
-    if (List1->AddNames(names) > 0)
-        SetStatus(QStringLiteral("The group list holds %1 names; the rest is left out").arg(GroupList::MaxGroups));
+    if (List1->AddNames(names) > 0) {
+        m_groupsLeftOut = true;
+        SetStatus(GroupList::FullText());
+    }
 }
 
 void News::cmdAdd_Click()
@@ -378,7 +389,7 @@ void News::cmdAdd_Click()
     if (name.isEmpty())
         return;
     if (!NewsClient::ValidGroupName(name)) {
-        SetStatus(QStringLiteral("A group name has no blanks or control characters"));
+        SetStatus(NewsClient::InvalidGroupNameText());
         return;
     }
     AddGroups({name});
@@ -418,25 +429,15 @@ void News::cmdLocal_Click()
     }
     SetStatus(QStringLiteral("Getting list from file"));
     List1->Clear();
-    QStringList names;
     int refused = 0;
-    for (QByteArray line : bytes->split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        const QString name = DecodeAnsi(line);
-        if (NewsClient::ValidGroupName(name))
-            names << name;
-        else
-            ++refused;
-    }
+    const QStringList names = ServerListNames(*bytes, &refused);
     const int dropped = List1->AddNames(names);
     repaint();
     if (dropped > 0)
-        SetStatus(QStringLiteral("The group list holds %1 names; the rest is left out").arg(GroupList::MaxGroups));
+        SetStatus(GroupList::FullText());
     else if (refused > 0)
-        SetStatus(QStringLiteral("Finished getting list. %1 names with blanks or control characters left out.").arg(refused));
+        SetStatus(QStringLiteral("Finished getting list. %1 names too long or with blanks or control characters left out.")
+                      .arg(refused));
     else
         SetStatus(QStringLiteral("Finished getting list."));
     QApplication::beep();

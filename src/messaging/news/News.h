@@ -93,6 +93,7 @@ private:
     FormKeys* m_keys = nullptr;
     QLabel* m_status = nullptr;
     bool m_closing = false;
+    bool m_groupsLeftOut = false;   // names of this list did not fit the group list
     int m_page = 0;
     int m_dragY = -1;    // -1: no drag under way
 };

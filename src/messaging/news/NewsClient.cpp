@@ -1,6 +1,7 @@
 // The news client's commands and its line-by-line reply handling.
 #include "messaging/news/NewsClient.h"
 
+#include "messaging/news/GroupList.h"
 #include "messaging/news/HeaderRow.h"
 #include "platform/AnsiText.h"
 
@@ -49,7 +50,13 @@ void NewsClient::Reset()
 
 bool NewsClient::ValidGroupName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QChar(' ')) && !HasControl(name);
+    return !name.isEmpty() && name.size() <= MaxGroupNameChars && !name.contains(QChar(' ')) && !HasControl(name);
+}
+
+QString NewsClient::InvalidGroupNameText()
+{
+    return QStringLiteral("A group name has no blanks or control characters and at most %1 characters")
+        .arg(MaxGroupNameChars);
 }
 
 NewsClient::ConnectOutcome NewsClient::Connect()
@@ -106,6 +113,8 @@ bool NewsClient::ServerList()
     }
     m_listStatusPassed = false;
     m_listCount = 0;
+    m_listChars = 0;
+    m_listRefused = 0;
     m_listCutNoted = false;
     m_arrivedGroups.clear();
     SendCommand(QStringLiteral("LIST"), QStringLiteral("LIST"));
@@ -115,11 +124,15 @@ bool NewsClient::ServerList()
 bool NewsClient::OpenGroup(const QString& name)
 {
     if (!ValidGroupName(name)) {
-        emit StatusText(QStringLiteral("A group name has no blanks or control characters"));
+        emit StatusText(InvalidGroupNameText());
         return false;
     }
     if (!NewsConnected)
         return false;
+    m_walkLast = -1;
+    m_walkArticle = -1;
+    m_walkArticles = 0;
+    m_walkCutHeaders = 0;
     return SendCommand(QStringLiteral("GROUP ") + name, QStringLiteral("GROUP"));
 }
 
@@ -203,13 +216,22 @@ void NewsClient::HandleLine(const NntpLine& line)
         const QStringList parts = text.split(QChar(' '));
         GroupFirst = parts.value(2);
         GroupLast = parts.value(3);
+        bool lastOk = false;
+        m_walkLast = GroupLast.toLongLong(&lastOk);
+        if (!lastOk)
+            m_walkLast = -1;
         emit StatusText(QStringLiteral("Downloading Header Number ") + GroupFirst + QStringLiteral(" to ") + GroupLast);
         ReplyDone();
         SendCommand(QStringLiteral("STAT ") + GroupFirst, QStringLiteral("STAT"));
     } else if (NewsState == QLatin1String("STAT")) {
         ReplyDone();    // anything but "223" ends the listing
-        if (text.startsWith(QStringLiteral("223")))
+        if (text.startsWith(QStringLiteral("223"))) {
+            bool numberOk = false;
+            m_walkArticle = text.section(QChar(' '), 1, 1).toLongLong(&numberOk);
+            if (!numberOk)
+                m_walkArticle = -1;
             SendCommand(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+        }
     } else if (NewsState == QLatin1String("HEAD")) {
         if (!text.startsWith(QStringLiteral("221"))) {
             ReplyDone();
@@ -222,7 +244,7 @@ void NewsClient::HandleLine(const NntpLine& line)
     } else if (NewsState == QLatin1String("GetRestofHeader")) {
         HandleHeaderLine(text);
     } else if (NewsState == QLatin1String("BODY")) {
-        HandleBodyLine(text);
+        HandleBodyLine(text, line.Cut);
     }
 }
 
@@ -242,25 +264,38 @@ void NewsClient::HandleListLine(const NntpLine& line)
         NewsState = QStringLiteral("None");
         ReplyDone();
         FlushArrivals();
-        emit ListFinished();
         emit StatusText(QStringLiteral("List Download"));
+        // What was left out is told last, where the user reads it.
+        QStringList leftOut;
+        if (m_listRefused > 0)
+            leftOut << QStringLiteral("%1 names too long or with blanks or control characters left out").arg(m_listRefused);
+        if (m_listCutNoted)
+            leftOut << GroupList::FullText();
+        if (!leftOut.isEmpty())
+            emit StatusText(leftOut.join(QStringLiteral("; ")));
+        emit ListFinished();
         QApplication::beep();
         return;
     }
-    if (line.Cut)
+    if (line.Cut) {
+        ++m_listRefused;
         return;
+    }
     const QString groupLine = Unstuffed(text);
     const QString name = groupLine.left(groupLine.indexOf(QChar(' ')));
-    if (!ValidGroupName(name))
+    if (!ValidGroupName(name)) {
+        ++m_listRefused;
         return;
-    if (m_listCount >= MaxGroups) {
+    }
+    if (m_listCount >= MaxGroups || m_listChars + name.size() > GroupList::MaxNameChars) {
         if (!m_listCutNoted) {
             m_listCutNoted = true;
-            emit StatusText(QStringLiteral("The group list holds %1 names; the rest is left out").arg(MaxGroups));
+            emit StatusText(GroupList::FullText());
         }
         return;
     }
     ++m_listCount;
+    m_listChars += name.size();
     m_arrivedGroups.append(name);
 }
 
@@ -270,6 +305,10 @@ void NewsClient::HandleHeaderLine(const QString& text)
         const QStringList cells = HeaderRowCells(HeaderText);
         if (!cells.isEmpty())
             emit HeaderRowReady(cells);
+        if (m_headerCut) {
+            ++m_walkCutHeaders;
+            emit StatusText(CutHeaderText());
+        }
         ReplyDone();
         NextArticle();
         return;
@@ -284,10 +323,33 @@ void NewsClient::HandleHeaderLine(const QString& text)
 
 void NewsClient::NextArticle()
 {
+    // The walk ends by itself at the group's last article or at the row cap, whichever
+    // comes first, whatever the server answers to NEXT.
+    if (m_walkLast >= 0 && m_walkArticle >= m_walkLast) {
+        EndWalk(QStringLiteral("Headers listed up to article %1, the group's last").arg(m_walkLast));
+        return;
+    }
+    // Every article visited gives at most one row.
+    if (++m_walkArticles >= MaxHeaderRows) {
+        EndWalk(QStringLiteral("The header list stops after %1 articles; the rest of the group is left out")
+                    .arg(MaxHeaderRows));
+        return;
+    }
     SendCommand(QStringLiteral("NEXT"), QStringLiteral("STAT"));
 }
 
-void NewsClient::HandleBodyLine(const QString& text)
+void NewsClient::EndWalk(const QString& why)
+{
+    NewsState = QStringLiteral("None");
+    emit StatusText(m_walkCutHeaders > 0 ? why + QStringLiteral("; ") + CutHeaderText() : why);
+}
+
+QString NewsClient::CutHeaderText() const
+{
+    return QStringLiteral("%1 headers longer than 64 KiB shown cut").arg(m_walkCutHeaders);
+}
+
+void NewsClient::HandleBodyLine(const QString& text, bool lineCut)
 {
     bool last = false;
     if (!m_bodyStatusPassed) {
@@ -303,6 +365,8 @@ void NewsClient::HandleBodyLine(const QString& text)
             m_body += QStringLiteral("\r\n[The rest of this message is longer than 4 MiB and is not shown.]\r\n");
         } else {
             m_body += text + QStringLiteral("\r\n");
+            if (lineCut)
+                m_body += QStringLiteral("[The rest of this line is longer than 64 KiB and is not shown.]\r\n");
         }
         m_bodyDirty = true;
     }

@@ -20,6 +20,11 @@ public:
     static constexpr qsizetype MaxHeaderChars = 64 * 1024;
     static constexpr qsizetype MaxBodyChars = 4 * 1024 * 1024;
     static constexpr int MaxGroups = 250000;
+    // A GROUP command line is at most 512 octets with its CR LF, so a longer name could
+    // never be opened.
+    static constexpr qsizetype MaxGroupNameChars = 512 - 8;
+    // Articles (so header rows) one walk through a group visits at most.
+    static constexpr int MaxHeaderRows = 10000;
 
     explicit NewsClient(QObject* parent = nullptr);
 
@@ -54,8 +59,10 @@ public:
     // Handles arriving bytes as if the socket had delivered them.
     void Feed(const QByteArray& piece);
 
-    // A group name the reader accepts: not empty, no blank, no control character.
+    // A group name the reader accepts: not empty, no blank, no control character, short
+    // enough to be sent back in a GROUP command.
     static bool ValidGroupName(const QString& name);
+    static QString InvalidGroupNameText();
 
     Winsock& Socket() { return m_socket; }
 
@@ -78,9 +85,11 @@ private:
     void HandleLine(const NntpLine& line);
     void HandleListLine(const NntpLine& line);
     void HandleHeaderLine(const QString& text);
-    void HandleBodyLine(const QString& text);
+    void HandleBodyLine(const QString& text, bool lineCut);
     void ReplyDone();
     void NextArticle();
+    void EndWalk(const QString& why);
+    QString CutHeaderText() const;
     void FlushArrivals();
     void EndConnection();
 
@@ -97,7 +106,13 @@ private:
     bool m_greetingDue = false;
     bool m_listStatusPassed = false;
     int m_listCount = 0;
+    qsizetype m_listChars = 0;
+    int m_listRefused = 0;
     bool m_listCutNoted = false;
+    qint64 m_walkLast = -1;      // the group's last article number; -1 when not given
+    qint64 m_walkArticle = -1;   // the current article, from the latest STAT or NEXT reply
+    int m_walkArticles = 0;      // articles visited by this walk
+    int m_walkCutHeaders = 0;    // headers of this walk longer than the cap
     bool m_bodyStatusPassed = false;
     bool m_bodyCut = false;
     bool m_bodyDirty = false;

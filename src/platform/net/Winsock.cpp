@@ -4,6 +4,8 @@
 #include "platform/AnsiText.h"
 #include <QTcpSocket>
 
+#include <algorithm>
+
 #include <cerrno>
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -111,6 +113,8 @@ QString Winsock::GetDataText()
 
 void Winsock::Close()
 {
+    ++m_generation;
+    m_continueQueued = false;
     m_state = sckClosed;
     m_received.clear();
     if (!m_socket)
@@ -130,32 +134,51 @@ void Winsock::OnConnected()
 
 void Winsock::OnReadyRead()
 {
+    // A queued continuation reads next; the socket's own notice adds no second piece.
+    if (!m_continueQueued)
+        ReadPiece();
+}
+
+void Winsock::ReadPiece()
+{
+    m_continueQueued = false;
     QTcpSocket* socket = m_socket;
     if (!socket)
         return;
-    bool arrived = false;
+    // At most one bounded piece a turn: the reader sees every piece (and its caps act)
+    // before more is read, and the window's own events run in between.
+    qint64 taken = 0;
     Peek peek = Peek::Nothing;
     for (;;) {
         peek = PeekConnection(socket->socketDescriptor());
-        if (peek != Peek::Data)
+        if (peek != Peek::Data || taken >= MaxPieceBytes)
             break;
-        const QByteArray chunk = socket->read(qint64(1) << 16);
+        const QByteArray chunk = socket->read(std::min<qint64>(qint64(1) << 16, MaxPieceBytes - taken));
         if (chunk.isEmpty())
             break;
         m_received += chunk;
-        arrived = true;
+        taken += chunk.size();
     }
     if (peek == Peek::Nothing) {
         char none = 0;
         socket->read(&none, 0);  // asks the socket layer for the next arrival
     }
-    if (arrived) {
+    if (taken > 0) {
         emit DataArrival(m_received.size());
         // A handler may have closed or reused the socket.
         if (m_socket != socket || m_state == sckClosed)
             return;
     }
-    if (peek == Peek::PeerClosed) {
+    if (peek == Peek::Data) {
+        // More is waiting: read it on the next turn of the event loop.
+        if (!m_continueQueued) {
+            m_continueQueued = true;
+            QMetaObject::invokeMethod(this, [this, generation = m_generation] {
+                if (generation == m_generation)
+                    ReadPiece();
+            }, Qt::QueuedConnection);
+        }
+    } else if (peek == Peek::PeerClosed) {
         m_state = sckClosing;
         emit CloseEvent();
     } else if (peek == Peek::Reset) {
@@ -169,14 +192,17 @@ void Winsock::OnDisconnected()
     if (!m_socket || m_state == sckClosed || m_state == sckError)
         return;
     QTcpSocket* socket = m_socket;
-    const QByteArray rest = socket->readAll();
-    if (!rest.isEmpty()) {
+    // What is left is handed on in the same bounded pieces.
+    for (;;) {
+        const QByteArray rest = socket->read(MaxPieceBytes);
+        if (rest.isEmpty())
+            break;
         m_received += rest;
         emit DataArrival(m_received.size());
+        // A handler of DataArrival may have closed or reused the socket.
+        if (m_socket != socket || m_state == sckClosed)
+            return;
     }
-    // A handler of DataArrival may have closed or reused the socket.
-    if (m_socket != socket || m_state == sckClosed)
-        return;
     m_state = sckClosing;
     emit CloseEvent();
 }

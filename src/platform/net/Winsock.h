@@ -1,5 +1,5 @@
 // TCP socket control on QTcpSocket: connect to RemoteHost:RemotePort, send,
-// collect what arrives, and report connect / data / peer close / error events.
+// collect what arrives in bounded pieces, and report connect / data / peer close / error events.
 #pragma once
 
 #include <QByteArray>
@@ -36,6 +36,10 @@ public:
         sckBadState = 40006,
         sckUnknownError = 10000,
     };
+
+    // The most read from the connection before DataArrival hands it on; more waiting
+    // is read on the next turn of the event loop.
+    static constexpr qint64 MaxPieceBytes = 256 * 1024;
 
     explicit Winsock(QObject* parent = nullptr);
     ~Winsock() override;
@@ -76,10 +80,13 @@ private:
     void Attach();
     void OnConnected();
     void OnReadyRead();
+    void ReadPiece();
     void OnDisconnected();
     void OnError();
 
     QTcpSocket* m_socket = nullptr;
     QByteArray m_received;
     int m_state = sckClosed;
+    bool m_continueQueued = false;
+    quint64 m_generation = 0;   // a continuation queued for an earlier connection does nothing
 };

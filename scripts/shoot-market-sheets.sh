@@ -5,7 +5,7 @@
 # (or the folder given). Look at each: readable, aligned, nothing cut off.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build/dev}
+build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/market}
 fixtures=$here/tests/fixtures/market
 tmp=$(mktemp -d)

@@ -4,7 +4,7 @@
 # set's data file then holds the quote of the served page.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build-mainwindow}
+build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
 trap 'kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home"

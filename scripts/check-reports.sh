@@ -6,7 +6,7 @@
 # Run by hand (installs chromium when missing); CI does not run it.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build/dev}
+build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/reports}
 . "$here/scripts/lib/xvfb-chromium.sh"
 mkdir -p "$out"
@@ -26,16 +26,21 @@ sleep 0.5
 xdotool mousemove --window \$win 90 50 click 1
 xdotool key --window \$win Home Down Right
 sleep 0.3
+prev=50
 for entry in $kinds; do
     n=\${entry#*:}
+    # The tree gets the keyboard from a click on the row chosen last (at first the set's
+    # node): a click on whatever row lies at the top would open that node's page.
     # On the expanded stock node Right steps to its first child, Profile.
-    xdotool mousemove --window \$win 90 50 click 1
+    xdotool mousemove --window \$win 90 \$prev click 1
     xdotool key --window \$win Home Down Right
     for i in \$(seq 2 \$n); do xdotool key --window \$win Down; done
     sleep 0.3
-    # Rows are 18 pixels apart from the stock's row at 68; the tree shows rows down to 212.
-    y=\$((68 + 18 * n)); [ \$y -gt 212 ] && y=212
+    # Rows are 18 pixels apart from the stock's row at 68; above the tree's horizontal
+    # scroll bar the last whole row is at 194, where a child further down is scrolled to.
+    y=\$((68 + 18 * n)); [ \$y -gt 194 ] && y=194
     xdotool mousemove --window \$win 90 \$y click 1
+    prev=\$y
     sleep 0.5
     xdotool key --window \$win alt+r
     sleep 0.3

@@ -8,7 +8,7 @@
 # columns in proportion. Run by hand (installs chromium when missing); CI does not run it.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build/dev}
+build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/zoom}
 . "$here/scripts/lib/xvfb-chromium.sh"
 mkdir -p "$out"

@@ -4,7 +4,7 @@
 # shots/main.png (or the path given).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build-mainwindow}
+build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/main.png}
 mkdir -p "$(dirname "$out")"
 tmp=$(mktemp -d)

@@ -6,7 +6,7 @@
 # BRIX_SHOT_DESIGN=1 in the environment the window keeps its design size.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build/dev}
+build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/market}
 fixtures=$here/tests/fixtures/market
 tmp=$(mktemp -d)

@@ -4,7 +4,7 @@
 # Pictures: shots/summary-dialog.png and shots/summary-page.png (or the folder given).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build/dev}
+build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots}
 mkdir -p "$out"
 if ! command -v chromium >/dev/null 2>&1; then

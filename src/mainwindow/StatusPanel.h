@@ -3,6 +3,7 @@
 // its tool tip.
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 
 class StatusPanel : public QLabel
@@ -25,9 +26,23 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // How a text fits the panel, worked out once for each text while the room and type stay:
+    // the transfer texts take turns in the panel many times a page, and shaping them at
+    // several sizes on every set and every paint costs more than the fetch itself.
+    struct Fit
+    {
+        QFont font;          // the type it is drawn in
+        bool whole = false;  // fits in the panel's own type
+        bool cut = false;    // too wide even in the smallest type
+        QString shown;
+    };
+
     void UpdateTip();
     int Room() const;
-    QFont FittingFont() const;
+    Fit Fitted() const;
 
     QString m_designTip;
+    mutable QHash<QString, Fit> m_fits;
+    mutable int m_fitsRoom = -1;
+    mutable QFont m_fitsFont;
 };

@@ -253,6 +253,35 @@ TEST_F(WindowTest, StatusPanelsShowTheStartOfALongText)
     }
 }
 
+// The panel keeps how each text fits; a new width or type must fit it again.
+TEST_F(WindowTest, StatusPanelFitsATextAgainInANewWidthOrType)
+{
+    auto w = Open();
+    StatusPanel *status = w->Panel(6);
+    const QString text = QStringLiteral("161 pages could not be fetched (see ErrorLog.txt)");
+    w->SetPanelText(6, text);
+    ASSERT_TRUE(status->IsCut());
+    const QSize design = status->size();
+
+    status->resize(status->fontMetrics().horizontalAdvance(text) + 40, design.height());
+    EXPECT_FALSE(status->IsCut());
+    EXPECT_EQ(status->ShownText(), text);
+    w->SetPanelText(6, text); // the same text again
+    EXPECT_EQ(status->ShownText(), text);
+
+    const QFont own = status->font();
+    QFont large = own;
+    large.setPointSizeF(40);
+    status->setFont(large);
+    EXPECT_TRUE(status->IsCut());
+    EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026)));
+
+    status->setFont(own);
+    status->resize(design);
+    EXPECT_TRUE(status->IsCut());
+    EXPECT_TRUE(status->ShownText().startsWith(QStringLiteral("161 pages could not be fetched")));
+}
+
 TEST_F(WindowTest, ColumnDropMarkerIsAVisibleBar)
 {
     auto w = Open();

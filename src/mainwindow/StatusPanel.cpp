@@ -11,6 +11,12 @@ namespace {
 constexpr double SmallestType = 0.8;
 // How many texts' fits a panel keeps before it starts again.
 constexpr qsizetype KeptFits = 32;
+
+// Centred while it fits, else from the left edge, as the label places its text.
+int TextFlags(bool cut)
+{
+    return (cut ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
 } // namespace
 
 StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent)
@@ -41,18 +47,24 @@ void StatusPanel::UpdateTip()
         setToolTip(tip);
 }
 
+QRect StatusPanel::TextRect() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
 int StatusPanel::Room() const
 {
-    return contentsRect().width() - 2 * margin();
+    return TextRect().width();
 }
 
 StatusPanel::Fit StatusPanel::Fitted() const
 {
-    const int room = Room();
+    const QRect r = TextRect();
+    const int room = r.width();
     const QString text = this->text();
-    if (m_fitsRoom != room || m_fitsFont != font()) {
+    if (m_fitsRect != r || m_fitsFont != font()) {
         m_fits.clear();
-        m_fitsRoom = room;
+        m_fitsRect = r;
         m_fitsFont = font();
     }
     if (auto known = m_fits.constFind(text); known != m_fits.cend())
@@ -76,6 +88,10 @@ StatusPanel::Fit StatusPanel::Fitted() const
     const QFontMetrics fm(fit.font);
     fit.cut = !fit.whole && fm.horizontalAdvance(text) > room;
     fit.shown = fit.cut ? fm.elidedText(text, Qt::ElideRight, room) : text;
+    fit.glyphs.setTextFormat(Qt::PlainText);
+    fit.glyphs.setText(fit.shown);
+    fit.glyphs.prepare(QTransform(), fit.font);
+    fit.at = QFontMetricsF(fit.font).boundingRect(QRectF(r), TextFlags(fit.cut), fit.shown).topLeft();
     return *m_fits.insert(text, std::move(fit));
 }
 
@@ -92,18 +108,26 @@ QString StatusPanel::ShownText() const
 void StatusPanel::paintEvent(QPaintEvent* e)
 {
     const Fit fit = Fitted();
-    if (fit.whole) {
-        QLabel::paintEvent(e);
+    if (!isEnabled()) {
+        // Greyed text is the style's to draw.
+        if (fit.whole) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        p.setFont(fit.font);
+        style()->drawItemText(&p, TextRect(), TextFlags(fit.cut), palette(), isEnabled(), fit.shown, foregroundRole());
         return;
     }
-    // The frame as the label draws it, then the text in the fitting type, from the left edge
-    // when it is cut.
+    // The frame as the label draws it, then the text laid out once, in its fitting type.
     QFrame::paintEvent(e);
+    if (fit.shown.isEmpty())
+        return;
     QPainter p(this);
     p.setFont(fit.font);
-    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const Qt::Alignment h = fit.cut ? Qt::AlignLeft : Qt::AlignHCenter;
-    style()->drawItemText(&p, r, h | Qt::AlignVCenter, palette(), isEnabled(), fit.shown, foregroundRole());
+    p.setPen(QPen(palette().brush(foregroundRole()), 1));
+    p.drawStaticText(fit.at, fit.glyphs);
 }
 
 void StatusPanel::resizeEvent(QResizeEvent* e)

@@ -282,6 +282,44 @@ TEST_F(WindowTest, StatusPanelFitsATextAgainInANewWidthOrType)
     EXPECT_TRUE(status->ShownText().startsWith(QStringLiteral("161 pages could not be fetched")));
 }
 
+// The panel lays its texts out once and draws them itself: pixel for pixel what a label
+// beside it draws for the same text, type, frame and placing.
+TEST_F(WindowTest, StatusPanelDrawsItsTextAsALabelDoes)
+{
+    auto w = Open();
+    struct Case { int panel; const char *text; int width; bool cut; };
+    const Case cases[] = {
+        {6, "Connecting...", 0, false},
+        {6, "Disconnected from the host.", 0, false},
+        {6, "The request has completed and all data has been received.", 60, true},
+        {1, "Tech & Co Growth Portfolio", 40, true},
+        {1, "Wy", 0, false},
+    };
+    for (const Case &c : cases) {
+        StatusPanel *panel = w->Panel(c.panel);
+        const QSize design = panel->size();
+        if (c.width)
+            panel->resize(c.width, design.height());
+        w->SetPanelText(c.panel, QLatin1String(c.text));
+        ASSERT_EQ(panel->IsCut(), c.cut) << c.text;
+
+        QLabel label(panel->parentWidget());
+        label.setTextFormat(Qt::PlainText);
+        label.setStyleSheet(panel->styleSheet());
+        label.setIndent(0); // a cut text starts at the frame
+        label.setFrameStyle(panel->frameStyle());
+        QFont type = panel->font();
+        if (c.cut)
+            type.setPointSizeF(type.pointSizeF() * 0.8);
+        label.setFont(type);
+        label.setAlignment(c.cut ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        label.setText(panel->ShownText());
+        label.resize(panel->size());
+        EXPECT_EQ(panel->grab().toImage(), label.grab().toImage()) << c.text;
+        panel->resize(design);
+    }
+}
+
 TEST_F(WindowTest, ColumnDropMarkerIsAVisibleBar)
 {
     auto w = Open();

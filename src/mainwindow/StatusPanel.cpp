@@ -9,6 +9,14 @@ namespace {
 // The smallest type a long text is shrunk to, as a share of the panel's own size; below it
 // the text is cut instead, so it stays readable.
 constexpr double SmallestType = 0.8;
+// How many texts' fits a panel keeps before it starts again.
+constexpr qsizetype KeptFits = 32;
+
+// Centred while it fits, else from the left edge, as the label places its text.
+int TextFlags(bool cut)
+{
+    return (cut ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
 } // namespace
 
 StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent)
@@ -25,60 +33,101 @@ void StatusPanel::SetDesignTip(const QString& tip)
 
 void StatusPanel::SetStatusText(const QString& text)
 {
+    // The same text again changes neither what is drawn nor its tip.
+    if (text == this->text())
+        return;
     setText(text);
     UpdateTip();
 }
 
 void StatusPanel::UpdateTip()
 {
-    setToolTip(IsCut() ? text() : m_designTip);
+    const QString tip = IsCut() ? text() : m_designTip;
+    if (tip != toolTip())
+        setToolTip(tip);
+}
+
+QRect StatusPanel::TextRect() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
 }
 
 int StatusPanel::Room() const
 {
-    return contentsRect().width() - 2 * margin();
+    return TextRect().width();
 }
 
-QFont StatusPanel::FittingFont() const
+StatusPanel::Fit StatusPanel::Fitted() const
 {
-    QFont f = font();
-    const double full = f.pointSizeF();
-    if (full <= 0)
-        return f;
-    for (double size = full; size >= full * SmallestType; size -= 0.25) {
-        f.setPointSizeF(size);
-        if (QFontMetrics(f).horizontalAdvance(text()) <= Room())
-            return f;
+    const QRect r = TextRect();
+    const int room = r.width();
+    const QString text = this->text();
+    if (m_fitsRect != r || m_fitsFont != font()) {
+        m_fits.clear();
+        m_fitsRect = r;
+        m_fitsFont = font();
     }
-    f.setPointSizeF(full * SmallestType);
-    return f;
+    if (auto known = m_fits.constFind(text); known != m_fits.cend())
+        return *known;
+    // The texts a panel takes turns with are few; any number of other texts still keeps it small.
+    if (m_fits.size() >= KeptFits)
+        m_fits.clear();
+    Fit fit;
+    fit.font = m_fitsFont;
+    fit.whole = QFontMetrics(fit.font).horizontalAdvance(text) <= room;
+    const double full = fit.font.pointSizeF();
+    if (!fit.whole && full > 0) {
+        bool fits = false;
+        for (double size = full - 0.25; size >= full * SmallestType && !fits; size -= 0.25) {
+            fit.font.setPointSizeF(size);
+            fits = QFontMetrics(fit.font).horizontalAdvance(text) <= room;
+        }
+        if (!fits)
+            fit.font.setPointSizeF(full * SmallestType);
+    }
+    const QFontMetrics fm(fit.font);
+    fit.cut = !fit.whole && fm.horizontalAdvance(text) > room;
+    fit.shown = fit.cut ? fm.elidedText(text, Qt::ElideRight, room) : text;
+    fit.glyphs.setTextFormat(Qt::PlainText);
+    fit.glyphs.setText(fit.shown);
+    fit.glyphs.prepare(QTransform(), fit.font);
+    fit.at = QFontMetricsF(fit.font).boundingRect(QRectF(r), TextFlags(fit.cut), fit.shown).topLeft();
+    return *m_fits.insert(text, std::move(fit));
 }
 
 bool StatusPanel::IsCut() const
 {
-    return QFontMetrics(FittingFont()).horizontalAdvance(text()) > Room();
+    return Fitted().cut;
 }
 
 QString StatusPanel::ShownText() const
 {
-    const QFontMetrics fm(FittingFont());
-    return fm.horizontalAdvance(text()) > Room() ? fm.elidedText(text(), Qt::ElideRight, Room()) : text();
+    return Fitted().shown;
 }
 
 void StatusPanel::paintEvent(QPaintEvent* e)
 {
-    if (fontMetrics().horizontalAdvance(text()) <= Room()) {
-        QLabel::paintEvent(e);
+    const Fit fit = Fitted();
+    if (!isEnabled()) {
+        // Greyed text is the style's to draw.
+        if (fit.whole) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        p.setFont(fit.font);
+        style()->drawItemText(&p, TextRect(), TextFlags(fit.cut), palette(), isEnabled(), fit.shown, foregroundRole());
         return;
     }
-    // The frame as the label draws it, then the text in the fitting type, from the left edge
-    // when it is cut.
+    // The frame as the label draws it, then the text laid out once, in its fitting type.
     QFrame::paintEvent(e);
+    if (fit.shown.isEmpty())
+        return;
     QPainter p(this);
-    p.setFont(FittingFont());
-    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const Qt::Alignment h = IsCut() ? Qt::AlignLeft : Qt::AlignHCenter;
-    style()->drawItemText(&p, r, h | Qt::AlignVCenter, palette(), isEnabled(), ShownText(), foregroundRole());
+    p.setFont(fit.font);
+    p.setPen(QPen(palette().brush(foregroundRole()), 1));
+    p.drawStaticText(fit.at, fit.glyphs);
 }
 
 void StatusPanel::resizeEvent(QResizeEvent* e)

@@ -3,7 +3,9 @@
 // its tool tip.
 #pragma once
 
+#include <QHash>
 #include <QLabel>
+#include <QStaticText>
 
 class StatusPanel : public QLabel
 {
@@ -25,9 +27,26 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // How a text fits the panel and where it is drawn, worked out once for each text while
+    // the panel's size and type stay: the transfer texts take turns in the panel many times
+    // a page, and shaping them again on every set and every paint costs more than the fetch.
+    struct Fit
+    {
+        QFont font;          // the type it is drawn in
+        bool whole = false;  // fits in the panel's own type
+        bool cut = false;    // too wide even in the smallest type
+        QString shown;
+        QStaticText glyphs;  // the shown text, laid out once
+        QPointF at;          // where the label's own text drawing would put it
+    };
+
     void UpdateTip();
+    QRect TextRect() const;
     int Room() const;
-    QFont FittingFont() const;
+    Fit Fitted() const;
 
     QString m_designTip;
+    mutable QHash<QString, Fit> m_fits;
+    mutable QRect m_fitsRect;
+    mutable QFont m_fitsFont;
 };

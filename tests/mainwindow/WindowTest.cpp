@@ -253,6 +253,73 @@ TEST_F(WindowTest, StatusPanelsShowTheStartOfALongText)
     }
 }
 
+// The panel keeps how each text fits; a new width or type must fit it again.
+TEST_F(WindowTest, StatusPanelFitsATextAgainInANewWidthOrType)
+{
+    auto w = Open();
+    StatusPanel *status = w->Panel(6);
+    const QString text = QStringLiteral("161 pages could not be fetched (see ErrorLog.txt)");
+    w->SetPanelText(6, text);
+    ASSERT_TRUE(status->IsCut());
+    const QSize design = status->size();
+
+    status->resize(status->fontMetrics().horizontalAdvance(text) + 40, design.height());
+    EXPECT_FALSE(status->IsCut());
+    EXPECT_EQ(status->ShownText(), text);
+    w->SetPanelText(6, text); // the same text again
+    EXPECT_EQ(status->ShownText(), text);
+
+    const QFont own = status->font();
+    QFont large = own;
+    large.setPointSizeF(40);
+    status->setFont(large);
+    EXPECT_TRUE(status->IsCut());
+    EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026)));
+
+    status->setFont(own);
+    status->resize(design);
+    EXPECT_TRUE(status->IsCut());
+    EXPECT_TRUE(status->ShownText().startsWith(QStringLiteral("161 pages could not be fetched")));
+}
+
+// The panel lays its texts out once and draws them itself: pixel for pixel what a label
+// beside it draws for the same text, type, frame and placing.
+TEST_F(WindowTest, StatusPanelDrawsItsTextAsALabelDoes)
+{
+    auto w = Open();
+    struct Case { int panel; const char *text; int width; bool cut; };
+    const Case cases[] = {
+        {6, "Connecting...", 0, false},
+        {6, "Disconnected from the host.", 0, false},
+        {6, "The request has completed and all data has been received.", 60, true},
+        {1, "Tech & Co Growth Portfolio", 40, true},
+        {1, "Wy", 0, false},
+    };
+    for (const Case &c : cases) {
+        StatusPanel *panel = w->Panel(c.panel);
+        const QSize design = panel->size();
+        if (c.width)
+            panel->resize(c.width, design.height());
+        w->SetPanelText(c.panel, QLatin1String(c.text));
+        ASSERT_EQ(panel->IsCut(), c.cut) << c.text;
+
+        QLabel label(panel->parentWidget());
+        label.setTextFormat(Qt::PlainText);
+        label.setStyleSheet(panel->styleSheet());
+        label.setIndent(0); // a cut text starts at the frame
+        label.setFrameStyle(panel->frameStyle());
+        QFont type = panel->font();
+        if (c.cut)
+            type.setPointSizeF(type.pointSizeF() * 0.8);
+        label.setFont(type);
+        label.setAlignment(c.cut ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        label.setText(panel->ShownText());
+        label.resize(panel->size());
+        EXPECT_EQ(panel->grab().toImage(), label.grab().toImage()) << c.text;
+        panel->resize(design);
+    }
+}
+
 TEST_F(WindowTest, ColumnDropMarkerIsAVisibleBar)
 {
     auto w = Open();

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Shows the summary options dialog of the first stock under Xvfb (Alt+M), saves a picture of
+# Shows the summary options dialog of the first stock under Xvfb and openbox (Alt+M), saves a picture of
 # it, presses Enter, and then renders the page written with headless Chromium.
 # Pictures: shots/summary-dialog.png and shots/summary-page.png (or the folder given).
 set -e
@@ -12,6 +12,7 @@ if ! command -v chromium >/dev/null 2>&1; then
     $sudo apt-get install -y --no-install-recommends chromium
 fi
 . "$here/scripts/lib/xvfb-chromium.sh"
+. "$here/scripts/lib/xvfb-openbox.sh"
 # The program's own open becomes a note of what it would have opened.
 demo_home opened
 # The first stock of the demo set gets the fixture pages.
@@ -32,8 +33,8 @@ done
 [ -n "\$dlg" ] || { echo "no summary dialog"; kill \$pid; exit 1; }
 sleep 0.5
 import -window root "$out/summary-dialog.png"
-# A click on the dialog's heading gives it the keyboard; Enter is its Generate. Without a
-# window manager the focus can arrive late, so Enter is pressed again while nothing opened.
+# A click on the dialog's heading gives it the keyboard; Enter is its Generate. The window
+# manager hands the focus over; Enter is pressed again while nothing opened.
 for try in 1 2 3; do
     xdotool mousemove --window \$dlg 40 15 click 1
     sleep 0.5
@@ -45,7 +46,7 @@ sleep 0.5
 kill \$pid
 INNER
 } > "$tmp/inside.sh"
-run_inside 90 1024x700x24
+run_inside_wm 90 1024x700x24
 [ -s "$tmp/opened" ] || { echo "the page was not opened"; exit 1; }
 page=$(head -n 1 "$tmp/opened")
 case "$page" in file://*) ;; *) page="file://$page" ;; esac

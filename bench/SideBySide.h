@@ -25,7 +25,33 @@ struct RatioLine
     double baseline = 0; // median seconds of the baseline
     std::string baselineName;
     double goal = 0; // the baseline/ours ratio wanted (0: none); a smaller ratio is a miss
+    double within = 0; // instead of goal: ours may take at most this many times the baseline
 };
+
+// A bound on one figure that is not a pair of sides (the growth of a cost with the page).
+struct LimitLine
+{
+    std::string name;
+    double value = 0;
+    double limit = 0; // the value must not exceed it
+};
+
+inline std::vector<LimitLine>& Limits()
+{
+    static std::vector<LimitLine> lines;
+    return lines;
+}
+
+// Records (or replaces) the figure `name`, met when value <= limit.
+inline void Limit(const std::string& name, double value, double limit)
+{
+    for (LimitLine& l : Limits())
+        if (l.name == name) {
+            l = {name, value, limit};
+            return;
+        }
+    Limits().push_back({name, value, limit});
+}
 
 inline std::vector<RatioLine>& Ratios()
 {
@@ -50,6 +76,17 @@ inline double Seconds(Timing timing)
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Records (or replaces) the medians of one pair.
+inline void Record(const RatioLine& line)
+{
+    for (RatioLine& r : Ratios())
+        if (r.name == line.name && r.baselineName == line.baselineName) {
+            r = line;
+            return;
+        }
+    Ratios().push_back(line);
 }
 
 // Runs ours and baseline alternately while the state asks; records the medians.
@@ -78,12 +115,7 @@ void Alternate(benchmark::State& state, const std::string& name, const std::stri
     state.counters["speedup"] = ma > 0 ? mb / ma : 0;
     // The library calls a benchmark more than once while it sizes the run: the last call,
     // the longest, is the one kept.
-    for (RatioLine& r : Ratios())
-        if (r.name == name && r.baselineName == baselineName) {
-            r = {name, ma, mb, baselineName, goal};
-            return;
-        }
-    Ratios().push_back({name, ma, mb, baselineName, goal});
+    Record({name, ma, mb, baselineName, goal});
 }
 
 // Prints every recorded pair with its ratio and whether the goal is met.
@@ -95,8 +127,14 @@ inline void PrintRatios()
                     r.ours * 1e3, r.baselineName.c_str(), r.baseline * 1e3, speedup);
         if (r.goal > 0)
             std::printf("  (goal >= %.2fx: %s)", r.goal, speedup >= r.goal ? "met" : "MISSED");
+        if (r.within > 0)
+            std::printf("  (goal: within %.2fx of it: %s)", r.within,
+                        r.baseline > 0 && r.ours <= r.within * r.baseline ? "met" : "MISSED");
         std::printf("\n");
     }
+    for (const LimitLine& l : Limits())
+        std::printf("%-44s %9.2f  (goal <= %.2f: %s)\n", l.name.c_str(), l.value, l.limit,
+                    l.value <= l.limit ? "met" : "MISSED");
     std::fflush(stdout);
 }
 

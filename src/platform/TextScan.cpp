@@ -19,7 +19,14 @@ namespace {
 
 bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
 {
-    return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+    // Tags and markers are short: a loop costs less than a call for them.
+    if (n <= 8) {
+        for (qsizetype k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    return std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
 }
 
 // memcpy of n characters; nothing at all for none (the pointers may then be null).
@@ -374,6 +381,103 @@ void ReplaceChain(QString& text, const Pair* pairs, qsizetype count)
                && Independent(pairs, first, last))
             ++last;
         OnePass(text, pairs, first, last);
+        first = last;
+    }
+}
+
+bool IsTagSpelling(const Pair& pair)
+{
+    if (pair.from.isEmpty() || pair.from.size() != pair.to.size() || pair.from == pair.to)
+        return false;
+    for (qsizetype k = 0; k < pair.from.size(); ++k)
+        if (!IsAsciiLetter(pair.from[k].unicode()) || !IsAsciiLetter(pair.to[k].unicode()))
+            return false;
+    return true;
+}
+
+namespace {
+
+// Index of the first '<' at or after `from`; -1 when there is none.
+qsizetype NextTag(const char16_t* h, qsizetype n, qsizetype from)
+{
+    qsizetype k = from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, lt)));
+        if (mask)
+            return k + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; k < n; ++k)
+        if (h[k] == u'<')
+            return k;
+    return -1;
+}
+
+} // namespace
+
+void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    // A name holding none of the pairs' first letters is passed over at once.
+    quint64 firstLetters[2] = {0, 0};
+    qsizetype shortest = pairs[0].from.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = pairs[i].from[0].unicode();
+        firstLetters[c >> 6] |= quint64(1) << (c & 63);
+        shortest = std::min(shortest, pairs[i].from.size());
+    }
+    const qsizetype n = text.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* d = nullptr; // the text is detached at its first change only
+    for (qsizetype k = NextTag(h, n, 0); k >= 0; k = NextTag(h, n, k + 1)) {
+        qsizetype s = k + 1;
+        if (s < n && h[s] == u'/')
+            ++s;
+        qsizetype e = s;
+        bool candidate = false;
+        for (; e < n && IsAsciiLetter(h[e]); ++e)
+            candidate = candidate || (firstLetters[h[e] >> 6] >> (h[e] & 63)) & 1;
+        if (!candidate || e - s < shortest) {
+            k = e - 1;
+            continue;
+        }
+        // Each pair over the whole name in turn, as a replace-all of the name alone would.
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype m = pairs[i].from.size();
+            const char16_t* from = pairs[i].from.utf16();
+            for (qsizetype p = s; p + m <= e;) {
+                if (h[p] != from[0] || !SameChars(h + p, from, m)) {
+                    ++p;
+                    continue;
+                }
+                if (!d) {
+                    d = reinterpret_cast<char16_t*>(text.data());
+                    h = d;
+                }
+                CopyChars(d + p, pairs[i].to.utf16(), m);
+                p += m;
+            }
+        }
+        k = e - 1;
+    }
+}
+
+void ReplaceChainOnTags(QString& text, const Pair* pairs, qsizetype count)
+{
+    qsizetype first = 0;
+    while (first < count) {
+        const bool tags = IsTagSpelling(pairs[first]);
+        qsizetype last = first + 1;
+        while (last < count && IsTagSpelling(pairs[last]) == tags)
+            ++last;
+        if (tags)
+            ReplaceInTagNames(text, pairs + first, last - first);
+        else
+            ReplaceChain(text, pairs + first, last - first);
         first = last;
     }
 }

@@ -33,6 +33,16 @@ struct Pair
 // must not point into the text.
 void ReplaceChain(QString& text, const Pair* pairs, qsizetype count);
 
+// True for a pair that respells a tag name: `from` and `to` of the same length, ASCII
+// letters only, different ("TD" to "td", "TH" to "td", "TABLE" to "table").
+bool IsTagSpelling(const Pair& pair);
+// Applies the pairs, in order, to tag names only: the letters right after "<" or "</".
+// Text a reader sees and attributes keep their letters. Every pair must be a tag spelling.
+void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count);
+// ReplaceChain, except that its tag spellings act on tag names only (ReplaceInTagNames);
+// the other pairs act on the whole text, at their place in the order.
+void ReplaceChainOnTags(QString& text, const Pair* pairs, qsizetype count);
+
 // Index of the first `a` or `b` at or after `from`; -1 when neither is there.
 qsizetype FindEither(QStringView hay, char16_t a, char16_t b, qsizetype from = 0);
 // Every character removed that is `a` or `b`.

@@ -1,4 +1,5 @@
 #include "reports/ReportPage.h"
+#include "sheets/stock/SheetText.h"
 
 #include "core/TextHelpers.h"
 #include "platform/Format.h"
@@ -61,8 +62,11 @@ void SetReportClock(std::function<QDateTime()> clock)
 
 QString ReplaceEach(QString text, ReplacePairs pairs)
 {
+    QVector<Sheet::Replacement> chain;
+    chain.reserve(qsizetype(pairs.size()));
     for (const auto &[find, with] : pairs)
-        text.replace(QLatin1String(find), QLatin1String(with), Qt::CaseSensitive);
+        chain.append({QLatin1String(find), QLatin1String(with)});
+    Sheet::ApplyChain(text, chain);
     return text;
 }
 

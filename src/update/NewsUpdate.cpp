@@ -2,7 +2,6 @@
 // table into the stock's headline file, one quoted line per table row.
 #include "UpdateTasks.h"
 
-#include <QVarLengthArray>
 
 #include "DownloadPage.h"
 #include "TaskText.h"
@@ -19,20 +18,17 @@
 
 namespace {
 
-// The page as the extractor reads it: lines joined, the html part kept,
-// letter cases of the tags it cuts at made one, blanks thinned.
-QString PrepareNewsPage(QString text)
+// The html part of the page as the extractor reads it: lines joined, tag names of the
+// tags it cuts at in one spelling, blanks thinned. Headline words keep their letters.
+QString PrepareNewsPage(const QString& page)
 {
-    static const TextScan::Pair htmlCase[] = {{u"HTML", u"html"}, {u"Html", u"html"}};
-    TextScan::ReplaceChain(text, htmlCase, 2);
-    const qsizetype from = TextScan::Find(text, u"<html>");
+    const qsizetype from = TextScan::FindNoCase(page, u"<html>");
     if (from < 0)
         return QString();
-    const qsizetype to = TextScan::Find(text, u"</html>", from);
+    const qsizetype to = TextScan::FindNoCase(page, u"</html>", from);
     if (to < 0)
         return QString();
-    text.truncate(to);
-    text.remove(0, from);
+    QString text = page.mid(from, to - from);
     TextScan::RemoveChars(text, u'\t', u'\n');
     static const TextScan::Pair chain[] = {
         {u"  ", u""},
@@ -41,21 +37,8 @@ QString PrepareNewsPage(QString text)
         {u"&#187;", u""},
         {u" - <i>", u"</td><td>"},
     };
-    TextScan::ReplaceChain(text, chain, std::size(chain));
+    TextScan::ReplaceChainOnTags(text, chain, std::size(chain));
     return text;
-}
-
-// Appends the cell's visible text with "&amp;" as "&", blanks trimmed at both ends, as
-// VisibleText gives it, without a string of its own.
-void AppendVisible(QStringView cell, QString& out)
-{
-    QVarLengthArray<QChar, 512> buffer(cell.size());
-    qsizetype to = TextScan::CopyVisible(cell, buffer.data(), true), from = 0;
-    while (from < to && buffer[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && buffer[to - 1] == QLatin1Char(' '))
-        --to;
-    out.append(buffer.constData() + from, to - from);
 }
 
 // The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
@@ -63,7 +46,7 @@ void AppendVisible(QStringView cell, QString& out)
 std::optional<QString> RowLine(QStringView row)
 {
     QString out;
-    out.reserve(row.size() / 2 + 8);
+    out.reserve(row.size() + 8); // the visible text is never longer than the row
     out += QLatin1Char('"');
     qsizetype pos = 0;
     int cell = 0;
@@ -84,7 +67,7 @@ std::optional<QString> RowLine(QStringView row)
             }
         }
         out += QLatin1Char(' ');
-        AppendVisible(text, out);
+        AppendVisibleText(text, true, out);
         ++cell;
         pos = tdEnd;
     }

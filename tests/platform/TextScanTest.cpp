@@ -143,3 +143,60 @@ TEST(TextScan, RemoveCharsMatchesQtRemove)
         ASSERT_EQ(text, expected);
     }
 }
+
+namespace {
+
+// Tag spellings applied by hand: each name after "<" or "</" replaced step by step alone.
+QString NamesOnly(const QString& text, const std::vector<std::pair<QString, QString>>& chain)
+{
+    QString out;
+    for (qsizetype k = 0; k < text.size();) {
+        out += text[k];
+        if (text[k++] != u'<')
+            continue;
+        if (k < text.size() && text[k] == u'/')
+            out += text[k++];
+        qsizetype e = k;
+        while (e < text.size() && ((text[e] >= u'a' && text[e] <= u'z') || (text[e] >= u'A' && text[e] <= u'Z')))
+            ++e;
+        out += Sequential(text.mid(k, e - k), chain);
+        k = e;
+    }
+    return out;
+}
+
+QString OnTags(QString text, const std::vector<std::pair<QString, QString>>& chain)
+{
+    std::vector<TextScan::Pair> pairs;
+    for (const auto& [from, to] : chain)
+        pairs.push_back({from, to});
+    TextScan::ReplaceChainOnTags(text, pairs.data(), qsizetype(pairs.size()));
+    return text;
+}
+
+} // namespace
+
+TEST(TextScan, TagSpellingsChangeTagNamesAndNothingAReaderSees)
+{
+    const std::vector<std::pair<QString, QString>> tags = {
+        {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"}, {"Td", "td"}, {"TH", "td"}, {"Th", "td"}};
+    EXPECT_EQ(OnTags("<TABLE><TR><TH>THE THEORY</TH><Td WIDTH=1>TDS</Td></TR></Table>", tags),
+              "<table><tr><td>THE THEORY</td><td WIDTH=1>TDS</td></tr></table>");
+    // Inside a longer name the letters change as a replace-all would change them.
+    EXPECT_EQ(OnTags("<THEAD>x</THEAD>", tags), "<tdEAD>x</tdEAD>");
+    // Other steps keep their place in the order and act on the whole text.
+    EXPECT_EQ(OnTags("a\tTD<TD>  x</TD>", {{"\t", " "}, {"TD", "td"}, {"<td>", "<td>["}, {"  ", ""}}),
+              "a TD<td>[x</td>");
+    EXPECT_EQ(OnTags("TDii<TDii>", {{"ii", ""}, {"TD", "td"}}), "TD<td>");
+    EXPECT_FALSE(TextScan::IsTagSpelling({u"Rozuza", u""}));
+    EXPECT_FALSE(TextScan::IsTagSpelling({u"<TABLE", u"<table"}));
+
+    QRandomGenerator rng(17);
+    const QString alphabet = QStringLiteral("<>/ TtDdRrHhABLEabl");
+    for (int round = 0; round < 500; ++round) {
+        QString text = RandomText(rng, alphabet, int(rng.bounded(0, 60)));
+        const QString copy = text;
+        ASSERT_EQ(OnTags(text, tags), NamesOnly(text, tags)) << text.toStdString();
+        ASSERT_EQ(text, copy);
+    }
+}

@@ -117,7 +117,8 @@ void Pares_BR(const QString& fileName, const QString& title)
         {"TD", "td"},   {"Td", "td"},       {"TH", "td"},       {"Th", "td"}, {"&#187;", ""},
         {"</tr></table>", ""},
         {"<table cellpadding=0 cellspacing=0 border=0><tr>", "</td>"},
-        {"<tr WIDtd=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/trans.gif\" WIDtd=1 HEIGHT=1></td></tr>",
+        // The spacer row, as it reads once its tag names are respelled.
+        {"<tr WIDTH=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/trans.gif\" WIDTH=1 HEIGHT=1></td></tr>",
          ""},
     };
     s.startMarker = QStringLiteral("<BR>Ratio");

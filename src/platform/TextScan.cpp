@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+#include <QVarLengthArray>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -108,11 +110,23 @@ std::optional<qsizetype> SettledBeforeScan(qsizetype n, qsizetype m, qsizetype& 
 
 qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from)
 {
-    if (from < 0)
-        from = 0;
-    if (from >= hay.size())
-        return -1;
-    return hay.indexOf(QChar(ch), from);
+    // Cells and tags are short: an inline loop beats the set-up of a library call.
+    const char16_t* h = hay.utf16();
+    const qsizetype n = hay.size();
+    qsizetype k = from < 0 ? 0 : from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i v = _mm_set1_epi16(short(ch));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, v)));
+        if (mask)
+            return k + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; k < n; ++k)
+        if (h[k] == ch)
+            return k;
+    return -1;
 }
 
 qsizetype Find(QStringView hay, QStringView needle, qsizetype from)
@@ -155,6 +169,78 @@ qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from)
                      });
 }
 
+NeedleSet::NeedleSet(std::initializer_list<QStringView> needles)
+{
+    for (QStringView needle : needles) {
+        if (needle.isEmpty() || count_ == Max)
+            continue;
+        needles_[count_++] = needle;
+        shortest_ = count_ == 1 ? needle.size() : std::min(shortest_, needle.size());
+    }
+    // Candidates: a first character of some needle with, lastAt_ further on, the character
+    // some needle has there. That is the last place where every needle has a letter: in
+    // tags the punctuation ("</", ">") is common, the letters tell them apart.
+    lastAt_ = shortest_ - 1;
+    for (qsizetype at = shortest_ - 1; at > 0; --at) {
+        bool letters = true;
+        for (int i = 0; i < count_ && letters; ++i)
+            letters = IsAsciiLetter(needles_[i][at].unicode());
+        if (letters) {
+            lastAt_ = at;
+            break;
+        }
+    }
+    for (int i = 0; i < count_; ++i) {
+        const char16_t f = needles_[i][0].unicode(), l = needles_[i][lastAt_].unicode();
+        if (std::find(firsts_, firsts_ + firstCount_, f) == firsts_ + firstCount_)
+            firsts_[firstCount_++] = f;
+        if (std::find(lasts_, lasts_ + lastCount_, l) == lasts_ + lastCount_)
+            lasts_[lastCount_++] = l;
+    }
+}
+
+qsizetype NeedleSet::FindIn(QStringView hay, qsizetype from) const
+{
+    const qsizetype n = hay.size();
+    if (from < 0)
+        from = 0;
+    if (count_ == 0 || shortest_ > n - from)
+        return -1;
+    const char16_t* h = hay.utf16();
+    const auto verify = [&](qsizetype k) {
+        for (int i = 0; i < count_; ++i)
+            if (needles_[i].size() <= n - k && SameChars(h + k, needles_[i].utf16(), needles_[i].size()))
+                return true;
+        return false;
+    };
+    const qsizetype lastStart = n - shortest_, lastAt = lastAt_;
+    qsizetype k = from;
+#if BRIX_TEXTSCAN_SSE2
+    for (; k + 8 <= lastStart + 1; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k + lastAt));
+        __m128i fa = _mm_cmpeq_epi16(a, _mm_set1_epi16(short(firsts_[0])));
+        __m128i lb = _mm_cmpeq_epi16(b, _mm_set1_epi16(short(lasts_[0])));
+        for (int c = 1; c < firstCount_; ++c)
+            fa = _mm_or_si128(fa, _mm_cmpeq_epi16(a, _mm_set1_epi16(short(firsts_[c]))));
+        for (int c = 1; c < lastCount_; ++c)
+            lb = _mm_or_si128(lb, _mm_cmpeq_epi16(b, _mm_set1_epi16(short(lasts_[c]))));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (verify(k + bit / 2))
+                return k + bit / 2;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; k <= lastStart; ++k)
+        if (std::find(firsts_, firsts_ + firstCount_, h[k]) != firsts_ + firstCount_
+            && std::find(lasts_, lasts_ + lastCount_, h[k + lastAt]) != lasts_ + lastCount_ && verify(k))
+            return k;
+    return -1;
+}
+
 namespace {
 
 struct Match
@@ -165,8 +251,8 @@ struct Match
 
 // Writes each match's replacement: in place when every length stays, else into one
 // allocation of the final size. The pairs must not point into the text.
-void Rewrite(QString& text, const Pair* pairs, const std::vector<Match>& matches, bool sameLengths,
-             bool noneLonger)
+template <class Matches>
+void Rewrite(QString& text, const Pair* pairs, const Matches& matches, bool sameLengths, bool noneLonger)
 {
     if (matches.empty())
         return;
@@ -174,8 +260,7 @@ void Rewrite(QString& text, const Pair* pairs, const std::vector<Match>& matches
         // The text only shrinks: closed up in place, left to right.
         char16_t* d = reinterpret_cast<char16_t*>(text.data());
         qsizetype w = matches.front().at, from = w;
-        for (size_t i = 0; i < matches.size(); ++i) {
-            const Match& m = matches[i];
+        for (const Match& m : matches) {
             if (m.at > from)
                 std::memmove(d + w, d + from, size_t(m.at - from) * sizeof(char16_t));
             w += m.at - from;
@@ -230,15 +315,26 @@ void ReplaceAll(QString& text, QStringView find, QStringView with)
     qsizetype at = Find(text, find, 0);
     if (at < 0)
         return;
-    // The views may point into the text itself, which changes below.
-    const QString findCopy = find.toString(), withCopy = with.toString();
-    const Pair pair{findCopy, withCopy};
-    std::vector<Match> matches;
+    // A view into the text itself is copied first, as the text changes below; views of
+    // other text (the usual literal pairs) are used as they are.
+    const auto inText = [&](QStringView v) {
+        const char16_t* b = reinterpret_cast<const char16_t*>(text.constData());
+        return !v.isEmpty() && v.utf16() < b + text.size() && v.utf16() + v.size() > b;
+    };
+    QString findCopy, withCopy;
+    if (inText(find) || inText(with)) {
+        findCopy = find.toString();
+        withCopy = with.toString();
+        find = findCopy;
+        with = withCopy;
+    }
+    const Pair pair{find, with};
+    QVarLengthArray<Match, 32> matches;
     while (at >= 0) {
         matches.push_back({at, 0});
-        at = Find(text, findCopy, at + findCopy.size());
+        at = Find(text, find, at + find.size());
     }
-    Rewrite(text, &pair, matches, findCopy.size() == withCopy.size(), findCopy.size() >= withCopy.size());
+    Rewrite(text, &pair, matches, find.size() == with.size(), find.size() >= with.size());
 }
 
 namespace {

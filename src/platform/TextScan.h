@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
+
 namespace TextScan {
 
 // Index of the first `needle` at or after `from` (below 0 counts as 0); -1 when absent.
@@ -13,6 +15,26 @@ namespace TextScan {
 qsizetype Find(QStringView hay, QStringView needle, qsizetype from = 0);
 // The same with letters compared without case, as Qt::CaseInsensitive does.
 qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from = 0);
+// A fixed set of one to eight non-empty needles, looked for together: what the search
+// needs of them is worked out once, when the set is made. The needles must outlive it.
+class NeedleSet
+{
+public:
+    NeedleSet(std::initializer_list<QStringView> needles);
+    // Index of the first match of any needle at or after `from`; -1 when none is there.
+    qsizetype FindIn(QStringView hay, qsizetype from = 0) const;
+
+private:
+    static constexpr int Max = 8;
+    QStringView needles_[Max];
+    int count_ = 0;
+    qsizetype shortest_ = 0;
+    qsizetype lastAt_ = 0; // the second character a candidate is tested at
+    char16_t firsts_[Max] = {};
+    char16_t lasts_[Max] = {};
+    int firstCount_ = 0;
+    int lastCount_ = 0;
+};
 // Index of the first `ch` at or after `from`; -1 when absent.
 qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from = 0);
 

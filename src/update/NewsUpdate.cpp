@@ -18,8 +18,8 @@
 
 namespace {
 
-// The html part of the page as the extractor reads it: lines joined, tag names of the
-// tags it cuts at in one spelling, blanks thinned. Headline words keep their letters.
+// The html part of the page as the extractor reads it: lines joined, blanks thinned, the
+// source after a dash made a cell of its own. Headline words keep their letters.
 QString PrepareNewsPage(const QString& page)
 {
     const qsizetype from = TextScan::FindNoCase(page, u"<html>");
@@ -32,13 +32,26 @@ QString PrepareNewsPage(const QString& page)
     TextScan::RemoveChars(text, u'\t', u'\n');
     static const TextScan::Pair chain[] = {
         {u"  ", u""},
-        {u"TABLE", u"table"}, {u"Table", u"table"}, {u"TR", u"tr"}, {u"Tr", u"tr"},
-        {u"TD", u"td"}, {u"Td", u"td"}, {u"TH", u"td"}, {u"Th", u"td"},
         {u"&#187;", u""},
         {u" - <i>", u"</td><td>"},
     };
-    TextScan::ReplaceChainOnTags(text, chain, std::size(chain));
+    TextScan::ReplaceChain(text, chain, std::size(chain));
     return text;
+}
+
+// The spellings of the tags the extractor cuts at, each read as one: "TH" heading cells
+// are read as cells. Other spellings ("tD", "th") are no such tag. The page itself is
+// searched: no respelled copy of it is made.
+const TextScan::NeedleSet TableOpen{u"<table", u"<Table", u"<TABLE"};
+const TextScan::NeedleSet TableClose{u"</table>", u"</Table>", u"</TABLE>"};
+const TextScan::NeedleSet RowOpen{u"<tr", u"<Tr", u"<TR"};
+const TextScan::NeedleSet RowClose{u"</tr>", u"</Tr>", u"</TR>"};
+const TextScan::NeedleSet CellOpen{u"<td", u"<Td", u"<TD", u"<TH", u"<Th"};
+const TextScan::NeedleSet CellClose{u"</td>", u"</Td>", u"</TD>", u"</TH>", u"</Th>"};
+
+qsizetype FindTag(QStringView text, qsizetype from, const TextScan::NeedleSet& spellings)
+{
+    return spellings.FindIn(text, from);
 }
 
 // The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
@@ -51,10 +64,10 @@ std::optional<QString> RowLine(QStringView row)
     qsizetype pos = 0;
     int cell = 0;
     for (qsizetype steps = 0; steps <= row.size(); ++steps) {
-        const qsizetype td = TextScan::Find(row, u"<td", pos);
+        const qsizetype td = FindTag(row, pos, CellOpen);
         if (td < 0)
             break;
-        const qsizetype tdEnd = TextScan::Find(row, u"</td>", td);
+        const qsizetype tdEnd = FindTag(row, td, CellClose);
         if (tdEnd < 0)
             return std::nullopt;
         const QStringView text = row.mid(td, tdEnd - td);
@@ -82,23 +95,23 @@ QStringList NewsHeadlineLines(const QString& page)
     QStringList lines;
     const QString text = PrepareNewsPage(page);
     const qsizetype recent = TextScan::Find(text, u"Recent News");
-    const qsizetype first = TextScan::Find(text, u"<table", recent + 1);
+    const qsizetype first = FindTag(text, recent + 1, TableOpen);
     if (first < 0)
         return lines;
-    const qsizetype second = TextScan::Find(text, u"<table", first + 1);
+    const qsizetype second = FindTag(text, first + 1, TableOpen);
     if (second < 0)
         return lines;
-    const qsizetype end = TextScan::Find(text, u"</table>", second);
+    const qsizetype end = FindTag(text, second, TableClose);
     if (end < 0)
         return lines;
     const QStringView table = QStringView(text).mid(second, end - second);
 
     qsizetype pos = 0;
     for (qsizetype steps = 0; steps <= table.size(); ++steps) {
-        const qsizetype tr = TextScan::Find(table, u"<tr", pos);
+        const qsizetype tr = FindTag(table, pos, RowOpen);
         if (tr < 0)
             break;
-        const qsizetype trEnd = TextScan::Find(table, u"</tr>", tr);
+        const qsizetype trEnd = FindTag(table, tr, RowClose);
         if (trEnd < 0)
             break;
         std::optional<QString> line = RowLine(table.mid(tr, trEnd - tr));

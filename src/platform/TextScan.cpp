@@ -526,6 +526,17 @@ void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count)
         firstLetters[c >> 6] |= quint64(1) << (c & 63);
         shortest = std::min(shortest, pairs[i].from.size());
     }
+    constexpr qsizetype MaxNameLength = 12;
+    struct NameEntry
+    {
+        qsizetype length = 0;
+        bool changed = false;
+        char16_t from[MaxNameLength];
+        char16_t to[MaxNameLength];
+    };
+    constexpr int MaxNames = 16;
+    NameEntry names[MaxNames];
+    int knownCount = 0;
     const qsizetype n = text.size();
     const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
     char16_t* d = nullptr; // the text is detached at its first change only
@@ -541,22 +552,50 @@ void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count)
             k = e - 1;
             continue;
         }
-        // Each pair over the whole name in turn, as a replace-all of the name alone would.
-        for (qsizetype i = 0; i < count; ++i) {
-            const qsizetype m = pairs[i].from.size();
-            const char16_t* from = pairs[i].from.utf16();
-            for (qsizetype p = s; p + m <= e;) {
-                if (h[p] != from[0] || !SameChars(h + p, from, m)) {
-                    ++p;
-                    continue;
+        const qsizetype len = e - s;
+        // Pages repeat a handful of names: each is respelled once and remembered.
+        NameEntry* known = nullptr;
+        if (len <= MaxNameLength)
+            for (int i = 0; i < knownCount && !known; ++i)
+                if (names[i].length == len && SameChars(names[i].from, h + s, len))
+                    known = &names[i];
+        if (!known) {
+            QVarLengthArray<char16_t, 16> name(len);
+            CopyChars(name.data(), h + s, len);
+            // Each pair over the whole name in turn, as a replace-all of the name alone would.
+            for (qsizetype i = 0; i < count; ++i) {
+                const qsizetype m = pairs[i].from.size();
+                const char16_t* from = pairs[i].from.utf16();
+                for (qsizetype p = 0; p + m <= len;) {
+                    if (name[p] == from[0] && SameChars(name.data() + p, from, m)) {
+                        CopyChars(name.data() + p, pairs[i].to.utf16(), m);
+                        p += m;
+                    } else {
+                        ++p;
+                    }
                 }
+            }
+            const bool changed = !SameChars(name.data(), h + s, len);
+            if (len <= MaxNameLength && knownCount < MaxNames) {
+                NameEntry& entry = names[knownCount++];
+                entry.length = len;
+                entry.changed = changed;
+                CopyChars(entry.from, h + s, len);
+                CopyChars(entry.to, name.data(), len);
+            }
+            if (changed) {
                 if (!d) {
                     d = reinterpret_cast<char16_t*>(text.data());
                     h = d;
                 }
-                CopyChars(d + p, pairs[i].to.utf16(), m);
-                p += m;
+                CopyChars(d + s, name.data(), len);
             }
+        } else if (known->changed) {
+            if (!d) {
+                d = reinterpret_cast<char16_t*>(text.data());
+                h = d;
+            }
+            CopyChars(d + s, known->to, len);
         }
         k = e - 1;
     }

@@ -22,7 +22,7 @@ void WalkLines(Build& b, const MarketSheet& s, const QString& table)
     FlexGrid* g = b.Grid();
     const bool keepEmpty = s.fill == Fill::LinesKeepColumns;
     QString line;
-    QStringList raw;
+    QList<QStringView> raw;
     WalkViews(
         table, u"<tr", u"</tr>",
         [&](QStringView rowText) {
@@ -30,7 +30,7 @@ void WalkLines(Build& b, const MarketSheet& s, const QString& table)
             raw.clear();
             WalkViews(rowText, u"<td", u"</td>", [&](QStringView cell) {
                 if (s.afterLine)
-                    raw << cell.toString();
+                    raw << cell;
                 const qsizetype at = line.size();
                 AppendCellValue(cell, line);
                 if (keepEmpty || line.size() > at)

@@ -407,7 +407,7 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
         }
         return -1;
     };
-    std::vector<Match> matches;
+    QVarLengthArray<Match, 64> matches;
     qsizetype done = 0; // end of the last match
     const auto found = [&](qsizetype k, qsizetype pair) {
         matches.push_back({k, pair});
@@ -463,21 +463,66 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
 
 } // namespace
 
+namespace {
+
+// The end of the pass that starts at pair `first`: the run of pairs after it that can be
+// applied together with it.
+qsizetype PassEnd(const Pair* pairs, qsizetype count, qsizetype first)
+{
+    if (pairs[first].from.isEmpty())
+        return first + 1;
+    qsizetype last = first + 1;
+    while (last < count && last - first < MaxPassPairs && !pairs[last].from.isEmpty() && Independent(pairs, first, last))
+        ++last;
+    return last;
+}
+
+void ApplyPass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
+{
+    if (pairs[first].from.isEmpty())
+        ReplaceAll(text, pairs[first].from, pairs[first].to);
+    else
+        OnePass(text, pairs, first, last);
+}
+
+} // namespace
+
 void ReplaceChain(QString& text, const Pair* pairs, qsizetype count)
 {
-    qsizetype first = 0;
-    while (first < count) {
-        if (pairs[first].from.isEmpty()) {
-            ReplaceAll(text, pairs[first].from, pairs[first].to);
-            ++first;
-            continue;
-        }
-        qsizetype last = first + 1;
-        while (last < count && last - first < MaxPassPairs && !pairs[last].from.isEmpty()
-               && Independent(pairs, first, last))
-            ++last;
-        OnePass(text, pairs, first, last);
+    for (qsizetype first = 0; first < count;) {
+        const qsizetype last = PassEnd(pairs, count, first);
+        ApplyPass(text, pairs, first, last);
         first = last;
+    }
+}
+
+Chain::Chain(std::initializer_list<Pair> pairs) : Chain(pairs.begin(), qsizetype(pairs.size()))
+{
+}
+
+Chain::Chain(const Pair* pairs, qsizetype count)
+{
+    pairs_.append(pairs, count);
+    // The passes are worked out here, once: tag spellings together, the rest in runs of
+    // pairs that cannot affect one another.
+    for (qsizetype first = 0; first < pairs_.size();) {
+        const bool tags = IsTagSpelling(pairs_[first]);
+        qsizetype runEnd = first + 1;
+        while (runEnd < pairs_.size() && IsTagSpelling(pairs_[runEnd]) == tags)
+            ++runEnd;
+        const qsizetype last = tags ? runEnd : PassEnd(pairs_.constData(), runEnd, first);
+        passes_.append({first, last, tags});
+        first = last;
+    }
+}
+
+void Chain::Apply(QString& text) const
+{
+    for (const Pass& p : passes_) {
+        if (p.tags)
+            ReplaceInTagNames(text, pairs_.constData() + p.first, p.last - p.first);
+        else
+            ApplyPass(text, pairs_.constData(), p.first, p.last);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 
@@ -54,6 +55,26 @@ struct Pair
 // of another or the text an earlier one wrote) are applied together in one pass. The pairs
 // must not point into the text.
 void ReplaceChain(QString& text, const Pair* pairs, qsizetype count);
+
+// A replacement chain fixed in the code, applied as ReplaceChainOnTags does; how its pairs
+// group into passes is decided once, when it is made. The pairs must outlive it.
+class Chain
+{
+public:
+    Chain(std::initializer_list<Pair> pairs);
+    Chain(const Pair* pairs, qsizetype count);
+    void Apply(QString& text) const;
+
+private:
+    struct Pass
+    {
+        qsizetype first;
+        qsizetype last;
+        bool tags;
+    };
+    QVarLengthArray<Pair, 16> pairs_;
+    QVarLengthArray<Pass, 16> passes_;
+};
 
 // True for a pair that respells a tag name: `from` and `to` of the same length, ASCII
 // letters only, different ("TD" to "td", "TH" to "td", "TABLE" to "table").

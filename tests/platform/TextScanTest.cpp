@@ -28,6 +28,15 @@ QString OnePass(QString text, const std::vector<std::pair<QString, QString>>& ch
     return text;
 }
 
+QString OnTags(QString text, const std::vector<std::pair<QString, QString>>& chain)
+{
+    std::vector<TextScan::Pair> pairs;
+    for (const auto& [from, to] : chain)
+        pairs.push_back({from, to});
+    TextScan::ReplaceChainOnTags(text, pairs.data(), qsizetype(pairs.size()));
+    return text;
+}
+
 QString Visible(const QString& cell, bool amp)
 {
     QString out(cell.size(), Qt::Uninitialized);
@@ -120,6 +129,13 @@ TEST(TextScan, ChainsGiveTheStepByStepResult)
             if (round % 3 == 0)
                 text += "<th colspan=5>x</font></font>TD - <i>Table";
             ASSERT_EQ(OnePass(text, chain), Sequential(text, chain)) << text.toStdString();
+            // A chain made once gives what the chain applied on the spot gives.
+            std::vector<TextScan::Pair> pairs;
+            for (const auto& [from, to] : chain)
+                pairs.push_back({from, to});
+            QString once = text;
+            TextScan::Chain(pairs.data(), qsizetype(pairs.size())).Apply(once);
+            ASSERT_EQ(once, OnTags(text, chain)) << text.toStdString();
         }
 }
 
@@ -163,15 +179,6 @@ QString NamesOnly(const QString& text, const std::vector<std::pair<QString, QStr
         k = e;
     }
     return out;
-}
-
-QString OnTags(QString text, const std::vector<std::pair<QString, QString>>& chain)
-{
-    std::vector<TextScan::Pair> pairs;
-    for (const auto& [from, to] : chain)
-        pairs.push_back({from, to});
-    TextScan::ReplaceChainOnTags(text, pairs.data(), qsizetype(pairs.size()));
-    return text;
 }
 
 } // namespace

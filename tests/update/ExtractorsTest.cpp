@@ -33,6 +33,13 @@ TEST_F(ExtractorsTest, QuoteCellsFillTheirFields)
     EXPECT_EQ(r.Volume, QStringLiteral("1,234,500"));
     EXPECT_EQ(r.Low52, QStringLiteral("kept"));
     EXPECT_EQ(r.Symbol, QStringLiteral("ACME"));
+
+    // A name in capitals keeps its letters; its cell tag is read in any known spelling.
+    StockRecord caps;
+    EXPECT_EQ(ParseQuoteText(QStringLiteral("<!-- SECTION: single stock quote --><TD>THE THEORY TDS</TD>"
+                                            "!--END: of insert"),
+                             caps),
+              QStringLiteral("THE THEORY TDS"));
 }
 
 TEST_F(ExtractorsTest, QuotePagesWithoutTheSectionStoreNothing)

@@ -45,32 +45,43 @@ QString PrepareNewsPage(const QString& page)
 const TextScan::NeedleSet TableOpen{u"<table", u"<Table", u"<TABLE"};
 const TextScan::NeedleSet TableClose{u"</table>", u"</Table>", u"</TABLE>"};
 const TextScan::NeedleSet RowOpen{u"<tr", u"<Tr", u"<TR"};
-const TextScan::NeedleSet RowClose{u"</tr>", u"</Tr>", u"</TR>"};
-const TextScan::NeedleSet CellOpen{u"<td", u"<Td", u"<TD", u"<TH", u"<Th"};
-const TextScan::NeedleSet CellClose{u"</td>", u"</Td>", u"</TD>", u"</TH>", u"</Th>"};
+// A row is read in one pass: each search stops at the row's end as well.
+const TextScan::NeedleSet CellOrRowEnd{u"<td", u"<Td", u"<TD", u"<TH", u"<Th", u"</tr>", u"</Tr>", u"</TR>"};
+const TextScan::NeedleSet CellEndOrRowEnd{u"</td>", u"</Td>", u"</TD>", u"</TH>", u"</Th>",
+                                          u"</tr>", u"</Tr>", u"</TR>"};
 
 qsizetype FindTag(QStringView text, qsizetype from, const TextScan::NeedleSet& spellings)
 {
     return spellings.FindIn(text, from);
 }
 
-// The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
-// closed.
-std::optional<QString> RowLine(QStringView row)
+// True when the tag found at `at` by one of the sets above is the row's end.
+bool IsRowEnd(QStringView text, qsizetype at)
 {
-    QString out;
-    out.reserve(row.size() + 8); // the visible text is never longer than the row
+    return text[at + 1] == u'/' && (text[at + 3] == u'r' || text[at + 3] == u'R');
+}
+
+// The headline line of the table row that opens at `tr` ("\"", its cells' texts, ";\""),
+// written into `out`. Returns where the row ends ("</tr>"), or -1 when the row, or one of
+// its cells within it, is not closed.
+qsizetype RowLine(QStringView table, qsizetype tr, QString& out)
+{
+    out.truncate(0);
     out += QLatin1Char('"');
-    qsizetype pos = 0;
+    qsizetype pos = tr;
     int cell = 0;
-    for (qsizetype steps = 0; steps <= row.size(); ++steps) {
-        const qsizetype td = FindTag(row, pos, CellOpen);
+    for (qsizetype steps = 0; steps <= table.size(); ++steps) {
+        const qsizetype td = FindTag(table, pos, CellOrRowEnd);
         if (td < 0)
-            break;
-        const qsizetype tdEnd = FindTag(row, td, CellClose);
-        if (tdEnd < 0)
-            return std::nullopt;
-        const QStringView text = row.mid(td, tdEnd - td);
+            return -1;
+        if (IsRowEnd(table, td)) {
+            out += QLatin1String(";\"");
+            return td;
+        }
+        const qsizetype tdEnd = FindTag(table, td, CellEndOrRowEnd);
+        if (tdEnd < 0 || IsRowEnd(table, tdEnd))
+            return -1;
+        const QStringView text = table.mid(td, tdEnd - td);
         if (cell == 4) {
             const QString link = LinkAddress(text);
             if (!link.isEmpty()) {
@@ -84,8 +95,7 @@ std::optional<QString> RowLine(QStringView row)
         ++cell;
         pos = tdEnd;
     }
-    out += QLatin1String(";\"");
-    return out;
+    return -1;
 }
 
 } // namespace
@@ -106,18 +116,17 @@ QStringList NewsHeadlineLines(const QString& page)
         return lines;
     const QStringView table = QStringView(text).mid(second, end - second);
 
+    // Every line is built in the one buffer and kept as a string of its own size.
+    QString line;
     qsizetype pos = 0;
     for (qsizetype steps = 0; steps <= table.size(); ++steps) {
         const qsizetype tr = FindTag(table, pos, RowOpen);
         if (tr < 0)
             break;
-        const qsizetype trEnd = FindTag(table, tr, RowClose);
+        const qsizetype trEnd = RowLine(table, tr, line);
         if (trEnd < 0)
             break;
-        std::optional<QString> line = RowLine(table.mid(tr, trEnd - tr));
-        if (!line)
-            break;
-        lines.append(std::move(*line));
+        lines.append(QString(line.constData(), line.size()));
         pos = trEnd;
     }
     return lines;

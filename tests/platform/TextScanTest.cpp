@@ -207,3 +207,32 @@ TEST(TextScan, TagSpellingsChangeTagNamesAndNothingAReaderSees)
         ASSERT_EQ(text, copy);
     }
 }
+
+TEST(TextScan, NeedleSetFindsTheFirstOfItsNeedles)
+{
+    const std::vector<std::vector<QString>> sets = {
+        {"<td", "<Td", "<TD", "<TH", "<Th", "</tr>", "</Tr>", "</TR>"},
+        {"</td>", "</TD>", "</tr>"},
+        {"ab", "abc", "b"},
+        {"x"},
+    };
+    QRandomGenerator rng(23);
+    for (const auto& set : sets) {
+        std::vector<QStringView> views(set.begin(), set.end());
+        TextScan::NeedleSet needles = views.size() == 8
+            ? TextScan::NeedleSet{views[0], views[1], views[2], views[3], views[4], views[5], views[6], views[7]}
+            : views.size() == 3 ? TextScan::NeedleSet{views[0], views[1], views[2]}
+                                : TextScan::NeedleSet{views[0]};
+        for (int round = 0; round < 400; ++round) {
+            const QString hay = RandomText(rng, QStringLiteral("<>/tTdDrRhHabcx "), int(rng.bounded(0, 50)));
+            const qsizetype from = qsizetype(rng.bounded(-2, 52));
+            qsizetype expected = -1;
+            for (const QString& n : set) {
+                const qsizetype at = hay.indexOf(n, std::max<qsizetype>(from, 0));
+                if (at >= 0 && (expected < 0 || at < expected))
+                    expected = at;
+            }
+            ASSERT_EQ(needles.FindIn(hay, from), expected) << hay.toStdString() << " from " << from;
+        }
+    }
+}

@@ -3,7 +3,9 @@
 // The medians and their ratio are kept as counters and printed again at the end of the run.
 // Work done in this thread alone is timed by the thread's CPU clock, so other programs on a
 // shared machine do not decide the ratio; work that waits on another thread or process (a
-// fetch) is timed by the wall clock.
+// fetch) is timed by the wall clock. Between the sides, outside the timed span, the heap's
+// freed small blocks are merged: otherwise the first large allocation of one side pays for
+// merging the many small blocks the other side freed.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include <time.h>
+
+#include <cstdlib>
 
 namespace Bench {
 
@@ -69,6 +73,16 @@ inline double Median(std::vector<double> v)
 
 enum class Timing { ThreadCpu, Wall };
 
+// Tidies the heap between timed spans (see the file's head).
+inline void TidyHeap()
+{
+    // A request above the small sizes makes glibc merge the freed small blocks first;
+    // unlike malloc_trim it gives no memory back, so no side pays page faults for it.
+    void* block = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
 inline double Seconds(Timing timing)
 {
     if (timing == Timing::Wall)
@@ -106,6 +120,9 @@ void Alternate(benchmark::State& state, const std::string& name, const std::stri
             else
                 benchmark::DoNotOptimize(baseline());
             (runOurs ? a : b).push_back(Seconds(timing) - t0);
+            state.PauseTiming();
+            TidyHeap();
+            state.ResumeTiming();
         }
         oursFirst = !oursFirst;
     }

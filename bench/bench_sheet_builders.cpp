@@ -215,11 +215,15 @@ void BM_Fresh_vs_warm(benchmark::State& state, const Builder& b)
                 freshTimes.push_back(Bench::Seconds(Bench::Timing::ThreadCpu) - t0);
                 state.PauseTiming();
                 fresh.reset();
+                Bench::TidyHeap();
                 state.ResumeTiming();
             } else {
                 const double t0 = Bench::Seconds(Bench::Timing::ThreadCpu);
                 BuildInto(*warm, b.build);
                 warmTimes.push_back(Bench::Seconds(Bench::Timing::ThreadCpu) - t0);
+                state.PauseTiming();
+                Bench::TidyHeap();
+                state.ResumeTiming();
             }
         }
         freshFirst = !freshFirst;

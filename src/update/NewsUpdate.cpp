@@ -20,15 +20,17 @@ namespace {
 
 // The html part of the page as the extractor reads it: lines joined, blanks thinned, the
 // source after a dash made a cell of its own. Headline words keep their letters.
-QString PrepareNewsPage(const QString& page)
+QString PrepareNewsPage(QString text)
 {
-    const qsizetype from = TextScan::FindNoCase(page, u"<html>");
+    const qsizetype from = TextScan::FindNoCase(text, u"<html>");
     if (from < 0)
         return QString();
-    const qsizetype to = TextScan::FindNoCase(page, u"</html>", from);
+    const qsizetype to = TextScan::FindNoCase(text, u"</html>", from);
     if (to < 0)
         return QString();
-    QString text = page.mid(from, to - from);
+    // Cut in place: a page handed over is not copied.
+    text.truncate(to);
+    text.remove(0, from);
     TextScan::RemoveChars(text, u'\t', u'\n');
     static const TextScan::Pair chain[] = {
         {u"  ", u""},
@@ -100,10 +102,10 @@ qsizetype RowLine(QStringView table, qsizetype tr, QString& out)
 
 } // namespace
 
-QStringList NewsHeadlineLines(const QString& page)
+QStringList NewsHeadlineLines(QString page)
 {
     QStringList lines;
-    const QString text = PrepareNewsPage(page);
+    const QString text = PrepareNewsPage(std::move(page));
     const qsizetype recent = TextScan::Find(text, u"Recent News");
     const qsizetype first = FindTag(text, recent + 1, TableOpen);
     if (first < 0)

@@ -1,5 +1,6 @@
 // What every sheet benchmark's main sets up before the runs: an offscreen QApplication
-// (unless a platform is chosen) and a throw-away program folder with an empty page cache.
+// (unless a platform is chosen) and a throw-away program folder with an empty page cache;
+// and the grids a build can be timed into (fresh and shown, or without a view).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -8,7 +9,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <memory>
+
+#include "../tests/sheets/stock/FakeSheetHost.h"
+#include "core/MainHost.h"
 #include "core/SharedState.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/AppPath.h"
 #include "stocks/StockRecords.h"
 
@@ -55,5 +61,41 @@ inline void OneTestStock()
     StockCount = 1;
     CurrentSymbol = QStringLiteral("TST");
 }
+
+// A new grid, shown at a Zoom window's size and painted once, as a Zoom window gives its
+// first build: nothing of a sheet has ever been sized in it.
+inline std::unique_ptr<FlexGrid> FreshGrid()
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->resize(600, 400);
+    grid->show();
+    QApplication::processEvents();
+    return grid;
+}
+
+// A grid without a view: a build into it is the builder's work and the store's alone.
+inline std::unique_ptr<FlexGrid> ModelOnlyGrid()
+{
+    return std::make_unique<FlexGrid>(nullptr, FlexGrid::ModelOnly);
+}
+
+// The main window the builders draw into (it becomes the program's host while it lives),
+// with its grid swappable: Into(grid) sends the following builds to that grid, Into(nullptr)
+// back to the host's own grid.
+class GridHost : public FakeSheetHost
+{
+public:
+    GridHost() { SetHost(this); }
+    ~GridHost() override
+    {
+        if (::Host() == this)
+            SetHost(nullptr);
+    }
+    void Into(FlexGrid* target) { m_target = target; }
+    FlexGrid* FG() override { return m_target ? m_target : &grid; }
+
+private:
+    FlexGrid* m_target = nullptr;
+};
 
 } // namespace Bench

@@ -1,14 +1,21 @@
-// Fills a 5,000 x 20 grid through TextMatrix (painting off, as the sheet builders do) beside
-// filling a plain QStandardItemModel shown in a QTableView of the same size in the same run;
-// prints the time ratio.
+// Fills a shown 5,000 x 20 grid as a sheet builder does (drawing off: texts, a taller row in
+// ten, column widths and alignments, drawing on, one paint) beside a minimal table model
+// doing the same on a table view of the same size: filled, reset once, sized with the
+// view's drawing off. Both sides alternate and must show the same texts and sizes.
+// The first build into a fresh grid (as a new Zoom window makes) is timed too, without a
+// warm-up, against the warm build of the same grid.
+#include "BenchApp.h"
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QStandardItemModel>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/controls/FlexGrid.h"
 
@@ -16,77 +23,173 @@ namespace {
 
 constexpr int Rows = 5000;
 constexpr int Cols = 20;
-double g_gridSeconds = 0;
-double g_modelSeconds = 0;
-int g_gridRuns = 0;
-int g_modelRuns = 0;
+constexpr int TallRowTwips = 480;
+constexpr int ColTwips = 1200;
 
 QString CellText(int r, int c)
 {
     return QString::number(r * 31 + c * 7) + QStringLiteral(".25");
 }
 
-void BM_FlexGridTextMatrix(benchmark::State& state)
+bool TallRow(int r)
+{
+    return r % 10 == 1;
+}
+
+// The builder's way: drawing off, cleared, sized, filled, drawing on, painted.
+void FillGrid(FlexGrid& grid)
+{
+    grid.setRedraw(false);
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(Cols);
+    grid.setRows(Rows);
+    for (int r = 0; r < Rows; ++r) {
+        for (int c = 0; c < Cols; ++c)
+            grid.setTextMatrix(r, c, CellText(r, c));
+        if (TallRow(r))
+            grid.setRowHeight(r, TallRowTwips);
+    }
+    for (int c = 0; c < Cols; ++c) {
+        grid.setColWidth(c, ColTwips);
+        grid.setColAlignment(c, 7);
+    }
+    grid.setRedraw(true);
+    QApplication::processEvents();
+}
+
+// The least a table model can be: a vector of texts and one alignment per column.
+class MinimalModel : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return m_texts[qsizetype(index.row()) * m_cols + index.column()];
+        if (role == Qt::TextAlignmentRole)
+            return int(m_align[index.column()]);
+        return {};
+    }
+    void Fill()
+    {
+        beginResetModel();
+        m_rows = Rows;
+        m_cols = Cols;
+        m_texts.clear();
+        m_texts.resize(qsizetype(Rows) * Cols);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c)
+                m_texts[qsizetype(r) * Cols + c] = CellText(r, c);
+        m_align.fill(Qt::AlignRight | Qt::AlignVCenter, Cols);
+        endResetModel();
+    }
+    QString Text(int r, int c) const { return m_texts[qsizetype(r) * m_cols + c]; }
+
+private:
+    int m_rows = 0, m_cols = 0;
+    QVector<QString> m_texts;
+    QVector<Qt::Alignment> m_align;
+};
+
+struct Baseline
+{
+    Baseline()
+    {
+        view.setModel(&model);
+        // The grid's default sizes: rows of 240 twips, columns of 960.
+        view.verticalHeader()->setMinimumSectionSize(1);
+        view.verticalHeader()->setDefaultSectionSize(16);
+        view.horizontalHeader()->setDefaultSectionSize(64);
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+    }
+    void Fill()
+    {
+        view.setUpdatesEnabled(false);
+        model.Fill();
+        for (int c = 0; c < Cols; ++c)
+            view.setColumnWidth(c, ColTwips / 15);
+        for (int r = 0; r < Rows; ++r)
+            if (TallRow(r))
+                view.setRowHeight(r, TallRowTwips / 15);
+        view.setUpdatesEnabled(true);
+        QApplication::processEvents();
+    }
+    MinimalModel model;
+    QTableView view;
+};
+
+// The grid shows what the model view shows: texts, column widths and row heights.
+bool SameResult(const FlexGrid& grid, const Baseline& base)
+{
+    if (grid.Rows() != Rows || grid.Cols() != Cols || base.model.rowCount() != Rows)
+        return false;
+    for (int r = 0; r < Rows; ++r) {
+        for (int c = 0; c < Cols; ++c)
+            if (grid.TextMatrix(r, c) != base.model.Text(r, c))
+                return false;
+        // Row 0 is the grid's fixed row, drawn in its band.
+        if (r > 0 && grid.rowHeight(r) != base.view.rowHeight(r)) {
+            std::fprintf(stderr, "row %d: %d against %d\n", r, grid.rowHeight(r), base.view.rowHeight(r));
+            return false;
+        }
+    }
+    for (int c = 1; c < Cols; ++c)
+        if (grid.columnWidth(c) != base.view.columnWidth(c))
+            return false;
+    return true;
+}
+
+// Each sample a new shown grid, built once (the first build of a Zoom window), beside the
+// next build into the same grid.
+void BM_FreshGridFill(benchmark::State& state)
+{
+    std::vector<double> fresh, warm;
+    bool same = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<FlexGrid> grid = Bench::FreshGrid();
+        state.ResumeTiming();
+        double t0 = Bench::Seconds(Bench::Timing::ThreadCpu);
+        FillGrid(*grid);
+        fresh.push_back(Bench::Seconds(Bench::Timing::ThreadCpu) - t0);
+        t0 = Bench::Seconds(Bench::Timing::ThreadCpu);
+        FillGrid(*grid);
+        warm.push_back(Bench::Seconds(Bench::Timing::ThreadCpu) - t0);
+        same = same && grid->rowHeight(1) == TallRowTwips / 15 && grid->rowHeight(2) == grid->rowHeight(Rows - 1);
+    }
+    // The first build of the whole run, before any other, is the first sample.
+    std::printf("first build of the run into a fresh grid: %.1f ms\n", fresh.front() * 1e3);
+    const double f = Bench::Median(fresh), w = Bench::Median(warm);
+    Bench::Ratios().push_back({"first build into a fresh grid", f, w, "warm build", 1.0 / 1.3});
+    Bench::SameResult(state, same, "fresh grid sizes");
+}
+BENCHMARK(BM_FreshGridFill)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+
+void BM_GridFill(benchmark::State& state)
 {
     FlexGrid grid;
     grid.resize(800, 600);
     grid.show();
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        grid.setRedraw(false);
-        grid.Clear();
-        grid.setRows(Rows);
-        grid.setCols(Cols);
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Cols; ++c)
-                grid.setTextMatrix(r, c, CellText(r, c));
-        grid.setRedraw(true);
-        QApplication::processEvents();
-        g_gridSeconds += clock.nsecsElapsed() / 1e9;
-        ++g_gridRuns;
-        grid.setRows(2);
-    }
+    QApplication::processEvents();
+    Baseline base;
+    Bench::Alternate(state, "grid fill 5,000 x 20", "minimal table model", 1.0,
+                     [&] { FillGrid(grid); return grid.Rows(); },
+                     [&] { base.Fill(); return base.model.rowCount(); });
+    Bench::SameResult(state, SameResult(grid, base), "grid fill 5,000 x 20");
 }
-BENCHMARK(BM_FlexGridTextMatrix)->Unit(benchmark::kMillisecond);
-
-void BM_StandardItemModel(benchmark::State& state)
-{
-    QStandardItemModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(800, 600);
-    view.show();
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        model.clear();
-        model.setRowCount(Rows);
-        model.setColumnCount(Cols);
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Cols; ++c)
-                model.setItem(r, c, new QStandardItem(CellText(r, c)));
-        QApplication::processEvents();
-        g_modelSeconds += clock.nsecsElapsed() / 1e9;
-        ++g_modelRuns;
-    }
-}
-BENCHMARK(BM_StandardItemModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFill)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_gridRuns && g_modelRuns) {
-        const double grid = g_gridSeconds / g_gridRuns, model = g_modelSeconds / g_modelRuns;
-        std::printf("5000 x 20 fill: FlexGrid %.1f ms, QStandardItemModel %.1f ms, ratio %.2f\n", grid * 1e3,
-                    model * 1e3, grid / model);
-    }
+    Bench::App app(argc, argv);
+    Bench::App::Run(argc, argv);
+    Bench::PrintRatios();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Runs every market-sheet builder and the U.S. market page parser on arbitrary page bytes,
-// into the main grid and into Zoom windows. The first byte picks zoom or not and feeds the
-// index arguments.
+// into the main grid (without a view) and, now and then, into Zoom windows. The first byte
+// feeds the index arguments.
 #include "FuzzHome.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/FundTable.h"
 #include "core/SharedState.h"
 #include "gridview/frmZoom.h"
@@ -29,7 +28,7 @@ namespace {
 // statics may already be gone.
 QApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
-FakeSheetHost* g_host = nullptr;
+ModelOnlyHost* g_host = nullptr;
 
 const char* const Pages[] = {CacheName::UpDown, CacheName::Surprises, CacheName::Winners, CacheName::Losers,
                              CacheName::OptSum, CacheName::FMS_Today, CacheName::FMS_Week, CacheName::FMS_Next,
@@ -57,7 +56,7 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     g_dir = StartFuzzHome(argc, argv, g_app);
-    g_host = new FakeSheetHost();
+    g_host = new ModelOnlyHost();
     SetHost(g_host);
     // Fonts are loaded once, on first use, by the system's font library, which keeps them:
     // load them here so that no input is blamed for it.
@@ -94,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const bool zoom = data[0] & 1;
+    const bool zoom = ZoomRoad(data, size);
     const qint16 index = qint16((data[0] >> 1) % 7) - 1; // -1 .. 5
     const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     for (const char* name : Pages)

@@ -1,5 +1,5 @@
 // Runs every per-stock sheet builder, and the profile tool tip, on arbitrary page bytes,
-// into the main grid and into Zoom windows.
+// into the main grid (without a view) and, now and then, into Zoom windows.
 #include "FuzzHome.h"
 
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/SharedState.h"
 #include "gridview/frmZoom.h"
 #include "platform/AppPath.h"
@@ -26,7 +25,7 @@ namespace {
 // statics may already be gone.
 QApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
-FakeSheetHost* g_host = nullptr;
+ModelOnlyHost* g_host = nullptr;
 
 const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix::EE, CacheSuffix::IT,
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Stocks[0].Symbol = QStringLiteral("TST");
     Stocks[0].Name = QStringLiteral("Test Corp");
     StockCount = 1;
-    g_host = new FakeSheetHost();
+    g_host = new ModelOnlyHost();
     SetHost(g_host);
     return 0;
 }
@@ -54,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    // A Zoom window is a shown top-level window: its set-up and first paint cost far more
-    // than the builders, so one input in 64 takes that road and the others use the one
-    // main grid made at start.
-    const bool zoom = (data[0] & 0x3F) == 0;
+    // The others build into the main grid, which has no view.
+    const bool zoom = ZoomRoad(data, size);
     const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     for (const char* suffix : Suffixes) {
         QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));

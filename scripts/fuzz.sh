@@ -8,8 +8,14 @@ cmake --build --preset fuzz
 SECS="${FUZZ_SECONDS:-120}"
 # The font libraries' one-time caches are not leaks of ours.
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Recording a full call stack for every allocation takes half the time of a run (the page
+# readers allocate a lot): one frame is kept. Every error is still caught; to see where a
+# finding's memory came from, run its input again with ASAN_OPTIONS=malloc_context_size=30.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=1}"
 for t in build/fuzz/fuzz/fuzz_*; do
   [ -x "$t" ] || continue
   echo "== $t (${SECS}s)"
-  "$t" -max_total_time="$SECS" -print_final_stats=0 2>&1 | tail -2
+  # One core each; the rate is the figure the targets are held to (>= 1,000 inputs a second).
+  "$t" -max_total_time="$SECS" -print_final_stats=1 2>&1 \
+    | grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" || true
 done

@@ -1,32 +1,26 @@
 // Writes the recommendation bar's pictures into the program folder.
 #include "reports/SummaryPictures.h"
 
-#include "core/ui/ProgramImages.h"
 #include "platform/AppPath.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QSaveFile>
 
 void EnsureSummaryPictures()
 {
-    static const struct
-    {
-        const char* file;
-        const char* resource;
-    } pictures[] = {{"bar.jpg", "SUMBAR"}, {"gmb.jpg", "SUMGMB"}};
-    for (const auto& p : pictures) {
-        const QString path = AppFile(QString::fromLatin1(p.file));
+    // The JPEG files ship ready-made (the program's bar drawings, encoded once at quality
+    // 90): copied as they are, no image coder is loaded into the program to write them.
+    Q_INIT_RESOURCE(reports);
+    for (const char* name : {"bar.jpg", "gmb.jpg"}) {
+        const QString path = AppFile(QString::fromLatin1(name));
         if (QFileInfo::exists(path))
             continue;
-        // Read as an image, not a pixmap, so that no window system is needed.
-        if (!HasResPicture(QString::fromLatin1(p.resource)))
-            continue;
-        const QImage image(QStringLiteral(":/brix/images/") + QLatin1String(p.resource) + QStringLiteral(".png"));
-        if (image.isNull())
+        QFile picture(QStringLiteral(":/reports/") + QLatin1String(name));
+        if (!picture.open(QIODevice::ReadOnly))
             continue;
         QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly) && image.save(&out, "JPG", 90))
+        if (out.open(QIODevice::WriteOnly) && out.write(picture.readAll()) == picture.size())
             out.commit();
         else
             out.cancelWriting();

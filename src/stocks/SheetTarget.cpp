@@ -55,6 +55,7 @@ void PrepareSheetGrid(FlexGrid *grid, const QStringList &headers, int cols, cons
     grid->Clear();
     grid->setRows(2);
     grid->setCols(cols);
+    grid->setRowHeight(0, -1); // not the height of the sheet shown before
     grid->setRowHeight(1, 0);
     SetColumnAlignments(grid, alignments);
     grid->setBackColor(0xFFFFFF);

@@ -1,8 +1,11 @@
-// The data grid driven offscreen: members and errors, Clip, Sort, AddItem, ColPosition, events.
+// The data grid driven offscreen: members and errors, Clip, Sort, AddItem, ColPosition, events,
+// the view held back while drawing is off, and the grid without a view.
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridDelegate.h"
+#include "platform/controls/WindowUpdateLock.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -428,4 +431,154 @@ TEST(FlexGrid, ACellShowsOneLineUnlessItsTextBreaksLines)
     EXPECT_GE(g.rowHeight(1), 3 * line);
     EXPECT_EQ(InkBands(g, 1, 1, QSize(100, g.rowHeight(1))), 3);
     EXPECT_EQ(g.RowHeight(1), line * 15) << "the set height reads back unchanged";
+}
+
+namespace {
+
+// A sheet built the way the builders build one: rows added, moved and dropped, fixed rows,
+// heights (hidden, taller, a text that breaks lines), widths, alignments, a sort, a scroll.
+void BuildSheet(FlexGrid& g)
+{
+    g.Clear();
+    g.setRows(2);
+    g.setCols(4);
+    g.setRowHeight(1, 0);
+    for (int r = 0; r < 60; ++r)
+        g.AddItem(QStringLiteral("%1\tname %1\t%2\t").arg(r).arg(r * 7 % 13));
+    g.AddItem(QStringLiteral("inserted\tx"), 5);
+    g.RemoveItem(9);
+    g.setRowHeight(3, 480);
+    g.setRowHeight(20, 0);
+    g.setTextMatrix(12, 3, QStringLiteral("First line.\r\nSecond line.\r\nThird."));
+    g.setRowHeight(30, 600);
+    g.setColWidth(1, 2400);
+    g.setColWidth(2, 0);
+    g.setColWidth(3, 900);
+    for (int c = 0; c < 4; ++c)
+        g.setColAlignment(c, c % 2 ? 1 : 7);
+    g.setRow(2);
+    g.setCol(2);
+    g.setSort(3); // rows move with their heights
+    g.setRows(50);
+    g.setTopRow(25);
+}
+
+// What the view shows of the rows and columns.
+std::vector<std::string> ViewState(const FlexGrid& g)
+{
+    QStringList out;
+    out << QStringLiteral("model %1 x %2").arg(g.model()->rowCount()).arg(g.model()->columnCount());
+    for (int r = 0; r < g.Rows(); ++r)
+        out << QStringLiteral("row %1 %2 %3 %4").arg(r).arg(g.isRowHidden(r)).arg(g.rowHeight(r)).arg(g.TextMatrix(r, 0));
+    for (int c = 0; c < g.Cols(); ++c)
+        out << QStringLiteral("col %1 %2 %3").arg(c).arg(g.isColumnHidden(c)).arg(g.columnWidth(c));
+    out << QStringLiteral("top %1").arg(g.TopRow());
+    std::vector<std::string> lines;
+    for (const QString& line : out)
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+} // namespace
+
+// Drawing off, the view hears nothing while the sheet is built and ends exactly as a view
+// told of every step does; one removal and one insertion of rows, not one per row.
+TEST(FlexGrid, AHeldViewIsToldOnceAndEndsAsATolderOne)
+{
+    FlexGrid told, held;
+    for (FlexGrid* g : {&told, &held}) {
+        Fill(*g, 30, 3);
+        g->resize(400, 300);
+        g->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&held));
+    BuildSheet(told);
+
+    QSignalSpy inserted(held.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(held.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(held.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resized(held.verticalHeader(), &QHeaderView::sectionResized);
+    held.setRedraw(false);
+    BuildSheet(held);
+    EXPECT_EQ(inserted.count() + removed.count() + changed.count() + resized.count(), 0);
+    EXPECT_EQ(held.Rows(), 50) << "the store answers while the view waits";
+    EXPECT_EQ(held.TopRow(), 25);
+    held.setRedraw(true);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_LE(removed.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(ViewState(held), ViewState(told));
+}
+
+// A window lock over the grid's window holds the view the same way, until it is released.
+TEST(FlexGrid, AWindowLockHoldsTheViewUntilReleased)
+{
+    QWidget window;
+    auto* g = new FlexGrid(&window);
+    FlexGrid told;
+    for (FlexGrid* grid : {g, &told}) {
+        Fill(*grid, 10, 3);
+        grid->resize(400, 300);
+    }
+    window.show();
+    told.show();
+    BuildSheet(told);
+    QSignalSpy inserted(g->model(), &QAbstractItemModel::rowsInserted);
+    {
+        WindowUpdateLock lock(&window);
+        BuildSheet(*g);
+        EXPECT_EQ(inserted.count(), 0);
+        g->setRedraw(true); // drawing on inside the lock: still held
+        EXPECT_EQ(inserted.count(), 0);
+    }
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(ViewState(*g), ViewState(told));
+}
+
+// A grid without a view keeps the same store: texts, heights, widths, sort, scroll asked.
+TEST(FlexGrid, AModelOnlyGridKeepsWhatAViewedOneKeeps)
+{
+    FlexGrid viewed, alone(nullptr, FlexGrid::ModelOnly);
+    ASSERT_TRUE(alone.IsModelOnly());
+    QSignalSpy told(alone.model(), &QAbstractItemModel::rowsInserted);
+    for (FlexGrid* g : {&viewed, &alone}) {
+        Fill(*g, 5, 5);
+        BuildSheet(*g);
+    }
+    EXPECT_EQ(told.count(), 0);
+    ASSERT_EQ(alone.Rows(), viewed.Rows());
+    for (int r = 0; r < viewed.Rows(); ++r) {
+        EXPECT_EQ(alone.RowHeight(r), viewed.RowHeight(r)) << r;
+        for (int c = 0; c < viewed.Cols(); ++c)
+            EXPECT_EQ(alone.TextMatrix(r, c), viewed.TextMatrix(r, c)) << r << "," << c;
+    }
+    for (int c = 0; c < viewed.Cols(); ++c) {
+        EXPECT_EQ(alone.ColWidth(c), viewed.ColWidth(c));
+        EXPECT_EQ(alone.ColAlignment(c), viewed.ColAlignment(c));
+    }
+    EXPECT_EQ(alone.TopRow(), 25);
+}
+
+// Clear empties every cell, also one written before and read after, and the rows a text
+// with line breaks made taller shrink back to their set height.
+TEST(FlexGrid, ClearEmptiesCellsAndShrinksFittedRows)
+{
+    FlexGrid g;
+    Fill(g, 4, 3);
+    g.show();
+    const int base = g.rowHeight(2);
+    g.setRow(2);
+    g.setCol(1);
+    g.setCellFontBold(true);
+    g.setTextMatrix(2, 2, QStringLiteral("a\r\nb\r\nc"));
+    ASSERT_GT(g.rowHeight(2), base);
+    g.Clear();
+    EXPECT_EQ(g.rowHeight(2), base);
+    EXPECT_EQ(g.TextMatrix(2, 2), QString());
+    EXPECT_FALSE(g.CellFontBold());
+    EXPECT_EQ(g.Clip(), QString());
+    g.setCols(4);
+    g.setTextMatrix(3, 3, QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(3, 3), QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QString());
 }

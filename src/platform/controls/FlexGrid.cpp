@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
+FlexGrid::FlexGrid(QWidget* parent, ViewMode mode) : QTableView(parent), m_modelOnly(mode == ModelOnly)
 {
     m_model = new FlexGridModel(this);
     m_delegate = new FlexGridDelegate(this);
@@ -68,6 +68,10 @@ const FlexCell& FlexGrid::CellAt(int row, int col) const
 {
     checkRow(row);
     checkCol(col);
+    if (m_cellsDropped) {
+        static const FlexCell* const empty = new FlexCell();
+        return *empty;
+    }
     return m_cells[row * m_cols + col];
 }
 
@@ -75,7 +79,26 @@ FlexCell& FlexGrid::cellRef(int row, int col)
 {
     checkRow(row);
     checkCol(col);
+    ensureCells();
     return m_cells[row * m_cols + col];
+}
+
+void FlexGrid::ensureCells()
+{
+    if (!m_cellsDropped)
+        return;
+    m_cellsDropped = false;
+    m_cells.resize(qsizetype(m_rows) * m_cols);
+}
+
+void FlexGrid::noteText(int row, const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch == u'\n' || ch == u'\r') {
+            m_rowBreaks[row] = 1;
+            m_anyBreaks = true;
+            return;
+        }
 }
 
 bool FlexGrid::IsFixed(int row, int col) const
@@ -90,7 +113,7 @@ void FlexGrid::cellChanged(int row, int col)
 
 void FlexGrid::rangeChanged(int top, int left, int bottom, int right)
 {
-    if (m_redraw) {
+    if (!held()) {
         m_model->cellsChanged(top, left, bottom, right);
         refitRows(top, bottom);
         if (top < m_fixedRows)
@@ -128,17 +151,26 @@ void FlexGrid::setRows(int rows)
         return;
     const bool grow = rows > m_rows;
     const int first = grow ? m_rows : rows, last = grow ? rows - 1 : m_rows - 1;
-    m_model->beginRows(first, last, grow);
+    const bool tell = !held();
+    if (tell)
+        m_model->beginRows(first, last, grow);
+    else
+        m_lowRows = std::min(m_lowRows, first);
     m_rows = rows;
-    m_cells.resize(qsizetype(m_rows) * m_cols);
+    if (!m_cellsDropped)
+        m_cells.resize(qsizetype(m_rows) * m_cols);
     m_rowHeight.resize(m_rows, -1);
+    m_rowBreaks.resize(m_rows, 0);
     m_rowData.resize(m_rows);
-    m_model->endRows(grow);
+    if (tell) {
+        m_viewRows = m_lowRows = m_rows;
+        m_model->endRows(grow);
+    }
     if (m_fixedRows > m_rows)
         m_fixedRows = m_rows;
     if (grow)
         for (int r = first; r <= last && r < m_fixedRows; ++r)
-            applyRowSize(r);
+            sizeRow(r);
     const int maxRow = std::max(0, m_rows - 1);
     m_row = std::min(m_row, maxRow);
     m_rowSel = std::min(m_rowSel, maxRow);
@@ -155,22 +187,31 @@ void FlexGrid::setCols(int cols)
         return;
     const bool grow = cols > m_cols;
     const int first = grow ? m_cols : cols, last = grow ? cols - 1 : m_cols - 1;
-    m_model->beginCols(first, last, grow);
-    QVector<FlexCell> cells(qsizetype(m_rows) * cols);
-    const int keep = std::min(cols, m_cols);
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < keep; ++c)
-            cells[r * cols + c] = std::move(m_cells[r * m_cols + c]);
-    m_cells = std::move(cells);
+    const bool tell = !held();
+    if (tell)
+        m_model->beginCols(first, last, grow);
+    else
+        m_lowCols = std::min(m_lowCols, first);
+    if (!m_cellsDropped) {
+        QVector<FlexCell> cells(qsizetype(m_rows) * cols);
+        const int keep = std::min(cols, m_cols);
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < keep; ++c)
+                cells[r * cols + c] = std::move(m_cells[r * m_cols + c]);
+        m_cells = std::move(cells);
+    }
     m_cols = cols;
     m_colWidth.resize(m_cols, -1);
     m_colAlignment.resize(m_cols, 9);
-    m_model->endCols(grow);
+    if (tell) {
+        m_viewCols = m_lowCols = m_cols;
+        m_model->endCols(grow);
+    }
     if (m_fixedCols > m_cols)
         m_fixedCols = m_cols;
     if (grow)
         for (int c = first; c <= last && c < m_fixedCols; ++c)
-            applyColSize(c);
+            sizeCol(c);
     const int maxCol = std::max(0, m_cols - 1);
     m_col = std::min(m_col, maxCol);
     m_colSel = std::min(m_colSel, maxCol);
@@ -186,7 +227,7 @@ void FlexGrid::setFixedRows(int rows)
     const int old = m_fixedRows;
     m_fixedRows = rows;
     for (int r = std::min(old, rows); r < std::max(old, rows) && r < m_rows; ++r)
-        applyRowSize(r);
+        sizeRow(r);
     refreshFixed();
 }
 
@@ -197,7 +238,7 @@ void FlexGrid::setFixedCols(int cols)
     const int old = m_fixedCols;
     m_fixedCols = cols;
     for (int c = std::min(old, cols); c < std::max(old, cols) && c < m_cols; ++c)
-        applyColSize(c);
+        sizeCol(c);
     refreshFixed();
 }
 
@@ -211,6 +252,7 @@ QString FlexGrid::TextMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     cellRef(row, col).text = text;
+    noteText(row, text);
     cellChanged(row, col);
 }
 
@@ -244,7 +286,7 @@ QString FlexGrid::Clip() const
         for (int c = left; c <= right; ++c) {
             if (c > left)
                 out += QChar('\t');
-            out += m_cells[r * m_cols + c].text;
+            out += CellAt(r, c).text;
         }
     }
     return out;
@@ -260,10 +302,13 @@ void FlexGrid::setClip(const QString& text)
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     normal.replace(QChar('\n'), QChar('\r'));
     const QStringList lines = normal.split(QChar('\r'));
+    ensureCells();
     for (int i = 0; i < lines.size() && top + i <= bottom; ++i) {
         const QStringList parts = lines[i].split(QChar('\t'));
-        for (int j = 0; j < parts.size() && left + j <= right; ++j)
+        for (int j = 0; j < parts.size() && left + j <= right; ++j) {
             m_cells[(top + i) * m_cols + left + j].text = parts[j];
+            noteText(top + i, parts[j]);
+        }
     }
     rangeChanged(top, left, bottom, right);
 }
@@ -320,6 +365,8 @@ void FlexGrid::setColSel(int col)
 
 int FlexGrid::TopRow() const
 {
+    if (held() && m_pendTopRow >= 0)
+        return m_pendTopRow;
     const int r = rowAt(0);
     return std::max(r < 0 ? 0 : r, std::min(m_fixedRows, std::max(0, m_rows - 1)));
 }
@@ -327,6 +374,10 @@ int FlexGrid::TopRow() const
 void FlexGrid::setTopRow(int row)
 {
     checkRow(row);
+    if (held()) { // scrolled once the view knows the rows
+        m_pendTopRow = row;
+        return;
+    }
     updateGeometries();
     // Per-item scrolling: the bar's value counts visible rows above the top one.
     int value = 0;
@@ -338,6 +389,8 @@ void FlexGrid::setTopRow(int row)
 
 int FlexGrid::LeftCol() const
 {
+    if (held() && m_pendLeftCol >= 0)
+        return m_pendLeftCol;
     const int c = columnAt(0);
     return std::max(c < 0 ? 0 : c, std::min(m_fixedCols, std::max(0, m_cols - 1)));
 }
@@ -345,6 +398,10 @@ int FlexGrid::LeftCol() const
 void FlexGrid::setLeftCol(int col)
 {
     checkCol(col);
+    if (held()) {
+        m_pendLeftCol = col;
+        return;
+    }
     updateGeometries();
     int value = 0;
     for (int c = 0; c < col; ++c)
@@ -376,31 +433,56 @@ int FlexGrid::RowHeight(int row) const
     return m_rowHeight[row] < 0 ? m_defaultRowHeight : m_rowHeight[row];
 }
 
+void FlexGrid::sizeRow(int row)
+{
+    if (held())
+        m_sizesDirty = true;
+    else
+        applyRowSize(row);
+}
+
+void FlexGrid::sizeCol(int col)
+{
+    if (held()) {
+        m_sizesDirty = true;
+        return;
+    }
+    applyColSize(col);
+    refitRows(0, m_rows - 1);
+}
+
 void FlexGrid::applyRowSize(int row)
 {
     const int h = m_rowHeight[row];
     // Fixed rows are drawn in the top band, not in the scrolling body.
     if (h == 0 || row < m_fixedRows) {
-        setRowHidden(row, true);
+        if (!isRowHidden(row))
+            setRowHidden(row, true);
         if (row < m_fixedRows)
             refreshFixed();
         return;
     }
     if (isRowHidden(row))
         setRowHidden(row, false);
-    QTableView::setRowHeight(row, FittedRowPixels(row, std::max(1, TwipsToPixels(h < 0 ? m_defaultRowHeight : h))));
+    const int pixels = FittedRowPixels(row, std::max(1, TwipsToPixels(h < 0 ? m_defaultRowHeight : h)));
+    if (rowHeight(row) != pixels)
+        QTableView::setRowHeight(row, pixels);
 }
 
 int FlexGrid::FittedRowPixels(int row, int pixels) const
 {
     // A text with line breaks shows all its lines: its row grows past its set height when
     // the lines, wrapped at the column's width, need more room. Other texts stay one line.
+    if (!m_rowBreaks[row])
+        return pixels;
     for (int c = 0; c < m_cols; ++c) {
         const FlexCell& cell = CellAt(row, c);
         if (!cell.text.contains(QChar('\n')) && !cell.text.contains(QChar('\r')))
             continue;
-        const int w = c < m_fixedCols ? FixedColPixels(c) : columnWidth(c);
-        if (w <= 6 || isColumnHidden(c))
+        // The stored width is the one the view is given (0 when hidden); fixed columns are
+        // drawn in their band and leave the body's rows alone.
+        const int w = FixedColPixels(c);
+        if (w <= 6 || c < m_fixedCols)
             continue;
         QFont f = font();
         f.setBold(cell.bold);
@@ -415,8 +497,11 @@ int FlexGrid::FittedRowPixels(int row, int pixels) const
 
 void FlexGrid::refitRows(int top, int bottom)
 {
+    // Only rows whose text broke lines are taller than their set height.
+    if (held() || !m_anyBreaks)
+        return;
     for (int r = std::max(top, m_fixedRows); r <= bottom && r < m_rows; ++r) {
-        if (m_rowHeight[r] == 0)
+        if (m_rowHeight[r] == 0 || !m_rowBreaks[r])
             continue;
         const int base = std::max(1, TwipsToPixels(m_rowHeight[r] < 0 ? m_defaultRowHeight : m_rowHeight[r]));
         const int fitted = FittedRowPixels(r, base);
@@ -431,7 +516,7 @@ void FlexGrid::setRowHeight(int row, int twips)
     if (twips < -1)
         RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
     m_rowHeight[row] = twips;
-    applyRowSize(row);
+    sizeRow(row);
 }
 
 int FlexGrid::ColWidth(int col) const
@@ -452,7 +537,6 @@ void FlexGrid::applyColSize(int col)
     if (isColumnHidden(col))
         setColumnHidden(col, false);
     setColumnWidth(col, std::max(1, TwipsToPixels(w < 0 ? m_defaultColWidth : w)));
-    refitRows(0, m_rows - 1);
 }
 
 void FlexGrid::setColWidth(int col, int twips)
@@ -462,7 +546,7 @@ void FlexGrid::setColWidth(int col, int twips)
         RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("FlexGrid"));
     m_columnShares.clear();
     m_colWidth[col] = twips;
-    applyColSize(col);
+    sizeCol(col);
 }
 
 void FlexGrid::SetColumnShares(const QVector<double>& percent)
@@ -489,7 +573,7 @@ void FlexGrid::applyColumnShares()
             twips = std::max(twips, PixelsToTwips(widest));
         }
         m_colWidth[c] = twips;
-        applyColSize(c);
+        sizeCol(c);
     }
 }
 
@@ -545,6 +629,7 @@ void FlexGrid::setColPosition(int col, int position)
     checkCol(position);
     if (col == position)
         return;
+    ensureCells();
     for (int r = 0; r < m_rows; ++r) {
         FlexCell* row = m_cells.data() + qsizetype(r) * m_cols;
         if (col < position)
@@ -562,7 +647,7 @@ void FlexGrid::setColPosition(int col, int position)
     move(m_colAlignment);
     const int lo = std::min(col, position), hi = std::max(col, position);
     for (int c = lo; c <= hi; ++c)
-        applyColSize(c);
+        sizeCol(c);
     rangeChanged(0, lo, m_rows - 1, hi);
 }
 
@@ -588,7 +673,7 @@ bool FlexGrid::CellFontBold() const { return CellAt(m_row, m_col).bold; }
 bool FlexGrid::CellFontUnderline() const { return CellAt(m_row, m_col).underline; }
 float FlexGrid::CellFontWidth() const { return CellAt(m_row, m_col).fontWidth; }
 int FlexGrid::CellTextStyle() const { return CellAt(m_row, m_col).textStyle; }
-QPixmap FlexGrid::CellPicture() const { return CellAt(m_row, m_col).picture; }
+QPixmap FlexGrid::CellPicture() const { return CellAt(m_row, m_col).picture.pixmap(); }
 int FlexGrid::CellPictureAlignment() const { return CellAt(m_row, m_col).pictureAlignment; }
 
 void FlexGrid::setCellForeColor(quint32 color)
@@ -677,25 +762,85 @@ void FlexGrid::setRedraw(bool on)
     if (on == m_redraw)
         return;
     m_redraw = on;
-    QWidget* const painted[] = {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport(), cornerWidget()};
+    if (m_modelOnly)
+        return;
+    // The bands themselves, not only their viewports: a header that may not paint sizes its
+    // sections without recomputing their positions each time.
+    QWidget* const painted[] = {viewport(), horizontalHeader(), verticalHeader(), cornerWidget()};
     if (!on) {
         for (QWidget* w : painted)
             if (w)
                 w->setUpdatesEnabled(false);
         return;
     }
-    if (m_pending) {
-        m_pending = false;
-        m_model->cellsChanged(m_pendTop, m_pendLeft, std::min(m_pendBottom, m_rows - 1),
-                              std::min(m_pendRight, m_cols - 1));
-        refitRows(m_pendTop, std::min(m_pendBottom, m_rows - 1));
-    }
-    refreshFixed();
+    if (!held())
+        releaseView();
     for (QWidget* w : painted)
         if (w) {
             w->setUpdatesEnabled(true);
             w->update();
         }
+}
+
+void FlexGrid::HoldView(bool hold)
+{
+    if (hold) {
+        ++m_holds;
+        return;
+    }
+    if (m_holds == 0)
+        return;
+    --m_holds;
+    if (!held())
+        releaseView();
+}
+
+void FlexGrid::releaseView()
+{
+    // The rows and columns from the first one whose place changed are told as removed and
+    // inserted again: one signal each, whatever the fill did row by row.
+    if (m_lowRows < m_viewRows) {
+        m_model->beginRows(m_lowRows, m_viewRows - 1, false);
+        m_viewRows = m_lowRows;
+        m_model->endRows(false);
+    }
+    if (m_lowCols < m_viewCols) {
+        m_model->beginCols(m_lowCols, m_viewCols - 1, false);
+        m_viewCols = m_lowCols;
+        m_model->endCols(false);
+    }
+    if (m_viewRows < m_rows) {
+        m_model->beginRows(m_viewRows, m_rows - 1, true);
+        m_viewRows = m_rows;
+        m_model->endRows(true);
+    }
+    if (m_viewCols < m_cols) {
+        m_model->beginCols(m_viewCols, m_cols - 1, true);
+        m_viewCols = m_cols;
+        m_model->endCols(true);
+    }
+    m_lowRows = m_rows;
+    m_lowCols = m_cols;
+    // Sizes go to the bands in one pass, widths first: a fitted row height depends on them.
+    if (m_sizesDirty) {
+        m_sizesDirty = false;
+        for (int c = 0; c < m_cols; ++c)
+            applyColSize(c);
+        for (int r = 0; r < m_rows; ++r)
+            applyRowSize(r);
+    } else if (m_pending) {
+        refitRows(m_pendTop, std::min(m_pendBottom, m_rows - 1));
+    }
+    if (m_pending) {
+        m_pending = false;
+        m_model->cellsChanged(m_pendTop, m_pendLeft, std::min(m_pendBottom, m_rows - 1),
+                              std::min(m_pendRight, m_cols - 1));
+    }
+    refreshFixed();
+    if (const int r = std::exchange(m_pendTopRow, -1); r >= 0 && r < m_rows)
+        setTopRow(r);
+    if (const int c = std::exchange(m_pendLeftCol, -1); c >= 0 && c < m_cols)
+        setLeftCol(c);
 }
 
 int FlexGrid::MousePointer() const { return m_mousePointer; }
@@ -773,8 +918,11 @@ void FlexGrid::setRowData(int row, const QString& data)
 
 void FlexGrid::Clear()
 {
-    for (FlexCell& c : m_cells)
-        c = FlexCell();
+    // The store is dropped whole rather than emptied cell by cell: the sheet that follows
+    // usually resizes the grid first, and the cells are made again (in the memory kept)
+    // when one is written.
+    m_cells.clear();
+    m_cellsDropped = true;
     if (m_rows > 0 && m_cols > 0)
         rangeChanged(0, 0, m_rows - 1, m_cols - 1);
 }
@@ -784,37 +932,62 @@ void FlexGrid::AddItem(const QString& item, int index)
     if (index < -1 || index > m_rows)
         RaiseError(VbErr::InvalidPropertyArrayIndex, QStringLiteral("FlexGrid"));
     const int at = index < 0 ? m_rows : index;
-    m_model->beginRows(at, at, true);
+    const bool tell = !held();
+    if (tell)
+        m_model->beginRows(at, at, true);
+    else
+        m_lowRows = std::min(m_lowRows, at);
+    ensureCells();
     m_cells.insert(qsizetype(at) * m_cols, m_cols, FlexCell());
     m_rowHeight.insert(at, -1);
+    m_rowBreaks.insert(at, 0);
     m_rowData.insert(at, QString());
     ++m_rows;
-    const QStringList parts = item.split(QChar('\t'));
-    for (int c = 0; c < m_cols && c < parts.size(); ++c)
-        m_cells[qsizetype(at) * m_cols + c].text = parts[c];
-    m_model->endRows(true);
+    qsizetype from = 0;
+    for (int c = 0; c < m_cols && from <= item.size(); ++c) {
+        qsizetype tab = item.indexOf(QChar('\t'), from);
+        if (tab < 0)
+            tab = item.size();
+        QString part = item.mid(from, tab - from);
+        noteText(at, part);
+        m_cells[qsizetype(at) * m_cols + c].text = std::move(part);
+        from = tab + 1;
+    }
+    if (tell) {
+        m_viewRows = m_lowRows = m_rows;
+        m_model->endRows(true);
+    }
     // Rows below the inserted one moved down: their hidden/sized state moves with them.
     if (at < m_rows - 1)
         for (int r = at; r < m_rows; ++r)
-            applyRowSize(r);
+            sizeRow(r);
 }
 
 void FlexGrid::RemoveItem(int index)
 {
     checkRow(index);
-    m_model->beginRows(index, index, false);
+    const bool tell = !held();
+    if (tell)
+        m_model->beginRows(index, index, false);
+    else
+        m_lowRows = std::min(m_lowRows, index);
+    ensureCells();
     m_cells.remove(qsizetype(index) * m_cols, m_cols);
     m_rowHeight.remove(index);
+    m_rowBreaks.remove(index);
     m_rowData.remove(index);
     --m_rows;
-    m_model->endRows(false);
+    if (tell) {
+        m_viewRows = m_lowRows = m_rows;
+        m_model->endRows(false);
+    }
     if (m_fixedRows > m_rows)
         m_fixedRows = m_rows;
     const int maxRow = std::max(0, m_rows - 1);
     m_row = std::min(m_row, maxRow);
     m_rowSel = std::min(m_rowSel, maxRow);
     for (int r = index; r < m_rows; ++r)
-        applyRowSize(r);
+        sizeRow(r);
 }
 
 void FlexGrid::Drag(int action)
@@ -924,6 +1097,8 @@ QWidget* FlexGrid::cornerWidget() const
 
 void FlexGrid::refreshFixed()
 {
+    if (held()) // done once the view is told
+        return;
     horizontalHeader()->setVisible(FixedBandHeight() > 0);
     verticalHeader()->setVisible(FixedBandWidth() > 0);
     updateGeometries();

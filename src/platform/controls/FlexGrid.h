@@ -32,8 +32,11 @@
 //   widths, heights and ColAlignment stay.
 // - AddItem appends a row (or inserts it before index) whose cells are the TAB-separated
 //   parts of the text; parts beyond the last column are dropped.
-// - Redraw False stops painting and collects cell changes into one update that is sent when
-//   Redraw becomes True again, so large fills through TextMatrix stay fast.
+// - Redraw False (or a WindowUpdateLock over the grid) stops painting and holds the view back:
+//   rows, texts, heights, widths and alignments go to the grid's own store only, and the
+//   view hears of them once, when drawing comes back (one removal and one insertion of the
+//   rows and columns that changed, the sizes pushed in one go, one update of the cells).
+// - A grid made ModelOnly has no view at all: the store alone, for filling without drawing.
 // - Fixed rows stay at the top and fixed columns at the left while the other cells scroll;
 //   TopRow and LeftCol name the first scrolled row and column shown.
 // - A click on a fixed row (column header) selects that whole column below the fixed rows;
@@ -46,13 +49,31 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QTableView>
 #include <QVector>
 
+#include <memory>
+
 class FlexGridModel;
 class FlexGridDelegate;
+
+// A cell's picture: most cells have none, and an empty one costs nothing to make or drop.
+class FlexPicture
+{
+public:
+    FlexPicture() = default;
+    FlexPicture(const QPixmap& picture) // NOLINT: a pixmap is assigned as a cell's picture
+        : m_pixmap(picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture)) {}
+    bool isNull() const { return !m_pixmap; }
+    QPixmap pixmap() const { return m_pixmap ? *m_pixmap : QPixmap(); }
+    QImage toImage() const { return m_pixmap ? m_pixmap->toImage() : QImage(); }
+
+private:
+    std::shared_ptr<const QPixmap> m_pixmap;
+};
 
 // One cell's text and look; the grid keeps these in its store.
 struct FlexCell
@@ -66,15 +87,21 @@ struct FlexCell
     qint8 textStyle = 0;       // 0 flat, 1 raised, 2 inset, 3 raised light, 4 inset light
     float fontWidth = 0;       // 0: the font's own width (points otherwise)
     qint8 pictureAlignment = 1;
-    QPixmap picture;
+    FlexPicture picture;
 };
 
 class FlexGrid : public QTableView
 {
     Q_OBJECT
 public:
-    explicit FlexGrid(QWidget* parent = nullptr);
+    // ModelOnly: the cell store without a view (nothing is ever drawn); the members work as
+    // usual, except those that read the view's pixels (RowPos, ColPos, the mouse).
+    enum ViewMode { WithView, ModelOnly };
+    explicit FlexGrid(QWidget* parent = nullptr, ViewMode mode = WithView);
     ~FlexGrid() override;
+    bool IsModelOnly() const { return m_modelOnly; }
+    // Held while a window lock covers the grid (see WindowUpdateLock); nested holds count.
+    void HoldView(bool hold);
 
     // ---- Size of the grid ----
     int Rows() const;
@@ -246,6 +273,12 @@ private:
     void checkCol(int col) const;
     void cellChanged(int row, int col);
     void rangeChanged(int top, int left, int bottom, int right);
+    bool held() const { return m_modelOnly || !m_redraw || m_holds > 0; }
+    void releaseView();
+    void noteText(int row, const QString& text);
+    void ensureCells();
+    void sizeRow(int row);
+    void sizeCol(int col);
     void applyRowSize(int row);
     int FittedRowPixels(int row, int pixels) const;
     void refitRows(int top, int bottom);
@@ -270,8 +303,11 @@ private:
     int m_cols = 0;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
-    QVector<FlexCell> m_cells;      // row-major, m_rows * m_cols
+    QVector<FlexCell> m_cells;      // row-major, m_rows * m_cols; empty while m_cellsDropped
+    bool m_cellsDropped = false;    // Clear dropped the store: every cell is empty
     QVector<int> m_rowHeight;       // twips, -1: default
+    QVector<quint8> m_rowBreaks;    // 1: a text of the row broke lines (its height is fitted)
+    bool m_anyBreaks = false;
     QVector<QString> m_rowData;     // RowData, one per row
     QVector<int> m_colWidth;        // twips, -1: default
     QVector<qint8> m_colAlignment;
@@ -282,7 +318,15 @@ private:
     quint32 m_foreColor = 0x80000008u;
     int m_gridLines = 1;
     bool m_redraw = true;
-    bool m_pending = false;         // cell changes held back while Redraw is false
+    bool m_modelOnly = false;
+    int m_holds = 0;                // window locks over the grid
+    // What the view knows while it is held back: its row and column counts, the first row
+    // and column whose place changed since, whether sizes need pushing, a scroll asked for.
+    int m_viewRows = 0, m_viewCols = 0;
+    int m_lowRows = 0, m_lowCols = 0;
+    bool m_sizesDirty = false;
+    int m_pendTopRow = -1, m_pendLeftCol = -1;
+    bool m_pending = false;         // cell changes held back while the view is held
     int m_pendTop = 0, m_pendLeft = 0, m_pendBottom = -1, m_pendRight = -1;
     int m_mousePointer = 0;
     QCursor m_mouseIcon;

@@ -110,19 +110,24 @@ void FlexGridDelegate::PaintCell(QPainter* p, const FlexGrid* grid, const QRect&
     p->save();
     p->setClipRect(r);
     p->fillRect(r, back);
-    drawPicture(p, r, cell.picture, cell.pictureAlignment);
+    if (!cell.picture.isNull())
+        drawPicture(p, r, cell.picture.pixmap(), cell.pictureAlignment);
 
     if (!cell.text.isEmpty()) {
-        QFont f = grid->font();
-        f.setBold(cell.bold);
-        f.setUnderline(cell.underline);
-        if (cell.fontWidth > 0) {
-            const QFontMetricsF fm(f);
-            const double natural = fm.averageCharWidth() * 72.0 / 96.0;
-            if (natural > 0)
-                f.setStretch(std::clamp(int(100.0 * cell.fontWidth / natural), 50, 200));
+        // Most cells draw in the grid's own font, which the painter of its parts already
+        // holds: a font is made only for a cell that changes it.
+        if (cell.bold || cell.underline || cell.fontWidth > 0 || p->font() != grid->font()) {
+            QFont f = grid->font();
+            f.setBold(cell.bold);
+            f.setUnderline(cell.underline);
+            if (cell.fontWidth > 0) {
+                const QFontMetricsF fm(f);
+                const double natural = fm.averageCharWidth() * 72.0 / 96.0;
+                if (natural > 0)
+                    f.setStretch(std::clamp(int(100.0 * cell.fontWidth / natural), 50, 200));
+            }
+            p->setFont(f);
         }
-        p->setFont(f);
         const int code = cell.alignment >= 0 ? cell.alignment : grid->ColAlignment(col);
         QString text = cell.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -7,12 +7,12 @@ FlexGridModel::FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_grid->m_rows;
+    return parent.isValid() ? 0 : m_grid->m_viewRows;
 }
 
 int FlexGridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_grid->m_cols;
+    return parent.isValid() ? 0 : m_grid->m_viewCols;
 }
 
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const

@@ -65,6 +65,7 @@ void FlexGrid::sortRows(int order)
         return;
     const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
     const bool descending = order % 2 == 0;
+    ensureCells();
 
     std::vector<int> rows(size_t(bottom - top + 1));
     for (size_t i = 0; i < rows.size(); ++i)
@@ -81,10 +82,12 @@ void FlexGrid::sortRows(int order)
     QVector<FlexCell> cells(qsizetype(rows.size()) * m_cols);
     QVector<int> heights(qsizetype(rows.size()));
     QVector<QString> data(qsizetype(rows.size()));
+    QVector<quint8> breaks(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         for (int c = 0; c < m_cols; ++c)
             cells[qsizetype(i) * m_cols + c] = std::move(m_cells[rows[i] * m_cols + c]);
         heights[qsizetype(i)] = m_rowHeight[rows[i]];
+        breaks[qsizetype(i)] = m_rowBreaks[rows[i]];
         data[qsizetype(i)] = std::move(m_rowData[rows[i]]);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -92,9 +95,11 @@ void FlexGrid::sortRows(int order)
         for (int c = 0; c < m_cols; ++c)
             m_cells[r * m_cols + c] = std::move(cells[qsizetype(i) * m_cols + c]);
         m_rowData[r] = std::move(data[qsizetype(i)]);
+        // A place keeps its mark too: the row that left it may have made it taller.
+        m_rowBreaks[r] |= breaks[qsizetype(i)];
         if (m_rowHeight[r] != heights[qsizetype(i)]) {
             m_rowHeight[r] = heights[qsizetype(i)];
-            applyRowSize(r);
+            sizeRow(r);
         }
     }
     rangeChanged(top, 0, bottom, m_cols - 1);

@@ -2,13 +2,17 @@
 // back when the guard ends, whatever path leaves the scope.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+
+class FlexGrid;
 
 class WindowUpdateLock
 {
 public:
-    // Stops the widget's drawing; a null widget makes a guard that does nothing.
+    // Stops the widget's drawing; a null widget makes a guard that does nothing. The grids
+    // in the window hold their views back meanwhile and tell them everything at the end.
     explicit WindowUpdateLock(QWidget* widget);
     ~WindowUpdateLock();
 
@@ -21,6 +25,7 @@ public:
 
 private:
     QPointer<QWidget> m_widget;
+    QList<QPointer<FlexGrid>> m_grids;
     bool m_wasEnabled = true;
     bool m_locked = false;
 };

@@ -10,6 +10,9 @@ void Prepare(FlexGrid* grid, int rows, int cols, quint32 backColor, int gridLine
     grid->setRedraw(false);
     grid->Clear();
     grid->setRows(rows);
+    // Rows kept from the sheet shown before start at the default height, as new rows do.
+    for (int r = 0; r < rows; ++r)
+        grid->setRowHeight(r, -1);
     grid->setCols(cols);
     grid->setBackColor(backColor);
     grid->setGridLines(gridLines);

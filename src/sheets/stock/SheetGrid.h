@@ -29,7 +29,8 @@ struct Look
 // Blue, underlined: a cell that opens a page when clicked.
 inline const Look LinkLook{.fore = LinkBlue, .underline = true};
 
-// Drawing off, Clear, the size, the background and the grid lines.
+// Drawing off, Clear, the size (every row at the default height), the background and the
+// grid lines.
 void Prepare(FlexGrid* grid, int rows, int cols, quint32 backColor, int gridLines);
 // Makes (row, col) the current cell.
 void Select(FlexGrid* grid, int row, int col);

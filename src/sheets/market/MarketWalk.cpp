@@ -26,7 +26,7 @@ void WalkLines(Build& b, const MarketSheet& s, const QString& table)
     WalkViews(
         table, u"<tr", u"</tr>",
         [&](QStringView rowText) {
-            line.clear();
+            line.truncate(0); // keeps its room for the next row
             raw.clear();
             WalkViews(rowText, u"<td", u"</td>", [&](QStringView cell) {
                 if (s.afterLine)

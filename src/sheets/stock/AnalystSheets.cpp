@@ -46,7 +46,7 @@ void AppendRowsFromFourth(FlexGrid* g, const QString& text)
     WalkViews(text, u"<tr", u"</tr>", [&](QStringView row) {
         if (++n < 4)
             return;
-        cells.clear();
+        cells.truncate(0); // keeps its room for the next row
         WalkViews(row, u"<td", u"</td>", [&](QStringView cell) {
             AppendCellValue(cell, cells);
             cells += QLatin1Char('\t');

@@ -646,18 +646,44 @@ void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count)
     }
 }
 
+namespace {
+
+// True for a pair that can change no tag name and that no respelling of a tag name can
+// change: neither side holds a letter, "<" or "/". Such a pair and a respelling give the
+// same text in either order.
+bool Neutral(const Pair& pair)
+{
+    if (pair.from.isEmpty())
+        return false;
+    for (QStringView side : {pair.from, pair.to})
+        for (QChar c : side)
+            if (IsAsciiLetter(c.unicode()) || c == u'<' || c == u'/')
+                return false;
+    return true;
+}
+
+} // namespace
+
 void ReplaceChainOnTags(QString& text, const Pair* pairs, qsizetype count)
 {
     qsizetype first = 0;
     while (first < count) {
-        const bool tags = IsTagSpelling(pairs[first]);
-        qsizetype last = first + 1;
-        while (last < count && IsTagSpelling(pairs[last]) == tags)
-            ++last;
-        if (tags)
-            ReplaceInTagNames(text, pairs + first, last - first);
-        else
+        if (!IsTagSpelling(pairs[first])) {
+            qsizetype last = first + 1;
+            while (last < count && !IsTagSpelling(pairs[last]))
+                ++last;
             ReplaceChain(text, pairs + first, last - first);
+            first = last;
+            continue;
+        }
+        // The respellings of a stretch in one pass over the tags, however many neutral
+        // pairs (a tab to a blank) stand between them; those follow, in their order.
+        QVarLengthArray<Pair, 16> tags, neutral;
+        qsizetype last = first;
+        for (; last < count && (IsTagSpelling(pairs[last]) || Neutral(pairs[last])); ++last)
+            (IsTagSpelling(pairs[last]) ? tags : neutral).append(pairs[last]);
+        ReplaceInTagNames(text, tags.constData(), tags.size());
+        ReplaceChain(text, neutral.constData(), neutral.size());
         first = last;
     }
 }

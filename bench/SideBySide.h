@@ -3,7 +3,9 @@
 // The medians and their ratio are kept as counters and printed again at the end of the run.
 // Work done in this thread alone is timed by the thread's CPU clock, so other programs on a
 // shared machine do not decide the ratio; work that waits on another thread or process (a
-// fetch) is timed by the wall clock.
+// fetch) is timed by the wall clock. Between the sides, outside the timed span, the heap's
+// freed small blocks are merged: otherwise the first large allocation of one side pays for
+// merging the many small blocks the other side freed.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,8 @@
 
 #include <time.h>
 
+#include <cstdlib>
+
 namespace Bench {
 
 struct RatioLine
@@ -25,7 +29,33 @@ struct RatioLine
     double baseline = 0; // median seconds of the baseline
     std::string baselineName;
     double goal = 0; // the baseline/ours ratio wanted (0: none); a smaller ratio is a miss
+    double within = 0; // instead of goal: ours may take at most this many times the baseline
 };
+
+// A bound on one figure that is not a pair of sides (the growth of a cost with the page).
+struct LimitLine
+{
+    std::string name;
+    double value = 0;
+    double limit = 0; // the value must not exceed it
+};
+
+inline std::vector<LimitLine>& Limits()
+{
+    static std::vector<LimitLine> lines;
+    return lines;
+}
+
+// Records (or replaces) the figure `name`, met when value <= limit.
+inline void Limit(const std::string& name, double value, double limit)
+{
+    for (LimitLine& l : Limits())
+        if (l.name == name) {
+            l = {name, value, limit};
+            return;
+        }
+    Limits().push_back({name, value, limit});
+}
 
 inline std::vector<RatioLine>& Ratios()
 {
@@ -43,6 +73,16 @@ inline double Median(std::vector<double> v)
 
 enum class Timing { ThreadCpu, Wall };
 
+// Tidies the heap between timed spans (see the file's head).
+inline void TidyHeap()
+{
+    // A request above the small sizes makes glibc merge the freed small blocks first;
+    // unlike malloc_trim it gives no memory back, so no side pays page faults for it.
+    void* block = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
 inline double Seconds(Timing timing)
 {
     if (timing == Timing::Wall)
@@ -52,8 +92,7 @@ inline double Seconds(Timing timing)
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Keeps a pair of medians for the summary. The library calls a benchmark more than once
-// while it sizes the run: the last call, the longest, is the one kept.
+// Records (or replaces) the medians of one pair.
 inline void Record(const RatioLine& line)
 {
     for (RatioLine& r : Ratios())
@@ -81,6 +120,9 @@ void Alternate(benchmark::State& state, const std::string& name, const std::stri
             else
                 benchmark::DoNotOptimize(baseline());
             (runOurs ? a : b).push_back(Seconds(timing) - t0);
+            state.PauseTiming();
+            TidyHeap();
+            state.ResumeTiming();
         }
         oursFirst = !oursFirst;
     }
@@ -88,6 +130,8 @@ void Alternate(benchmark::State& state, const std::string& name, const std::stri
     state.counters["ours_ms"] = ma * 1e3;
     state.counters["base_ms"] = mb * 1e3;
     state.counters["speedup"] = ma > 0 ? mb / ma : 0;
+    // The library calls a benchmark more than once while it sizes the run: the last call,
+    // the longest, is the one kept.
     Record({name, ma, mb, baselineName, goal});
 }
 
@@ -100,8 +144,14 @@ inline void PrintRatios()
                     r.ours * 1e3, r.baselineName.c_str(), r.baseline * 1e3, speedup);
         if (r.goal > 0)
             std::printf("  (goal >= %.2fx: %s)", r.goal, speedup >= r.goal ? "met" : "MISSED");
+        if (r.within > 0)
+            std::printf("  (goal: within %.2fx of it: %s)", r.within,
+                        r.baseline > 0 && r.ours <= r.within * r.baseline ? "met" : "MISSED");
         std::printf("\n");
     }
+    for (const LimitLine& l : Limits())
+        std::printf("%-44s %9.2f  (goal <= %.2f: %s)\n", l.name.c_str(), l.value, l.limit,
+                    l.value <= l.limit ? "met" : "MISSED");
     std::fflush(stdout);
 }
 

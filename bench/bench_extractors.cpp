@@ -1,7 +1,7 @@
 // The quote, recommendation and news extractors on 1 MB pages (as the update run reads
 // them: decoded, lines joined), beside libxml2 parsing the same bytes and collecting every
 // td/th text, in the same run. Each pair must agree on what it found before a ratio is
-// printed. The quote page also comes in 100 KB and 10 MB to show linear growth.
+// printed. Every page comes in 1, 4 and 10 MB, so the growth with the page shows.
 #include "LibxmlCells.h"
 #include "SideBySide.h"
 
@@ -15,8 +15,6 @@
 #include "update/UpdateTasks.h"
 
 namespace {
-
-constexpr qsizetype Megabyte = 1024 * 1024;
 
 QByteArray QuotePage(qsizetype bytes)
 {
@@ -116,7 +114,7 @@ void BM_Quote_vs_libxml2(benchmark::State& state)
 
 void BM_News_vs_libxml2(benchmark::State& state)
 {
-    const QByteArray page = NewsPage(Megabyte);
+    const QByteArray page = NewsPage(state.range(0) * 1024);
     const QStringList lines = NewsHeadlineLines(Ours(page));
     const std::vector<std::string> cells = Bench::LibxmlCells(page);
     // One cell before the news table, five per headline row.
@@ -127,7 +125,7 @@ void BM_News_vs_libxml2(benchmark::State& state)
                            "ours " + std::to_string(lines.size()) + " headlines, libxml2 " + std::to_string(rows)
                                + " rows"))
         return;
-    Bench::Alternate(state, "news extractor 1 MB", "libxml2", 10.0,
+    Bench::Alternate(state, "news extractor " + SizeName(state.range(0)), "libxml2", 10.0,
                      [&] { return NewsHeadlineLines(Ours(page)).size(); },
                      [&] { return Bench::LibxmlCells(page).size(); });
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
@@ -135,7 +133,7 @@ void BM_News_vs_libxml2(benchmark::State& state)
 
 void BM_Recommendation_vs_libxml2(benchmark::State& state)
 {
-    const QByteArray page = RecommendationPage(Megabyte);
+    const QByteArray page = RecommendationPage(state.range(0) * 1024);
     const auto libxmlValue = [&] {
         const std::vector<std::string> cells = Bench::LibxmlCells(page);
         for (size_t k = 0; k + 1 < cells.size(); ++k)
@@ -149,15 +147,15 @@ void BM_Recommendation_vs_libxml2(benchmark::State& state)
                            "ours '" + (ours ? ours->toStdString() : std::string("none")) + "', libxml2 '" + base
                                + "'"))
         return;
-    Bench::Alternate(state, "recommendation extractor 1 MB", "libxml2", 10.0,
+    Bench::Alternate(state, "recommendation extractor " + SizeName(state.range(0)), "libxml2", 10.0,
                      [&] { return RecommendationText(Ours(page)).value_or(QString()).size(); },
                      [&] { return libxmlValue().size(); });
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
-BENCHMARK(BM_Quote_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_News_vs_libxml2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Recommendation_vs_libxml2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quote_vs_libxml2)->Arg(1024)->Arg(4096)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_News_vs_libxml2)->Arg(1024)->Arg(4096)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recommendation_vs_libxml2)->Arg(1024)->Arg(4096)->Arg(10240)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,32 +1,28 @@
-// Builds a market-movers list (FG_BR) from a 1 MB cached page, beside a memchr pass that
-// counts the tags of the same page in the same run; prints the time ratio.
+// A market-movers list (FG_BR) built from cached pages of 1, 4 and 10 MB into the grid,
+// beside libxml2 parsing the same bytes and collecting every td/th text, in the same run:
+// the two alternate, must find the same symbols, and their thread-CPU medians are printed
+// with the ratio (goal: 3 times libxml2's speed).
 #include "BenchApp.h"
+#include "LibxmlCells.h"
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-
-#include <cstdio>
-#include <cstring>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
 #include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/CacheNames.h"
 #include "sheets/market/MarketSheets.h"
 
 namespace {
 
-double g_sheetSeconds = 0;
-double g_scanSeconds = 0;
-int g_sheetRuns = 0;
-int g_scanRuns = 0;
-QByteArray g_page;
+QString g_pagePath;
 
-QByteArray MegabytePage()
+QByteArray MoversPage(qsizetype bytes)
 {
     QByteArray page = "<HTML><BODY><TABLE><TR><TH>Rank</TH><TH>Company</TH><TH>P/E<BR>Ratio</TH></TR>\r\n";
-    for (int r = 1; page.size() < 1024 * 1024; ++r) {
+    for (int r = 1; page.size() < bytes; ++r) {
         const QByteArray n = QByteArray::number(r);
         page += "<TR><TD>" + n + "</TD><TD><a href=\"/c?s=S" + n + "\">Company " + n + "</a></TD><TD>S" + n
             + "</TD><TD>1,234," + n + "</TD><TD>987,000</TD><TD>12.50</TD><TD>+0.50</TD><TD>14.2</TD></TR>\r\n";
@@ -34,56 +30,58 @@ QByteArray MegabytePage()
     return page + "</TABLE><p>Show more</p></BODY></HTML>\r\n";
 }
 
-void BM_FG_BR_1MB(benchmark::State& state)
+bool IsSymbol(const QString& text)
 {
+    return text.size() > 1 && text[0] == QLatin1Char('S') && text[1].isDigit();
+}
+
+qsizetype GridSymbols(FlexGrid& grid)
+{
+    qsizetype n = 0;
+    for (int r = 0; r < grid.Rows(); ++r)
+        n += IsSymbol(grid.TextMatrix(r, 2));
+    return n;
+}
+
+qsizetype LibxmlSymbols(const QByteArray& page)
+{
+    qsizetype n = 0;
+    for (const std::string& cell : Bench::LibxmlCells(page))
+        n += IsSymbol(QString::fromStdString(cell));
+    return n;
+}
+
+void BM_FG_BR_vs_libxml2(benchmark::State& state)
+{
+    const QByteArray page = MoversPage(state.range(0) * 1024 * 1024);
+    WriteFileAtomic(g_pagePath, page);
     FakeSheetHost host;
     host.grid.show();
     SetHost(&host);
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+    const auto build = [&] {
         FG_BR(QStringLiteral("brMAS_Q.Sh"));
         QApplication::processEvents();
-        g_sheetSeconds += clock.nsecsElapsed() / 1e9;
-        ++g_sheetRuns;
-    }
+        return host.grid.Rows();
+    };
+    build();
+    const qsizetype ours = GridSymbols(host.grid), base = LibxmlSymbols(page);
+    if (Bench::SameResult(state, ours == base && ours > 0,
+                          "grid " + std::to_string(ours) + " symbols, libxml2 " + std::to_string(base)))
+        Bench::Alternate(state, "FG_BR " + std::to_string(state.range(0)) + " MB", "libxml2", 3.0, build,
+                         [&] { return LibxmlSymbols(page); });
     state.counters["rows"] = host.grid.Rows();
     SetHost(nullptr);
 }
-BENCHMARK(BM_FG_BR_1MB)->Unit(benchmark::kMillisecond);
 
-void BM_MemchrTags_1MB(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const char* p = g_page.constData();
-        const char* end = p + g_page.size();
-        long tags = 0;
-        while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
-            ++tags;
-            ++p;
-        }
-        benchmark::DoNotOptimize(tags);
-        g_scanSeconds += clock.nsecsElapsed() / 1e9;
-        ++g_scanRuns;
-    }
-}
-BENCHMARK(BM_MemchrTags_1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FG_BR_vs_libxml2)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     Bench::App app(argc, argv);
-    g_page = MegabytePage();
-    WriteFileAtomic(app.CacheFolder() + QStringLiteral("/BrMAS_Q.Sh"), g_page);
-
+    g_pagePath = app.CacheFolder() + QLatin1Char('/') + CanonicalCacheName(QStringLiteral("brMAS_Q.Sh"));
     Bench::App::Run(argc, argv);
-    if (g_sheetRuns && g_scanRuns) {
-        const double sheet = g_sheetSeconds / g_sheetRuns, scan = g_scanSeconds / g_scanRuns;
-        std::printf("1 MB market-movers page: FG_BR %.1f ms, memchr tag scan %.3f ms, ratio %.0f\n", sheet * 1e3,
-                    scan * 1e3, sheet / scan);
-    }
+    Bench::PrintRatios();
     return 0;
 }

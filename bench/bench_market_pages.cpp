@@ -1,139 +1,99 @@
-// Parses a 1 MB U.S. market page (Parse_US) and builds the world markets sheet
-// (FG_WMarket) from a 1 MB page, beside a memchr pass over the same bytes in the same
-// run; prints the time ratios.
+// The U.S. market page parser (Parse_US: cache file to US.dat) on pages of 1, 4 and 10 MB,
+// beside libxml2 parsing the same bytes and collecting every td/th text, in the same run:
+// the two alternate, must read the same last trade of every index, and their thread-CPU
+// medians are printed with the ratio (goal: 3 times libxml2's speed, as the sheets).
 #include "BenchApp.h"
+#include "LibxmlCells.h"
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-
-#include <cstdio>
-#include <cstring>
-
-#include "../tests/sheets/stock/FakeSheetHost.h"
 #include "platform/AnsiText.h"
-#include "platform/AppPath.h"
-#include "sheets/market/MarketSheets.h"
+#include "sheets/market/USIndexList.h"
 #include "sheets/market/USMarketParser.h"
+#include "stocks/StockFiles.h"
+#include "stocks/StockRecords.h"
 
 namespace {
 
-struct Timing
-{
-    double seconds = 0;
-    int runs = 0;
-    double Mean() const { return runs ? seconds / runs : 0; }
-};
+QString g_usPath;
 
-Timing g_parse, g_world, g_scanUS, g_scanWorld;
-QByteArray g_usPage, g_worldPage;
-
-// Filler rows first, then the 37 labels with their cells: the parser walks it all.
-QByteArray USPage()
+// Filler rows first, then every index label with its cells: the parser walks it all.
+QByteArray USPage(qsizetype bytes)
 {
-    static const char* labels[] = {"30 Industrials", "20 Transportation", "15 Utilities", "65 Composite", "Volume in 000's",
-                                   "Composite", "Tick", "ARMS", "Composite", "Volume in 000's", "National Market Composite",
-                                   "Nasdaq 100", "500 Index", "100 Index", "400 MidCap", "600 SmallCap", "AMEX Composite",
-                                   "AMEX Internet", "AMEX Networking", "Indi 500", "Major Market",
-                                   "Pacific Exchange Technology", "Philadelphia Semiconductor", "Russell 1000",
-                                   "Russell 2000", "Russell 3000", "TSC Internet", "Value Line", "Wilshire 5000",
-                                   "30-Year Bond", "10-Year Note", "5-Year Note", "13-Week Bill", "Dow Jones Spot",
-                                   "Dow Jones Futures", "Goldman Sachs Commodity", "Philadelphia Gold & Silver"};
+    QByteArray tail;
+    for (const USIndexEntry& e : USIndexList())
+        if (e.symbol)
+            tail += QByteArray("<TR><TD>") + e.text + "</TD><TD></TD><TD>4:00PM</TD><TD>1," + QByteArray::number(e.tableRow)
+                + ".56</TD><TD>+1.25</TD><TD>+0.10%</TD><TD>x</TD></TR>\r\n";
     QByteArray page = "<html><TABLE>\r\n";
-    for (int r = 0; page.size() < 1000 * 1024; ++r)
+    for (int r = 0; page.size() + tail.size() < bytes; ++r)
         page += "<TR><TD>Other " + QByteArray::number(r) + "</TD><TD>1</TD><TD>2</TD></TR>\r\n";
-    for (const char* label : labels)
-        page += QByteArray("<TR><TD>") + label
-            + "</TD><TD></TD><TD>4:00PM</TD><TD>1,234.56</TD><TD>+1.25</TD><TD>+0.10%</TD><TD>x</TD></TR>\r\n";
-    return page + "</TABLE></html>\r\n";
+    return page + tail + "</TABLE></html>\r\n";
 }
 
-QByteArray WorldPage()
+// The last trades libxml2 finds: for each label in table order, the third cell after the
+// first cell holding it past the previous label's row.
+QStringList LibxmlTrades(const QByteArray& page)
 {
-    QByteArray page = "<html><TABLE>\r\n";
-    const char* regions[] = {"Americas", "Asia", "Europe", "Africa"};
-    for (const char* region : regions) {
-        page += QByteArray("<TR><TD>") + region + "</TD></TR>\r\n";
-        for (int r = 0; r < 1300; ++r)
-            page += "<TR><TD>Land " + QByteArray::number(r)
-                + "</TD><TD>Index</TD><TD>^IX</TD><TD>Dec 12</TD><TD>1234.5</TD><TD>+1.5</TD><TD>+0.1%</TD>"
-                  "<TD><a href=\"/c\">Chart</a>,<a href=\"/n\">News</a></TD></TR>\r\n";
+    const std::vector<std::string> cells = Bench::LibxmlCells(page);
+    QStringList trades;
+    size_t from = 0;
+    for (const USIndexEntry& e : USIndexList()) {
+        if (!e.symbol)
+            continue;
+        for (size_t k = from; k + 3 < cells.size(); ++k)
+            if (cells[k].find(e.text) != std::string::npos) {
+                trades << QString::fromStdString(cells[k + 3]);
+                from = k + 6;
+                break;
+            }
     }
-    return page + "</TABLE></html>\r\n";
+    return trades;
 }
 
-long CountTags(const QByteArray& bytes)
+QStringList OurTrades()
 {
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    long tags = 0;
-    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
-        ++tags;
-        ++p;
-    }
-    return tags;
+    ReadUSMarket();
+    QStringList trades;
+    for (const USIndexEntry& e : USIndexList())
+        if (e.symbol)
+            trades << USMarket[size_t(e.tableRow)].LastTrade;
+    return trades;
 }
 
-template <typename F> void Timed(benchmark::State& state, Timing& t, F&& f)
+std::string SizeName(int64_t mb)
 {
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        f();
-        t.seconds += clock.nsecsElapsed() / 1e9;
-        ++t.runs;
-    }
+    return std::to_string(mb) + " MB";
 }
 
-void BM_Parse_US_1MB(benchmark::State& state)
+void BM_ParseUS_vs_libxml2(benchmark::State& state)
 {
-    Timed(state, g_parse, [] { Parse_US(); });
+    const QByteArray page = USPage(state.range(0) * 1024 * 1024);
+    WriteFileAtomic(g_usPath, page);
+    Parse_US();
+    const QStringList ours = OurTrades(), base = LibxmlTrades(page);
+    if (!Bench::SameResult(state, ours == base && !ours.isEmpty(),
+                           "Parse_US and libxml2 read other last trades"))
+        return;
+    Bench::Alternate(state, "Parse_US " + SizeName(state.range(0)), "libxml2", 3.0,
+                     [&] {
+                         Parse_US();
+                         return USMarket[0].LastTrade.size();
+                     },
+                     [&] { return LibxmlTrades(page).size(); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
-BENCHMARK(BM_Parse_US_1MB)->Unit(benchmark::kMillisecond);
 
-void BM_MemchrTags_US_1MB(benchmark::State& state)
-{
-    Timed(state, g_scanUS, [] { benchmark::DoNotOptimize(CountTags(g_usPage)); });
-}
-BENCHMARK(BM_MemchrTags_US_1MB)->Unit(benchmark::kMillisecond);
-
-void BM_FG_WMarket_1MB(benchmark::State& state)
-{
-    FakeSheetHost host;
-    host.grid.show();
-    SetHost(&host);
-    Timed(state, g_world, [] {
-        FG_WMarket();
-        QApplication::processEvents();
-    });
-    state.counters["rows"] = host.grid.Rows();
-    SetHost(nullptr);
-}
-BENCHMARK(BM_FG_WMarket_1MB)->Unit(benchmark::kMillisecond);
-
-void BM_MemchrTags_World_1MB(benchmark::State& state)
-{
-    Timed(state, g_scanWorld, [] { benchmark::DoNotOptimize(CountTags(g_worldPage)); });
-}
-BENCHMARK(BM_MemchrTags_World_1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseUS_vs_libxml2)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     Bench::App app(argc, argv);
-    g_usPage = USPage();
-    g_worldPage = WorldPage();
-    WriteFileAtomic(app.CacheFolder() + QStringLiteral("/US.Sh"), g_usPage);
-    WriteFileAtomic(app.CacheFolder() + QStringLiteral("/Market.Sh"), g_worldPage);
-
+    g_usPath = app.CacheFolder() + QStringLiteral("/US.Sh");
     Bench::App::Run(argc, argv);
-    if (g_parse.runs && g_scanUS.runs)
-        std::printf("1 MB U.S. market page: Parse_US %.1f ms, memchr tag scan %.3f ms, ratio %.0f\n", g_parse.Mean() * 1e3,
-                    g_scanUS.Mean() * 1e3, g_parse.Mean() / g_scanUS.Mean());
-    if (g_world.runs && g_scanWorld.runs)
-        std::printf("1 MB world markets page: FG_WMarket %.1f ms, memchr tag scan %.3f ms, ratio %.0f\n",
-                    g_world.Mean() * 1e3, g_scanWorld.Mean() * 1e3, g_world.Mean() / g_scanWorld.Mean());
+    Bench::PrintRatios();
     return 0;
 }

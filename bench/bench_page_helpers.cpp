@@ -111,8 +111,8 @@ void BM_CutAndStrip_vs_memchr(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
-BENCHMARK(BM_CutAndStrip_vs_libxml2)->Arg(100)->Arg(2048)->Arg(10240)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutAndStrip_vs_memchr)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutAndStrip_vs_libxml2)->Arg(1024)->Arg(4096)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutAndStrip_vs_memchr)->Arg(2048)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,22 +1,22 @@
-// Builds the income statement and quarterly reports pages from a 1 MB cached page, beside a
-// plain memchr scan of the same bytes in the same run; prints throughputs and ratios.
+// The income statement and quarterly reports pages written from sources of 1, 4 and 10 MB
+// (decoding included), beside libxml2 parsing the same bytes and collecting every td/th
+// text, in the same run: the two alternate, must find as many line items (filings), and
+// their thread-CPU medians are printed with the ratio (goal: 3 times libxml2's speed).
 #include "platform/AnsiText.h"
 #include "reports/ReportBuilders.h"
+
+#include "LibxmlCells.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 
 namespace {
-constexpr qsizetype kPageBytes = 1024 * 1024;
-
-QByteArray IncomePage()
+QByteArray IncomePage(qsizetype bytes)
 {
     QByteArray page = "<html><body>Annual Income Statement\r\n<table>\r\n";
-    for (int r = 0; page.size() < kPageBytes; ++r) {
+    for (int r = 0; page.size() < bytes; ++r) {
         page += "<TR><TD>Item " + QByteArray::number(r) + " &amp; more</TD>";
         for (int c = 0; c < 5; ++c)
             page += "<TD align=right><font size=-1>" + QByteArray::number(r * 10 + c) + "</font></TD>";
@@ -25,74 +25,69 @@ QByteArray IncomePage()
     return page + "</table></body></html>\r\n";
 }
 
-QByteArray FilingsPage()
+QByteArray FilingsPage(qsizetype bytes)
 {
     QByteArray page = "<html><body><table><tr><td>Sort By Date</td></tr></table>\r\n<TABLE><TR><TD>Date</TD></TR>\r\n";
-    for (int r = 0; page.size() < kPageBytes; ++r)
+    for (int r = 0; page.size() < bytes; ++r)
         page += "<TR><TD>2003-02-" + QByteArray::number(r % 28 + 1) + " 12:30</TD><TD>10-Q</TD><TD><A HREF=\"/cgi-bin/srch?f="
                 + QByteArray::number(r) + "\" ALT=\"Full Filing\">Quarterly report</A></TD><TD>x</TD></TR>\r\n";
     return page + "</TABLE></body></html>\r\n";
 }
 
-struct Page
+std::string SizeName(int64_t mb)
 {
-    QByteArray bytes;
-    QString text;
-};
-
-const Page &Income()
-{
-    static const Page page{IncomePage(), DecodeAnsi(IncomePage())};
-    return page;
+    return std::to_string(mb) + " MB";
 }
 
-const Page &Filings()
-{
-    static const Page page{FilingsPage(), DecodeAnsi(FilingsPage())};
-    return page;
-}
-
-double g_ais = 0, g_qr = 0, g_memchr = 0;
 const QDateTime kNow(QDate(2026, 12, 14), QTime(13, 5, 9));
 
-template <typename F>
-void Measure(benchmark::State &state, const QByteArray &bytes, double &bytesPerSecond, F work)
+qsizetype Occurrences(const QString &text, QStringView what)
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(work());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-    bytesPerSecond = double(state.iterations()) * double(bytes.size()) / seconds;
+    return text.count(what);
 }
 
-void BM_IncomeStatementPage(benchmark::State &state)
+qsizetype LibxmlCount(const QByteArray &page, bool (*match)(const std::string &))
 {
-    Measure(state, Income().bytes, g_ais, [] { return PageAIS(Income().text, QStringLiteral("ACME"), kNow).size(); });
+    qsizetype n = 0;
+    for (const std::string &cell : Bench::LibxmlCells(page))
+        n += match(cell);
+    return n;
 }
 
-void BM_QuarterlyReportsPage(benchmark::State &state)
+// The income statement page: every line item of the source is written once.
+void BM_IncomeStatement_vs_libxml2(benchmark::State &state)
 {
-    Measure(state, Filings().bytes, g_qr, [] { return PageQR(Filings().text, QStringLiteral("ACME"), kNow).size(); });
+    const QByteArray bytes = IncomePage(state.range(0) * 1024 * 1024);
+    const QString text = DecodeAnsi(bytes);
+    const auto isItem = [](const std::string &c) { return c.rfind("Item ", 0) == 0; };
+    const qsizetype ours = Occurrences(PageAIS(text, QStringLiteral("ACME"), kNow), u">Item ");
+    const qsizetype base = LibxmlCount(bytes, isItem);
+    if (!Bench::SameResult(state, ours == base && ours > 0,
+                           "income page " + std::to_string(ours) + " items, libxml2 " + std::to_string(base)))
+        return;
+    Bench::Alternate(state, "income statement page " + SizeName(state.range(0)), "libxml2", 3.0,
+                     [&] { return PageAIS(DecodeAnsi(bytes), QStringLiteral("ACME"), kNow).size(); },
+                     [&] { return LibxmlCount(bytes, isItem); });
 }
 
-void BM_MemchrScan(benchmark::State &state)
+// The quarterly reports page: every filing of the source is written once.
+void BM_QuarterlyReports_vs_libxml2(benchmark::State &state)
 {
-    Measure(state, Income().bytes, g_memchr, [] {
-        size_t count = 0;
-        const char *p = Income().bytes.constData();
-        const char *e = p + Income().bytes.size();
-        while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(e - p)))) != nullptr) {
-            ++count;
-            ++p;
-        }
-        return count;
-    });
+    const QByteArray bytes = FilingsPage(state.range(0) * 1024 * 1024);
+    const QString text = DecodeAnsi(bytes);
+    const auto isKind = [](const std::string &c) { return c == "10-Q"; };
+    const qsizetype ours = Occurrences(PageQR(text, QStringLiteral("ACME"), kNow), u">10-Q<");
+    const qsizetype base = LibxmlCount(bytes, isKind);
+    if (!Bench::SameResult(state, ours == base && ours > 0,
+                           "reports page " + std::to_string(ours) + " filings, libxml2 " + std::to_string(base)))
+        return;
+    Bench::Alternate(state, "quarterly reports page " + SizeName(state.range(0)), "libxml2", 3.0,
+                     [&] { return PageQR(DecodeAnsi(bytes), QStringLiteral("ACME"), kNow).size(); },
+                     [&] { return LibxmlCount(bytes, isKind); });
 }
 
-BENCHMARK(BM_IncomeStatementPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuarterlyReportsPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncomeStatement_vs_libxml2)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterlyReports_vs_libxml2)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,9 +96,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_ais > 0 && g_qr > 0 && g_memchr > 0)
-        std::printf("1 MB pages: income statement %.1f MB/s, quarterly reports %.1f MB/s, memchr %.1f MB/s; "
-                    "ratios to memchr %.4f and %.4f\n",
-                    g_ais / 1e6, g_qr / 1e6, g_memchr / 1e6, g_ais / g_memchr, g_qr / g_memchr);
+    Bench::PrintRatios();
     return 0;
 }

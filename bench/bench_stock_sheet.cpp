@@ -3,7 +3,7 @@
 //  - the builder's parse alone: decode, its replacements, the cut, the row/cell walk, no grid;
 //  - the whole build from the cache file into the main grid.
 // Both sides must find the same cells and characters before a ratio is printed.
-// Pages of 100 KB, 1 MB and 10 MB show that the cost grows linearly.
+// Pages of 1, 4 and 10 MB show that the cost grows linearly.
 #include "BenchApp.h"
 #include "LibxmlCells.h"
 #include "SideBySide.h"
@@ -121,8 +121,8 @@ void BM_ABS_build_vs_libxml2(benchmark::State& state)
     SetHost(nullptr);
 }
 
-BENCHMARK(BM_ABS_parse_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ABS_build_vs_libxml2)->Arg(100)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ABS_parse_vs_libxml2)->Arg(1024)->Arg(4096)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ABS_build_vs_libxml2)->Arg(1024)->Arg(4096)->Arg(10240)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

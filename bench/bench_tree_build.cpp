@@ -1,15 +1,15 @@
 // The navigation tree built for a full set (201 stocks, 100 portfolio symbols: 15,911
 // nodes) through initTree's build, beside the same nodes added straight into a bare
-// QTreeWidget in the same run; prints the time ratio.
+// QTreeWidget in the same run: the two alternate, must hold as many nodes, and their
+// thread-CPU medians are printed with the ratio.
+#include "SideBySide.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPainter>
 #include <QTreeWidget>
-
-#include <cstdio>
 
 #include "platform/controls/TreeView.h"
 #include "stocks/StockRecords.h"
@@ -17,11 +17,6 @@
 #include "tree/TreeTable.h"
 
 namespace {
-
-double g_treeSeconds = 0;
-double g_bareSeconds = 0;
-int g_treeNodes = 0;
-int g_bareNodes = 0;
 
 ImageList& Pictures()
 {
@@ -47,69 +42,62 @@ void FillTables()
         Portfolio[r].Symbol = QStringLiteral("P%1").arg(r);
 }
 
-void BM_TreeBuild(benchmark::State& state)
+// The same nodes, keys resolved through a hash, straight into a QTreeWidget; returns the count.
+int BareBuild(QTreeWidget& tree)
+{
+    tree.clear();
+    QHash<QString, QTreeWidgetItem*> byKey;
+    auto add = [&](const QString& parent, const QString& key, const QString& text, int image) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, text);
+        item->setIcon(0, Pictures().Icon(image));
+        if (parent.isEmpty())
+            tree.addTopLevelItem(item);
+        else
+            byKey.value(parent)->addChild(item);
+        byKey.insert(key, item);
+    };
+    for (const FixedTreeNode& n : FixedTreeNodes()) {
+        add(n.Parent ? QString::fromLatin1(n.Parent) : QString(), QString::fromLatin1(n.Key),
+            QString::fromLatin1(n.Caption), n.Image);
+        if (QLatin1StringView(n.Key) == QLatin1StringView("PortDetail"))
+            for (int r = 0; r < 100; ++r)
+                add(QStringLiteral("PortDetail"), QStringLiteral("TID%1").arg(r), Portfolio[r].Symbol, 22);
+    }
+    for (int r = 0; r < StockRows; ++r) {
+        const QString row = QString::number(r);
+        add(QStringLiteral("All"), QStringLiteral("ID") + row, Stocks[r].Symbol, 1);
+        for (const BranchTreeNode& b : StockBranchNodes())
+            add(QString::fromLatin1(b.ParentPrefix) + row, QString::fromLatin1(b.Prefix) + row,
+                QString::fromLatin1(b.Caption), b.Image);
+    }
+    QApplication::processEvents();
+    return int(byKey.size());
+}
+
+void BM_Tree_vs_bare(benchmark::State& state)
 {
     FillTables();
     TreeView tree;
     tree.setImageList(&Pictures());
     tree.resize(300, 700);
     tree.show();
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+    QTreeWidget bare;
+    bare.setHeaderHidden(true);
+    bare.setUniformRowHeights(true);
+    bare.resize(300, 700);
+    bare.show();
+    const auto build = [&] {
         BuildTree(tree, QStringLiteral("Group 1"));
         QApplication::processEvents();
-        total += clock.nsecsElapsed() / 1e9;
-    }
-    g_treeNodes = tree.Nodes().Count();
-    g_treeSeconds = total / double(state.iterations());
-}
-
-// The same nodes, keys resolved through a hash, straight into a QTreeWidget.
-void BM_BareTreeWidget(benchmark::State& state)
-{
-    FillTables();
-    QTreeWidget tree;
-    tree.setHeaderHidden(true);
-    tree.setUniformRowHeights(true);
-    tree.resize(300, 700);
-    tree.show();
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        tree.clear();
-        QHash<QString, QTreeWidgetItem*> byKey;
-        auto add = [&](const QString& parent, const QString& key, const QString& text, int image) {
-            auto* item = new QTreeWidgetItem;
-            item->setText(0, text);
-            item->setIcon(0, Pictures().Icon(image));
-            if (parent.isEmpty())
-                tree.addTopLevelItem(item);
-            else
-                byKey.value(parent)->addChild(item);
-            byKey.insert(key, item);
-        };
-        for (const FixedTreeNode& n : FixedTreeNodes()) {
-            add(n.Parent ? QString::fromLatin1(n.Parent) : QString(), QString::fromLatin1(n.Key),
-                QString::fromLatin1(n.Caption), n.Image);
-            if (QLatin1StringView(n.Key) == QLatin1StringView("PortDetail"))
-                for (int r = 0; r < 100; ++r)
-                    add(QStringLiteral("PortDetail"), QStringLiteral("TID%1").arg(r), Portfolio[r].Symbol, 22);
-        }
-        for (int r = 0; r < StockRows; ++r) {
-            const QString row = QString::number(r);
-            add(QStringLiteral("All"), QStringLiteral("ID") + row, Stocks[r].Symbol, 1);
-            for (const BranchTreeNode& b : StockBranchNodes())
-                add(QString::fromLatin1(b.ParentPrefix) + row, QString::fromLatin1(b.Prefix) + row,
-                    QString::fromLatin1(b.Caption), b.Image);
-        }
-        g_bareNodes = int(byKey.size());
-        QApplication::processEvents();
-        total += clock.nsecsElapsed() / 1e9;
-    }
-    g_bareSeconds = total / double(state.iterations());
+        return tree.Nodes().Count();
+    };
+    const int ours = build(), base = BareBuild(bare);
+    if (!Bench::SameResult(state, ours == base && ours > 0,
+                           "tree " + std::to_string(ours) + " nodes, bare widget " + std::to_string(base)))
+        return;
+    Bench::Alternate(state, "tree build (" + std::to_string(ours) + " nodes)", "bare QTreeWidget", 0, build,
+                     [&] { return BareBuild(bare); });
 }
 
 } // namespace
@@ -119,14 +107,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::RegisterBenchmark("TreeBuild_15911_nodes", BM_TreeBuild)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BareQTreeWidget_15911_nodes", BM_BareTreeWidget)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Tree_vs_bare_QTreeWidget", BM_Tree_vs_bare)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_treeSeconds > 0 && g_bareSeconds > 0)
-        std::printf("tree build %.1f ms (%d nodes), bare QTreeWidget %.1f ms (%d nodes), ratio tree/bare = %.2f\n",
-                    g_treeSeconds * 1000, g_treeNodes, g_bareSeconds * 1000, g_bareNodes,
-                    g_treeSeconds / g_bareSeconds);
+    Bench::PrintRatios();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 QString ReadFileText(const QString &path)
 {
@@ -29,7 +30,8 @@ QString LowerCaseTags(QString &text, const QStringList &tags)
         if (lowers.back() != tag)
             chain.append({tag, lowers.back()});
     }
-    TextScan::ReplaceChain(text, chain.constData(), chain.size());
+    // Only tag names are lowered: the words of the page keep their letters.
+    TextScan::ReplaceChainOnTags(text, chain.constData(), chain.size());
     return text;
 }
 
@@ -111,14 +113,19 @@ QString LinkAddress(QStringView cell)
     if (end < from)
         return QString();
     QString address = cell.mid(from, end - from).toString();
-    TextScan::ReplaceAll(address, u"&amp;", u"&");
-    static const TextScan::Pair href[] = {{u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
-    TextScan::ReplaceChain(address, href, 3);
+    // An address seldom holds anything to rewrite: the passes run only when it does.
+    if (TextScan::FindChar(address, u'&') >= 0)
+        TextScan::ReplaceAll(address, u"&amp;", u"&");
+    if (TextScan::FindNoCase(address, u"a href") >= 0) {
+        static const TextScan::Pair href[] = {{u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
+        TextScan::ReplaceChain(address, href, 3);
+    }
     return address;
 }
 
 QString VisibleText(QStringView cell, bool ampToAmp)
 {
+    // Through a buffer, so that the string holds no more room than its text.
     QVarLengthArray<QChar, 512> buffer(cell.size());
     const qsizetype n = TextScan::CopyVisible(cell, buffer.data(), ampToAmp);
     qsizetype from = 0, to = n;
@@ -127,6 +134,21 @@ QString VisibleText(QStringView cell, bool ampToAmp)
     while (to > from && buffer[to - 1] == QLatin1Char(' '))
         --to;
     return QString(buffer.constData() + from, to - from);
+}
+
+void AppendVisibleText(QStringView cell, bool ampToAmp, QString &out)
+{
+    const qsizetype at = out.size();
+    out.resize(at + cell.size());
+    QChar *d = out.data() + at;
+    qsizetype to = TextScan::CopyVisible(cell, d, ampToAmp), from = 0;
+    while (from < to && d[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && d[to - 1] == QLatin1Char(' '))
+        --to;
+    if (from > 0)
+        std::memmove(static_cast<void *>(d), d + from, size_t(to - from) * sizeof(QChar));
+    out.truncate(at + to - from);
 }
 
 QString StripTags(const QString &text, bool brToCrlf, bool ampToAmp, bool getHref)

@@ -28,6 +28,8 @@ QString StripTags(const QString &text, bool brToCrlf = false, bool ampToAmp = fa
 // The visible text of a cell with blanks trimmed at both ends, as Trim of StripTags of a copy
 // (optionally with "&amp;" as "&"), without copying the cell.
 QString VisibleText(QStringView cell, bool ampToAmp);
+// The same text appended to `out`, with no string of its own.
+void AppendVisibleText(QStringView cell, bool ampToAmp, QString &out);
 // The address of the cell's first <A href="..."> link, as StripTags(copy, false, true, true)
 // gives it, without copying the cell.
 QString LinkAddress(QStringView cell);

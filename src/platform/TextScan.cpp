@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+#include <QVarLengthArray>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -19,7 +21,14 @@ namespace {
 
 bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
 {
-    return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+    // Tags and markers are short: a loop costs less than a call for them.
+    if (n <= 8) {
+        for (qsizetype k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    return std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
 }
 
 // memcpy of n characters; nothing at all for none (the pointers may then be null).
@@ -101,11 +110,23 @@ std::optional<qsizetype> SettledBeforeScan(qsizetype n, qsizetype m, qsizetype& 
 
 qsizetype FindChar(QStringView hay, char16_t ch, qsizetype from)
 {
-    if (from < 0)
-        from = 0;
-    if (from >= hay.size())
-        return -1;
-    return hay.indexOf(QChar(ch), from);
+    // Cells and tags are short: an inline loop beats the set-up of a library call.
+    const char16_t* h = hay.utf16();
+    const qsizetype n = hay.size();
+    qsizetype k = from < 0 ? 0 : from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i v = _mm_set1_epi16(short(ch));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, v)));
+        if (mask)
+            return k + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; k < n; ++k)
+        if (h[k] == ch)
+            return k;
+    return -1;
 }
 
 qsizetype Find(QStringView hay, QStringView needle, qsizetype from)
@@ -148,6 +169,78 @@ qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype from)
                      });
 }
 
+NeedleSet::NeedleSet(std::initializer_list<QStringView> needles)
+{
+    for (QStringView needle : needles) {
+        if (needle.isEmpty() || count_ == Max)
+            continue;
+        needles_[count_++] = needle;
+        shortest_ = count_ == 1 ? needle.size() : std::min(shortest_, needle.size());
+    }
+    // Candidates: a first character of some needle with, lastAt_ further on, the character
+    // some needle has there. That is the last place where every needle has a letter: in
+    // tags the punctuation ("</", ">") is common, the letters tell them apart.
+    lastAt_ = shortest_ - 1;
+    for (qsizetype at = shortest_ - 1; at > 0; --at) {
+        bool letters = true;
+        for (int i = 0; i < count_ && letters; ++i)
+            letters = IsAsciiLetter(needles_[i][at].unicode());
+        if (letters) {
+            lastAt_ = at;
+            break;
+        }
+    }
+    for (int i = 0; i < count_; ++i) {
+        const char16_t f = needles_[i][0].unicode(), l = needles_[i][lastAt_].unicode();
+        if (std::find(firsts_, firsts_ + firstCount_, f) == firsts_ + firstCount_)
+            firsts_[firstCount_++] = f;
+        if (std::find(lasts_, lasts_ + lastCount_, l) == lasts_ + lastCount_)
+            lasts_[lastCount_++] = l;
+    }
+}
+
+qsizetype NeedleSet::FindIn(QStringView hay, qsizetype from) const
+{
+    const qsizetype n = hay.size();
+    if (from < 0)
+        from = 0;
+    if (count_ == 0 || shortest_ > n - from)
+        return -1;
+    const char16_t* h = hay.utf16();
+    const auto verify = [&](qsizetype k) {
+        for (int i = 0; i < count_; ++i)
+            if (needles_[i].size() <= n - k && SameChars(h + k, needles_[i].utf16(), needles_[i].size()))
+                return true;
+        return false;
+    };
+    const qsizetype lastStart = n - shortest_, lastAt = lastAt_;
+    qsizetype k = from;
+#if BRIX_TEXTSCAN_SSE2
+    for (; k + 8 <= lastStart + 1; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k + lastAt));
+        __m128i fa = _mm_cmpeq_epi16(a, _mm_set1_epi16(short(firsts_[0])));
+        __m128i lb = _mm_cmpeq_epi16(b, _mm_set1_epi16(short(lasts_[0])));
+        for (int c = 1; c < firstCount_; ++c)
+            fa = _mm_or_si128(fa, _mm_cmpeq_epi16(a, _mm_set1_epi16(short(firsts_[c]))));
+        for (int c = 1; c < lastCount_; ++c)
+            lb = _mm_or_si128(lb, _mm_cmpeq_epi16(b, _mm_set1_epi16(short(lasts_[c]))));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (verify(k + bit / 2))
+                return k + bit / 2;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; k <= lastStart; ++k)
+        if (std::find(firsts_, firsts_ + firstCount_, h[k]) != firsts_ + firstCount_
+            && std::find(lasts_, lasts_ + lastCount_, h[k + lastAt]) != lasts_ + lastCount_ && verify(k))
+            return k;
+    return -1;
+}
+
 namespace {
 
 struct Match
@@ -158,8 +251,8 @@ struct Match
 
 // Writes each match's replacement: in place when every length stays, else into one
 // allocation of the final size. The pairs must not point into the text.
-void Rewrite(QString& text, const Pair* pairs, const std::vector<Match>& matches, bool sameLengths,
-             bool noneLonger)
+template <class Matches>
+void Rewrite(QString& text, const Pair* pairs, const Matches& matches, bool sameLengths, bool noneLonger)
 {
     if (matches.empty())
         return;
@@ -167,8 +260,7 @@ void Rewrite(QString& text, const Pair* pairs, const std::vector<Match>& matches
         // The text only shrinks: closed up in place, left to right.
         char16_t* d = reinterpret_cast<char16_t*>(text.data());
         qsizetype w = matches.front().at, from = w;
-        for (size_t i = 0; i < matches.size(); ++i) {
-            const Match& m = matches[i];
+        for (const Match& m : matches) {
             if (m.at > from)
                 std::memmove(d + w, d + from, size_t(m.at - from) * sizeof(char16_t));
             w += m.at - from;
@@ -223,15 +315,26 @@ void ReplaceAll(QString& text, QStringView find, QStringView with)
     qsizetype at = Find(text, find, 0);
     if (at < 0)
         return;
-    // The views may point into the text itself, which changes below.
-    const QString findCopy = find.toString(), withCopy = with.toString();
-    const Pair pair{findCopy, withCopy};
-    std::vector<Match> matches;
+    // A view into the text itself is copied first, as the text changes below; views of
+    // other text (the usual literal pairs) are used as they are.
+    const auto inText = [&](QStringView v) {
+        const char16_t* b = reinterpret_cast<const char16_t*>(text.constData());
+        return !v.isEmpty() && v.utf16() < b + text.size() && v.utf16() + v.size() > b;
+    };
+    QString findCopy, withCopy;
+    if (inText(find) || inText(with)) {
+        findCopy = find.toString();
+        withCopy = with.toString();
+        find = findCopy;
+        with = withCopy;
+    }
+    const Pair pair{find, with};
+    QVarLengthArray<Match, 32> matches;
     while (at >= 0) {
         matches.push_back({at, 0});
-        at = Find(text, findCopy, at + findCopy.size());
+        at = Find(text, find, at + find.size());
     }
-    Rewrite(text, &pair, matches, findCopy.size() == withCopy.size(), findCopy.size() >= withCopy.size());
+    Rewrite(text, &pair, matches, find.size() == with.size(), find.size() >= with.size());
 }
 
 namespace {
@@ -304,7 +407,7 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
         }
         return -1;
     };
-    std::vector<Match> matches;
+    QVarLengthArray<Match, 64> matches;
     qsizetype done = 0; // end of the last match
     const auto found = [&](qsizetype k, qsizetype pair) {
         matches.push_back({k, pair});
@@ -360,20 +463,227 @@ void OnePass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
 
 } // namespace
 
+namespace {
+
+// The end of the pass that starts at pair `first`: the run of pairs after it that can be
+// applied together with it.
+qsizetype PassEnd(const Pair* pairs, qsizetype count, qsizetype first)
+{
+    if (pairs[first].from.isEmpty())
+        return first + 1;
+    qsizetype last = first + 1;
+    while (last < count && last - first < MaxPassPairs && !pairs[last].from.isEmpty() && Independent(pairs, first, last))
+        ++last;
+    return last;
+}
+
+void ApplyPass(QString& text, const Pair* pairs, qsizetype first, qsizetype last)
+{
+    if (pairs[first].from.isEmpty())
+        ReplaceAll(text, pairs[first].from, pairs[first].to);
+    else
+        OnePass(text, pairs, first, last);
+}
+
+} // namespace
+
 void ReplaceChain(QString& text, const Pair* pairs, qsizetype count)
+{
+    for (qsizetype first = 0; first < count;) {
+        const qsizetype last = PassEnd(pairs, count, first);
+        ApplyPass(text, pairs, first, last);
+        first = last;
+    }
+}
+
+Chain::Chain(std::initializer_list<Pair> pairs) : Chain(pairs.begin(), qsizetype(pairs.size()))
+{
+}
+
+Chain::Chain(const Pair* pairs, qsizetype count)
+{
+    pairs_.append(pairs, count);
+    // The passes are worked out here, once: tag spellings together, the rest in runs of
+    // pairs that cannot affect one another.
+    for (qsizetype first = 0; first < pairs_.size();) {
+        const bool tags = IsTagSpelling(pairs_[first]);
+        qsizetype runEnd = first + 1;
+        while (runEnd < pairs_.size() && IsTagSpelling(pairs_[runEnd]) == tags)
+            ++runEnd;
+        const qsizetype last = tags ? runEnd : PassEnd(pairs_.constData(), runEnd, first);
+        passes_.append({first, last, tags});
+        first = last;
+    }
+}
+
+void Chain::Apply(QString& text) const
+{
+    for (const Pass& p : passes_) {
+        if (p.tags)
+            ReplaceInTagNames(text, pairs_.constData() + p.first, p.last - p.first);
+        else
+            ApplyPass(text, pairs_.constData(), p.first, p.last);
+    }
+}
+
+bool IsTagSpelling(const Pair& pair)
+{
+    if (pair.from.isEmpty() || pair.from.size() != pair.to.size() || pair.from == pair.to)
+        return false;
+    for (qsizetype k = 0; k < pair.from.size(); ++k)
+        if (!IsAsciiLetter(pair.from[k].unicode()) || !IsAsciiLetter(pair.to[k].unicode()))
+            return false;
+    return true;
+}
+
+namespace {
+
+// Index of the first '<' at or after `from`; -1 when there is none.
+qsizetype NextTag(const char16_t* h, qsizetype n, qsizetype from)
+{
+    qsizetype k = from;
+#if BRIX_TEXTSCAN_SSE2
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + k));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, lt)));
+        if (mask)
+            return k + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; k < n; ++k)
+        if (h[k] == u'<')
+            return k;
+    return -1;
+}
+
+} // namespace
+
+void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    // A name holding none of the pairs' first letters is passed over at once.
+    quint64 firstLetters[2] = {0, 0};
+    qsizetype shortest = pairs[0].from.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = pairs[i].from[0].unicode();
+        firstLetters[c >> 6] |= quint64(1) << (c & 63);
+        shortest = std::min(shortest, pairs[i].from.size());
+    }
+    constexpr qsizetype MaxNameLength = 12;
+    struct NameEntry
+    {
+        qsizetype length = 0;
+        bool changed = false;
+        char16_t from[MaxNameLength];
+        char16_t to[MaxNameLength];
+    };
+    constexpr int MaxNames = 16;
+    NameEntry names[MaxNames];
+    int knownCount = 0;
+    const qsizetype n = text.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* d = nullptr; // the text is detached at its first change only
+    for (qsizetype k = NextTag(h, n, 0); k >= 0; k = NextTag(h, n, k + 1)) {
+        qsizetype s = k + 1;
+        if (s < n && h[s] == u'/')
+            ++s;
+        qsizetype e = s;
+        bool candidate = false;
+        for (; e < n && IsAsciiLetter(h[e]); ++e)
+            candidate = candidate || (firstLetters[h[e] >> 6] >> (h[e] & 63)) & 1;
+        if (!candidate || e - s < shortest) {
+            k = e - 1;
+            continue;
+        }
+        const qsizetype len = e - s;
+        // Pages repeat a handful of names: each is respelled once and remembered.
+        NameEntry* known = nullptr;
+        if (len <= MaxNameLength)
+            for (int i = 0; i < knownCount && !known; ++i)
+                if (names[i].length == len && SameChars(names[i].from, h + s, len))
+                    known = &names[i];
+        if (!known) {
+            QVarLengthArray<char16_t, 16> name(len);
+            CopyChars(name.data(), h + s, len);
+            // Each pair over the whole name in turn, as a replace-all of the name alone would.
+            for (qsizetype i = 0; i < count; ++i) {
+                const qsizetype m = pairs[i].from.size();
+                const char16_t* from = pairs[i].from.utf16();
+                for (qsizetype p = 0; p + m <= len;) {
+                    if (name[p] == from[0] && SameChars(name.data() + p, from, m)) {
+                        CopyChars(name.data() + p, pairs[i].to.utf16(), m);
+                        p += m;
+                    } else {
+                        ++p;
+                    }
+                }
+            }
+            const bool changed = !SameChars(name.data(), h + s, len);
+            if (len <= MaxNameLength && knownCount < MaxNames) {
+                NameEntry& entry = names[knownCount++];
+                entry.length = len;
+                entry.changed = changed;
+                CopyChars(entry.from, h + s, len);
+                CopyChars(entry.to, name.data(), len);
+            }
+            if (changed) {
+                if (!d) {
+                    d = reinterpret_cast<char16_t*>(text.data());
+                    h = d;
+                }
+                CopyChars(d + s, name.data(), len);
+            }
+        } else if (known->changed) {
+            if (!d) {
+                d = reinterpret_cast<char16_t*>(text.data());
+                h = d;
+            }
+            CopyChars(d + s, known->to, len);
+        }
+        k = e - 1;
+    }
+}
+
+namespace {
+
+// True for a pair that can change no tag name and that no respelling of a tag name can
+// change: neither side holds a letter, "<" or "/". Such a pair and a respelling give the
+// same text in either order.
+bool Neutral(const Pair& pair)
+{
+    if (pair.from.isEmpty())
+        return false;
+    for (QStringView side : {pair.from, pair.to})
+        for (QChar c : side)
+            if (IsAsciiLetter(c.unicode()) || c == u'<' || c == u'/')
+                return false;
+    return true;
+}
+
+} // namespace
+
+void ReplaceChainOnTags(QString& text, const Pair* pairs, qsizetype count)
 {
     qsizetype first = 0;
     while (first < count) {
-        if (pairs[first].from.isEmpty()) {
-            ReplaceAll(text, pairs[first].from, pairs[first].to);
-            ++first;
+        if (!IsTagSpelling(pairs[first])) {
+            qsizetype last = first + 1;
+            while (last < count && !IsTagSpelling(pairs[last]))
+                ++last;
+            ReplaceChain(text, pairs + first, last - first);
+            first = last;
             continue;
         }
-        qsizetype last = first + 1;
-        while (last < count && last - first < MaxPassPairs && !pairs[last].from.isEmpty()
-               && Independent(pairs, first, last))
-            ++last;
-        OnePass(text, pairs, first, last);
+        // The respellings of a stretch in one pass over the tags, however many neutral
+        // pairs (a tab to a blank) stand between them; those follow, in their order.
+        QVarLengthArray<Pair, 16> tags, neutral;
+        qsizetype last = first;
+        for (; last < count && (IsTagSpelling(pairs[last]) || Neutral(pairs[last])); ++last)
+            (IsTagSpelling(pairs[last]) ? tags : neutral).append(pairs[last]);
+        ReplaceInTagNames(text, tags.constData(), tags.size());
+        ReplaceChain(text, neutral.constData(), neutral.size());
         first = last;
     }
 }

@@ -91,7 +91,7 @@ QString Build(const EarningsLayout &l, const QString &source, const QString &tit
 {
     QString page = ReplaceEach(source, {{"\n", " "}, {"\t", " "}, {"TR", "tr"}});
     if (l.tr2)
-        page.replace(QLatin1String("Tr"), QLatin1String("tr"));
+        page = ReplaceEach(page, {{"Tr", "tr"}});
     page = ReplaceEach(page, {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
 
     auto labelCell = [&](const QString &text) {

@@ -1,7 +1,9 @@
 #include "reports/ReportPage.h"
+#include "sheets/stock/SheetText.h"
 
 #include "core/TextHelpers.h"
 #include "platform/Format.h"
+#include "platform/TextScan.h"
 #include "platform/VbString.h"
 #include "reports/HtmlText.h"
 
@@ -61,8 +63,11 @@ void SetReportClock(std::function<QDateTime()> clock)
 
 QString ReplaceEach(QString text, ReplacePairs pairs)
 {
+    QVector<Sheet::Replacement> chain;
+    chain.reserve(qsizetype(pairs.size()));
     for (const auto &[find, with] : pairs)
-        text.replace(QLatin1String(find), QLatin1String(with), Qt::CaseSensitive);
+        chain.append({QLatin1String(find), QLatin1String(with)});
+    Sheet::ApplyChain(text, chain);
     return text;
 }
 
@@ -88,17 +93,19 @@ QString CellText(const QString &cell)
 
 QString WalkRows(const QString &cut, const RowRule &rule)
 {
+    // Rows and cells are read as views of the cut: only each cell's text is copied.
+    const QStringView text(cut);
     QString out = QStringLiteral("<TR>");
     qsizetype pos = 0;
     bool first = true;
     while (true) {
-        const qsizetype rowStart = cut.indexOf(QLatin1String("<tr"), pos);
+        const qsizetype rowStart = TextScan::Find(text, u"<tr", pos);
         if (rowStart < 0)
             break;
-        const qsizetype rowEnd = cut.indexOf(QLatin1String("</tr>"), rowStart);
+        const qsizetype rowEnd = TextScan::Find(text, u"</tr>", rowStart);
         if (rowEnd < 0)
             break;
-        const QString row = cut.mid(rowStart, rowEnd - rowStart);
+        const QStringView row = text.mid(rowStart, rowEnd - rowStart);
         pos = rowEnd;
         if (!first)
             out += QStringLiteral("<tr>") + kCrLf;
@@ -108,13 +115,14 @@ QString WalkRows(const QString &cut, const RowRule &rule)
         qsizetype cellPos = 0;
         int index = 0;
         while (true) {
-            const qsizetype cellStart = row.indexOf(QLatin1String("<td"), cellPos);
+            const qsizetype cellStart = TextScan::Find(row, u"<td", cellPos);
             if (cellStart < 0)
                 break;
-            const qsizetype cellEnd = row.indexOf(QLatin1String("</td>"), cellStart);
+            const qsizetype cellEnd = TextScan::Find(row, u"</td>", cellStart);
             if (cellEnd < 0)
                 break;
-            rule.cell(out, index++, CellText(row.mid(cellStart, cellEnd - cellStart)));
+            // As CellText: the visible text with "&amp;" as "&", blanks trimmed.
+            rule.cell(out, index++, VisibleText(row.mid(cellStart, cellEnd - cellStart), true));
             cellPos = cellEnd;
         }
         out += QStringLiteral("</tr>") + kCrLf;

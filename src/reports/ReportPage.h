@@ -21,7 +21,8 @@ QString PageFoot(const QDateTime &now);
 QDateTime ReportNow();
 void SetReportClock(std::function<QDateTime()> clock);   // empty: the system clock
 
-// Applies each (find, replace-by) pair to every occurrence, in order, letter case exact.
+// Applies each (find, replace-by) pair to every occurrence, in order, letter case exact; a
+// pair that respells a tag ("TD" to "td") changes tag names only.
 using ReplacePairs = std::initializer_list<std::pair<const char *, const char *>>;
 QString ReplaceEach(QString text, ReplacePairs pairs);
 

@@ -86,14 +86,11 @@ QString Normalise(QString page, bool lowerTr)
 {
     page.replace(QChar(10), QChar(u' '));
     page.replace(QChar(9), QChar(u' '));
-    page.replace(QLatin1String("TR"), QLatin1String("tr"));
+    // Tag names only: the words of the page keep their letters.
+    page = Sheet::ReplaceChain(std::move(page), {{"TR", "tr"}});
     if (lowerTr)
-        page.replace(QLatin1String("Tr"), QLatin1String("tr"));
-    page.replace(QLatin1String("TD"), QLatin1String("td"));
-    page.replace(QLatin1String("Td"), QLatin1String("td"));
-    page.replace(QLatin1String("TH"), QLatin1String("th"));
-    page.replace(QLatin1String("Th"), QLatin1String("th"));
-    return page;
+        page = Sheet::ReplaceChain(std::move(page), {{"Tr", "tr"}});
+    return Sheet::ReplaceChain(std::move(page), {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
 }
 
 QString HeaderRow(const EarningsMember& m, const QString& source)

@@ -2,7 +2,6 @@
 // table into the stock's headline file, one quoted line per table row.
 #include "UpdateTasks.h"
 
-#include <QVarLengthArray>
 
 #include "DownloadPage.h"
 #include "TaskText.h"
@@ -19,25 +18,22 @@
 
 namespace {
 
-// The page as the extractor reads it: lines joined, the html part kept,
-// letter cases of the tags it cuts at made one, blanks thinned.
+// The html part of the page as the extractor reads it: lines joined, blanks thinned, the
+// source after a dash made a cell of its own. Headline words keep their letters.
 QString PrepareNewsPage(QString text)
 {
-    static const TextScan::Pair htmlCase[] = {{u"HTML", u"html"}, {u"Html", u"html"}};
-    TextScan::ReplaceChain(text, htmlCase, 2);
-    const qsizetype from = TextScan::Find(text, u"<html>");
+    const qsizetype from = TextScan::FindNoCase(text, u"<html>");
     if (from < 0)
         return QString();
-    const qsizetype to = TextScan::Find(text, u"</html>", from);
+    const qsizetype to = TextScan::FindNoCase(text, u"</html>", from);
     if (to < 0)
         return QString();
+    // Cut in place: a page handed over is not copied.
     text.truncate(to);
     text.remove(0, from);
     TextScan::RemoveChars(text, u'\t', u'\n');
     static const TextScan::Pair chain[] = {
         {u"  ", u""},
-        {u"TABLE", u"table"}, {u"Table", u"table"}, {u"TR", u"tr"}, {u"Tr", u"tr"},
-        {u"TD", u"td"}, {u"Td", u"td"}, {u"TH", u"td"}, {u"Th", u"td"},
         {u"&#187;", u""},
         {u" - <i>", u"</td><td>"},
     };
@@ -45,36 +41,49 @@ QString PrepareNewsPage(QString text)
     return text;
 }
 
-// Appends the cell's visible text with "&amp;" as "&", blanks trimmed at both ends, as
-// VisibleText gives it, without a string of its own.
-void AppendVisible(QStringView cell, QString& out)
+// The spellings of the tags the extractor cuts at, each read as one: "TH" heading cells
+// are read as cells. Other spellings ("tD", "th") are no such tag. The page itself is
+// searched: no respelled copy of it is made.
+const TextScan::NeedleSet TableOpen{u"<table", u"<Table", u"<TABLE"};
+const TextScan::NeedleSet TableClose{u"</table>", u"</Table>", u"</TABLE>"};
+const TextScan::NeedleSet RowOpen{u"<tr", u"<Tr", u"<TR"};
+// A row is read in one pass: each search stops at the row's end as well.
+const TextScan::NeedleSet CellOrRowEnd{u"<td", u"<Td", u"<TD", u"<TH", u"<Th", u"</tr>", u"</Tr>", u"</TR>"};
+const TextScan::NeedleSet CellEndOrRowEnd{u"</td>", u"</Td>", u"</TD>", u"</TH>", u"</Th>",
+                                          u"</tr>", u"</Tr>", u"</TR>"};
+
+qsizetype FindTag(QStringView text, qsizetype from, const TextScan::NeedleSet& spellings)
 {
-    QVarLengthArray<QChar, 512> buffer(cell.size());
-    qsizetype to = TextScan::CopyVisible(cell, buffer.data(), true), from = 0;
-    while (from < to && buffer[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && buffer[to - 1] == QLatin1Char(' '))
-        --to;
-    out.append(buffer.constData() + from, to - from);
+    return spellings.FindIn(text, from);
 }
 
-// The headline line of one table row ("\"", row text, ";\""); nullopt when a cell is not
-// closed.
-std::optional<QString> RowLine(QStringView row)
+// True when the tag found at `at` by one of the sets above is the row's end.
+bool IsRowEnd(QStringView text, qsizetype at)
 {
-    QString out;
-    out.reserve(row.size() / 2 + 8);
+    return text[at + 1] == u'/' && (text[at + 3] == u'r' || text[at + 3] == u'R');
+}
+
+// The headline line of the table row that opens at `tr` ("\"", its cells' texts, ";\""),
+// written into `out`. Returns where the row ends ("</tr>"), or -1 when the row, or one of
+// its cells within it, is not closed.
+qsizetype RowLine(QStringView table, qsizetype tr, QString& out)
+{
+    out.truncate(0);
     out += QLatin1Char('"');
-    qsizetype pos = 0;
+    qsizetype pos = tr;
     int cell = 0;
-    for (qsizetype steps = 0; steps <= row.size(); ++steps) {
-        const qsizetype td = TextScan::Find(row, u"<td", pos);
+    for (qsizetype steps = 0; steps <= table.size(); ++steps) {
+        const qsizetype td = FindTag(table, pos, CellOrRowEnd);
         if (td < 0)
-            break;
-        const qsizetype tdEnd = TextScan::Find(row, u"</td>", td);
-        if (tdEnd < 0)
-            return std::nullopt;
-        const QStringView text = row.mid(td, tdEnd - td);
+            return -1;
+        if (IsRowEnd(table, td)) {
+            out += QLatin1String(";\"");
+            return td;
+        }
+        const qsizetype tdEnd = FindTag(table, td, CellEndOrRowEnd);
+        if (tdEnd < 0 || IsRowEnd(table, tdEnd))
+            return -1;
+        const QStringView text = table.mid(td, tdEnd - td);
         if (cell == 4) {
             const QString link = LinkAddress(text);
             if (!link.isEmpty()) {
@@ -84,44 +93,42 @@ std::optional<QString> RowLine(QStringView row)
             }
         }
         out += QLatin1Char(' ');
-        AppendVisible(text, out);
+        AppendVisibleText(text, true, out);
         ++cell;
         pos = tdEnd;
     }
-    out += QLatin1String(";\"");
-    return out;
+    return -1;
 }
 
 } // namespace
 
-QStringList NewsHeadlineLines(const QString& page)
+QStringList NewsHeadlineLines(QString page)
 {
     QStringList lines;
-    const QString text = PrepareNewsPage(page);
+    const QString text = PrepareNewsPage(std::move(page));
     const qsizetype recent = TextScan::Find(text, u"Recent News");
-    const qsizetype first = TextScan::Find(text, u"<table", recent + 1);
+    const qsizetype first = FindTag(text, recent + 1, TableOpen);
     if (first < 0)
         return lines;
-    const qsizetype second = TextScan::Find(text, u"<table", first + 1);
+    const qsizetype second = FindTag(text, first + 1, TableOpen);
     if (second < 0)
         return lines;
-    const qsizetype end = TextScan::Find(text, u"</table>", second);
+    const qsizetype end = FindTag(text, second, TableClose);
     if (end < 0)
         return lines;
     const QStringView table = QStringView(text).mid(second, end - second);
 
+    // Every line is built in the one buffer and kept as a string of its own size.
+    QString line;
     qsizetype pos = 0;
     for (qsizetype steps = 0; steps <= table.size(); ++steps) {
-        const qsizetype tr = TextScan::Find(table, u"<tr", pos);
+        const qsizetype tr = FindTag(table, pos, RowOpen);
         if (tr < 0)
             break;
-        const qsizetype trEnd = TextScan::Find(table, u"</tr>", tr);
+        const qsizetype trEnd = RowLine(table, tr, line);
         if (trEnd < 0)
             break;
-        std::optional<QString> line = RowLine(table.mid(tr, trEnd - tr));
-        if (!line)
-            break;
-        lines.append(std::move(*line));
+        lines.append(QString(line.constData(), line.size()));
         pos = trEnd;
     }
     return lines;

@@ -171,7 +171,7 @@ QString ParseQuoteText(const QString& page, StockRecord& record)
     QString section = page.mid(start, end - start);
     TextScan::RemoveChars(section, u'\t', u'\n');
     static const TextScan::Pair chain[] = {{u"TD", u"td"}, {u"Td", u"td"}, {u"<SUP>", u" "}};
-    TextScan::ReplaceChain(section, chain, 3);
+    TextScan::ReplaceChainOnTags(section, chain, 3);
 
     QString name;
     int cell = 0;

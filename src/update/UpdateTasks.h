@@ -26,7 +26,7 @@ std::optional<double> RecommendationNumber(const QString& text);
 void UpdateNews();
 void Parse_News(const QString& symbol, const QString& pagePath, const QString& headlinePath);
 // The headline lines of a page (each "\"", row text, ";\""), without line ends.
-QStringList NewsHeadlineLines(const QString& page);
+QStringList NewsHeadlineLines(QString page);
 
 // ---- Per-stock pages ----
 void UpdateStatement(const QString& kind, const QString& statusText);

@@ -28,6 +28,15 @@ QString OnePass(QString text, const std::vector<std::pair<QString, QString>>& ch
     return text;
 }
 
+QString OnTags(QString text, const std::vector<std::pair<QString, QString>>& chain)
+{
+    std::vector<TextScan::Pair> pairs;
+    for (const auto& [from, to] : chain)
+        pairs.push_back({from, to});
+    TextScan::ReplaceChainOnTags(text, pairs.data(), qsizetype(pairs.size()));
+    return text;
+}
+
 QString Visible(const QString& cell, bool amp)
 {
     QString out(cell.size(), Qt::Uninitialized);
@@ -120,6 +129,13 @@ TEST(TextScan, ChainsGiveTheStepByStepResult)
             if (round % 3 == 0)
                 text += "<th colspan=5>x</font></font>TD - <i>Table";
             ASSERT_EQ(OnePass(text, chain), Sequential(text, chain)) << text.toStdString();
+            // A chain made once gives what the chain applied on the spot gives.
+            std::vector<TextScan::Pair> pairs;
+            for (const auto& [from, to] : chain)
+                pairs.push_back({from, to});
+            QString once = text;
+            TextScan::Chain(pairs.data(), qsizetype(pairs.size())).Apply(once);
+            ASSERT_EQ(once, OnTags(text, chain)) << text.toStdString();
         }
 }
 
@@ -141,5 +157,82 @@ TEST(TextScan, RemoveCharsMatchesQtRemove)
         const QString expected = QString(text).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
         TextScan::RemoveChars(text, u'\t', u'\n');
         ASSERT_EQ(text, expected);
+    }
+}
+
+namespace {
+
+// Tag spellings applied by hand: each name after "<" or "</" replaced step by step alone.
+QString NamesOnly(const QString& text, const std::vector<std::pair<QString, QString>>& chain)
+{
+    QString out;
+    for (qsizetype k = 0; k < text.size();) {
+        out += text[k];
+        if (text[k++] != u'<')
+            continue;
+        if (k < text.size() && text[k] == u'/')
+            out += text[k++];
+        qsizetype e = k;
+        while (e < text.size() && ((text[e] >= u'a' && text[e] <= u'z') || (text[e] >= u'A' && text[e] <= u'Z')))
+            ++e;
+        out += Sequential(text.mid(k, e - k), chain);
+        k = e;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(TextScan, TagSpellingsChangeTagNamesAndNothingAReaderSees)
+{
+    const std::vector<std::pair<QString, QString>> tags = {
+        {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"}, {"TD", "td"}, {"Td", "td"}, {"TH", "td"}, {"Th", "td"}};
+    EXPECT_EQ(OnTags("<TABLE><TR><TH>THE THEORY</TH><Td WIDTH=1>TDS</Td></TR></Table>", tags),
+              "<table><tr><td>THE THEORY</td><td WIDTH=1>TDS</td></tr></table>");
+    // Inside a longer name the letters change as a replace-all would change them.
+    EXPECT_EQ(OnTags("<THEAD>x</THEAD>", tags), "<tdEAD>x</tdEAD>");
+    // Other steps keep their place in the order and act on the whole text.
+    EXPECT_EQ(OnTags("a\tTD<TD>  x</TD>", {{"\t", " "}, {"TD", "td"}, {"<td>", "<td>["}, {"  ", ""}}),
+              "a TD<td>[x</td>");
+    EXPECT_EQ(OnTags("TDii<TDii>", {{"ii", ""}, {"TD", "td"}}), "TD<td>");
+    EXPECT_FALSE(TextScan::IsTagSpelling({u"Rozuza", u""}));
+    EXPECT_FALSE(TextScan::IsTagSpelling({u"<TABLE", u"<table"}));
+
+    QRandomGenerator rng(17);
+    const QString alphabet = QStringLiteral("<>/ TtDdRrHhABLEabl");
+    for (int round = 0; round < 500; ++round) {
+        QString text = RandomText(rng, alphabet, int(rng.bounded(0, 60)));
+        const QString copy = text;
+        ASSERT_EQ(OnTags(text, tags), NamesOnly(text, tags)) << text.toStdString();
+        ASSERT_EQ(text, copy);
+    }
+}
+
+TEST(TextScan, NeedleSetFindsTheFirstOfItsNeedles)
+{
+    const std::vector<std::vector<QString>> sets = {
+        {"<td", "<Td", "<TD", "<TH", "<Th", "</tr>", "</Tr>", "</TR>"},
+        {"</td>", "</TD>", "</tr>"},
+        {"ab", "abc", "b"},
+        {"x"},
+    };
+    QRandomGenerator rng(23);
+    for (const auto& set : sets) {
+        std::vector<QStringView> views(set.begin(), set.end());
+        TextScan::NeedleSet needles = views.size() == 8
+            ? TextScan::NeedleSet{views[0], views[1], views[2], views[3], views[4], views[5], views[6], views[7]}
+            : views.size() == 3 ? TextScan::NeedleSet{views[0], views[1], views[2]}
+                                : TextScan::NeedleSet{views[0]};
+        for (int round = 0; round < 400; ++round) {
+            const QString hay = RandomText(rng, QStringLiteral("<>/tTdDrRhHabcx "), int(rng.bounded(0, 50)));
+            const qsizetype from = qsizetype(rng.bounded(-2, 52));
+            qsizetype expected = -1;
+            for (const QString& n : set) {
+                const qsizetype at = hay.indexOf(n, std::max<qsizetype>(from, 0));
+                if (at >= 0 && (expected < 0 || at < expected))
+                    expected = at;
+            }
+            ASSERT_EQ(needles.FindIn(hay, from), expected) << hay.toStdString() << " from " << from;
+        }
     }
 }

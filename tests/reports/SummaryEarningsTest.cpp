@@ -93,7 +93,7 @@ const std::vector<Case>& Cases()
         {"GrowthColumnByColumn", "EG", GrowthPage,
          Head(EG.first, EG.head, {"Growth Est<br>&nbsp;", "XYZ<br>&nbsp;", "Industry <br>(avg)"})
              + Row(EG, "Current Qtr.", {"10%", "1% "}) + Row(EG, "Next Qtr.", {"20%", "2%"})
-             + Row(EG, "this Year", {"30%"}) + CrLf},
+             + Row(EG, "This Year", {"30%"}) + CrLf},
         {"HistoryHeaderLimitAndCapacity", "EH", HistoryPage,
          Head(EH.first, EH.head, {"Qtr<br>&nbsp;", "Mar-26<br>&nbsp;", "Jun-26<br>&nbsp;", "Sep-26<br>&nbsp;",
                                   "Dec-26<br>&nbsp;", "Mar-27<br>&nbsp;"})
@@ -106,11 +106,11 @@ const std::vector<Case>& Cases()
              + Row(EE, nullptr, {}) + CrLf},
         {"ConsensusKeepsItsTr", "EC", EstimatesPage({}),
          Head(EC.first, EC.head, {"Qtr <br>(Mar)", "Year<br>&nbsp;"}) + Row(EC, "Current", {"3.1"})
-             + Row(EC, "this Week", {"3.2"}) + Row(EC, nullptr, {"4.1"}) + Row(EC, nullptr, {"4.2"}) + Row(EC, nullptr, {"5.1"})
+             + Row(EC, "This Week", {"3.2"}) + Row(EC, nullptr, {"4.1"}) + Row(EC, nullptr, {"4.2"}) + Row(EC, nullptr, {"5.1"})
              + CrLf},
         {"ConsensusPastLongPrefix", "EC", EstimatesPage(QString(40000, u'x')),
          Head(EC.first, EC.head, {"Qtr <br>(Mar)", "Year<br>&nbsp;"}) + Row(EC, "Current", {"3.1"})
-             + Row(EC, "this Week", {"3.2"}) + Row(EC, nullptr, {"4.1"}) + Row(EC, nullptr, {"4.2"}) + Row(EC, nullptr, {"5.1"})
+             + Row(EC, "This Week", {"3.2"}) + Row(EC, nullptr, {"4.1"}) + Row(EC, nullptr, {"4.2"}) + Row(EC, nullptr, {"5.1"})
              + CrLf},
         {"MissingFile", "EE", QString(), QStringLiteral("No Data Available.")},
         {"MissingMarker", "EG", QStringLiteral("<table><tr><th>x</th></tr></table>"), QStringLiteral("No Data Available.")},

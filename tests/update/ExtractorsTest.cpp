@@ -33,6 +33,13 @@ TEST_F(ExtractorsTest, QuoteCellsFillTheirFields)
     EXPECT_EQ(r.Volume, QStringLiteral("1,234,500"));
     EXPECT_EQ(r.Low52, QStringLiteral("kept"));
     EXPECT_EQ(r.Symbol, QStringLiteral("ACME"));
+
+    // A name in capitals keeps its letters; its cell tag is read in any known spelling.
+    StockRecord caps;
+    EXPECT_EQ(ParseQuoteText(QStringLiteral("<!-- SECTION: single stock quote --><TD>THE THEORY TDS</TD>"
+                                            "!--END: of insert"),
+                             caps),
+              QStringLiteral("THE THEORY TDS"));
 }
 
 TEST_F(ExtractorsTest, QuotePagesWithoutTheSectionStoreNothing)
@@ -98,7 +105,7 @@ TEST_F(ExtractorsTest, HeadlineLinesInTheirExactForm)
 {
     const QStringList lines = NewsHeadlineLines(DecodeAnsi(Fixture("news.html")).remove(QStringLiteral("\r\n")));
     EXPECT_EQ(lines, QStringList({
-                         "\" Mon 9:30 ET  #http://news.example/a?x=1&y=2# Acme beats tdE estimates Wire;\"",
+                         "\" Mon 9:30 ET  #http://news.example/a?x=1&y=2# Acme beats THE estimates Wire;\"",
                          "\" Tue 10:00 ET * No linkhere;\"",
                          "\" Wed 11:15;\"",
                          "\";\"",
@@ -119,6 +126,10 @@ TEST_F(ExtractorsTest, HeadlineEdges)
     // No second table, no html part: nothing.
     EXPECT_TRUE(NewsHeadlineLines(QStringLiteral("<html><table><tr><td>x</td></tr></table></html>")).isEmpty());
     EXPECT_TRUE(NewsHeadlineLines(table2).isEmpty());
+    // Tags in any of the spellings the extractor knows; the words of a headline keep theirs.
+    EXPECT_EQ(NewsHeadlineLines(QStringLiteral("<HTML><TABLE></TABLE><Table><TR><TH>THE THEORY</TH><Td>TDS</Td>"
+                                               "<TD>HTML Table TR</TD></TR></Table></Html>")),
+              QStringList({"\" THE THEORY TDS HTML Table TR;\""}));
 }
 
 TEST_F(ExtractorsTest, UpdateNewsWritesOneHeadlineFilePerStock)
@@ -132,7 +143,7 @@ TEST_F(ExtractorsTest, UpdateNewsWritesOneHeadlineFilePerStock)
     WriteBytes(none, "\"old;\"\r\n");
     UpdateNews();
     const QByteArray text = FileBytes(acme);
-    EXPECT_TRUE(text.startsWith("\" Mon 9:30 ET  #http://news.example/a?x=1&y=2# Acme beats tdE estimates Wire;\"\r\n"));
+    EXPECT_TRUE(text.startsWith("\" Mon 9:30 ET  #http://news.example/a?x=1&y=2# Acme beats THE estimates Wire;\"\r\n"));
     EXPECT_EQ(text.count("\r\n"), 4);
     EXPECT_EQ(FileBytes(none), QByteArray("\"old;\"\r\n"));   // a failed download keeps the old headlines
     EXPECT_EQ(host->caption, host->BaseCaption);

@@ -13,6 +13,10 @@
 #include "sheets/stock/SheetGrid.h"
 #include "stocks/StockRecords.h"
 
+#include <QHash>
+#include <QPixmap>
+#include <QVector>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -133,13 +137,19 @@ void BuildQuotes(Build& b)
         headers << QLatin1String(c.header);
     SetColumnHeaders(g, headers);
 
+    // Each grid column's quote column, found by its header once for the sheet; the
+    // pictures are loaded once too.
+    QVector<const QuoteColumn*> byColumn;
+    for (int c = 1; c < g->Cols(); ++c)
+        byColumn << ColumnByHeader(g->TextMatrix(0, c));
+    QHash<QString, QPixmap> pictures;
     int r = 2;
     for (int i = 0; i < StockCount && i < int(Stocks.size()); ++i) {
         const StockRecord& stock = Stocks[size_t(i)];
         QString line;
-        for (int c = 1; c < g->Cols(); ++c) {
+        for (const QuoteColumn* col : byColumn) {
             line += QLatin1Char('\t');
-            if (const QuoteColumn* col = ColumnByHeader(g->TextMatrix(0, c)))
+            if (col)
                 line += CellText(stock, *col);
         }
         // A stock with next to nothing to show (an empty record) gets no row.
@@ -151,7 +161,10 @@ void BuildQuotes(Build& b)
         const QString picture = PictureName(stock);
         if (!picture.isEmpty()) {
             Select(g, r, 0);
-            g->setCellPicture(LoadResPicture(picture));
+            auto known = pictures.find(picture);
+            if (known == pictures.end())
+                known = pictures.insert(picture, LoadResPicture(picture));
+            g->setCellPicture(*known);
             g->setCellPictureAlignment(4);
         }
         ++r;

@@ -4,6 +4,7 @@
 
 #include "core/TextHelpers.h"
 #include "platform/Hosts.h"
+#include "platform/TextScan.h"
 #include "platform/controls/FlexGrid.h"
 #include "sheets/market/MarketWalk.h"
 
@@ -77,15 +78,15 @@ constexpr int LinkColumn = 9;
 
 // The address of the company's page: the link of the row's second non-empty cell, taken
 // against the movers' site; only an http or https address is kept.
-QString CompanyAddress(const QStringList& rawCells)
+QString CompanyAddress(const QList<QStringView>& rawCells)
 {
     int seen = 0;
-    for (const QString& raw : rawCells) {
+    for (QStringView raw : rawCells) {
         if (CellValue(raw).remove(QStringLiteral("&nbsp;")).isEmpty())
             continue;
         if (++seen < 2)
             continue;
-        const QString href = StripTags(raw, false, false, true).trimmed();
+        const QString href = StripTags(raw.toString(), false, false, true).trimmed();
         if (href.isEmpty())
             return QString();
         const QUrl url = HostUrl(Host::MarketMovers, QStringLiteral("/")).resolved(QUrl(href));
@@ -117,7 +118,8 @@ void Pares_BR(const QString& fileName, const QString& title)
         {"TD", "td"},   {"Td", "td"},       {"TH", "td"},       {"Th", "td"}, {"&#187;", ""},
         {"</tr></table>", ""},
         {"<table cellpadding=0 cellspacing=0 border=0><tr>", "</td>"},
-        {"<tr WIDtd=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/trans.gif\" WIDtd=1 HEIGHT=1></td></tr>",
+        // The spacer row, as it reads once its tag names are respelled.
+        {"<tr WIDTH=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/trans.gif\" WIDTH=1 HEIGHT=1></td></tr>",
          ""},
     };
     s.startMarker = QStringLiteral("<BR>Ratio");
@@ -128,15 +130,30 @@ void Pares_BR(const QString& fileName, const QString& title)
     s.fill = Fill::Lines;
     s.openRowEndsWalk = true;
     s.line = [](const QString& line) {
-        // "&nbsp;" is no text: such a cell is skipped like an empty one.
-        QStringList texts = QString(line).remove(QStringLiteral("&nbsp;")).split(QLatin1Char('\t'));
-        texts.removeAll(QString());
+        // "&nbsp;" is no text: such a cell is skipped like an empty one. The line's texts
+        // are copied once, each without its "&nbsp;", the empty ones left out.
         QString kept;
-        for (int i = 0; i < texts.size() && i < ShownTexts; ++i)
-            kept += texts[i] + QLatin1Char('\t');
+        kept.reserve(line.size());
+        int texts = 0;
+        for (QStringView text : QStringView(line).tokenize(u'\t')) {
+            if (texts == ShownTexts)
+                break;
+            const qsizetype at = kept.size();
+            for (qsizetype from = 0;;) {
+                const qsizetype nbsp = TextScan::Find(text, u"&nbsp;", from);
+                kept += text.mid(from, (nbsp < 0 ? text.size() : nbsp) - from);
+                if (nbsp < 0)
+                    break;
+                from = nbsp + 6;
+            }
+            if (kept.size() > at) {
+                kept += QLatin1Char('\t');
+                ++texts;
+            }
+        }
         return kept;
     };
-    s.afterLine = [](FlexGrid* g, int row, const QStringList& raw) {
+    s.afterLine = [](FlexGrid* g, int row, const QList<QStringView>& raw) {
         const QString address = CompanyAddress(raw);
         if (address.isEmpty())
             return;

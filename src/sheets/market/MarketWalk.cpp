@@ -21,16 +21,20 @@ void WalkLines(Build& b, const MarketSheet& s, const QString& table)
 {
     FlexGrid* g = b.Grid();
     const bool keepEmpty = s.fill == Fill::LinesKeepColumns;
-    WalkElements(
-        table, QStringLiteral("<tr"), QStringLiteral("</tr>"),
-        [&](const QString& rowText) {
-            QString line;
-            QStringList raw;
-            WalkElements(rowText, QStringLiteral("<td"), QStringLiteral("</td>"), [&](const QString& cell) {
-                raw << cell;
-                const QString value = CellValue(cell);
-                if (keepEmpty || !value.isEmpty())
-                    line += value + QLatin1Char('\t');
+    QString line;
+    QList<QStringView> raw;
+    WalkViews(
+        table, u"<tr", u"</tr>",
+        [&](QStringView rowText) {
+            line.truncate(0); // keeps its room for the next row
+            raw.clear();
+            WalkViews(rowText, u"<td", u"</td>", [&](QStringView cell) {
+                if (s.afterLine)
+                    raw << cell;
+                const qsizetype at = line.size();
+                AppendCellValue(cell, line);
+                if (keepEmpty || line.size() > at)
+                    line += QLatin1Char('\t');
             });
             g->AddItem(s.line ? s.line(line) : line);
             if (s.afterLine)
@@ -42,14 +46,12 @@ void WalkLines(Build& b, const MarketSheet& s, const QString& table)
 void Walk(Build& b, const MarketSheet& s)
 {
     QString text = b.Page();
-    for (const auto& [find, by] : s.beforeCut)
-        text.replace(find, by, Qt::CaseSensitive);
+    ApplyChain(text, s.beforeCut);
     if (s.outerCut) {
         const qsizetype from = Require(text, s.outerCut->first);
         text = Take(text, from, Require(text, s.outerCut->second, from));
     }
-    for (const auto& [find, by] : s.replacements)
-        text.replace(find, by, Qt::CaseSensitive);
+    ApplyChain(text, s.replacements);
 
     const QString table = s.cut ? CutTable(text, s.startMarker, s.tableRule, s.endMarker) : text;
     if (s.checkCut)
@@ -118,17 +120,20 @@ QString CutTable(const QString& text, const QString& marker, TableRule rule, con
 
 int WalkCells(FlexGrid* g, const QString& table, int row, const CellWalk& how)
 {
-    WalkElements(
-        table, QStringLiteral("<tr"), QStringLiteral("</tr>"),
-        [&](const QString& rowElement) {
+    WalkViews(
+        table, u"<tr", u"</tr>",
+        [&](QStringView rowElement) {
             int col = how.firstCol;
-            WalkElements(how.rowText ? how.rowText(rowElement) : rowElement, QStringLiteral("<td"),
-                         QStringLiteral("</td>"), [&](const QString& cell) {
-                             g->setTextMatrix(row, col, CellValue(cell));
-                             if (row >= how.linkRowsFrom && how.linkCols.contains(col))
-                                 StyleCell(g, row, col, LinkLook);
-                             ++col;
-                         });
+            const auto cell = [&](QStringView cellText) {
+                g->setTextMatrix(row, col, CellValue(cellText));
+                if (row >= how.linkRowsFrom && how.linkCols.contains(col))
+                    StyleCell(g, row, col, LinkLook);
+                ++col;
+            };
+            if (how.rowText)
+                WalkViews(how.rowText(rowElement.toString()), u"<td", u"</td>", cell);
+            else
+                WalkViews(rowElement, u"<td", u"</td>", cell);
             ++row;
             g->AddItem(QString());
             if (how.rowEnd)

@@ -70,8 +70,8 @@ struct MarketSheet
     std::function<void(Sheet::Build&, int writtenRow)> rowEnd;
     // Each appended line of a line fill, before it is added.
     std::function<QString(const QString& line)> line;
-    // After each appended line: its grid row and the row's raw cell texts.
-    std::function<void(FlexGrid*, int row, const QStringList& rawCells)> afterLine;
+    // After each appended line: its grid row and the row's raw cell texts (views of the page).
+    std::function<void(FlexGrid*, int row, const QList<QStringView>& rawCells)> afterLine;
     // After the header row's alignment (colours of the data rows).
     std::function<void(Sheet::Build&)> afterHeader;
     // Last step before drawing comes back.

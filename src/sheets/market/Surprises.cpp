@@ -21,9 +21,9 @@ void WalkSurprises(Build& b, const QString& table)
     FlexGrid* g = b.Grid();
     int row = 0;
     int col = 0;
-    WalkElements(table, QStringLiteral("<tr"), QStringLiteral("</tr>"), [&](const QString& rowText) {
+    WalkViews(table, u"<tr", u"</tr>", [&](QStringView rowText) {
         int j = 0;
-        WalkElements(rowText, QStringLiteral("<td"), QStringLiteral("</td>"), [&](const QString& cell) {
+        WalkViews(rowText, u"<td", u"</td>", [&](QStringView cell) {
             if (row == 1) {
                 StyleCell(g, 1, 0, {.back = White});
                 row = 2;

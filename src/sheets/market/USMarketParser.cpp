@@ -30,7 +30,8 @@ std::optional<Cell> NextCell(const QString& page, qsizetype from)
     const qsizetype close = page.indexOf(QLatin1String("</TD>"), open, Qt::CaseSensitive);
     if (close < 0)
         return std::nullopt;
-    return Cell{close, StripTags(page.mid(open, close - open), false, false, false)};
+    // "&amp;" is read as "&", as every other sheet reads its cells.
+    return Cell{close, StripTags(page.mid(open, close - open), false, true, false)};
 }
 
 } // namespace

@@ -64,14 +64,16 @@ void WalkRegions(Build& b, const QString& text)
 void ArrowsAndLinks(Build& b)
 {
     FlexGrid* g = b.Grid();
+    // The two pictures are loaded once for the sheet, not once a row.
+    const QPixmap down = LoadResPicture(QStringLiteral("DN")), up = LoadResPicture(QStringLiteral("UP"));
     for (int r = 2; r < g->Rows(); ++r) {
         const QString change = g->TextMatrix(r, 6);
-        const QString arrow = change.startsWith(QLatin1Char('-')) ? QStringLiteral("DN")
-            : change.startsWith(QLatin1Char('+'))                  ? QStringLiteral("UP")
-                                                                   : QString();
-        if (!arrow.isEmpty()) {
+        const QPixmap* arrow = change.startsWith(QLatin1Char('-')) ? &down
+            : change.startsWith(QLatin1Char('+'))                  ? &up
+                                                                   : nullptr;
+        if (arrow) {
             Select(g, r, 0);
-            g->setCellPicture(LoadResPicture(arrow));
+            g->setCellPicture(*arrow);
             g->setCellPictureAlignment(4);
         }
         for (int c : {3, 8, 9})

@@ -42,12 +42,15 @@ qsizetype TableAfterTimeStamp(const QString& section)
 void AppendRowsFromFourth(FlexGrid* g, const QString& text)
 {
     int n = 0;
-    WalkElements(text, QStringLiteral("<tr"), QStringLiteral("</tr>"), [&](const QString& row) {
+    QString cells;
+    WalkViews(text, u"<tr", u"</tr>", [&](QStringView row) {
         if (++n < 4)
             return;
-        QString cells;
-        WalkElements(row, QStringLiteral("<td"), QStringLiteral("</td>"),
-                     [&](const QString& cell) { cells += CellValue(cell) + QChar('\t'); });
+        cells.truncate(0); // keeps its room for the next row
+        WalkViews(row, u"<td", u"</td>", [&](QStringView cell) {
+            AppendCellValue(cell, cells);
+            cells += QLatin1Char('\t');
+        });
         g->AddItem(cells);
     });
 }
@@ -183,28 +186,38 @@ void BuildBrokerReports(Build& b)
     g->setRowHeight(1, unit);
 
     // Non-empty cells flow three to a row; an empty spare row always follows the row
-    // being filled.
+    // being filled. Each row is shaped once: when it is complete, and the row being filled
+    // (or the spare row) when the walk ends, however it ends.
     int row = 0;
     int col = 0;
+    bool anyCell = false;
     auto shapeRow = [&](int r) {
         g->setRowHeight(r, 2 * unit);
         StyleRow(g, r, {.align = 1});
     };
-    WalkElements(text, QStringLiteral("<td"), QStringLiteral("</td>"), [&](const QString& element) {
-        const QString cell = CellValue(element);
-        if (!cell.isEmpty()) {
-            g->setTextMatrix(row, col, cell);
-            shapeRow(row);
-            if (col == 2) {
-                ++row;
-                col = -1;
-                g->AddItem(QString());
-                shapeRow(row);
+    try {
+        WalkViews(text, u"<td", u"</td>", [&](QStringView element) {
+            const QString cell = CellValue(element);
+            if (!cell.isEmpty()) {
+                anyCell = true;
+                g->setTextMatrix(row, col, cell);
+                if (col == 2) {
+                    shapeRow(row);
+                    ++row;
+                    col = -1;
+                    g->AddItem(QString());
+                }
+                ++col;
             }
-            ++col;
-        }
-        DoEventsPaced();
-    });
+            DoEventsPaced();
+        });
+    } catch (...) {
+        if (anyCell)
+            shapeRow(row);
+        throw;
+    }
+    if (anyCell)
+        shapeRow(row);
 
     g->setRowHeight(0, unit);
     StyleRow(g, 0, {.align = 3});

@@ -90,7 +90,7 @@ void BuildEarnings(Build& b, const EarningsSheet& s)
 {
     QString page = ReplaceChain(b.Page(), {{"\n", " "}, {"\t", " "}, {"TR", "tr"}});
     if (s.lowerTr)
-        page.replace(QStringLiteral("Tr"), QStringLiteral("tr"));
+        page = ReplaceChain(std::move(page), {{"Tr", "tr"}});
     page = ReplaceChain(std::move(page), {{"TD", "td"}, {"Td", "td"}, {"TH", "th"}, {"Th", "th"}});
 
     Regions r = Cut(page, s);

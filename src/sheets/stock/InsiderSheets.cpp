@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/ui/GridFormat.h"
 #include "platform/CacheNames.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "sheets/stock/SheetFrame.h"
@@ -127,7 +128,8 @@ void BuildFilings(Build& b)
             g->setTextMatrix(row, col + 3, value.mid(open + 1, close - open - 1));
             value = value.mid(close + 1);
         }
-        value = ReplaceChain(std::move(value), {{"&nbsp;", ""}, {"\n", ""}, {"\r", ""}});
+        static const TextScan::Chain clean{{u"&nbsp;", u""}, {u"\n", u""}, {u"\r", u""}};
+        clean.Apply(value);
         g->setTextMatrix(row, col, value);
         return col;
     });

@@ -7,6 +7,7 @@
 #include "core/ui/GridFormat.h"
 #include "platform/CacheNames.h"
 #include "platform/DoEvents.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/VbString.h"
 #include "platform/controls/FlexGrid.h"
@@ -73,14 +74,23 @@ QString RowText(const QString& line, const OptionSheet& s)
     const qsizetype after = AfterComma(line, s.commasNeeded);
     if (after == 0)
         return {};
+    static const TextScan::Chain cells{{u",", u"\t"}, {u"\r\n", u" "}};
+    static const TextScan::Chain breakAtParenthesis{{u"(", u"\r\n("}};
     switch (s.side) {
-    case Side::Calls:
-        return ReplaceChain(Left(line, after - 1), {{",", "\t"}, {"\r\n", " "}});
+    case Side::Calls: {
+        QString row = Left(line, after - 1);
+        cells.Apply(row);
+        return row;
+    }
     case Side::Puts:
         return Mid(line, AfterComma(line, 7)).replace(QChar(','), QChar('\t'));
-    case Side::Both:
-        return ReplaceChain(QStringLiteral("\t") + ReplaceChain(Left(line, after - 1), {{",", "\t"}, {"\r\n", " "}}),
-                            {{"(", "\r\n("}});
+    case Side::Both: {
+        QString row = Left(line, after - 1);
+        cells.Apply(row);
+        row.prepend(QLatin1Char('\t'));
+        breakAtParenthesis.Apply(row);
+        return row;
+    }
     }
     return {};
 }

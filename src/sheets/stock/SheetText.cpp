@@ -33,13 +33,26 @@ QString ReplaceChain(QString text, std::initializer_list<Replacement> chain)
     QVarLengthArray<TextScan::Pair, 16> pairs;
     for (const auto& [from, to] : chain)
         pairs.append({from, to});
-    TextScan::ReplaceChain(text, pairs.constData(), pairs.size());
+    TextScan::ReplaceChainOnTags(text, pairs.constData(), pairs.size());
     return text;
 }
 
-QString CellValue(const QString& cellText)
+void ApplyChain(QString& text, const QVector<Replacement>& chain)
+{
+    QVarLengthArray<TextScan::Pair, 16> pairs;
+    for (const auto& [from, to] : chain)
+        pairs.append({from, to});
+    TextScan::ReplaceChainOnTags(text, pairs.constData(), pairs.size());
+}
+
+QString CellValue(QStringView cellText)
 {
     return VisibleText(cellText, true);
+}
+
+void AppendCellValue(QStringView cellText, QString& out)
+{
+    AppendVisibleText(cellText, true, out);
 }
 
 } // namespace Sheet

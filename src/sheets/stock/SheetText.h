@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <initializer_list>
 #include <utility>
 
@@ -15,11 +16,16 @@ qsizetype Require(const QString& text, const QString& what, qsizetype from = 1);
 // Characters from `from` up to, not including, `to`; `to` before `from` raises 5.
 QString Take(const QString& text, qsizetype from, qsizetype to);
 
-// Applies the replacements in the order given, each exact and of every occurrence.
+// Applies the replacements in the order given, each exact and of every occurrence; a pair
+// that only respells a tag ("TD" to "td") changes tag names, never the text a user reads.
 using Replacement = std::pair<QString, QString>;
 QString ReplaceChain(QString text, std::initializer_list<Replacement> chain);
+// The same, in place, for a chain a sheet keeps in its description.
+void ApplyChain(QString& text, const QVector<Replacement>& chain);
 
 // The visible text of a cell: StripTags with "&amp;" to "&", blanks trimmed at both ends.
-QString CellValue(const QString& cellText);
+QString CellValue(QStringView cellText);
+// The same value appended to `out`.
+void AppendCellValue(QStringView cellText, QString& out);
 
 } // namespace Sheet

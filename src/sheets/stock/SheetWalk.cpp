@@ -11,17 +11,26 @@ namespace Sheet {
 int WalkElements(const QString& text, const QString& open, const QString& close,
                  const std::function<void(const QString& element)>& each, OpenEnd openEnd)
 {
+    return WalkViews(text, open, close, [&](QStringView element) { each(element.toString()); }, openEnd);
+}
+
+int WalkViews(QStringView text, QStringView open, QStringView close,
+              const std::function<void(QStringView element)>& each, OpenEnd openEnd)
+{
     int count = 0;
-    qsizetype from = 1;
+    qsizetype from = 0;
     // Every element moves the search on, so one pass per character is a firm bound.
     for (qsizetype pass = 0; pass <= text.size(); ++pass) {
-        const qsizetype start = Find(text, open, from);
-        if (start == 0)
+        const qsizetype start = TextScan::Find(text, open, from);
+        if (start < 0)
             break;
-        const qsizetype end = Find(text, close, start);
-        if (end == 0 && openEnd == OpenEnd::EndsWalk)
-            break;
-        each(Take(text, start, end)); // a missing close gives end 0: error 5
+        const qsizetype end = TextScan::Find(text, close, start);
+        if (end < 0) {
+            if (openEnd == OpenEnd::EndsWalk)
+                break;
+            RaiseError(VbErr::InvalidCall);
+        }
+        each(text.mid(start, end - start));
         ++count;
         from = end;
     }

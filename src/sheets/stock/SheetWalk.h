@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 namespace Sheet {
@@ -17,6 +18,10 @@ enum class OpenEnd { Raise, EndsWalk };
 int WalkElements(const QString& text, const QString& open, const QString& close,
                  const std::function<void(const QString& element)>& each,
                  OpenEnd openEnd = OpenEnd::Raise);
+
+// The same walk handing out views into `text`: no element is copied.
+int WalkViews(QStringView text, QStringView open, QStringView close,
+              const std::function<void(QStringView element)>& each, OpenEnd openEnd = OpenEnd::Raise);
 
 // Rows ("<tr" .. "</tr>") and their cells ("<td" .. "</td>"): `cell` gets the row's index
 // and the cell's index (both from 0) and the cell's visible value (CellValue);

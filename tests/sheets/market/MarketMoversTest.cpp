@@ -118,3 +118,16 @@ TEST_F(MarketMoversTest, LineKeepsItsFirstEightTexts)
     EXPECT_EQ(Cell(2, 8), QString());
     EXPECT_EQ(Cell(2, 9), QString());
 }
+
+TEST_F(MarketMoversTest, WordsInCapitalsKeepTheirLettersWhileTagsAreRespelled)
+{
+    QByteArray page = FixtureBytes(QStringLiteral("brMAS_Q.html"));
+    page.replace("Delta Foods", "THE THEORY TDS");
+    ASSERT_TRUE(WriteFileAtomic(CachePathOf(QStringLiteral("brMAS_Q.Sh")), page));
+    FG_BR(QStringLiteral("brMAS_Q.Sh"));
+    ASSERT_TRUE(Message().isNull());
+    // The spacer row is still gone, and the upper-case TH and TD cells are still cells.
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Acme Widgets"));
+    EXPECT_EQ(Texts()[0].section(QLatin1Char('|'), 0, 1), QStringLiteral("Rank|Company Name"));
+    EXPECT_EQ(Cell(5, 1), QStringLiteral("THE THEORY TDS"));
+}

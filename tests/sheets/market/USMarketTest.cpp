@@ -141,7 +141,7 @@ TEST_F(USMarketTest, ParserFillsRowsInPageOrder)
         QStringLiteral("30 Industrials<TD>a</TD><TD align=right> <b>9:30</b> </TD><TD>&amp;1</TD><td>no</td><TD>3</TD><TD>4</TD><TD>5</TD>"),
         {});
     EXPECT_EQ(wrapped[0].Time, QStringLiteral(" 9:30 "));
-    EXPECT_EQ(wrapped[0].LastTrade, QStringLiteral("&amp;1"));
+    EXPECT_EQ(wrapped[0].LastTrade, QStringLiteral("&1"));
     EXPECT_EQ(wrapped[0].Change, QStringLiteral("3"));
 
     // A missing label (or a row without its six cells) leaves that row and the running
@@ -157,6 +157,19 @@ TEST_F(USMarketTest, ParserFillsRowsInPageOrder)
     // Values far past character 32,767 are read like near ones.
     const USMarketTable far = ParseUSPage(QString(40000, QLatin1Char(' ')) + FullPage(), {});
     EXPECT_EQ(far[36].PctChange, QStringLiteral("p36"));
+}
+
+TEST_F(USMarketTest, EntityAmpersandsShowAsAmpersandsOnTheSheet)
+{
+    Put(QStringLiteral("US.Sh"), QStringLiteral("30 Industrials<TD>a</TD><TD>N&amp;A</TD><TD>1&amp;2</TD>"
+                                                "<TD>&amp;amp;</TD><TD>p</TD><TD>m</TD>"));
+    Parse_US();
+    FG_US();
+    ASSERT_TRUE(Message().isNull());
+    EXPECT_EQ(G().TextMatrix(3, 1), QStringLiteral("30 Industrials"));
+    EXPECT_EQ(G().TextMatrix(3, 3), QStringLiteral("N&A"));
+    EXPECT_EQ(G().TextMatrix(3, 4), QStringLiteral("1&2"));
+    EXPECT_EQ(G().TextMatrix(3, 5), QStringLiteral("&amp;"));
 }
 
 TEST_F(USMarketTest, ParseReadsTheCachedPageAndWritesUSDat)

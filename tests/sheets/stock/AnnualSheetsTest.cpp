@@ -146,3 +146,15 @@ TEST_F(AnnualTest, IncomeStatementStylesAndSpannedCells)
     EXPECT_EQ(Look(0, 3).alignment, 4);
     EXPECT_EQ(G().ColAlignment(5), 7);
 }
+
+TEST_F(AnnualTest, WordsInCapitalsKeepTheirLetters)
+{
+    QFile f(QStringLiteral(BRIX_FIXTURES "/sheets/abs.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Page("_ABS.Sh", QString::fromLatin1(f.readAll())
+                        .replace(QStringLiteral("Short-Term Investments"), QStringLiteral("THE THEORY TDS")));
+    FG_ABS();
+    ASSERT_TRUE(Message().isNull());
+    EXPECT_EQ(Cell(4, 0), QStringLiteral("THE THEORY TDS"));
+    EXPECT_EQ(Cell(4, 1), QStringLiteral("18,400"));
+}

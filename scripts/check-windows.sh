@@ -21,13 +21,8 @@ result="$tmp/result.txt"
 : > "\$result"
 # The balance sheet of ACME (the stock node's 7th child), then Alt+Z three times, clicking
 # the main window's title bar between and after.
-xdotool mousemove --window \$win 190 64 click 1
-sleep 0.5
-xdotool mousemove --window \$win 90 50 click 1
-xdotool key --window \$win Home Down Right
-for i in \$(seq 2 7); do xdotool key --window \$win Down; done
-sleep 0.3
-xdotool mousemove --window \$win 90 194 click 1
+INNER
+open_acme_balance_sheet; cat <<INNER
 sleep 1
 xdotool key alt+z; sleep 1.2
 eval \$(xdotool getwindowgeometry --shell \$win | sed 's/^/main_/')

@@ -21,13 +21,8 @@ cp "$here/tests/fixtures/sheets/abs.html" "$tmp/home/Cache/DataSheet/ACME_ABS.Sh
 
 { inside_start; cat <<INNER
 # The stock ACME from the strip, then its balance sheet (the stock node's 7th child).
-xdotool mousemove --window \$win 190 64 click 1
-sleep 0.5
-xdotool mousemove --window \$win 90 50 click 1
-xdotool key --window \$win Home Down Right
-for i in \$(seq 2 7); do xdotool key --window \$win Down; done
-sleep 0.3
-xdotool mousemove --window \$win 90 194 click 1
+INNER
+open_acme_balance_sheet; cat <<INNER
 sleep 0.8
 cp "$tmp/home/LayOut.dat" "$tmp/layout-before.dat"
 import -window root "$out/main-abs.png"

@@ -33,6 +33,20 @@ sleep 0.5
 INNER
 }
 
+# Prints shell lines for inside.sh that choose ACME from the strip and open its balance sheet
+# (the stock node's 7th child) from the tree.
+open_acme_balance_sheet() {
+    cat <<'INNER'
+xdotool mousemove --window $win 190 64 click 1
+sleep 0.5
+xdotool mousemove --window $win 90 50 click 1
+xdotool key --window $win Home Down Right
+for i in $(seq 2 7); do xdotool key --window $win Down; done
+sleep 0.3
+xdotool mousemove --window $win 90 194 click 1
+INNER
+}
+
 # Runs $tmp/inside.sh under Xvfb for at most $1 seconds on a screen of $2 (WxHxD).
 run_inside() {
     chmod +x "$tmp/inside.sh"

@@ -34,8 +34,21 @@ bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
 // memcpy of n characters; nothing at all for none (the pointers may then be null).
 void CopyChars(char16_t* to, const char16_t* from, qsizetype n)
 {
-    if (n > 0)
-        std::memcpy(to, from, size_t(n) * sizeof(char16_t));
+    // Tag names and cell texts are short: fixed-size moves, which the compiler inlines, cost
+    // less than a call for them (a plain loop it would turn back into the call).
+    if (n <= 16) {
+        qsizetype k = 0;
+        for (; k + 4 <= n; k += 4)
+            std::memcpy(to + k, from + k, 4 * sizeof(char16_t));
+        if (k + 2 <= n) {
+            std::memcpy(to + k, from + k, 2 * sizeof(char16_t));
+            k += 2;
+        }
+        if (k < n)
+            to[k] = from[k];
+        return;
+    }
+    std::memcpy(to, from, size_t(n) * sizeof(char16_t));
 }
 
 bool IsAsciiLetter(char16_t c)

@@ -6,6 +6,7 @@
 #include "core/ui/GridFormat.h"
 #include "platform/CacheNames.h"
 #include "platform/DoEvents.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "sheets/stock/SheetFrame.h"
@@ -39,7 +40,7 @@ qsizetype TableAfterTimeStamp(const QString& section)
 }
 
 // Appends one grid row per table row from the fourth on; its cells are the row's cells.
-void AppendRowsFromFourth(FlexGrid* g, const QString& text)
+void AppendRowsFromFourth(FlexGrid* g, QStringView text)
 {
     int n = 0;
     QString cells;
@@ -106,13 +107,14 @@ const HistorySheet Downgrades{"If Downgrades", "End Downgrades", "Downgrades",
 
 void BuildHistory(Build& b, const HistorySheet& s)
 {
-    const QString section = ReplaceChain(
+    // One text through both chains: the second works in place instead of on a copy.
+    QString cleaned = ReplaceChain(
         Section(b.Page(), QString::fromLatin1(s.marker), QString::fromLatin1(s.end)),
         {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"}, {"\t", " "}, {"TD", "td"}, {"Td", "td"}});
-    const QString cleaned = ReplaceChain(section, {{"Rozuza", ""}, {"rozuza", ""}});
+    cleaned = ReplaceChain(std::move(cleaned), {{"Rozuza", ""}, {"rozuza", ""}});
     const qsizetype table = TableAfterTimeStamp(cleaned);
-    const QString text = Take(cleaned, table, Find(cleaned, QStringLiteral("</table>"), table));
-    if (Find(text, QStringLiteral("About")))
+    const QStringView text = TakeView(cleaned, table, Find(cleaned, QStringLiteral("</table>"), table));
+    if (TextScan::Find(text, u"About") >= 0)
         b.NoData(QString::fromLatin1(s.noData) + CurrentSymbol);
 
     FlexGrid* g = b.Grid();

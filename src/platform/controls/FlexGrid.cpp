@@ -10,6 +10,7 @@
 #include "platform/controls/VbInput.h"
 
 #include <QHeaderView>
+#include <QMetaMethod>
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
@@ -321,10 +322,15 @@ int FlexGrid::ColSel() const { return m_colSel; }
 
 void FlexGrid::selectionChanged(int oldRow, int oldCol, int oldRowSel, int oldColSel)
 {
-    if (oldRow != m_row || oldCol != m_col)
+    // A build moves the current cell once per styled cell; a signal nobody listens to is
+    // not sent, which costs less than sending it to no one.
+    static const QMetaMethod rowColChange = QMetaMethod::fromSignal(&FlexGrid::RowColChange);
+    static const QMetaMethod selChange = QMetaMethod::fromSignal(&FlexGrid::SelChange);
+    if ((oldRow != m_row || oldCol != m_col) && isSignalConnected(rowColChange))
         emit RowColChange();
     if (oldRow != m_row || oldCol != m_col || oldRowSel != m_rowSel || oldColSel != m_colSel) {
-        emit SelChange();
+        if (isSignalConnected(selChange))
+            emit SelChange();
         if (m_redraw)
             viewport()->update();
     }

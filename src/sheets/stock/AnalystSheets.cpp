@@ -178,7 +178,7 @@ void BuildBrokerReports(Build& b)
         {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TABLE", "table"}, {"Table", "table"}, {"Rozuza", ""}, {"rozuza", ""}});
     const qsizetype table = TableAfterTimeStamp(section);
     const qsizetype firstRowEnd = Find(section, QStringLiteral("</tr"), table + 1);
-    const QString text = Take(section, firstRowEnd, Find(section, QStringLiteral("</table>"), firstRowEnd));
+    const QStringView text = TakeView(section, firstRowEnd, Find(section, QStringLiteral("</table>"), firstRowEnd));
 
     FlexGrid* g = b.Grid();
     const int unit = b.Unit();

@@ -42,18 +42,17 @@ qsizetype TableAfterTimeStamp(const QString& section)
 // Appends one grid row per table row from the fourth on; its cells are the row's cells.
 void AppendRowsFromFourth(FlexGrid* g, QStringView text)
 {
-    int n = 0;
     QString cells;
-    WalkViews(text, u"<tr", u"</tr>", [&](QStringView row) {
-        if (++n < 4)
-            return;
-        cells.truncate(0); // keeps its room for the next row
-        WalkViews(row, u"<td", u"</td>", [&](QStringView cell) {
+    WalkRowCells(
+        text, [](int row) { return row >= 3; },
+        [&](QStringView cell) {
             AppendCellValue(cell, cells);
             cells += QLatin1Char('\t');
+        },
+        [&] {
+            g->AddItem(cells);
+            cells.truncate(0); // keeps its room for the next row
         });
-        g->AddItem(cells);
-    });
 }
 
 // Row 1 holds the title "symbol CR LF caption", bold on white, two units high.

@@ -751,12 +751,21 @@ qsizetype CopySegment(const char16_t* s, qsizetype from, qsizetype to, char16_t*
         CopyChars(out, s + from, to - from);
         return to - from;
     }
+    // Runs without "&" are copied whole; each "&" is copied, and the "amp;" of an "&amp;"
+    // skipped.
     qsizetype w = 0;
-    for (qsizetype k = from; k < to; ++k) {
-        out[w++] = s[k];
-        if (s[k] == u'&' && to - k >= 5 && s[k + 1] == u'a' && s[k + 2] == u'm' && s[k + 3] == u'p'
-            && s[k + 4] == u';')
-            k += 4;
+    for (qsizetype k = from; k < to;) {
+        qsizetype amp = FindChar(QStringView(s, to), u'&', k);
+        if (amp < 0)
+            amp = to;
+        CopyChars(out + w, s + k, amp - k);
+        w += amp - k;
+        if (amp >= to)
+            break;
+        out[w++] = u'&';
+        k = amp + 1;
+        if (to - amp >= 5 && s[amp + 1] == u'a' && s[amp + 2] == u'm' && s[amp + 3] == u'p' && s[amp + 4] == u';')
+            k = amp + 5;
     }
     return w;
 }
@@ -772,9 +781,9 @@ qsizetype CopyVisible(QStringView cell, QChar* out, bool ampToAmp)
     qsizetype k = FindChar(cell, u'>', 0);
     while (k >= 0) {
         // Visible text runs from after this '>' to the next '<' or '>'.
-        qsizetype e = k + 1;
-        while (e < n && s[e] != u'<' && s[e] != u'>')
-            ++e;
+        qsizetype e = FindEither(cell, u'<', u'>', k + 1);
+        if (e < 0)
+            e = n;
         w += CopySegment(s, k + 1, e, d + w, ampToAmp);
         if (e >= n)
             break;

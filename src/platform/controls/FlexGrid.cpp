@@ -10,7 +10,6 @@
 #include "platform/controls/VbInput.h"
 
 #include <QHeaderView>
-#include <QMetaMethod>
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
@@ -322,15 +321,10 @@ int FlexGrid::ColSel() const { return m_colSel; }
 
 void FlexGrid::selectionChanged(int oldRow, int oldCol, int oldRowSel, int oldColSel)
 {
-    // A build moves the current cell once per styled cell; a signal nobody listens to is
-    // not sent, which costs less than sending it to no one.
-    static const QMetaMethod rowColChange = QMetaMethod::fromSignal(&FlexGrid::RowColChange);
-    static const QMetaMethod selChange = QMetaMethod::fromSignal(&FlexGrid::SelChange);
-    if ((oldRow != m_row || oldCol != m_col) && isSignalConnected(rowColChange))
+    if (oldRow != m_row || oldCol != m_col)
         emit RowColChange();
     if (oldRow != m_row || oldCol != m_col || oldRowSel != m_rowSel || oldColSel != m_colSel) {
-        if (isSignalConnected(selChange))
-            emit SelChange();
+        emit SelChange();
         if (m_redraw)
             viewport()->update();
     }

@@ -942,13 +942,16 @@ void FlexGrid::AddItem(const QString& item, int index)
     m_rowBreaks.insert(at, 0);
     m_rowData.insert(at, QString());
     ++m_rows;
+    // Most rows hold no line break at all: then no cell needs to be looked at for one.
+    const bool breaks = TextScan::FindEither(item, u'\n', u'\r') >= 0;
     qsizetype from = 0;
     for (int c = 0; c < m_cols && from <= item.size(); ++c) {
         qsizetype tab = TextScan::FindChar(item, u'\t', from);
         if (tab < 0)
             tab = item.size();
         QString part = item.mid(from, tab - from);
-        noteText(at, part);
+        if (breaks)
+            noteText(at, part);
         m_cells[qsizetype(at) * m_cols + c].text = std::move(part);
         from = tab + 1;
     }

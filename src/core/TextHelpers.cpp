@@ -74,8 +74,11 @@ QString StripTags(QString &text, bool brToCrlf, bool ampToAmp, bool getHref)
     if (ampToAmp)
         TextScan::ReplaceAll(text, u"&amp;", u"&");
     if (getHref) {
-        static const TextScan::Pair href[] = {{u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
-        TextScan::ReplaceChain(text, href, 3);
+        // Called once per cell: how the pairs group into passes is worked out once.
+        static const TextScan::Pair hrefPairs[] = {
+            {u"A HREF", u"A href"}, {u"A Href", u"A href"}, {u"a href", u"A href"}};
+        static const TextScan::Chain href(hrefPairs, 3);
+        href.Apply(text);
         const QStringView opening(u"<A href=\"");
         const qsizetype at = TextScan::Find(text, opening);
         if (at < 0)

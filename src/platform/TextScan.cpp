@@ -34,8 +34,21 @@ bool SameChars(const char16_t* a, const char16_t* b, qsizetype n)
 // memcpy of n characters; nothing at all for none (the pointers may then be null).
 void CopyChars(char16_t* to, const char16_t* from, qsizetype n)
 {
-    if (n > 0)
-        std::memcpy(to, from, size_t(n) * sizeof(char16_t));
+    // Tag names and cell texts are short: fixed-size moves, which the compiler inlines, cost
+    // less than a call for them (a plain loop it would turn back into the call).
+    if (n <= 16) {
+        qsizetype k = 0;
+        for (; k + 4 <= n; k += 4)
+            std::memcpy(to + k, from + k, 4 * sizeof(char16_t));
+        if (k + 2 <= n) {
+            std::memcpy(to + k, from + k, 2 * sizeof(char16_t));
+            k += 2;
+        }
+        if (k < n)
+            to[k] = from[k];
+        return;
+    }
+    std::memcpy(to, from, size_t(n) * sizeof(char16_t));
 }
 
 bool IsAsciiLetter(char16_t c)
@@ -738,12 +751,21 @@ qsizetype CopySegment(const char16_t* s, qsizetype from, qsizetype to, char16_t*
         CopyChars(out, s + from, to - from);
         return to - from;
     }
+    // Runs without "&" are copied whole; each "&" is copied, and the "amp;" of an "&amp;"
+    // skipped.
     qsizetype w = 0;
-    for (qsizetype k = from; k < to; ++k) {
-        out[w++] = s[k];
-        if (s[k] == u'&' && to - k >= 5 && s[k + 1] == u'a' && s[k + 2] == u'm' && s[k + 3] == u'p'
-            && s[k + 4] == u';')
-            k += 4;
+    for (qsizetype k = from; k < to;) {
+        qsizetype amp = FindChar(QStringView(s, to), u'&', k);
+        if (amp < 0)
+            amp = to;
+        CopyChars(out + w, s + k, amp - k);
+        w += amp - k;
+        if (amp >= to)
+            break;
+        out[w++] = u'&';
+        k = amp + 1;
+        if (to - amp >= 5 && s[amp + 1] == u'a' && s[amp + 2] == u'm' && s[amp + 3] == u'p' && s[amp + 4] == u';')
+            k = amp + 5;
     }
     return w;
 }
@@ -759,9 +781,9 @@ qsizetype CopyVisible(QStringView cell, QChar* out, bool ampToAmp)
     qsizetype k = FindChar(cell, u'>', 0);
     while (k >= 0) {
         // Visible text runs from after this '>' to the next '<' or '>'.
-        qsizetype e = k + 1;
-        while (e < n && s[e] != u'<' && s[e] != u'>')
-            ++e;
+        qsizetype e = FindEither(cell, u'<', u'>', k + 1);
+        if (e < 0)
+            e = n;
         w += CopySegment(s, k + 1, e, d + w, ampToAmp);
         if (e >= n)
             break;

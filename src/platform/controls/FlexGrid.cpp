@@ -1,6 +1,7 @@
 // FlexGrid: cell store, properties and mouse/key handling of the program's data grid.
 #include "platform/controls/FlexGrid.h"
 
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGridDelegate.h"
 #include "platform/controls/FlexGridHeader.h"
@@ -93,12 +94,10 @@ void FlexGrid::ensureCells()
 
 void FlexGrid::noteText(int row, const QString& text)
 {
-    for (const QChar ch : text)
-        if (ch == u'\n' || ch == u'\r') {
-            m_rowBreaks[row] = 1;
-            m_anyBreaks = true;
-            return;
-        }
+    if (TextScan::FindEither(text, u'\n', u'\r') >= 0) {
+        m_rowBreaks[row] = 1;
+        m_anyBreaks = true;
+    }
 }
 
 bool FlexGrid::IsFixed(int row, int col) const
@@ -943,13 +942,16 @@ void FlexGrid::AddItem(const QString& item, int index)
     m_rowBreaks.insert(at, 0);
     m_rowData.insert(at, QString());
     ++m_rows;
+    // Most rows hold no line break at all: then no cell needs to be looked at for one.
+    const bool breaks = TextScan::FindEither(item, u'\n', u'\r') >= 0;
     qsizetype from = 0;
     for (int c = 0; c < m_cols && from <= item.size(); ++c) {
-        qsizetype tab = item.indexOf(QChar('\t'), from);
+        qsizetype tab = TextScan::FindChar(item, u'\t', from);
         if (tab < 0)
             tab = item.size();
         QString part = item.mid(from, tab - from);
-        noteText(at, part);
+        if (breaks)
+            noteText(at, part);
         m_cells[qsizetype(at) * m_cols + c].text = std::move(part);
         from = tab + 1;
     }

@@ -135,9 +135,12 @@ void Pares_BR(const QString& fileName, const QString& title)
         QString kept;
         kept.reserve(line.size());
         int texts = 0;
-        for (QStringView text : QStringView(line).tokenize(u'\t')) {
-            if (texts == ShownTexts)
-                break;
+        for (qsizetype start = 0; start <= line.size() && texts < ShownTexts;) {
+            qsizetype tab = TextScan::FindChar(line, u'\t', start);
+            if (tab < 0)
+                tab = line.size();
+            const QStringView text = QStringView(line).mid(start, tab - start);
+            start = tab + 1;
             const qsizetype at = kept.size();
             for (qsizetype from = 0;;) {
                 const qsizetype nbsp = TextScan::Find(text, u"&nbsp;", from);

@@ -23,22 +23,22 @@ void WalkLines(Build& b, const MarketSheet& s, const QString& table)
     const bool keepEmpty = s.fill == Fill::LinesKeepColumns;
     QString line;
     QList<QStringView> raw;
-    WalkViews(
-        table, u"<tr", u"</tr>",
-        [&](QStringView rowText) {
-            line.truncate(0); // keeps its room for the next row
-            raw.clear();
-            WalkViews(rowText, u"<td", u"</td>", [&](QStringView cell) {
-                if (s.afterLine)
-                    raw << cell;
-                const qsizetype at = line.size();
-                AppendCellValue(cell, line);
-                if (keepEmpty || line.size() > at)
-                    line += QLatin1Char('\t');
-            });
+    WalkRowCells(
+        table, [](int) { return true; },
+        [&](QStringView cell) {
+            if (s.afterLine)
+                raw << cell;
+            const qsizetype at = line.size();
+            AppendCellValue(cell, line);
+            if (keepEmpty || line.size() > at)
+                line += QLatin1Char('\t');
+        },
+        [&] {
             g->AddItem(s.line ? s.line(line) : line);
             if (s.afterLine)
                 s.afterLine(g, g->Rows() - 1, raw);
+            line.truncate(0); // keeps its room for the next row
+            raw.clear();
         },
         RowEnd(s.openRowEndsWalk));
 }

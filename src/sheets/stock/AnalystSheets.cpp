@@ -6,6 +6,7 @@
 #include "core/ui/GridFormat.h"
 #include "platform/CacheNames.h"
 #include "platform/DoEvents.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "sheets/stock/SheetFrame.h"
@@ -39,20 +40,19 @@ qsizetype TableAfterTimeStamp(const QString& section)
 }
 
 // Appends one grid row per table row from the fourth on; its cells are the row's cells.
-void AppendRowsFromFourth(FlexGrid* g, const QString& text)
+void AppendRowsFromFourth(FlexGrid* g, QStringView text)
 {
-    int n = 0;
     QString cells;
-    WalkViews(text, u"<tr", u"</tr>", [&](QStringView row) {
-        if (++n < 4)
-            return;
-        cells.truncate(0); // keeps its room for the next row
-        WalkViews(row, u"<td", u"</td>", [&](QStringView cell) {
+    WalkRowCells(
+        text, [](int row) { return row >= 3; },
+        [&](QStringView cell) {
             AppendCellValue(cell, cells);
             cells += QLatin1Char('\t');
+        },
+        [&] {
+            g->AddItem(cells);
+            cells.truncate(0); // keeps its room for the next row
         });
-        g->AddItem(cells);
-    });
 }
 
 // Row 1 holds the title "symbol CR LF caption", bold on white, two units high.
@@ -106,13 +106,14 @@ const HistorySheet Downgrades{"If Downgrades", "End Downgrades", "Downgrades",
 
 void BuildHistory(Build& b, const HistorySheet& s)
 {
-    const QString section = ReplaceChain(
+    // One text through both chains: the second works in place instead of on a copy.
+    QString cleaned = ReplaceChain(
         Section(b.Page(), QString::fromLatin1(s.marker), QString::fromLatin1(s.end)),
         {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"}, {"\t", " "}, {"TD", "td"}, {"Td", "td"}});
-    const QString cleaned = ReplaceChain(section, {{"Rozuza", ""}, {"rozuza", ""}});
+    cleaned = ReplaceChain(std::move(cleaned), {{"Rozuza", ""}, {"rozuza", ""}});
     const qsizetype table = TableAfterTimeStamp(cleaned);
-    const QString text = Take(cleaned, table, Find(cleaned, QStringLiteral("</table>"), table));
-    if (Find(text, QStringLiteral("About")))
+    const QStringView text = TakeView(cleaned, table, Find(cleaned, QStringLiteral("</table>"), table));
+    if (TextScan::Find(text, u"About") >= 0)
         b.NoData(QString::fromLatin1(s.noData) + CurrentSymbol);
 
     FlexGrid* g = b.Grid();
@@ -176,7 +177,7 @@ void BuildBrokerReports(Build& b)
         {{"\t", " "}, {"TD", "td"}, {"Td", "td"}, {"TABLE", "table"}, {"Table", "table"}, {"Rozuza", ""}, {"rozuza", ""}});
     const qsizetype table = TableAfterTimeStamp(section);
     const qsizetype firstRowEnd = Find(section, QStringLiteral("</tr"), table + 1);
-    const QString text = Take(section, firstRowEnd, Find(section, QStringLiteral("</table>"), firstRowEnd));
+    const QStringView text = TakeView(section, firstRowEnd, Find(section, QStringLiteral("</table>"), firstRowEnd));
 
     FlexGrid* g = b.Grid();
     const int unit = b.Unit();

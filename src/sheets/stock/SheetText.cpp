@@ -8,6 +8,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace Sheet {
 
 qsizetype Find(const QString& text, const QString& what, qsizetype from)
@@ -26,6 +28,18 @@ qsizetype Require(const QString& text, const QString& what, qsizetype from)
 QString Take(const QString& text, qsizetype from, qsizetype to)
 {
     return Mid(text, from, to - from);
+}
+
+QStringView TakeView(const QString& text, qsizetype from, qsizetype to)
+{
+    // Mid's checks: a start before 1 or a negative length raises, a start past the end is
+    // nothing, a length past the end stops there.
+    const qsizetype length = to - from;
+    if (from < 1 || length < 0)
+        RaiseError(VbErr::InvalidCall);
+    if (from > text.size())
+        return {};
+    return QStringView(text).mid(from - 1, std::min(length, text.size() - (from - 1)));
 }
 
 QString ReplaceChain(QString text, std::initializer_list<Replacement> chain)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 #include <initializer_list>
 #include <utility>
@@ -15,6 +16,8 @@ qsizetype Find(const QString& text, const QString& what, qsizetype from = 1);
 qsizetype Require(const QString& text, const QString& what, qsizetype from = 1);
 // Characters from `from` up to, not including, `to`; `to` before `from` raises 5.
 QString Take(const QString& text, qsizetype from, qsizetype to);
+// The same cut as a view into `text`, with the same errors: nothing is copied.
+QStringView TakeView(const QString& text, qsizetype from, qsizetype to);
 
 // Applies the replacements in the order given, each exact and of every occurrence; a pair
 // that only respells a tag ("TD" to "td") changes tag names, never the text a user reads.

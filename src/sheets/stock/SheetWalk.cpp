@@ -39,6 +39,71 @@ int WalkViews(QStringView text, QStringView open, QStringView close,
 
 namespace {
 
+// Tags are a few characters: compared inline, not through a library call.
+inline bool TagAt(QStringView text, qsizetype k, QStringView tag)
+{
+    if (text.size() - k < tag.size())
+        return false;
+    const char16_t* h = text.utf16() + k;
+    const char16_t* t = tag.utf16();
+    for (qsizetype i = 0; i < tag.size(); ++i)
+        if (h[i] != t[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+int WalkRowCells(QStringView text, const std::function<bool(int row)>& wanted,
+                 const std::function<void(QStringView cell)>& cell, const std::function<void()>& rowEnd,
+                 OpenEnd openEnd)
+{
+    // Every tag the two walks look for starts with "<", and none of them can match where
+    // another one does; so visiting each "<" once, in order, finds what they find.
+    enum class At { Between, InRow, InCell } state = At::Between;
+    int rows = 0;
+    bool want = false;
+    qsizetype cellStart = 0;
+    for (qsizetype k = TextScan::FindChar(text, u'<', 0);; k = TextScan::FindChar(text, u'<', k + 1)) {
+        if (k < 0) {
+            // A row opened and never closed: the row walk's open end decides.
+            if (state == At::Between || openEnd == OpenEnd::EndsWalk)
+                break;
+            RaiseError(VbErr::InvalidCall);
+        }
+        switch (state) {
+        case At::Between:
+            if (TagAt(text, k, u"<tr")) {
+                state = At::InRow;
+                want = wanted(rows);
+            }
+            break;
+        case At::InRow:
+            if (TagAt(text, k, u"</tr>")) {
+                state = At::Between;
+                if (want)
+                    rowEnd();
+                ++rows;
+            } else if (want && TagAt(text, k, u"<td")) {
+                state = At::InCell;
+                cellStart = k;
+            }
+            break;
+        case At::InCell:
+            if (TagAt(text, k, u"</tr>"))
+                RaiseError(VbErr::InvalidCall); // the cell does not close inside its row
+            if (TagAt(text, k, u"</td>")) {
+                state = At::InRow;
+                cell(text.mid(cellStart, k - cellStart));
+            }
+            break;
+        }
+    }
+    return rows;
+}
+
+namespace {
+
 // The next element of `text` from `open` up to `close`, searching from `from`, which then
 // moves to the closing tag. False when no opening tag is left; an opening tag without a
 // later closing tag raises 5.

@@ -1,6 +1,7 @@
-// Writes arbitrary bytes as every cache page of one stock, builds the summary page with every
-// part ticked (so every section runs), and checks that the page written holds only the
-// program's own tags, no event attribute, and no link that is not relative or http(s).
+// Writes arbitrary bytes as every cache page of one stock, builds the summary page with one
+// part ticked, chosen by the first byte, or now and then every part, and checks that the page
+// written holds only the program's own tags, no event attribute, and no link that is not
+// relative or http(s).
 #include "FuzzHome.h"
 #include "HtmlHref.h"
 
@@ -28,6 +29,7 @@ namespace {
 // Kept for the whole run: the fuzzer ends with exit(), after Qt's own statics may be gone.
 QApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
+FuzzPages* g_pages = nullptr;
 
 const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix::EE, CacheSuffix::IT,
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
@@ -104,25 +106,30 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Stocks[0].Recommendation = 2.5f;
     Stocks[0].LastSale = QStringLiteral("1' onmouseover='x");
     StockCount = 1;
+    QStringList names;
+    for (const char* suffix : Suffixes)
+        names << QStringLiteral("TST") + QLatin1String(suffix);
+    g_pages = new FuzzPages(g_dir, names);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const char* suffix : Suffixes) {
-        QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(bytes);
-    }
+    // An empty input ticks every part over empty pages.
+    const size_t skip = size > 0 ? 1 : 0;
+    g_pages->Write(reinterpret_cast<const char*>(data + skip), size - skip);
     CurrentSymbol = QStringLiteral("TST");
     MsgBoxScript boxes;   // a long option chain asks; the first button (OK) answers
     ShellRecorder shell;
-    // Every section runs once inside the whole page, which is checked as written.
+    // The chosen section, or all of them, runs inside the whole page, which is checked as
+    // written.
     Summery s;
-    SummaryFlags all;
-    all.fill(1);
-    s.GanarateHTML(all);
+    SummaryFlags flags;
+    const size_t pick = size > 0 ? data[0] % (flags.size() + 1) : flags.size();
+    flags.fill(pick == flags.size() ? 1 : 0);
+    if (pick < flags.size())
+        flags[pick] = 1;
+    s.GanarateHTML(flags);
     if (shell.Opened().size() != 1)
         std::abort();
     QFile page(g_dir->path() + QStringLiteral("/Cache/Reports/Summary/TST.htm"));

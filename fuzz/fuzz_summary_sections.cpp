@@ -35,23 +35,28 @@ const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix:
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
                                 CacheSuffix::UPH, CacheSuffix::DNH, CacheSuffix::BRP, CacheSuffix::P};
 
-bool AllowedTag(const QString& name)
+bool AllowedTag(QStringView name)
 {
-    static const QStringList tags = {"html", "head", "title", "body", "p", "center", "b", "u", "i", "font", "table",
-                                     "tr", "td", "th", "hr", "br", "small", "strong", "em", "a"};
-    return tags.contains(name.toLower());
+    static const char16_t* const tags[] = {u"html", u"head", u"title", u"body",  u"p",      u"center", u"b",
+                                           u"i",    u"u",    u"font",  u"table", u"tr",     u"td",     u"th",
+                                           u"hr",   u"br",   u"small", u"strong", u"em",    u"a"};
+    for (const char16_t* tag : tags)
+        if (name.compare(QStringView(tag), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // Every "<" of the page opens one of our tags: its name is known, no attribute is an event
-// handler, and every link is relative or http(s).
-void CheckMarkup(const QString& page)
+// handler, and every link is relative or http(s). The page is read through views: the check
+// itself should not cost more than the build it checks.
+void CheckMarkup(QStringView page)
 {
     qsizetype at = 0;
     while ((at = page.indexOf(u'<', at)) >= 0) {
         const qsizetype end = page.indexOf(u'>', at);
         if (end < 0)
             std::abort();
-        const QString tag = page.mid(at + 1, end - at - 1);
+        const QStringView tag = page.mid(at + 1, end - at - 1);
         at = end + 1;
         qsizetype i = tag.startsWith(u'/') ? 1 : 0;
         const qsizetype nameFrom = i;
@@ -65,10 +70,10 @@ void CheckMarkup(const QString& page)
             const qsizetype nameStart = i;
             while (i < tag.size() && tag[i] != u'=' && tag[i] != u' ')
                 ++i;
-            const QString name = tag.mid(nameStart, i - nameStart);
+            const QStringView name = tag.mid(nameStart, i - nameStart);
             if (name.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
                 std::abort();
-            QString value;
+            QStringView value;
             if (i < tag.size() && tag[i] == u'=') {
                 ++i;
                 if (i < tag.size() && tag[i] == u'"') {
@@ -86,8 +91,9 @@ void CheckMarkup(const QString& page)
             }
             if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
                 // Judged on what the browser follows, decoded by libxml2, not by our code.
-                CheckHrefReferences(value);
-                const QString address = BrowserHref(value);
+                const QString raw = value.toString();
+                CheckHrefReferences(raw);
+                const QString address = BrowserHref(raw);
                 if (!Summary::IsRelativeAddress(address) && !Summary::IsWebAddress(address))
                     std::abort();
             }

@@ -87,11 +87,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2)
-        return 0;
+    // A byte that is not there reads as zero.
+    const uint8_t flags = size > 0 ? data[0] : 0;
+    const uint8_t choice = size > 1 ? data[1] : 0;
+    const size_t skip = size < 2 ? size : 2;
     const bool zoom = ZoomRoad(data, size);
-    const qint16 index = qint16((data[0] >> 1) % 7) - 1; // -1 .. 5
-    const QByteArray page = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    const qint16 index = qint16((flags >> 1) % 7) - 1; // -1 .. 5
+    const QByteArray page = QByteArray::fromRawData(reinterpret_cast<const char*>(data + skip), qsizetype(size - skip));
     g_pages->Write(page.constData(), size_t(page.size()));
 
     // The quote table reads the records: fill one stock's fields from the bytes too.
@@ -103,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Stocks[0].LastSale = parts.value(1);
     Stocks[0].PChange = parts.value(2);
     Stocks[0].Volume = parts.value(3);
-    Stocks[0].LowAlert = float(data[0]);
-    Stocks[0].HighAlert = float(data[0] / 2);
+    Stocks[0].LowAlert = float(flags);
+    Stocks[0].HighAlert = float(flags / 2);
     StockCount = 1;
-    FractionsFlag = int(data[0] & 2) ? 1 : 0;
-    VolumeFlag = int(data[0] & 4) ? 1 : 0;
-    OldStyleBackground = data[0] & 8;
+    FractionsFlag = int(flags & 2) ? 1 : 0;
+    VolumeFlag = int(flags & 4) ? 1 : 0;
+    OldStyleBackground = flags & 8;
 
     using Builder = void (*)(qint16);
     static const Builder builders[] = {
@@ -141,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         },
     };
     ZoomMode = zoom ? -1 : 0;
-    builders[data[1] % std::size(builders)](index);
+    builders[choice % std::size(builders)](index);
     if (!zoom)
         return 0;
 

@@ -75,16 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The last input's error log goes, so the log never grows from input to input.
     QFile::remove(QDir(g_home->path()).filePath(QStringLiteral("ErrorLog.txt")));
-    if (size == 0)
-        return 0;
-    const QString source = DecodeAnsi(QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
+    // An empty input builds the first page from nothing.
+    const size_t skip = size > 0 ? 1 : 0;
+    const QString source = DecodeAnsi(QByteArray(reinterpret_cast<const char *>(data + skip), qsizetype(size - skip)));
     const QDateTime now(QDate(2026, 12, 14), QTime(13, 5, 9));
     const QString title = source.left(20);
     using Builder = QString (*)(const QString &, const QString &, const QDateTime &);
     static const Builder pages[] = {PageABS, PageAIS, PageEC, PageER, PageEH, PageEG, PageIT, PageQR};
     using Options = decltype(&PageCalls);
     static const Options options[] = {PageCalls, PagePuts};
-    const size_t pick = data[0] % (std::size(pages) + std::size(options) + 1);
+    const size_t pick = (size > 0 ? data[0] : 0) % (std::size(pages) + std::size(options) + 1);
     if (pick < std::size(pages)) {
         CheckLinks(pages[pick](source, title, now));
         return 0;

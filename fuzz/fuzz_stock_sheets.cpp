@@ -55,15 +55,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2)
-        return 0;
+    // A byte that is not there reads as zero.
+    const uint8_t choice = size > 1 ? data[1] : 0;
+    const size_t skip = size < 2 ? size : 2;
     // The others build into the main grid, which has no view.
     const bool zoom = ZoomRoad(data, size);
-    g_pages->Write(reinterpret_cast<const char*>(data + 2), size - 2);
+    g_pages->Write(reinterpret_cast<const char*>(data + skip), size - skip);
 
     CurrentSymbol = QStringLiteral("TST");
     const QVector<StockSheetEntry>& sheets = StockSheetTable();
-    const qsizetype pick = data[1] % (sheets.size() + 1);
+    const qsizetype pick = choice % (sheets.size() + 1);
     ZoomMode = zoom ? -1 : 0;
     if (pick == sheets.size()) {
         (void)GetProfileTip();

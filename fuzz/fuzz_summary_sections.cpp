@@ -131,10 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // written.
     Summery s;
     SummaryFlags flags;
-    const size_t pick = size > 0 ? data[0] % (flags.size() + 1) : flags.size();
-    flags.fill(pick == flags.size() ? 1 : 0);
-    if (pick < flags.size())
-        flags[pick] = 1;
+    // Every part at once costs as much as all the others together: one input in 256 (a first
+    // byte of 255) ticks them all.
+    const bool every = size == 0 || data[0] == 0xFF;
+    flags.fill(every ? 1 : 0);
+    if (!every)
+        flags[data[0] % flags.size()] = 1;
     s.GanarateHTML(flags);
     if (shell.Opened().size() != 1)
         std::abort();

@@ -39,14 +39,17 @@ class FuzzPages
 {
 public:
     FuzzPages(const QTemporaryDir* dir, const QStringList& names)
-        : m_file(dir->path() + QStringLiteral("/Cache/input.bin"))
+        : m_file(dir->path() + QStringLiteral("/Cache/input.bin")), m_log(dir->path() + QStringLiteral("/ErrorLog.txt"))
     {
         const QString folder = dir->path() + QStringLiteral("/Cache/DataSheet/");
         for (const QString& name : names)
             QFile::link(m_file, folder + name);
     }
+    // Also drops the error log of the last input: in a memory folder it would grow for the
+    // whole run.
     void Write(const char* data, size_t size)
     {
+        QFile::remove(m_log);
         QFile file(m_file);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(data, qint64(size));
@@ -54,6 +57,7 @@ public:
 
 private:
     QString m_file;
+    QString m_log;
 };
 
 // The builders fill the grid's store alone: nothing is laid out or painted, so the fuzzer

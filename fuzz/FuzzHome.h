@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -30,6 +32,33 @@ inline QTemporaryDir* StartFuzzHome(int* argc, char*** argv, QApplication*& app)
     QDir().mkpath(dir->path() + QStringLiteral("/Cache/DataSheet"));
     return dir;
 }
+
+// Every cache page a fuzzer feeds holds the same bytes, so the pages are links to one file:
+// an input is written once, and each builder still opens and reads its own page.
+class FuzzPages
+{
+public:
+    FuzzPages(const QTemporaryDir* dir, const QStringList& names)
+        : m_file(dir->path() + QStringLiteral("/Cache/input.bin")), m_log(dir->path() + QStringLiteral("/ErrorLog.txt"))
+    {
+        const QString folder = dir->path() + QStringLiteral("/Cache/DataSheet/");
+        for (const QString& name : names)
+            QFile::link(m_file, folder + name);
+    }
+    // Also drops the error log of the last input: in a memory folder it would grow for the
+    // whole run.
+    void Write(const char* data, size_t size)
+    {
+        QFile::remove(m_log);
+        QFile file(m_file);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(data, qint64(size));
+    }
+
+private:
+    QString m_file;
+    QString m_log;
+};
 
 // The builders fill the grid's store alone: nothing is laid out or painted, so the fuzzer
 // spends its time in the code that reads the pages.

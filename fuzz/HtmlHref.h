@@ -2,6 +2,7 @@
 // parser (which decodes character references as a browser does) rather than by our own code.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <libxml/HTMLparser.h>
@@ -26,7 +27,7 @@ inline void CheckHrefReferences(const QString& raw)
 
 // The value decoded by libxml2's HTML parser, then what a browser's address parser drops:
 // control characters and blanks at either end, tabs and line breaks anywhere.
-inline QString BrowserHref(const QString& raw)
+inline QString ParseBrowserHref(const QString& raw)
 {
     const QByteArray html = "<html><body><a href=\"" + raw.toUtf8() + "\">x</a></body></html>";
     htmlDocPtr doc = htmlReadMemory(html.constData(), int(html.size()), nullptr, "UTF-8",
@@ -65,4 +66,16 @@ inline QString BrowserHref(const QString& raw)
         if (value.at(i) != u'\t' && value.at(i) != u'\n' && value.at(i) != u'\r')
             out += value.at(i);
     return out;
+}
+
+// The same, remembered: most links of a page are the program's own fixed addresses, and
+// libxml2 decodes a value the same way every time.
+inline QString BrowserHref(const QString& raw)
+{
+    static QHash<QString, QString>* seen = new QHash<QString, QString>; // outlives exit()
+    if (const auto known = seen->constFind(raw); known != seen->cend())
+        return *known;
+    if (seen->size() >= 4096)
+        seen->clear();
+    return *seen->insert(raw, ParseBrowserHref(raw));
 }

@@ -1,11 +1,9 @@
-// Runs every market-sheet builder and the U.S. market page parser on arbitrary page bytes,
-// into the main grid (without a view) and, now and then, into Zoom windows. The first byte
-// feeds the index arguments.
+// Runs one market-sheet builder, or the U.S. market page parser, chosen by the input's second
+// byte, on the rest of its bytes, into the main grid (without a view) and, now and then, into
+// Zoom windows. The first byte feeds the index arguments and the display flags.
 #include "FuzzHome.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -29,6 +27,7 @@ namespace {
 QApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
 ModelOnlyHost* g_host = nullptr;
+FuzzPages* g_pages = nullptr;
 
 const char* const Pages[] = {CacheName::UpDown, CacheName::Surprises, CacheName::Winners, CacheName::Losers,
                              CacheName::OptSum, CacheName::FMS_Today, CacheName::FMS_Week, CacheName::FMS_Next,
@@ -36,13 +35,6 @@ const char* const Pages[] = {CacheName::UpDown, CacheName::Surprises, CacheName:
                              "F_Growth.Sh", "F_LMM.Sh", CacheName::Market, CacheName::US, CacheName::IPO_Last,
                              CacheName::IPO_News, CacheName::IPO_Gain, CacheName::IPO_Loss, CacheName::IPO_Reg,
                              CacheName::IPO_Price, CacheName::IPO_With};
-
-void WritePage(const QString& name, const QByteArray& page)
-{
-    QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/") + name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(page);
-}
 
 } // namespace
 
@@ -56,6 +48,10 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     g_dir = StartFuzzHome(argc, argv, g_app);
+    QStringList names;
+    for (const char* name : Pages)
+        names << QLatin1String(name);
+    g_pages = new FuzzPages(g_dir, names);
     g_host = new ModelOnlyHost();
     SetHost(g_host);
     // Fonts are loaded once, on first use, by the system's font library, which keeps them:
@@ -91,13 +87,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
+    // A byte that is not there reads as zero.
+    const uint8_t flags = size > 0 ? data[0] : 0;
+    const uint8_t choice = size > 1 ? data[1] : 0;
+    const size_t skip = size < 2 ? size : 2;
     const bool zoom = ZoomRoad(data, size);
-    const qint16 index = qint16((data[0] >> 1) % 7) - 1; // -1 .. 5
-    const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    for (const char* name : Pages)
-        WritePage(QLatin1String(name), page);
+    const qint16 index = qint16((flags >> 1) % 7) - 1; // -1 .. 5
+    const QByteArray page = QByteArray::fromRawData(reinterpret_cast<const char*>(data + skip), qsizetype(size - skip));
+    g_pages->Write(page.constData(), size_t(page.size()));
 
     // The quote table reads the records: fill one stock's fields from the bytes too.
     const QString text = QString::fromLatin1(page.left(200));
@@ -108,46 +105,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Stocks[0].LastSale = parts.value(1);
     Stocks[0].PChange = parts.value(2);
     Stocks[0].Volume = parts.value(3);
-    Stocks[0].LowAlert = float(data[0]);
-    Stocks[0].HighAlert = float(data[0] / 2);
+    Stocks[0].LowAlert = float(flags);
+    Stocks[0].HighAlert = float(flags / 2);
     StockCount = 1;
-    FractionsFlag = int(data[0] & 2) ? 1 : 0;
-    VolumeFlag = int(data[0] & 4) ? 1 : 0;
-    OldStyleBackground = data[0] & 8;
+    FractionsFlag = int(flags & 2) ? 1 : 0;
+    VolumeFlag = int(flags & 4) ? 1 : 0;
+    OldStyleBackground = flags & 8;
 
-    const std::function<void()> builders[] = {
-        [] { FG_Current(); },
-        [] { FG_Upgrade(); },
-        [] { FG_Downgrade(); },
-        [] { FG_Coverage(); },
-        [] { FG_SUP(); },
-        [] { FG_WINLOS(QStringLiteral("mwwinners.Sh")); },
-        [] { FG_WINLOS(QStringLiteral("mwlosers.Sh")); },
-        [] { FG_BR(QStringLiteral("brMAS_Q.Sh")); },
-        [] { FG_BR(QStringLiteral("BrLMM_N.Sh")); },
-        [] { FG_BR(QStringLiteral("brPG_A.Sh")); },
-        [index] { FG_OptSum(index); },
-        [] { FG_Funds(QStringLiteral("F_Growth")); },
-        [] { FG_Funds(QStringLiteral("F_LMM")); },
-        [index] { FG_FMS(index); },
-        [index] { ShowConsultation(qint16(index * 6)); },
-        [] { FG_IPO_Price(); },
-        [] { FG_IPO_Gain(); },
-        [] { FG_IPO_Loss(); },
-        [] { FG_IPO_Reg(); },
-        [] { FG_IPO_With(); },
-        [] { FG_IPO_Last(); },
-        [] { FG_IPO_News(); },
-        [] { FG_WMarket(); },
-        [] {
+    using Builder = void (*)(qint16);
+    static const Builder builders[] = {
+        [](qint16) { FG_Current(); },
+        [](qint16) { FG_Upgrade(); },
+        [](qint16) { FG_Downgrade(); },
+        [](qint16) { FG_Coverage(); },
+        [](qint16) { FG_SUP(); },
+        [](qint16) { FG_WINLOS(QStringLiteral("mwwinners.Sh")); },
+        [](qint16) { FG_WINLOS(QStringLiteral("mwlosers.Sh")); },
+        [](qint16) { FG_BR(QStringLiteral("brMAS_Q.Sh")); },
+        [](qint16) { FG_BR(QStringLiteral("BrLMM_N.Sh")); },
+        [](qint16) { FG_BR(QStringLiteral("brPG_A.Sh")); },
+        [](qint16 index) { FG_OptSum(index); },
+        [](qint16) { FG_Funds(QStringLiteral("F_Growth")); },
+        [](qint16) { FG_Funds(QStringLiteral("F_LMM")); },
+        [](qint16 index) { FG_FMS(index); },
+        [](qint16 index) { ShowConsultation(qint16(index * 6)); },
+        [](qint16) { FG_IPO_Price(); },
+        [](qint16) { FG_IPO_Gain(); },
+        [](qint16) { FG_IPO_Loss(); },
+        [](qint16) { FG_IPO_Reg(); },
+        [](qint16) { FG_IPO_With(); },
+        [](qint16) { FG_IPO_Last(); },
+        [](qint16) { FG_IPO_News(); },
+        [](qint16) { FG_WMarket(); },
+        [](qint16) {
             Parse_US();
             FG_US();
         },
     };
-    for (const auto& build : builders) {
-        ZoomMode = zoom ? -1 : 0;
-        build();
-    }
+    ZoomMode = zoom ? -1 : 0;
+    builders[choice % std::size(builders)](index);
+    if (!zoom)
+        return 0;
 
     QList<QPointer<frmZoom>> zooms;
     for (QWidget* w : QApplication::allWidgets())

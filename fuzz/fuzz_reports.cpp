@@ -1,6 +1,6 @@
-// Fuzzes every report page builder with arbitrary source pages, and the prices page and the
-// XML export with arbitrary stock records: every link stays an http(s) address inside its
-// attribute, and the XML always parses.
+// Fuzzes a report page builder, chosen by the first byte, with an arbitrary source page, or the
+// prices page and the XML export with arbitrary stock records: every link stays an http(s)
+// address inside its attribute, and the XML always parses.
 #include "HtmlHref.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
@@ -73,15 +73,27 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString source = DecodeAnsi(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    // The last input's error log goes, so the log never grows from input to input.
+    QFile::remove(QDir(g_home->path()).filePath(QStringLiteral("ErrorLog.txt")));
+    // An empty input builds the first page from nothing.
+    const size_t skip = size > 0 ? 1 : 0;
+    const QString source = DecodeAnsi(QByteArray(reinterpret_cast<const char *>(data + skip), qsizetype(size - skip)));
     const QDateTime now(QDate(2026, 12, 14), QTime(13, 5, 9));
     const QString title = source.left(20);
     using Builder = QString (*)(const QString &, const QString &, const QDateTime &);
-    for (Builder build : {PageABS, PageAIS, PageEC, PageER, PageEH, PageEG, PageIT, PageQR})
-        CheckLinks(build(source, title, now));
-    for (auto build : {PageCalls, PagePuts})
-        if (const auto page = build(source, title, now))
+    static const Builder pages[] = {PageABS, PageAIS, PageEC, PageER, PageEH, PageEG, PageIT, PageQR};
+    using Options = decltype(&PageCalls);
+    static const Options options[] = {PageCalls, PagePuts};
+    const size_t pick = (size > 0 ? data[0] : 0) % (std::size(pages) + std::size(options) + 1);
+    if (pick < std::size(pages)) {
+        CheckLinks(pages[pick](source, title, now));
+        return 0;
+    }
+    if (pick < std::size(pages) + std::size(options)) {
+        if (const auto page = options[pick - std::size(pages)](source, title, now))
             CheckLinks(*page);
+        return 0;
+    }
 
     const QStringList fields = source.split(QLatin1Char('|'));
     const StockRecord rows[] = {Record(fields, 0), Record(fields, 21)};
@@ -100,6 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!control)
             std::abort();
     }
-    QFile::remove(QDir(g_home->path()).filePath(QStringLiteral("ErrorLog.txt")));
     return 0;
 }

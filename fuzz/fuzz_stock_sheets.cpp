@@ -1,10 +1,9 @@
-// Runs every per-stock sheet builder, and the profile tool tip, on arbitrary page bytes,
-// into the main grid (without a view) and, now and then, into Zoom windows.
+// Runs one per-stock sheet builder, or the profile tool tip, chosen by the input's second
+// byte, on the rest of its bytes, into the main grid (without a view) and, now and then,
+// into Zoom windows.
 #include "FuzzHome.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -26,6 +25,7 @@ namespace {
 QApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
 ModelOnlyHost* g_host = nullptr;
+FuzzPages* g_pages = nullptr;
 
 const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix::EE, CacheSuffix::IT,
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
@@ -44,6 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Stocks[0].Symbol = QStringLiteral("TST");
     Stocks[0].Name = QStringLiteral("Test Corp");
     StockCount = 1;
+    QStringList names;
+    for (const char* suffix : Suffixes)
+        names << QStringLiteral("TST") + QLatin1String(suffix);
+    g_pages = new FuzzPages(g_dir, names);
     g_host = new ModelOnlyHost();
     SetHost(g_host);
     return 0;
@@ -51,23 +55,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
+    // A byte that is not there reads as zero.
+    const uint8_t choice = size > 1 ? data[1] : 0;
+    const size_t skip = size < 2 ? size : 2;
     // The others build into the main grid, which has no view.
     const bool zoom = ZoomRoad(data, size);
-    const QByteArray page(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    for (const char* suffix : Suffixes) {
-        QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(page);
-    }
+    g_pages->Write(reinterpret_cast<const char*>(data + skip), size - skip);
 
     CurrentSymbol = QStringLiteral("TST");
-    for (const StockSheetEntry& e : StockSheetTable()) {
-        ZoomMode = zoom ? -1 : 0;
-        e.Build();
+    const QVector<StockSheetEntry>& sheets = StockSheetTable();
+    const qsizetype pick = choice % (sheets.size() + 1);
+    ZoomMode = zoom ? -1 : 0;
+    if (pick == sheets.size()) {
+        (void)GetProfileTip();
+        return 0;
     }
-    (void)GetProfileTip();
+    sheets[pick].Build();
+    if (!zoom)
+        return 0;
 
     QList<QPointer<frmZoom>> zooms;
     for (QWidget* w : QApplication::allWidgets())

@@ -1,6 +1,7 @@
-// Writes arbitrary bytes as every cache page of one stock, builds the summary page with every
-// part ticked (so every section runs), and checks that the page written holds only the
-// program's own tags, no event attribute, and no link that is not relative or http(s).
+// Writes arbitrary bytes as every cache page of one stock, builds the summary page with one
+// part ticked, chosen by the first byte, or now and then every part, and checks that the page
+// written holds only the program's own tags, no event attribute, and no link that is not
+// relative or http(s).
 #include "FuzzHome.h"
 #include "HtmlHref.h"
 
@@ -28,28 +29,34 @@ namespace {
 // Kept for the whole run: the fuzzer ends with exit(), after Qt's own statics may be gone.
 QApplication* g_app = nullptr;
 QTemporaryDir* g_dir = nullptr;
+FuzzPages* g_pages = nullptr;
 
 const char* const Suffixes[] = {CacheSuffix::ABS, CacheSuffix::AIS, CacheSuffix::EE, CacheSuffix::IT,
                                 CacheSuffix::QR,  CacheSuffix::OP,  CacheSuffix::SP, CacheSuffix::MR,
                                 CacheSuffix::UPH, CacheSuffix::DNH, CacheSuffix::BRP, CacheSuffix::P};
 
-bool AllowedTag(const QString& name)
+bool AllowedTag(QStringView name)
 {
-    static const QStringList tags = {"html", "head", "title", "body", "p", "center", "b", "u", "i", "font", "table",
-                                     "tr", "td", "th", "hr", "br", "small", "strong", "em", "a"};
-    return tags.contains(name.toLower());
+    static const char16_t* const tags[] = {u"html", u"head", u"title", u"body",  u"p",      u"center", u"b",
+                                           u"i",    u"u",    u"font",  u"table", u"tr",     u"td",     u"th",
+                                           u"hr",   u"br",   u"small", u"strong", u"em",    u"a"};
+    for (const char16_t* tag : tags)
+        if (name.compare(QStringView(tag), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // Every "<" of the page opens one of our tags: its name is known, no attribute is an event
-// handler, and every link is relative or http(s).
-void CheckMarkup(const QString& page)
+// handler, and every link is relative or http(s). The page is read through views: the check
+// itself should not cost more than the build it checks.
+void CheckMarkup(QStringView page)
 {
     qsizetype at = 0;
     while ((at = page.indexOf(u'<', at)) >= 0) {
         const qsizetype end = page.indexOf(u'>', at);
         if (end < 0)
             std::abort();
-        const QString tag = page.mid(at + 1, end - at - 1);
+        const QStringView tag = page.mid(at + 1, end - at - 1);
         at = end + 1;
         qsizetype i = tag.startsWith(u'/') ? 1 : 0;
         const qsizetype nameFrom = i;
@@ -63,10 +70,10 @@ void CheckMarkup(const QString& page)
             const qsizetype nameStart = i;
             while (i < tag.size() && tag[i] != u'=' && tag[i] != u' ')
                 ++i;
-            const QString name = tag.mid(nameStart, i - nameStart);
+            const QStringView name = tag.mid(nameStart, i - nameStart);
             if (name.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
                 std::abort();
-            QString value;
+            QStringView value;
             if (i < tag.size() && tag[i] == u'=') {
                 ++i;
                 if (i < tag.size() && tag[i] == u'"') {
@@ -84,8 +91,9 @@ void CheckMarkup(const QString& page)
             }
             if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
                 // Judged on what the browser follows, decoded by libxml2, not by our code.
-                CheckHrefReferences(value);
-                const QString address = BrowserHref(value);
+                const QString raw = value.toString();
+                CheckHrefReferences(raw);
+                const QString address = BrowserHref(raw);
                 if (!Summary::IsRelativeAddress(address) && !Summary::IsWebAddress(address))
                     std::abort();
             }
@@ -104,25 +112,32 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Stocks[0].Recommendation = 2.5f;
     Stocks[0].LastSale = QStringLiteral("1' onmouseover='x");
     StockCount = 1;
+    QStringList names;
+    for (const char* suffix : Suffixes)
+        names << QStringLiteral("TST") + QLatin1String(suffix);
+    g_pages = new FuzzPages(g_dir, names);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const char* suffix : Suffixes) {
-        QFile file(g_dir->path() + QStringLiteral("/Cache/DataSheet/TST") + QLatin1String(suffix));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(bytes);
-    }
+    // An empty input ticks every part over empty pages.
+    const size_t skip = size > 0 ? 1 : 0;
+    g_pages->Write(reinterpret_cast<const char*>(data + skip), size - skip);
     CurrentSymbol = QStringLiteral("TST");
     MsgBoxScript boxes;   // a long option chain asks; the first button (OK) answers
     ShellRecorder shell;
-    // Every section runs once inside the whole page, which is checked as written.
+    // The chosen section, or all of them, runs inside the whole page, which is checked as
+    // written.
     Summery s;
-    SummaryFlags all;
-    all.fill(1);
-    s.GanarateHTML(all);
+    SummaryFlags flags;
+    // Every part at once costs as much as all the others together: one input in 256 (a first
+    // byte of 255) ticks them all.
+    const bool every = size == 0 || data[0] == 0xFF;
+    flags.fill(every ? 1 : 0);
+    if (!every)
+        flags[data[0] % flags.size()] = 1;
+    s.GanarateHTML(flags);
     if (shell.Opened().size() != 1)
         std::abort();
     QFile page(g_dir->path() + QStringLiteral("/Cache/Reports/Summary/TST.htm"));

@@ -114,11 +114,19 @@ QString CanonicalCacheName(const QString &name)
     for (const char *f : kFixed)
         if (name.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(f);
+    // Every page a sheet reads is looked up here: the list names are compared in place,
+    // not built for each comparison.
+    const auto framed = [&name](QLatin1String head, QLatin1String key) {
+        const qsizetype size = head.size() + key.size() + 3;
+        return name.size() == size && name.startsWith(head, Qt::CaseInsensitive)
+               && QStringView(name).mid(head.size(), key.size()).compare(key, Qt::CaseInsensitive) == 0
+               && name.endsWith(QLatin1String(".Sh"), Qt::CaseInsensitive);
+    };
     for (const char *code : kMoversCodes)
-        if (name.compare(MarketMoversName(QLatin1String(code)), Qt::CaseInsensitive) == 0)
+        if (framed(QLatin1String("Br"), QLatin1String(code)))
             return MarketMoversName(QLatin1String(code));
     for (const char *key : kFundKeys)
-        if (name.compare(FundListName(QLatin1String(key)), Qt::CaseInsensitive) == 0)
+        if (framed(QLatin1String(), QLatin1String(key)))
             return FundListName(QLatin1String(key));
     for (const char *s : kSuffixes) {
         const QLatin1String suffix(s);

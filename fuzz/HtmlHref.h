@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include "reports/LinkAddress.h"
+
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
@@ -25,8 +27,7 @@ inline void CheckHrefReferences(const QString& raw)
     }
 }
 
-// The value decoded by libxml2's HTML parser, then what a browser's address parser drops:
-// control characters and blanks at either end, tabs and line breaks anywhere.
+// The value decoded by libxml2's HTML parser, then what a browser's address parser drops.
 inline QString ParseBrowserHref(const QString& raw)
 {
     const QByteArray html = "<html><body><a href=\"" + raw.toUtf8() + "\">x</a></body></html>";
@@ -55,17 +56,7 @@ inline QString ParseBrowserHref(const QString& raw)
         xmlFreeDoc(doc);
     if (!found)
         std::abort();   // a value inside double quotes is always an attribute
-    qsizetype from = 0;
-    qsizetype to = value.size();
-    while (from < to && value.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && value.at(to - 1).unicode() <= 0x20)
-        --to;
-    QString out;
-    for (qsizetype i = from; i < to; ++i)
-        if (value.at(i) != u'\t' && value.at(i) != u'\n' && value.at(i) != u'\r')
-            out += value.at(i);
-    return out;
+    return WithoutAddressSpace(value);
 }
 
 // The same, remembered: most links of a page are the program's own fixed addresses, and

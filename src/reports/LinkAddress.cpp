@@ -3,9 +3,8 @@
 
 #include "reports/HtmlEntities.h"
 
-QString FollowedAddress(const QString &hrefValue)
+QString WithoutAddressSpace(const QString &decoded)
 {
-    const QString decoded = DecodeAttributeValue(hrefValue);
     qsizetype from = 0;
     qsizetype to = decoded.size();
     while (from < to && decoded.at(from).unicode() <= 0x20)
@@ -20,6 +19,11 @@ QString FollowedAddress(const QString &hrefValue)
             out += c;
     }
     return out;
+}
+
+QString FollowedAddress(const QString &hrefValue)
+{
+    return WithoutAddressSpace(DecodeAttributeValue(hrefValue));
 }
 
 QString HtmlAttribute(const QString &text)

@@ -4,8 +4,10 @@
 
 #include <QString>
 
-// Character references decoded, then what a browser's address parser drops: control
-// characters and blanks at either end, and tabs and line breaks anywhere.
+// What a browser's address parser drops from a decoded value: control characters and
+// blanks at either end, and tabs and line breaks anywhere.
+QString WithoutAddressSpace(const QString &decoded);
+// Character references decoded, then WithoutAddressSpace.
 QString FollowedAddress(const QString &hrefValue);
 
 // An attribute value that a browser reads back as exactly this text: every & < > " '

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Makes the file at path hold exactly bytes: a crash or a failure leaves the old
-// file or the new one, never a mix, and no temporary file behind. False when the
+// Makes the file at path hold exactly bytes: a crash of the program or a failure leaves
+// the old file or the new one, never a mix (a power cut may not: nothing is flushed), and no temporary file behind. False when the
 // page could not be written (the old file then stays as it was).
 bool WriteCacheFile(const QString& path, const QByteArray& bytes);

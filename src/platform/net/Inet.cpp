@@ -112,7 +112,6 @@ Inet::Inet(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     // No proxy from the environment: the pages come from the hosts the program names.
@@ -199,6 +198,9 @@ bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(std::max(1, RequestTimeout)) * 1000L);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_cap));
+    // A page asked for over https is never handed on to plain http by a redirect.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     target.startsWith("https:") ? "https" : "http,https");
     curl_multi_add_handle(InetCurl::Multi(this), easy);
 
     emit StateChanged(icRequesting);
@@ -211,9 +213,12 @@ bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
         QEventLoop loop;
         m_loop = &loop;
         loop.exec();
-        // The loop also ends when the program quits: then the control may be gone.
-        if (!self)
+        // The loop also ends when the program quits: then the control may be gone, and
+        // the part of the page that came is no page.
+        if (!self) {
+            body.clear();
             return false;
+        }
         m_loop = nullptr;
     }
     if (!m_done) {

@@ -662,11 +662,12 @@ void ReplaceInTagNames(QString& text, const Pair* pairs, qsizetype count)
 namespace {
 
 // True for a pair that can change no tag name and that no respelling of a tag name can
-// change: neither side holds a letter, "<" or "/". Such a pair and a respelling give the
-// same text in either order.
+// change: neither side holds a letter, "<" or "/", and it removes nothing (a removal can
+// bring letters up against a "<" and make a new tag name). Such a pair and a respelling
+// give the same text in either order.
 bool Neutral(const Pair& pair)
 {
-    if (pair.from.isEmpty())
+    if (pair.from.isEmpty() || pair.to.isEmpty())
         return false;
     for (QStringView side : {pair.from, pair.to})
         for (QChar c : side)

@@ -195,6 +195,9 @@ TEST(TextScan, TagSpellingsChangeTagNamesAndNothingAReaderSees)
     EXPECT_EQ(OnTags("a\tTD<TD>  x</TD>", {{"\t", " "}, {"TD", "td"}, {"<td>", "<td>["}, {"  ", ""}}),
               "a TD<td>[x</td>");
     EXPECT_EQ(OnTags("TDii<TDii>", {{"ii", ""}, {"TD", "td"}}), "TD<td>");
+    // A removal between two respellings can make a tag name of letters it brings up
+    // against a "<": the later respelling still sees it.
+    EXPECT_EQ(OnTags("<\rTd>x", {{"TD", "td"}, {"\r", ""}, {"Td", "td"}}), "<td>x");
     EXPECT_FALSE(TextScan::IsTagSpelling({u"Rozuza", u""}));
     EXPECT_FALSE(TextScan::IsTagSpelling({u"<TABLE", u"<table"}));
 

@@ -272,7 +272,7 @@ void FlexGrid::setTextArray(int index, const QString& text)
     setTextMatrix(index / m_cols, index % m_cols, text);
 }
 
-QString FlexGrid::Clip() const
+QString FlexGrid::Clip(QChar rowEnd) const
 {
     if (m_rows == 0 || m_cols == 0)
         return {};
@@ -281,7 +281,7 @@ QString FlexGrid::Clip() const
     QString out;
     for (int r = top; r <= bottom; ++r) {
         if (r > top)
-            out += QChar('\r');
+            out += rowEnd;
         for (int c = left; c <= right; ++c) {
             if (c > left)
                 out += QChar('\t');
@@ -366,7 +366,9 @@ int FlexGrid::TopRow() const
 {
     if (held() && m_pendTopRow >= 0)
         return m_pendTopRow;
-    const int r = rowAt(0);
+    int r = rowAt(0);
+    if (r >= m_rows) // a held view may still show rows the store no longer has
+        r = m_rows - 1;
     return std::max(r < 0 ? 0 : r, std::min(m_fixedRows, std::max(0, m_rows - 1)));
 }
 
@@ -478,10 +480,10 @@ int FlexGrid::FittedRowPixels(int row, int pixels) const
         const FlexCell& cell = CellAt(row, c);
         if (!cell.text.contains(QChar('\n')) && !cell.text.contains(QChar('\r')))
             continue;
-        // The stored width is the one the view is given (0 when hidden); fixed columns are
-        // drawn in their band and leave the body's rows alone.
+        // The stored width is the one the view is given (0 when hidden); a fixed column's
+        // band draws its cells at the body row's height, so they count too.
         const int w = FixedColPixels(c);
-        if (w <= 6 || c < m_fixedCols)
+        if (w <= 6)
             continue;
         QFont f = font();
         f.setBold(cell.bold);
@@ -1015,8 +1017,12 @@ bool FlexGrid::Dragging() const { return m_dragging; }
 int FlexGrid::RowAtPixel(int y) const
 {
     const QRect vp = viewport()->geometry();
-    if (y >= vp.top())
-        return rowAt(y - vp.top());
+    if (y >= vp.top()) {
+        // While a build holds the view it still shows the sheet before: its rows may be
+        // gone from the store.
+        const int r = rowAt(y - vp.top());
+        return r < m_rows ? r : -1;
+    }
     const QHeaderView* band = horizontalHeader();
     if (!band->isVisible())
         return -1;
@@ -1033,8 +1039,10 @@ int FlexGrid::RowAtPixel(int y) const
 int FlexGrid::ColAtPixel(int x) const
 {
     const QRect vp = viewport()->geometry();
-    if (x >= vp.left())
-        return columnAt(x - vp.left());
+    if (x >= vp.left()) {
+        const int c = columnAt(x - vp.left());
+        return c < m_cols ? c : -1;
+    }
     const QHeaderView* band = verticalHeader();
     if (!band->isVisible())
         return -1;

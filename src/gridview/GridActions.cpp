@@ -102,24 +102,9 @@ void SelectAllCells(FlexGrid* grid)
 
 QString ClipboardText(const FlexGrid* grid)
 {
-    if (!grid || grid->Rows() == 0 || grid->Cols() == 0)
-        return {};
-    // The grid's Clip separates rows with a bare CR, which programs here read as one line.
-#ifdef Q_OS_WIN
-    const QString rowEnd = QStringLiteral("\r");
-#else
-    const QString rowEnd = QStringLiteral("\n");
-#endif
-    const int top = std::min(grid->Row(), grid->RowSel()), bottom = std::max(grid->Row(), grid->RowSel());
-    const int left = std::min(grid->Col(), grid->ColSel()), right = std::max(grid->Col(), grid->ColSel());
-    QStringList rows;
-    for (int r = top; r <= bottom; ++r) {
-        QStringList cells;
-        for (int c = left; c <= right; ++c)
-            cells << grid->TextMatrix(r, c);
-        rows << cells.join(QLatin1Char('\t'));
-    }
-    return rows.join(rowEnd);
+    // The grid's own Clip ends rows with a bare CR, which programs here read as one line;
+    // Qt's clipboard turns LF into the platform's line end.
+    return grid ? grid->Clip(QChar('\n')) : QString();
 }
 
 void CopyCells(const FlexGrid* grid)

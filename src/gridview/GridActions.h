@@ -42,8 +42,8 @@ bool IsSortableKind(const QString& kind);
 void SortByDoubleClick(FlexGrid* grid);
 
 void SelectAllCells(FlexGrid* grid);
-// The selected block as the clipboard takes it: cells separated by TAB, rows by the
-// platform's line end.
+// The selected block as the clipboard takes it: cells separated by TAB, rows by LF (the
+// clipboard gives each platform its own line end).
 QString ClipboardText(const FlexGrid* grid);
 void CopyCells(const FlexGrid* grid);
 // Ctrl+C copies and Ctrl+A selects, whatever other modifiers are held; true when handled.

@@ -25,8 +25,7 @@ QString HeaderRow(std::initializer_list<const char *> cells)
 // The insider's page on the insider-trades site; the page's address stays a path there.
 QString InsiderHref(const QString &address)
 {
-    return HtmlAttribute(HostUrlText(
-        Host::PortalNews, QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(FollowedAddress(address), "/%"))));
+    return InsiderPageAttribute(FollowedAddress(address));
 }
 } // namespace
 

@@ -3,6 +3,10 @@
 
 #include "reports/HtmlEntities.h"
 
+#include "platform/Hosts.h"
+
+#include <QUrl>
+
 QString WithoutAddressSpace(const QString &decoded)
 {
     qsizetype from = 0;
@@ -41,4 +45,10 @@ QString HtmlAttribute(const QString &text)
         }
     }
     return out;
+}
+
+QString InsiderPageAttribute(const QString &followedPath)
+{
+    return HtmlAttribute(HostUrlText(
+        Host::PortalNews, QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(followedPath, "/%"))));
 }

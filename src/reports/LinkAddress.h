@@ -13,3 +13,7 @@ QString FollowedAddress(const QString &hrefValue);
 // An attribute value that a browser reads back as exactly this text: every & < > " '
 // written as a reference.
 QString HtmlAttribute(const QString &text);
+
+// The insider's page on the insider-trades site for a path a cached page gives (already
+// as followed), written as an attribute value: the path stays a path on that host.
+QString InsiderPageAttribute(const QString &followedPath);

@@ -5,7 +5,6 @@
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
 #include "platform/CacheNames.h"
-#include "platform/Hosts.h"
 #include "platform/VbString.h"
 #include "reports/HtmlText.h"
 #include "reports/LinkAddress.h"
@@ -13,7 +12,6 @@
 #include "reports/SummeryRows.h"
 #include "sheets/stock/SheetText.h"
 
-#include <QUrl>
 
 #include <algorithm>
 #include <iterator>
@@ -201,8 +199,7 @@ QString Summery::S_IT()
                 if (!Summary::IsRelativeAddress(path))
                     return Cell("<TD ALIGN=\"LEFT\"><small>", value, "<small></Font></td>");
                 return QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"")
-                    + HtmlAttribute(HostUrlText(Host::PortalNews,
-                                                QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/%"))))
+                    + InsiderPageAttribute(path)
                     + QStringLiteral("\"><small>")
                     + HtmlEscape(value) + QStringLiteral("<small></a></Font></td>") + CrLf;
             case 3:

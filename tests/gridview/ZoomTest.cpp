@@ -145,8 +145,10 @@ TEST_F(GridViewTest, ZoomWindowsAreOwnedCascadedAndRestoredWhereTheyStood)
         z->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(z));
         // The owner is the window manager's transient-for: the window stays in front of it.
+        // X11 gives that hint to dialog-type windows only, so the type is checked too.
         ASSERT_NE(z->windowHandle(), nullptr);
         EXPECT_EQ(z->windowHandle()->transientParent(), owner.windowHandle());
+        EXPECT_EQ(z->windowHandle()->type(), Qt::Dialog);
     }
     const int step = TwipsToPixels(ZoomCascadeTwips);
     EXPECT_EQ(second.geometry().topLeft(), first.geometry().topLeft() + QPoint(step, step));

@@ -122,7 +122,9 @@ public:
     // Flat index: row = index / Cols, column = index mod Cols.
     QString TextArray(int index) const;
     void setTextArray(int index, const QString& text);
-    QString Clip() const;
+    // The selected block, cells joined by TAB and rows by rowEnd (the grid's own CR unless
+    // asked otherwise).
+    QString Clip(QChar rowEnd = QChar('\r')) const;
     void setClip(const QString& text);
 
     // ---- Current cell, selection, scrolling ----

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-#include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "platform/controls/FlexGrid.h"
@@ -72,30 +71,5 @@ inline std::unique_ptr<FlexGrid> FreshGrid()
     QApplication::processEvents();
     return grid;
 }
-
-// A grid without a view: a build into it is the builder's work and the store's alone.
-inline std::unique_ptr<FlexGrid> ModelOnlyGrid()
-{
-    return std::make_unique<FlexGrid>(nullptr, FlexGrid::ModelOnly);
-}
-
-// The main window the builders draw into (it becomes the program's host while it lives),
-// with its grid swappable: Into(grid) sends the following builds to that grid, Into(nullptr)
-// back to the host's own grid.
-class GridHost : public FakeSheetHost
-{
-public:
-    GridHost() { SetHost(this); }
-    ~GridHost() override
-    {
-        if (::Host() == this)
-            SetHost(nullptr);
-    }
-    void Into(FlexGrid* target) { m_target = target; }
-    FlexGrid* FG() override { return m_target ? m_target : &grid; }
-
-private:
-    FlexGrid* m_target = nullptr;
-};
 
 } // namespace Bench

@@ -5,10 +5,11 @@
 // page both sides store is compared with the served one. Run on a disk folder (beside
 // this program) and on tmpfs (/dev/shm), each with the window shown (its status text
 // repainted as the program does) and hidden (the same handlers, no repaints); prints the
-// median per page and met/MISSED.
+// mean per page and met/MISSED.
 #include "BenchApp.h"
 #include "SideBySide.h"
 
+#include <numeric>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ bool HoldsPage(const QString& path)
     return f.open(QIODevice::ReadOnly) && f.readAll() == g_server->server->Page();
 }
 
-// One page at a time, both sides alternating; the median per page of each side.
+// One page at a time, both sides alternating; the mean per page of each side.
 void FetchPages(benchmark::State& state, const QString& folder, bool shown, const std::string& name)
 {
     g_main->setVisible(shown);
@@ -167,7 +168,12 @@ void FetchPages(benchmark::State& state, const QString& folder, bool shown, cons
     Downloads().FetchObject = nullptr;
     if (!Bench::SameResult(state, same, "both sides must store every served page"))
         return;
-    const double mo = Bench::Median(ours), mb = Bench::Median(base);
+    // The mean, not the median: the window's paced repaint falls on a few pages only, and
+    // every one of them counts against the fetch.
+    const auto mean = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    };
+    const double mo = mean(ours), mb = mean(base);
     state.counters["ours_ms_per_page"] = mo * 1e3;
     state.counters["curl_ms_per_page"] = mb * 1e3;
     Bench::Record({name, mo, mb, "libcurl", 1.0 / Goal});
@@ -212,7 +218,7 @@ int main(int argc, char** argv)
     }
     for (const Bench::RatioLine& r : Bench::Ratios()) {
         const double ratio = r.baseline > 0 ? r.ours / r.baseline : 0;
-        std::printf("%-22s median per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio %.2f (goal <= %.1f): %s\n", r.name.c_str(),
+        std::printf("%-22s mean per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio %.2f (goal <= %.1f): %s\n", r.name.c_str(),
                     r.ours * 1e3, r.baseline * 1e3, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
     }
     Bench::PrintRatios();

@@ -163,9 +163,10 @@ void BM_FreshGridFill(benchmark::State& state)
     }
     // The first build of the whole run, before any other, is the first sample.
     std::printf("first build of the run into a fresh grid: %.1f ms\n", fresh.front() * 1e3);
+    if (!Bench::SameResult(state, same, "fresh grid sizes"))
+        return;
     const double f = Bench::Median(fresh), w = Bench::Median(warm);
     Bench::Ratios().push_back({"first build into a fresh grid", f, w, "warm build", 1.0 / 1.3});
-    Bench::SameResult(state, same, "fresh grid sizes");
 }
 BENCHMARK(BM_FreshGridFill)->Unit(benchmark::kMillisecond)->Iterations(7);
 
@@ -177,10 +178,14 @@ void BM_GridFill(benchmark::State& state)
     grid.show();
     QApplication::processEvents();
     Baseline base;
+    // Both sides are checked alike before any ratio is kept.
+    FillGrid(grid);
+    base.Fill();
+    if (!Bench::SameResult(state, SameResult(grid, base), "grid fill 5,000 x 20"))
+        return;
     Bench::Alternate(state, "grid fill 5,000 x 20", "minimal table model", 1.0,
                      [&] { FillGrid(grid); return grid.Rows(); },
                      [&] { base.Fill(); return base.model.rowCount(); });
-    Bench::SameResult(state, SameResult(grid, base), "grid fill 5,000 x 20");
 }
 BENCHMARK(BM_GridFill)->Unit(benchmark::kMillisecond)->Iterations(11);
 

@@ -70,8 +70,9 @@ public:
 };
 
 // One input in 1,024 builds into Zoom windows instead (shown windows with views, far dearer
-// than the builds themselves): the bits of the input's first byte and its size pick it.
+// than the builds themselves): the last byte and the size pick it, so the first bytes still
+// choose the sheet, its index and the display flags as on the main grid.
 inline bool ZoomRoad(const uint8_t* data, size_t size)
 {
-    return size > 0 && data[0] == 0xA5 && size % 4 == 1;
+    return size > 0 && data[size - 1] == 0xA5 && size % 4 == 1;
 }

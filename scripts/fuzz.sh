@@ -16,6 +16,7 @@ for t in build/fuzz/fuzz/fuzz_*; do
   [ -x "$t" ] || continue
   echo "== $t (${SECS}s)"
   # One core each; the rate is the figure the targets are held to (>= 1,000 inputs a second).
+  # A finding ends the script with the fuzzer's failure; only grep's "no line" is forgiven.
   "$t" -max_total_time="$SECS" -print_final_stats=1 2>&1 \
-    | grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" || true
+    | { grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" || true; }
 done

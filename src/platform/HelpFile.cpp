@@ -18,7 +18,7 @@ QString &HelpFileSetting()
 QString HelpFilePath()
 {
     const QString &name = HelpFileSetting();
-    return QDir::cleanPath(QFileInfo(name).isAbsolute() ? name : JoinPath(AppPath(), name));
+    return QDir::cleanPath(QFileInfo(name).isAbsolute() ? name : JoinPath(InstallFolder(), name));
 }
 
 namespace {

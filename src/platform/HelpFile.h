@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The program's help-file setting: the help file's name, taken from the program folder
+// The program's help-file setting: the help file's name, taken from the install folder
 // when it is not an absolute path. A test may point it elsewhere.
 QString &HelpFileSetting();
 // The help file's full path.

@@ -98,7 +98,7 @@ TEST_F(QuoteExport, OneDigitDaysAreWholeDatesInEveryDatedStyle)
         const char *first;   // the start of the first row
     } cases[] = {
         {2, "\"T\",\"27.3750\",\"01/05/27\"\r\n"},
-        {3, "T 12000 27.5000 26.9000 27.3750 0.2500 01/05/27\r\n"},
+        {3, "T 12000 27.50 26.90 27.3750 +0.25 01/05/27\r\n"},
         {4, "T,d,01/05/27,"},
         {6, "\"T\",\"01/05/27\","},
     };

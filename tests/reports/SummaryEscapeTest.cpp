@@ -32,7 +32,7 @@ TEST(SummaryLinks, EveryLinkIsAWholeWebAddressOrText)
         {"./q3.htm", OnFilingsSite("/q3.htm")},
         {"?sym=XYZ", OnFilingsSite("/?sym=XYZ")},
         {"#top", OnFilingsSite("/#top")},
-        {"%2e%2e/%2e%2e/etc/passwd", OnFilingsSite("/%2e%2e/%2e%2e/etc/passwd")},
+        {"%2e%2e/%2e%2e/etc/passwd", OnFilingsSite("/etc/passwd")},
         {"\\\\server\\share", OnFilingsSite("/%5C%5Cserver%5Cshare")},
         {"/\\server/x", OnFilingsSite("/%5Cserver/x")},
         {"a\tb", OnFilingsSite("/ab")},

@@ -27,8 +27,9 @@ QString InsiderPageAttribute(const QString &followedPath);
 // "//host/x") resolved against the site as on the site itself, and the whole address
 // written back as an attribute value. Nothing when the result is no http(s) address with a
 // host. Our pages are files of this machine: an address left relative would be taken from
-// the page's own file: address and lead to a file here.
-std::optional<QString> SiteHref(Host site, const QString &hrefValue);
+// the page's own file: address and lead to a file here. ("enum": the main window accessor
+// Host() may be in scope.)
+std::optional<QString> SiteHref(enum Host site, const QString &hrefValue);
 // "<A HREF="address">text</a>" (text escaped) with SiteHref's address, or the escaped text
 // alone when there is none.
-QString SiteLinkOrText(Host site, const QString &hrefValue, const QString &text);
+QString SiteLinkOrText(enum Host site, const QString &hrefValue, const QString &text);

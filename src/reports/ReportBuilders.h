@@ -26,4 +26,3 @@ std::optional<QString> PagePuts(const QString &source, const QString &title, con
 
 // The current prices of the given rows.
 QString PageCurrent(std::span<const StockRecord> rows, const QDateTime &now);
-

@@ -22,7 +22,7 @@ QTemporaryDir *g_home = nullptr;
 MsgBoxScript *g_boxes = nullptr;   // a long chain is answered OK without showing a box
 
 // Every href="..." in a tag of the page stays inside its quotes and names an http(s) address
-// once a browser has decoded it.
+// once a browser has decoded it, for the page is opened from its file.
 void CheckLinks(const QString &page)
 {
     for (qsizetype at = page.indexOf(QLatin1String("href="), 0, Qt::CaseInsensitive); at >= 0;
@@ -42,7 +42,7 @@ void CheckLinks(const QString &page)
         // Judged on what the browser follows, decoded by libxml2, not by our code.
         CheckHrefReferences(raw);
         const QString href = BrowserHref(raw);
-        if (!href.startsWith(u"http://") && !href.startsWith(u"https://"))
+        if (!FollowedToTheWeb(href))
             std::abort();
         // The address itself may spell "href=": the scan goes on after its closing quote.
         at += close + 1;
@@ -65,6 +65,7 @@ StockRecord Record(const QStringList &fields, qsizetype from)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    CheckLinkJudge();
     g_home = new QTemporaryDir;
     SetAppPath(g_home->path());
     g_boxes = new MsgBoxScript;

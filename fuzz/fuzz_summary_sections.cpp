@@ -1,7 +1,7 @@
 // Writes arbitrary bytes as every cache page of one stock, builds the summary page with one
 // part ticked, chosen by the first byte, or now and then every part, and checks that the page
-// written holds only the program's own tags, no event attribute, and no link that is not
-// relative or http(s).
+// written holds only the program's own tags, no event attribute, and no link that a browser
+// opening the page from its file would follow anywhere but to an http(s) address.
 #include "FuzzHome.h"
 #include "HtmlHref.h"
 
@@ -21,7 +21,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "reports/Summery.h"
-#include "reports/SummeryLinks.h"
 #include "stocks/StockRecords.h"
 
 namespace {
@@ -47,7 +46,7 @@ bool AllowedTag(QStringView name)
 }
 
 // Every "<" of the page opens one of our tags: its name is known, no attribute is an event
-// handler, and every link is relative or http(s). The page is read through views: the check
+// handler, and every link is a whole http(s) address. The page is read through views: the check
 // itself should not cost more than the build it checks.
 void CheckMarkup(QStringView page)
 {
@@ -94,7 +93,7 @@ void CheckMarkup(QStringView page)
                 const QString raw = value.toString();
                 CheckHrefReferences(raw);
                 const QString address = BrowserHref(raw);
-                if (!Summary::IsRelativeAddress(address) && !Summary::IsWebAddress(address))
+                if (!FollowedToTheWeb(address))
                     std::abort();
             }
         }
@@ -105,6 +104,7 @@ void CheckMarkup(QStringView page)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    CheckLinkJudge();
     g_dir = StartFuzzHome(argc, argv, g_app);
     QDir().mkpath(g_dir->path() + QStringLiteral("/Cache/Reports/Summary"));
     Stocks[0].Symbol = QStringLiteral("TST");

@@ -10,10 +10,11 @@ export_dir="$here/tests/fixtures/reports/export"
 command -v soffice >/dev/null || apt-get install -y --no-install-recommends libreoffice-calc-nogui >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# file, field separator (code), name of the copy LibreOffice reads
+# file, field separator (code), name of the copy LibreOffice reads; the clipboard's text is
+# read as a paste of it is, like the tab file
 for entry in style0.txt:44:comma.csv style7.txt:44:excel.csv style1.txt:9:tab.csv \
              hostile-style0.txt:44:hostile-comma.csv hostile-style7.txt:44:hostile-excel.csv \
-             hostile-style1.txt:9:hostile-tab.csv; do
+             hostile-style1.txt:9:hostile-tab.csv hostile-clipboard.txt:9:hostile-clipboard.csv; do
     src=${entry%%:*}; rest=${entry#*:}; sep=${rest%%:*}; name=${rest#*:}
     mkdir -p "$tmp/$sep-in"
     cp "$export_dir/$src" "$tmp/$sep-in/$name"
@@ -65,7 +66,7 @@ for name in ("comma.fods", "excel.fods", "tab.fods"):
 names = ["'=1+2", "'@SUM(1,2)", "'+1", "'-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"]
 # LibreOffice drops a tab inside a quoted cell when it imports; the line break stays.
 for name, last in (("hostile-comma.fods", "Tabhere\nbreak"), ("hostile-excel.fods", "Tabhere\nbreak"),
-                   ("hostile-tab.fods", "Tab here  break")):
+                   ("hostile-tab.fods", "Tab here  break"), ("hostile-clipboard.fods", "Tab here  break")):
     got = rows(name)
     cells = [r[1] for r in got]
     shown = [text(c) for c in cells]

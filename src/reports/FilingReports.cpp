@@ -7,8 +7,6 @@
 #include "reports/ReportBuilders.h"
 #include "reports/ReportPage.h"
 
-#include <QUrl>
-
 #include <memory>
 
 namespace {
@@ -28,20 +26,6 @@ QString InsiderHref(const QString &address)
     return InsiderPageAttribute(FollowedAddress(address));
 }
 } // namespace
-
-std::optional<QString> FilingHref(const QString &hrefValue)
-{
-    // Judged as the browser will follow it, and written so that it follows just that.
-    const QUrl given(FollowedAddress(hrefValue), QUrl::TolerantMode);
-    if (!given.isValid())
-        return std::nullopt;
-    const QUrl url = given.isRelative() ? QUrl(HostUrlText(Host::FilingsSearch, QStringLiteral("/"))).resolved(given)
-                                        : given;
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return std::nullopt;
-    return HtmlAttribute(url.toString(QUrl::FullyEncoded));
-}
 
 QString PageIT(const QString &source, const QString &title, const QDateTime &now)
 {
@@ -109,10 +93,7 @@ QString PageQR(const QString &source, const QString &title, const QDateTime &now
             const qsizetype q2 = text.indexOf(QLatin1Char('"'), q1 + 1);
             const QString address = q2 < 0 ? text.mid(q1 + 1) : text.mid(q1 + 1, q2 - q1 - 1);
             const QString rest = q2 < 0 ? QString() : text.mid(q2 + 1);
-            if (const auto href = FilingHref(address))
-                html = QStringLiteral("<A HREF=\"") + *href + QStringLiteral("\">") + HtmlEscape(rest) + QStringLiteral("</a>");
-            else
-                html = HtmlEscape(rest);
+            html = SiteLinkOrText(Host::FilingsSearch, address, rest);
         }
         out += QStringLiteral("<TD><FONT color=#484848 size=-1>") + html + QStringLiteral("</FONT></td>") + kCrLf;
     };

@@ -2,6 +2,7 @@
 #include "reports/LinkAddress.h"
 
 #include "reports/HtmlEntities.h"
+#include "reports/HtmlText.h"
 
 #include "platform/Hosts.h"
 
@@ -51,4 +52,28 @@ QString InsiderPageAttribute(const QString &followedPath)
 {
     return HtmlAttribute(HostUrlText(
         Host::PortalNews, QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(followedPath, "/%"))));
+}
+
+std::optional<QString> SiteHref(Host site, const QString &hrefValue)
+{
+    // Judged as the browser will follow it, and written so that it follows just that.
+    const QString followed = FollowedAddress(hrefValue);
+    if (followed.isEmpty())
+        return std::nullopt;
+    const QUrl given(followed, QUrl::TolerantMode);
+    if (!given.isValid())
+        return std::nullopt;
+    const QUrl url = given.isRelative() ? HostUrl(site, QStringLiteral("/")).resolved(given) : given;
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return HtmlAttribute(url.toString(QUrl::FullyEncoded));
+}
+
+QString SiteLinkOrText(Host site, const QString &hrefValue, const QString &text)
+{
+    const auto href = SiteHref(site, hrefValue);
+    if (!href)
+        return HtmlEscape(text);
+    return QStringLiteral("<A HREF=\"") + *href + QStringLiteral("\">") + HtmlEscape(text) + QStringLiteral("</a>");
 }

@@ -136,14 +136,13 @@ QString Row(const ExportStyle &s, const StockRecord &r, const QDate &today)
 {
     const QString sep = QLatin1String(s.separator);
     const bool csv = s.layout == ExportLayout::Fields && sep == QLatin1String(",");
-    // Files for spreadsheets; the clipboard keeps the fields as they are.
-    const bool spreadsheet = s.layout == ExportLayout::Fields && s.defaultName;
     QStringList f;
     switch (s.layout) {
     case ExportLayout::Fields:
         for (int i = 0; i < 20; ++i) {
-            const QString field = spreadsheet ? SpreadsheetText(r.*kFieldList[i], IsTextColumn(i)) : r.*kFieldList[i];
-            f << (csv ? CsvField(field) : spreadsheet ? TabField(field) : field);
+            // Every full field list ends up in a spreadsheet, the clipboard's by a paste.
+            const QString field = SpreadsheetText(r.*kFieldList[i], IsTextColumn(i));
+            f << (csv ? CsvField(field) : TabField(field));
         }
         break;
     case ExportLayout::Quicken2:
@@ -203,14 +202,23 @@ QString QuoteDate(const QString &lastUpdate, const QDate &today)
     for (int i = 0; i < 12; ++i)
         if (abbreviation == QLatin1String(months[i]))
             month = i + 1;
-    const QString day = lastUpdate.mid(4, 2);
+    // The day stands in characters 5 and 6, a one-digit day with a blank before or after it
+    // ("Jan  5", "Jan 5 9:30AM"); the importers read only two digits there.
+    QString day = lastUpdate.mid(4, 2);
+    static const QRegularExpression dayNumber(QStringLiteral("^\\s*([0-9]{1,2})\\s*$"));
+    const QRegularExpressionMatch number = dayNumber.match(day);
+    const int dayOfMonth = number.hasMatch() ? number.captured(1).toInt() : 0;
+    if (number.hasMatch())
+        day = QStringLiteral("%1").arg(dayOfMonth, 2, 10, QLatin1Char('0'));
     int year = today.year();
-    bool dayOk = false;
-    const int dayNumber = day.trimmed().toInt(&dayOk);
-    // A quote from a later month and day than today is from last year.
-    if (month > 0 && dayOk
-        && (month > today.month() || (month == today.month() && dayNumber > today.day())))
-        --year;
+    // A day that month has in a leap year at least; any other is left as it stands.
+    if (month > 0 && QDate::isValid(2000, month, dayOfMonth)) {
+        // The latest year in which that day is not after today and exists (29 February).
+        if (month > today.month() || (month == today.month() && dayOfMonth > today.day()))
+            --year;
+        while (!QDate::isValid(year, month, dayOfMonth))
+            --year;
+    }
     const QString monthText = month > 0 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) : abbreviation;
     return monthText + QLatin1Char('/') + day + QLatin1Char('/')
            + QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));

@@ -32,9 +32,10 @@ const ExportStyle &ExportStyleOf(int style);
 // The whole text of the style (without the final CR LF a file gets), for the rows given.
 QString ExportText(int style, std::span<const StockRecord> rows, const QDate &today);
 
-// The quote date of a LastUpdate text ("Feb 14 ..."): month/day/yy, the year being the
-// latest one whose month and day are not after today. A LastUpdate that is only a time
-// ("4:00PM") is a quote of today: today's date, MM/dd/yy.
+// The quote date of a LastUpdate text ("Feb 14 ...", "Feb  5 ..."): MM/dd/yy, the year being
+// the latest one whose month and day are not after today and that has the day (29 February).
+// A month that is no English abbreviation, or a day that is no number, stays as written. A
+// LastUpdate that is only a time ("4:00PM") is a quote of today: today's date, MM/dd/yy.
 QString QuoteDate(const QString &lastUpdate, const QDate &today);
 
 // The rows of the current set, 0 .. StockCount - 1.

@@ -26,8 +26,3 @@ std::optional<QString> PagePuts(const QString &source, const QString &title, con
 
 // The current prices of the given rows.
 QString PageCurrent(std::span<const StockRecord> rows, const QDateTime &now);
-
-// The href of a page link (references decoded as a browser does, then written back
-// attribute-escaped), or nullopt when the address is no http(s)
-// address. A site-relative address is taken on the filings host.
-std::optional<QString> FilingHref(const QString &hrefValue);

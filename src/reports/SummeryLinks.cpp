@@ -1,10 +1,5 @@
-// Address checks of the summary page's links.
+// Which addresses of cached pages the summary page takes as paths on their host.
 #include "reports/SummeryLinks.h"
-
-#include "reports/HtmlText.h"
-#include "reports/LinkAddress.h"
-
-#include <QUrl>
 
 namespace Summary {
 
@@ -31,25 +26,6 @@ bool IsRelativeAddress(const QString& address)
             return false;
     }
     return true;
-}
-
-bool IsWebAddress(const QString& address)
-{
-    if (HasUnsafeCharacter(address))
-        return false;
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-
-QString LinkOrText(const QString& hrefValue, const QString& text)
-{
-    // Judged as the browser will follow it, and written so that it follows just that.
-    const QString address = FollowedAddress(hrefValue);
-    if (!IsRelativeAddress(address) && !IsWebAddress(address))
-        return HtmlEscape(text);
-    return QStringLiteral("<A HREF=\"") + HtmlAttribute(address) + QStringLiteral("\">") + HtmlEscape(text)
-        + QStringLiteral("</a>");
 }
 
 } // namespace Summary

@@ -1,5 +1,4 @@
-// Links the summary page writes from addresses found in cached pages: only addresses that
-// cannot run script or leave the web are kept as links, always double-quoted and escaped.
+// Which addresses of cached pages the summary page takes as paths on their host.
 #pragma once
 
 #include <QString>
@@ -9,12 +8,5 @@ namespace Summary {
 // A relative address: not empty, no scheme, no leading "//", no backslash, no control
 // character.
 bool IsRelativeAddress(const QString& address);
-// An absolute http or https address with a host, without backslash or control character.
-bool IsWebAddress(const QString& address);
-
-// "<A HREF="address">text</a>" (text escaped) when the address a browser follows for the
-// href value (references decoded, see FollowedAddress) is relative or http(s), else the
-// escaped text alone.
-QString LinkOrText(const QString& hrefValue, const QString& text);
 
 } // namespace Summary

@@ -256,7 +256,8 @@ QString Summery::S_QR()
                 text = HtmlEscape(value);
             } else {
                 const qsizetype close = Require(value, QStringLiteral("\""), quote + 1);
-                text = Summary::LinkOrText(Take(value, quote + 1, close), Mid(value, close + 1));
+                // The same link as on the quarterly-reports page: a whole address on the filings site.
+                text = SiteLinkOrText(Host::FilingsSearch, Take(value, quote + 1, close), Mid(value, close + 1));
             }
             return QStringLiteral("<TD><FONT color=#484848 size=-1 Face=\"Arial\">") + text + QStringLiteral("</FONT></td>") + CrLf;
         });

@@ -53,12 +53,21 @@ TEST_F(QuoteExport, QuoteDateTakesTheLatestYearNotAfterToday)
     } cases[] = {
         {"Feb 14 4:01PM", QDate(2001, 3, 1), "02/14/01"},
         {"Dec 31 4:00PM", QDate(2027, 1, 5), "12/31/26"},
-        {"Jan  5 9:30AM", QDate(2027, 1, 5), "01/ 5/27"},
-        {"Jan 6 9:30AM", QDate(2027, 1, 5), "01/6 /26"},
+        // A one-digit day, with the blank before or after it, is written with two digits.
+        {"Jan  5 9:30AM", QDate(2027, 1, 5), "01/05/27"},
+        {"Jan 6 9:30AM", QDate(2027, 1, 5), "01/06/26"},
+        {"Apr 5 4:00PM", QDate(2026, 5, 1), "04/05/26"},
+        {"Apr 5", QDate(2026, 5, 1), "04/05/26"},
+        {"Apr 05", QDate(2026, 5, 1), "04/05/26"},
+        // 29 February is dated in the latest leap year not after today.
+        {"Feb 29", QDate(2027, 2, 28), "02/29/24"},
+        {"Feb 29", QDate(2028, 3, 1), "02/29/28"},
+        // Texts that name no date stay as they are written.
         {"Foo 12", QDate(2027, 1, 5), "Foo/12/27"},
         {"feb 14", QDate(2027, 1, 5), "feb/14/27"},
+        {"Jan x5", QDate(2027, 1, 5), "01/x5/27"},
+        {"Apr 31", QDate(2027, 1, 5), "04/31/27"},
         {"", QDate(2027, 1, 5), "//27"},
-        {"Feb 29", QDate(2027, 2, 28), "02/29/26"},
         // A quote of today carries only its time.
         {"4:00PM", QDate(2027, 1, 5), "01/05/27"},
         {"11:59 am", QDate(2026, 12, 14), "12/14/26"},
@@ -68,11 +77,40 @@ TEST_F(QuoteExport, QuoteDateTakesTheLatestYearNotAfterToday)
     for (const Case &c : cases)
         EXPECT_EQ(QuoteDate(QLatin1String(c.lastUpdate), c.today).toStdString(), c.expected) << c.lastUpdate;
 
-    // The Quicken, MetaStock and Prodigy rows of such a quote.
+    // The Quicken, MetaStock and Prodigy rows of such quotes.
     FillTwoStocks();
     Stocks[0].LastUpdate = QStringLiteral("4:00PM");
     for (const int style : {2, 3, 4, 6})
         EXPECT_TRUE(ExportText(style, CurrentSetRows(), kToday).contains(QStringLiteral("01/05/27"))) << style;
+}
+
+// A quote of a one-digit day in every style that dates its rows: a date an importer reads,
+// and the blank-separated Quicken rows keep their seven fields.
+TEST_F(QuoteExport, OneDigitDaysAreWholeDatesInEveryDatedStyle)
+{
+    FillTwoStocks();
+    Stocks[0].LastUpdate = QStringLiteral("Jan 5 4:01PM");
+    Stocks[1].LastUpdate = QStringLiteral("Jan  5 4:01PM");
+    Stocks[1].Volume = QStringLiteral("500");
+    const struct
+    {
+        int style;
+        const char *first;   // the start of the first row
+    } cases[] = {
+        {2, "\"T\",\"27.3750\",\"01/05/27\"\r\n"},
+        {3, "T 12000 27.50 26.90 27.3750 +0.25 01/05/27\r\n"},
+        {4, "T,d,01/05/27,"},
+        {6, "\"T\",\"01/05/27\","},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        const QString text = ExportText(c.style, CurrentSetRows(), kToday);
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.first))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("01/05/27")), 2);
+        EXPECT_FALSE(text.contains(QStringLiteral("/5")));
+    }
+    for (const QString &row : ExportText(3, CurrentSetRows(), kToday).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        EXPECT_EQ(row.split(QLatin1Char(' ')).size(), 7) << row.toStdString();
 }
 
 // Names a spreadsheet would run or split, one a row, each next to a negative price that
@@ -92,10 +130,11 @@ TEST_F(QuoteExport, HostileNamesStayTextInOneCell)
         r.LastUpdate = QStringLiteral("Feb 14 4:01PM");
     }
     StockCount = row;
-    for (const int style : {0, 1, 7, 15}) {
+    for (const int style : {0, 1, 7, ClipboardStyle, 15}) {
         SCOPED_TRACE(style);
+        const QString name = style == ClipboardStyle ? QStringLiteral("clipboard") : QStringLiteral("style%1").arg(style);
         ExpectGolden(EncodeAnsi(ExportText(style, CurrentSetRows(), kToday) + QStringLiteral("\r\n")),
-                     QStringLiteral("export/hostile-style%1.txt").arg(style));
+                     QStringLiteral("export/hostile-%1.txt").arg(name));
     }
     const QString comma = ExportText(0, CurrentSetRows(), kToday);
     EXPECT_TRUE(comma.startsWith(QStringLiteral("S1,'=1+2,-2.50,'=-1%,")));
@@ -108,8 +147,8 @@ TEST_F(QuoteExport, HostileNamesStayTextInOneCell)
     const QString xml = ExportText(15, CurrentSetRows(), kToday);
     EXPECT_TRUE(xml.contains(QStringLiteral("<Name>Soci&#233;t&#233; G&#233;n&#233;rale</Name>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<Name>Tab\there\r\nbreak</Name>")));
-    // The clipboard keeps the fields as they are.
-    EXPECT_TRUE(ExportText(ClipboardStyle, CurrentSetRows(), kToday).startsWith(QStringLiteral("S1\t=1+2\t")));
+    // A paste of the clipboard into a spreadsheet gets the tab file's guarded fields.
+    EXPECT_EQ(ExportText(ClipboardStyle, CurrentSetRows(), kToday), tab);
 }
 
 TEST_F(QuoteExport, DialogDefaultsOfEachStyleAndCancelWritesNothing)

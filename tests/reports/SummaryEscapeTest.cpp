@@ -1,74 +1,98 @@
 // Text from records and cached pages reaches the summary page as text, and links only as
-// relative or http(s) addresses inside double quotes.
+// whole http(s) addresses inside double quotes.
 #include "SummaryTestHome.h"
 
 #include "platform/CacheNames.h"
+#include "platform/Hosts.h"
 #include "reports/HtmlEntities.h"
-#include "reports/ReportBuilders.h"
-#include "reports/SummeryLinks.h"
+#include "reports/LinkAddress.h"
 
 namespace {
 
-TEST(SummaryLinks, OnlyRelativeOrWebAddressesLink)
+QString OnFilingsSite(const char* pathAndQuery)
+{
+    return HostUrlText(Host::FilingsSearch, QString::fromLatin1(pathAndQuery));
+}
+
+// Our pages are files of this machine: a link kept relative would be taken from the page's
+// file: address. Every relative form becomes the whole address on the site the cached page
+// came from; what is no http(s) address after that is text.
+TEST(SummaryLinks, EveryLinkIsAWholeWebAddressOrText)
 {
     struct
     {
         const char* address;
-        const char* text;
-        const char* out;
+        QString href;   // empty: text only
     } const cases[] = {
-        {"/filings/q3.htm", "Q3", "<A HREF=\"/filings/q3.htm\">Q3</a>"},
-        {"q3.htm?a=1&b=2", "Q3", "<A HREF=\"q3.htm?a=1&amp;b=2\">Q3</a>"},
-        {"https://host.example/x", "X", "<A HREF=\"https://host.example/x\">X</a>"},
-        {"x\" onmouseover=\"alert(1)", "X", "<A HREF=\"x&quot; onmouseover=&quot;alert(1)\">X</a>"},
-        {"javascript:alert(1)", "<script>", "&lt;script&gt;"},
-        {"JavaScript:alert(1)", "X", "X"},
-        {"data:text/html,x", "X", "X"},
-        {"//host.example/x", "X", "X"},
-        {"\\\\host\\share", "X", "X"},
-        {"a\tb", "X", "<A HREF=\"ab\">X</a>"},
-        {"", "X", "X"},
-        {"http:/x", "X", "X"},
-        {"q.htm", "AT&T &nbsp;'", "<A HREF=\"q.htm\">AT&amp;T &nbsp;&#39;</a>"},
+        {"/filings/q3.htm", OnFilingsSite("/filings/q3.htm")},
+        {"q3.htm?a=1&b=2", OnFilingsSite("/q3.htm?a=1&amp;b=2")},
+        {"/etc/passwd", OnFilingsSite("/etc/passwd")},
+        {"../../../../../../etc/passwd", OnFilingsSite("/etc/passwd")},
+        {"filings/../../../../windows/win.ini", OnFilingsSite("/windows/win.ini")},
+        {"./q3.htm", OnFilingsSite("/q3.htm")},
+        {"?sym=XYZ", OnFilingsSite("/?sym=XYZ")},
+        {"#top", OnFilingsSite("/#top")},
+        {"%2e%2e/%2e%2e/etc/passwd", OnFilingsSite("/etc/passwd")},
+        {"\\\\server\\share", OnFilingsSite("/%5C%5Cserver%5Cshare")},
+        {"/\\server/x", OnFilingsSite("/%5Cserver/x")},
+        {"a\tb", OnFilingsSite("/ab")},
+        {"x\" onmouseover=\"alert(1)", OnFilingsSite("/x%22%20onmouseover=%22alert(1)")},
+        {"https://host.example/x", QStringLiteral("https://host.example/x")},
+        {"HTTP://Host.Example/x", QStringLiteral("http://host.example/x")},
+        {"//host.example/x", QStringLiteral("http://host.example/x")},
+        {"javascript:alert(1)", {}},
+        {"JavaScript:alert(1)", {}},
+        {"data:text/html,x", {}},
+        {"file:///etc/passwd", {}},
+        {"C:\\Windows\\win.ini", {}},
+        {"ftp://host.example/x", {}},
+        {"http:/x", {}},
+        {"http://", {}},
+        {"", {}},
+        {" \t", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Summary::LinkOrText(QString::fromLatin1(c.address), QString::fromLatin1(c.text)), QString::fromLatin1(c.out))
-            << c.address;
+    for (const auto& c : cases) {
+        const QString address = QString::fromLatin1(c.address);
+        const QString want = c.href.isEmpty() ? QStringLiteral("AT&amp;T &nbsp;&#39;")
+                                              : QStringLiteral("<A HREF=\"") + c.href + QStringLiteral("\">AT&amp;T &nbsp;&#39;</a>");
+        EXPECT_EQ(SiteLinkOrText(Host::FilingsSearch, address, QStringLiteral("AT&T &nbsp;'")), want) << c.address;
+        EXPECT_EQ(SiteHref(Host::FilingsSearch, address).value_or(QString()), c.href) << c.address;
+    }
 }
 
-// Every spelling of a scheme a browser decodes: the address is judged after the decoding
-// and written so that the browser follows exactly the address judged.
+// Every spelling of a scheme or a path a browser decodes: the address is judged after the
+// decoding and written so that the browser follows exactly the address judged.
 TEST(SummaryLinks, EncodedAddressesAreJudgedAsTheBrowserDecodesThem)
 {
-    // The report pages take a relative address on the filings host, so only the schemes
-    // are refused there.
     const char* const schemes[] = {
         "javascript&#58;alert(document.domain)", "javascript&colon;alert(1)", "&#106;avascript&#x3A;alert(1)",
         "file&#58;///etc/passwd", "&#x6A&#x61vascript:alert(1)", "&#0000106avascript&#58alert(1)",
         "java&Tab;script:alert(1)", "java&NewLine;script:alert(1)", "java&#13;script:alert(1)",
         "&#32;javascript:alert(1)", "\x01javascript:alert(1)", "vbscript&#x3a;msgbox(1)",
-        "data&colon;text/html,&lt;script&gt;", "JaVaScRiPt&#X3A;alert(1)",
+        "data&colon;text/html,&lt;script&gt;", "JaVaScRiPt&#X3A;alert(1)", "file&colon;&sol;&sol;&sol;etc/passwd",
     };
-    for (const char* address : schemes) {
-        EXPECT_EQ(Summary::LinkOrText(QString::fromLatin1(address), QStringLiteral("X")), QStringLiteral("X")) << address;
-        EXPECT_EQ(FilingHref(QString::fromLatin1(address)), std::nullopt) << address;
-    }
-    for (const char* address : {"&sol;&sol;evil.example/x", "&bsol;&bsol;host&bsol;share", "/&bsol;evil.example"})
-        EXPECT_EQ(Summary::LinkOrText(QString::fromLatin1(address), QStringLiteral("X")), QStringLiteral("X")) << address;
+    for (const char* address : schemes)
+        EXPECT_EQ(SiteLinkOrText(Host::FilingsSearch, QString::fromLatin1(address), QStringLiteral("X")), QStringLiteral("X"))
+            << address;
     const struct
     {
         const char* address;
-        const char* href;
+        QString href;
     } kept[] = {
-        {"q3.htm?a=1&amp;b=2", "q3.htm?a=1&amp;b=2"},
-        {"http&#58;//host.example/x", "http://host.example/x"},
-        {" /filings/q3.htm\t", "/filings/q3.htm"},
-        {"/a?x=1&copy=2&not;", "/a?x=1&amp;copy=2\xac"},
-        {"/a?n=&#x26;lt;", "/a?n=&amp;lt;"},
+        {"q3.htm?a=1&amp;b=2", OnFilingsSite("/q3.htm?a=1&amp;b=2")},
+        {"http&#58;//host.example/x", QStringLiteral("http://host.example/x")},
+        {" /filings/q3.htm\t", OnFilingsSite("/filings/q3.htm")},
+        {"&#47;etc&#47;passwd", OnFilingsSite("/etc/passwd")},
+        {"&period;&period;&sol;&period;&period;&sol;etc&sol;passwd", OnFilingsSite("/etc/passwd")},
+        {"..&#x2F;..&#x2F;..&#x2F;etc/passwd", OnFilingsSite("/etc/passwd")},
+        {"&sol;&sol;evil.example/x", QStringLiteral("http://evil.example/x")},
+        {"&bsol;&bsol;host&bsol;share", OnFilingsSite("/%5C%5Chost%5Cshare")},
+        {"/a?x=1&copy=2&not;", OnFilingsSite("/a?x=1&amp;copy=2%C2%AC")},
+        {"/a?n=&#x26;lt;", OnFilingsSite("/a?n=&amp;lt;")},
     };
     for (const auto& c : kept)
-        EXPECT_EQ(Summary::LinkOrText(QString::fromLatin1(c.address), QStringLiteral("X")),
-                  QStringLiteral("<A HREF=\"") + QString::fromLatin1(c.href) + QStringLiteral("\">X</a>"))
+        EXPECT_EQ(SiteLinkOrText(Host::FilingsSearch, QString::fromLatin1(c.address), QStringLiteral("X")),
+                  QStringLiteral("<A HREF=\"") + c.href + QStringLiteral("\">X</a>"))
             << c.address;
 }
 

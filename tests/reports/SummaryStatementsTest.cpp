@@ -190,6 +190,12 @@ QString FilingsCell(const QString& text)
     return Cell("<TD><FONT color=#484848 size=-1 Face=\"Arial\">", text, "</FONT></td>");
 }
 
+QString Link(const char* path, const char* text)
+{
+    return QStringLiteral("<A HREF=\"") + HostUrlText(Host::FilingsSearch, QLatin1String(path)) + QStringLiteral("\">")
+        + QLatin1String(text) + QStringLiteral("</a>");
+}
+
 const QString FilingsHeading = QStringLiteral(
     "<TH ALIGN=\"LEFT\" WIDTH=\"20%\" HEIGHT=\"26\"><Font size=-1 Face=\"Arial\">Date</Font><HR></th>\r\n"
     "<TH ALIGN=\"LEFT\" WIDTH=\"20%\"><Font size=-1 Face=\"Arial\">Filings</Font><HR></th>\r\n"
@@ -210,13 +216,17 @@ TEST_F(SummaryHome, QuarterlyFilings)
          QStringLiteral("<td>1</td><td></td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td><td>8</td>"),
          FilingsHeading + FilingsCell("1") + FilingsCell("2") + FilingsCell("3") + FilingsCell("5") + FilingsCell("6")
              + FilingsCell("7") + end},
-        {"relative address links", QStringLiteral("<td><A HREF=\"/cgi/x.htm\">Full &amp; final <img ALT=\"Full Filing\"></A></td>"),
-         FilingsHeading + FilingsCell("<A HREF=\"/cgi/x.htm\">Full &amp; final</a>") + end},
+        {"a relative address links to the filings site",
+         QStringLiteral("<td><A HREF=\"/cgi/x.htm\">Full &amp; final <img ALT=\"Full Filing\"></A></td>"),
+         FilingsHeading + FilingsCell(Link("/cgi/x.htm", "Full &amp; final")) + end},
         {"a colon splits the cell", QStringLiteral("<td>Period: Q3</td>"), FilingsHeading + FilingsCell("Period") + FilingsCell("Q3") + end},
-        {"protocol-relative address is text", QStringLiteral("<td><A HREF=\"//host/x\">Doc</A></td>"),
-         FilingsHeading + FilingsCell("Doc") + end},
+        {"a system file's path stays on the site", QStringLiteral("<td><A HREF=\"../../../../etc/passwd\">Doc</A></td>"),
+         FilingsHeading + FilingsCell(Link("/etc/passwd", "Doc")) + end},
+        {"protocol-relative address is taken as http",
+         QStringLiteral("<td><A HREF=\"//host.example/x\">Doc</A></td>"),
+         FilingsHeading + FilingsCell("<A HREF=\"http://host.example/x\">Doc</a>") + end},
         {"attribute break-out is text", QStringLiteral("<td><A HREF=\"x\" onmouseover=alert(1) \"\">Doc</A></td>"),
-         FilingsHeading + FilingsCell("<A HREF=\"x\"> onmouseover=alert(1) &quot;&quot;Doc</a>") + end},
+         FilingsHeading + FilingsCell(Link("/x", " onmouseover=alert(1) &quot;&quot;Doc")) + end},
         {"scheme is split by its colon, one quote left", QStringLiteral("<td><A HREF=\"javascript:alert(1)\">x</A></td>"), NoData},
         {"no table after the sort row", QStringLiteral("<html>Sort By</table></html>"), NoData},
     };

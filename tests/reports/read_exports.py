@@ -43,11 +43,13 @@ assert stocks[0].findtext("Name") == "AT&T, Inc."
 assert stocks[0].findtext("industry") == '"Telecom  and  <Wireless>"'
 assert all(len(list(s)) == 20 for s in stocks)
 assert ET.fromstring(text("empty-style15.txt")).findall("Stock") == []
-# Names that begin like a formula, non-ASCII letters, a tab and a line break.
+# Names that begin like a formula, non-ASCII letters, a tab and a line break; the clipboard's
+# text is pasted into spreadsheets as the tab file is read.
 GUARDED = ["'=1+2", "'@SUM(1,2)", "'+1", "'-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"]
 for name, delimiter, last in (("hostile-style0.txt", ",", "Tab\there\r\nbreak\x01"),
                               ("hostile-style7.txt", ",", "Tab\there\r\nbreak\x01"),
-                              ("hostile-style1.txt", "\t", "Tab here  break\x01")):
+                              ("hostile-style1.txt", "\t", "Tab here  break\x01"),
+                              ("hostile-clipboard.txt", "\t", "Tab here  break\x01")):
     got = [r for r in csv.reader(io.StringIO(text(name), newline=""), delimiter=delimiter) if r]
     assert len(got) == 6 and all(len(r) == 20 for r in got), (name, got)
     assert [r[1] for r in got] == GUARDED + [last], (name, [r[1] for r in got])

@@ -429,17 +429,20 @@ void News::cmdLocal_Click()
     }
     SetStatus(QStringLiteral("Getting list from file"));
     List1->Clear();
-    int refused = 0;
-    const QStringList names = ServerListNames(*bytes, &refused);
-    const int dropped = List1->AddNames(names);
+    // Only what the list can hold is decoded; a damaged file of millions of names costs
+    // no more than a full list.
+    const ServerListRead read = ServerListNames(*bytes, GroupList::MaxGroups, GroupList::MaxNameChars);
+    const bool cut = List1->AddNames(read.names) > 0 || read.leftOut > 0;
     repaint();
-    if (dropped > 0)
-        SetStatus(GroupList::FullText());
-    else if (refused > 0)
-        SetStatus(QStringLiteral("Finished getting list. %1 names too long or with blanks or control characters left out.")
-                      .arg(refused));
-    else
+    QStringList leftOut;
+    if (read.refused > 0)
+        leftOut << QStringLiteral("%1 names too long or with blanks or control characters left out").arg(read.refused);
+    if (cut)
+        leftOut << GroupList::FullText();
+    if (leftOut.isEmpty())
         SetStatus(QStringLiteral("Finished getting list."));
+    else
+        SetStatus(QStringLiteral("Finished getting list. ") + leftOut.join(QStringLiteral("; ")) + QLatin1Char('.'));
     QApplication::beep();
 }
 

@@ -16,11 +16,20 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using HostileNntp = SettingsSandbox;
 
 namespace {
+
+// The CPU time of this thread: on a shared machine it tells the opening's own cost.
+qint64 ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 qint64 PeakKiB()
 {
@@ -130,21 +139,24 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
         LoopWatch watch;
         News* news = nullptr;
         qint64 openMs = -1;
+        qint64 openCpuMs = -1;
         QElapsedTimer shown;
         QTimer::singleShot(0, [&] {
             QElapsedTimer opening;
             opening.start();
+            const qint64 cpu = ThreadCpuMs();
             news = new News;
             news->show();
             openMs = opening.elapsed();
+            openCpuMs = ThreadCpuMs() - cpu;
             shown.start();
         });
         // A moment after the opening, for the first paint of the list.
         ASSERT_TRUE(RunUntil([&] { return shown.isValid() && shown.elapsed() > 300; }, 60000));
         const qint64 peak = PeakKiB();
-        std::printf("scenario %s: window open in %lld ms, longest loop pause %lld ms, peak %lld KiB, groups %d\n"
-                    "  told: %s\n",
-                    qPrintable(scenario), openMs, watch.Longest(), peak, news->List1->Count(),
+        std::printf("scenario %s: window open in %lld ms (CPU %lld ms), longest loop pause %lld ms, peak %lld KiB, "
+                    "groups %d\n  told: %s\n",
+                    qPrintable(scenario), openMs, openCpuMs, watch.Longest(), peak, news->List1->Count(),
                     qPrintable(news->StatusText().left(600)));
         EXPECT_LT(watch.Longest(), Bound("BRIX_HOSTILE_MAX_PAUSE_MS", 500));
         EXPECT_LT(peak, Bound("BRIX_HOSTILE_MAX_PEAK_KIB", 300 * 1000 * 1000 / 1024));
@@ -184,6 +196,6 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
                 qPrintable(scenario), int(ended), clock.elapsed(), watch.Longest(), PeakKiB(), news->List1->Count(),
                 news->FG->Rows() - 2, qint64(client.BodyText().size()), qPrintable(told.join(QStringLiteral(" | ")).left(600)));
     EXPECT_TRUE(ended);
-    EXPECT_LT(watch.Longest(), 500);
+    EXPECT_LT(watch.Longest(), Bound("BRIX_HOSTILE_MAX_PAUSE_MS", 500));
     client.Disconnect();
 }

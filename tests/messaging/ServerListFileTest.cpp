@@ -79,8 +79,9 @@ TEST(ServerListFile, TakesANameExactlyWhenTheListWould)
         const bool valid = NewsClient::ValidGroupName(DecodeAnsi(line));
         const ServerListRead read = ServerListNames(line, 10, 100);
         EXPECT_EQ(read.names.size() == 1 && read.refused == 0, valid);
-        if (valid)
+        if (valid) {
             EXPECT_EQ(read.names.value(0), DecodeAnsi(line));
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(ServerListFile, KeepsNamesUpToTheCapsAndCountsTheRest)
@@ -33,16 +35,26 @@ TEST(ServerListFile, KeepsNamesUpToTheCapsAndCountsTheRest)
         {"CR inside a line", "a\rb\nc\r\r\nd\r", 10, 100, {"d"}, 2, 0},
         {"control character", "a\x01.b\nok\x7f\ngood\n", 10, 100, {"good"}, 2, 0},
         {"longest and too long", longest + "\r\n" + longest + "z\n", 10, 1000, {QString::fromLatin1(longest)}, 1, 0},
+        {"too long, then CR", longest + "z\r\n" + longest + "\r", 10, 1000, {QString::fromLatin1(longest)}, 1, 0},
+        {"a long line with a blank", QByteArray(3000, 'q') + " \nok", 10, 1000, {"ok"}, 1, 0},
         {"windows-1252", "caf\xe9.x\n\x80.y\n", 10, 100, {QString::fromUtf8("café.x"), QString::fromUtf8("€.y")}, 0, 0},
         // Refused lines are counted past the caps too.
         {"refused past the caps", "a\nb\nc d\n\te\n", 1, 100, {"a"}, 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ServerListRead read = ServerListNames(c.bytes, c.maxNames, c.maxChars);
-        EXPECT_EQ(read.names, c.names);
-        EXPECT_EQ(read.refused, c.refused);
-        EXPECT_EQ(read.leftOut, c.leftOut);
+        // Whole, and streamed in pieces that cut lines, line ends and CR LF pairs anywhere.
+        for (const qsizetype pieceSize : {c.bytes.size(), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7),
+                                          qsizetype(NewsClient::MaxGroupNameChars), qsizetype(NewsClient::MaxGroupNameChars + 1)}) {
+            SCOPED_TRACE(pieceSize);
+            ServerListScan scan(c.maxNames, c.maxChars);
+            for (qsizetype at = 0; at < c.bytes.size(); at += std::max<qsizetype>(1, pieceSize))
+                scan.Feed(QByteArrayView(c.bytes).sliced(at, std::min(pieceSize, c.bytes.size() - at)));
+            const ServerListRead read = scan.Finish();
+            EXPECT_EQ(read.names, c.names);
+            EXPECT_EQ(read.refused, c.refused);
+            EXPECT_EQ(read.leftOut, c.leftOut);
+        }
     }
 }
 

@@ -443,8 +443,8 @@ void News::cmdLocal_Click()
         scan.Feed(QByteArrayView(piece.constData(), got));
         taken += got;
     }
-    const ServerListRead read = scan.Finish();
-    const bool cut = List1->AddNames(read.names) > 0 || read.leftOut > 0;
+    ServerListRead read = scan.Finish();
+    const bool cut = List1->AddNames(std::move(read.names)) > 0 || read.leftOut > 0;
     repaint();
     QStringList leftOut;
     if (read.refused > 0)

@@ -8,17 +8,41 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
 tests="$build/tests/messaging/test_messaging"
 fail=0
-for scenario in ${*:-server-lst list-names list-full list-many list-line body header next-forever}; do
+# The bounds the test holds each scenario to: the event loop never stops for 0.5 s, and
+# opening the reader on a damaged Server.lst peaks under 300 MB. A sanitized build (-O0
+# with AddressSanitizer) runs several times slower and keeps shadow memory and freed
+# blocks beside the program's own, so it gets three times the pause and twice the
+# memory: still far below what the faults these bounds guard against cost there.
+pause_ms=500
+peak_kib=$((300 * 1000 * 1000 / 1024))
+if grep -q -a -m1 __asan_init "$tests"; then
+    pause_ms=$((pause_ms * 3))
+    peak_kib=$((peak_kib * 2))
+    echo "sanitized build: bounds ${pause_ms} ms and ${peak_kib} KiB"
+fi
+export BRIX_HOSTILE_MAX_PAUSE_MS=$pause_ms BRIX_HOSTILE_MAX_PEAK_KIB=$peak_kib
+for scenario in ${*:-server-lst server-lst-names server-lst-empty server-lst-separators \
+                    list-names list-full list-many list-line body header next-forever}; do
     port=
-    if [ "$scenario" != server-lst ]; then
+    case $scenario in
+    server-lst*) ;;
+    *)
         fifo=$(mktemp -u); mkfifo "$fifo"
         python3 "$here/scripts/lib/hostile_nntp_peer.py" "$scenario" > "$fifo" &
         peer=$!
         read -r port < "$fifo"; rm -f "$fifo"
+        ;;
+    esac
+    log=/tmp/hostile-news-$scenario.log
+    if BRIX_HOSTILE_SCENARIO=$scenario BRIX_HOSTILE_NNTP_PORT=$port QT_QPA_PLATFORM=offscreen \
+        ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$tests" --gtest_filter='HostileNntp.*' > "$log" 2>&1; then
+        grep -A1 '^scenario' "$log"
+    else
+        fail=1
+        echo "FAILED: scenario $scenario (log $log)"
+        grep -A1 '^scenario' "$log" || true
+        grep -B1 -A3 'Failure' "$log" || tail -20 "$log"
     fi
-    BRIX_HOSTILE_SCENARIO=$scenario BRIX_HOSTILE_NNTP_PORT=$port QT_QPA_PLATFORM=offscreen \
-        "$tests" --gtest_filter='HostileNntp.*' > /tmp/hostile-news-$scenario.log 2>&1 || fail=1
-    grep -A1 '^scenario' /tmp/hostile-news-$scenario.log || { tail -20 /tmp/hostile-news-$scenario.log; fail=1; }
     [ -n "$port" ] && { kill "$peer" 2>/dev/null || true; wait "$peer" 2>/dev/null || true; }
 done
 exit $fail

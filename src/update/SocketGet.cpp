@@ -70,10 +70,11 @@ void OnSocketClose(Winsock* socket)
 {
     DownloadState& st = Downloads();
     // Only a whole reply of the task's size replaces the cached page; anything
-    // else keeps the old one.
+    // else keeps the old one. A chunked reply is stored decoded.
     QString why;
-    const QByteArray stored = st.SocketBuffer + QByteArray("\r\n");
-    if (!IsWholeHttpReply(st.SocketBuffer, &why)) {
+    const std::optional<QByteArray> page = WholeHttpPage(st.SocketBuffer, st.PageCapBytes, &why);
+    const QByteArray stored = page ? *page + QByteArray("\r\n") : QByteArray();
+    if (!page) {
         ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl, why);
     } else if (stored.size() < st.SocketMinBytes) {
         g_result = Fetched::TooSmall;

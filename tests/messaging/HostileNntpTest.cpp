@@ -1,7 +1,8 @@
 // The reader against a hostile news server that scripts/check-hostile-news.sh starts on
 // 127.0.0.1 (BRIX_HOSTILE_NNTP_PORT, BRIX_HOSTILE_SCENARIO), or against a damaged
-// Server.lst (scenario "server-lst"): prints the peak memory, the longest time the event
-// loop did not turn, and what the user was told. Skipped when no scenario is named.
+// Server.lst (scenarios "server-lst..."): prints the peak memory, the longest time the event
+// loop did not turn, and what the user was told, and holds them to their bounds. Skipped
+// when no scenario is named.
 #include "SettingsSandbox.h"
 #include "messaging/news/GroupList.h"
 #include "messaging/news/News.h"
@@ -15,11 +16,20 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using HostileNntp = SettingsSandbox;
 
 namespace {
+
+// The CPU time of this thread: on a shared machine it tells the opening's own cost.
+qint64 ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 qint64 PeakKiB()
 {
@@ -69,6 +79,50 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+// A bound the script may set (a sanitized build needs more memory); the default otherwise.
+qint64 Bound(const char* name, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// Server.lst as a damage would leave it, each within the reader's size limit of 32 MiB,
+// written in pieces so that the test's own copy adds nothing to the peak it prints.
+bool WriteDamagedServerList(const QString& scenario, const QString& path)
+{
+    constexpr qsizetype limit = 32 * 1024 * 1024;
+    qsizetype size = limit;
+    QByteArray head;
+    QByteArray piece;
+    QByteArray tail;
+    if (scenario == u"server-lst") {
+        // One 30 MiB line between two names (so the file stays under the limit).
+        head = "alt.one\r\n";
+        piece = QByteArray(1024 * 1024, 'n');
+        size = 30 * 1024 * 1024;
+        tail = "\r\ncomp.two\r\n";
+    } else if (scenario == u"server-lst-names") {
+        // 16 million one-letter names.
+        for (int i = 0; i < 32768; ++i)
+            piece += QByteArray(1, char('a' + (i * 7) % 26)) + '\n';
+    } else if (scenario == u"server-lst-empty") {
+        piece = QByteArray(1024 * 1024, '\n');
+    } else if (scenario == u"server-lst-separators") {
+        // Nothing but line ends, blanks and tabs.
+        piece = QByteArray("\r\n \t\r\r\n\n").repeated(128 * 1024);
+    } else {
+        return false;
+    }
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly) || list.write(head) != head.size())
+        return false;
+    for (qsizetype written = 0; written < size; written += piece.size())
+        if (list.write(piece) != piece.size())
+            return false;
+    return list.write(tail) == tail.size();
+}
+
 } // namespace
 
 TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
@@ -78,18 +132,38 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
         GTEST_SKIP() << "no hostile scenario";
     QElapsedTimer clock;
     clock.start();
-    if (scenario == u"server-lst") {
-        QFile list(dir.filePath(QStringLiteral("Server.lst")));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-        list.write("alt.one\r\n" + QByteArray(30 * 1024 * 1024, 'n') + "\r\ncomp.two\r\n");
-        list.close();
-        clock.restart();
-        auto* news = new News;
-        news->show();
-        const qint64 openMs = clock.elapsed();
-        std::printf("scenario %s: window open in %lld ms, groups %d, peak %lld KiB, told: %s\n",
-                    qPrintable(scenario), openMs, news->List1->Count(), PeakKiB(), qPrintable(news->StatusText()));
-        EXPECT_LT(openMs, 500);
+    if (scenario.startsWith(u"server-lst")) {
+        ASSERT_TRUE(WriteDamagedServerList(scenario, dir.filePath(QStringLiteral("Server.lst")))) << "unknown scenario";
+        // The window opens from a turn of the event loop, as the main window's menu opens it,
+        // so the watch sees the whole opening as one pause.
+        LoopWatch watch;
+        News* news = nullptr;
+        qint64 openMs = -1;
+        qint64 openCpuMs = -1;
+        QElapsedTimer shown;
+        QTimer::singleShot(0, [&] {
+            QElapsedTimer opening;
+            opening.start();
+            const qint64 cpu = ThreadCpuMs();
+            news = new News;
+            news->show();
+            openMs = opening.elapsed();
+            openCpuMs = ThreadCpuMs() - cpu;
+            shown.start();
+        });
+        // A moment after the opening, for the first paint of the list.
+        ASSERT_TRUE(RunUntil([&] { return shown.isValid() && shown.elapsed() > 300; }, 60000));
+        const qint64 peak = PeakKiB();
+        std::printf("scenario %s: window open in %lld ms (CPU %lld ms), longest loop pause %lld ms, peak %lld KiB, "
+                    "groups %d\n  told: %s\n",
+                    qPrintable(scenario), openMs, openCpuMs, watch.Longest(), peak, news->List1->Count(),
+                    qPrintable(news->StatusText().left(600)));
+        EXPECT_LT(watch.Longest(), Bound("BRIX_HOSTILE_MAX_PAUSE_MS", 500));
+        EXPECT_LT(peak, Bound("BRIX_HOSTILE_MAX_PEAK_KIB", 300 * 1000 * 1000 / 1024));
+        if (scenario == u"server-lst-names") {
+            EXPECT_EQ(news->List1->Count(), GroupList::MaxGroups);
+            EXPECT_TRUE(news->StatusText().contains(GroupList::FullText()));
+        }
         return;
     }
     const int port = qEnvironmentVariableIntValue("BRIX_HOSTILE_NNTP_PORT");
@@ -122,6 +196,6 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
                 qPrintable(scenario), int(ended), clock.elapsed(), watch.Longest(), PeakKiB(), news->List1->Count(),
                 news->FG->Rows() - 2, qint64(client.BodyText().size()), qPrintable(told.join(QStringLiteral(" | ")).left(600)));
     EXPECT_TRUE(ended);
-    EXPECT_LT(watch.Longest(), 500);
+    EXPECT_LT(watch.Longest(), Bound("BRIX_HOSTILE_MAX_PAUSE_MS", 500));
     client.Disconnect();
 }

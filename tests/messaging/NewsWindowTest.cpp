@@ -217,3 +217,18 @@ TEST_F(NewsWindow, ACutServerListSaysSoAfterItsEnd)
     EXPECT_EQ(news->StatusText(), GroupList::FullText());
     news->Client().NewsConnected = false;
 }
+
+TEST_F(NewsWindow, AServerListOverTheCapsFillsTheListAndSaysTheRestIsLeftOut)
+{
+    QFile f(dir.filePath(QStringLiteral("Server.lst")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray names;
+    for (int i = 0; i < GroupList::MaxGroups + 5; ++i)
+        names += "g" + QByteArray::number(i) + "\r\n";
+    f.write(names + "bad name\r\n");
+    f.close();
+    News* news = Open();
+    EXPECT_EQ(news->List1->Count(), GroupList::MaxGroups);
+    EXPECT_EQ(news->StatusText(), QStringLiteral("Finished getting list. 1 names too long or with blanks or control "
+                                                 "characters left out; ") + GroupList::FullText() + QLatin1Char('.'));
+}

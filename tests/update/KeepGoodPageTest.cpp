@@ -30,6 +30,7 @@ struct Case
     RawTcpPeer::Ending ending;
     bool replaces = false;   // a good page: it replaces the old one, nothing is logged
     bool quit = false;       // the program quits once part of the page has come
+    QByteArray stored = {};  // what a good raw reply stores, when not the reply as it came
 };
 
 QByteArray Head(const QByteArray& status, const QByteArray& headers = {})
@@ -53,6 +54,7 @@ TEST_F(KeepGoodPageTest, OnlyAWholeGoodPageReplacesTheCachedOne)
 {
     const QByteArray good = Head("200 OK", Length(3000)) + Page(3000);
     const QByteArray chunkHead = Head("200 OK", "Transfer-Encoding: chunked\r\n");
+    const QByteArray good3000 = Page(3000);
     const Case cases[] = {
         {"HTTP whole page", Via::Http, good, RawTcpPeer::Close, true},
         {"HTTP short well-formed page", Via::Http, Head("200 OK", Length(75)) + Page(75), RawTcpPeer::Close},
@@ -80,6 +82,14 @@ TEST_F(KeepGoodPageTest, OnlyAWholeGoodPageReplacesTheCachedOne)
         {"socket over the cap", Via::Socket, Head("200 OK") + Page(5000), RawTcpPeer::Close},
         {"socket time-out", Via::Socket, Head("200 OK") + Page(2800), RawTcpPeer::KeepOpen},
         {"socket quit mid-page", Via::Socket, Head("200 OK") + Page(2800), RawTcpPeer::KeepOpen, false, true},
+        {"socket chunked whole page", Via::Socket,
+         chunkHead + "7D0;part=1\r\n" + good3000.left(2000) + "\r\n3e8\r\n" + good3000.mid(2000) + "\r\n0\r\nX-Sum: 1\r\n\r\n",
+         RawTcpPeer::Close, true, false, Head("200 OK") + good3000 + "\r\n"},
+        {"socket chunked, cut before its last chunk", Via::Socket,
+         chunkHead + "7D0\r\n" + good3000.left(2000) + "\r\n3e8\r\n" + good3000.mid(2000) + "\r\n", RawTcpPeer::Close},
+        {"socket chunked, cut in a chunk", Via::Socket, chunkHead + "BB8\r\n" + Page(2800), RawTcpPeer::Close},
+        {"socket chunked, reset", Via::Socket, chunkHead + "AF0\r\n" + Page(2800) + "\r\n", RawTcpPeer::Reset},
+        {"socket broken chunk", Via::Socket, chunkHead + "800\r\n" + Page(2048) + "\r\nZZ\r\n0\r\n\r\n", RawTcpPeer::Close},
     };
     SetStocks({"MSFT"});
     Downloads().PageCapBytes = 4096;
@@ -126,7 +136,7 @@ TEST_F(KeepGoodPageTest, OnlyAWholeGoodPageReplacesTheCachedOne)
         EXPECT_EQ(quitting, c.quit);
         if (c.replaces) {
             const QByteArray body = Page(3000);
-            EXPECT_EQ(FileBytes(page), c.via == Via::Http ? body : c.reply + "\r\n");
+            EXPECT_EQ(FileBytes(page), c.via == Via::Http ? body : c.stored.isEmpty() ? c.reply + "\r\n" : c.stored);
             EXPECT_FALSE(QFile::exists(log));
             EXPECT_EQ(Downloads().FailedPages, 0);
         } else if (c.quit) {

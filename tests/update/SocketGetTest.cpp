@@ -26,6 +26,79 @@ TEST(RawHttpRequestTest, IsTheUrlBetweenGetAndVersionThenTwoAcceptLines)
     EXPECT_TRUE(RawHttpRequest(QStringLiteral("http://h/x\ny")).isEmpty());
 }
 
+TEST(ChunkedBodyTest, DecodesWholeBodiesAndRefusesBrokenOrCutOnes)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray body;
+        std::optional<QByteArray> data;   // nullopt: refused
+        const char* why = "";
+    } cases[] = {
+        {"two chunks", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world"},
+        {"upper and lower case sizes", "a\r\n0123456789\r\nA\r\nabcdefghij\r\n0\r\n\r\n", "0123456789abcdefghij"},
+        {"leading zeros", "0003\r\nabc\r\n000\r\n\r\n", "abc"},
+        {"extensions", "3;name=value\r\nabc\r\n2 ; x=\"y;z\"\r\nde\r\n0;end\r\n\r\n", "abcde"},
+        {"trailers", "3\r\nabc\r\n0\r\nExpires: never\r\nX-Sum: 1\r\n\r\n", "abc"},
+        {"LF line ends", "3\nabc\n0\n\n", "abc"},
+        {"data holding CR LF", "4\r\n\r\n\r\n\r\n0\r\n\r\n", "\r\n\r\n"},
+        {"nothing after the last chunk", "3\r\nabc\r\n0\r\n", "abc"},
+        {"size not hexadecimal", "3\r\nabc\r\nZZ\r\n", std::nullopt, "Malformed chunk size"},
+        {"size with a sign", "+3\r\nabc\r\n0\r\n\r\n", std::nullopt, "Malformed chunk size"},
+        {"size with a blank inside", "1 0\r\n", std::nullopt, "Malformed chunk size"},
+        {"empty size line", "\r\nabc\r\n0\r\n\r\n", std::nullopt, "Malformed chunk size"},
+        {"data longer than its size", "3\r\nabcd\r\n0\r\n\r\n", std::nullopt, "Chunk not followed by its line end"},
+        {"size over the cap", "65\r\n", std::nullopt, "Chunk larger than 100 bytes"},
+        {"size that would overflow", "fffffffffffffffffffffff\r\n", std::nullopt, "Chunk larger than 100 bytes"},
+        {"chunks over the cap", "40\r\n" + QByteArray(64, 'x') + "\r\n40\r\n" + QByteArray(64, 'y') + "\r\n0\r\n\r\n",
+         std::nullopt, "Page larger than 100 bytes"},
+        {"cut in a size line", "3\r\nabc\r\n1", std::nullopt, "Reply cut short before its last chunk"},
+        {"cut in the data", "5\r\nabc", std::nullopt, "Reply cut short before its last chunk"},
+        {"cut after the data", "3\r\nabc", std::nullopt, "Reply cut short before its last chunk"},
+        {"cut before the last chunk", "3\r\nabc\r\n", std::nullopt, "Reply cut short before its last chunk"},
+        {"no body", "", std::nullopt, "Reply cut short before its last chunk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_EQ(DecodeChunkedBody(c.body, 100, &why), c.data);
+        EXPECT_EQ(why, QString::fromLatin1(c.why));
+    }
+}
+
+TEST(ChunkedBodyTest, AWholePageKeepsItsHeadButTheTransferCoding)
+{
+    const QByteArray body = "4\r\n<htm\r\n2\r\nl>\r\n0\r\nX-Trailer: t\r\n\r\n";
+    const struct
+    {
+        const char* what;
+        QByteArray reply;
+        std::optional<QByteArray> page;
+        const char* why = "";
+    } cases[] = {
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-A: 1\r\n\r\n" + body,
+         "HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\n<html>"},
+        {"name in another case, folded value, a length beside it",
+         "HTTP/1.1 200 OK\r\ntransfer-ENCODING:\r\n  Chunked\r\nContent-Length: 9999\r\n\r\n" + body,
+         "HTTP/1.1 200 OK\r\nContent-Length: 9999\r\n\r\n<html>"},
+        {"LF head", "HTTP/1.1 200 OK\nTransfer-Encoding: identity, chunked\n\n" + body, "HTTP/1.1 200 OK\n\n<html>"},
+        {"not chunked", "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\n<html>", "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\n<html>"},
+        {"chunks holding nothing", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", std::nullopt,
+         "Empty reply"},
+        {"compressed", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + body, std::nullopt,
+         "Transfer coding not understood: gzip, chunked"},
+        {"cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n<htm\r\n", std::nullopt,
+         "Reply cut short before its last chunk"},
+        {"404 chunked", "HTTP/1.1 404 Not Found\r\nTransfer-Encoding: chunked\r\n\r\n" + body, std::nullopt, "HTTP status 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_EQ(WholeHttpPage(c.reply, 1000, &why), c.page);
+        EXPECT_EQ(why, QString::fromLatin1(c.why));
+    }
+}
+
 TEST_F(SocketGetTest, SendsTheExactRequestAndStoresTheReplyPlusCrLf)
 {
     // 15-character status line, a 23-character header, an empty line, one byte of body.

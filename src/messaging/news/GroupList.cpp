@@ -39,11 +39,15 @@ public:
         for (const QString& name : added)
             m_chars += name.size();
         beginResetModel();
-        const qsizetype old = m_names.size();
-        m_names.reserve(old + added.size());
-        for (QString& name : added)
-            m_names.append(std::move(name));
-        std::inplace_merge(m_names.begin(), m_names.begin() + old, m_names.end(), Before);
+        if (m_names.isEmpty()) {
+            m_names = std::move(added);
+        } else {
+            const qsizetype old = m_names.size();
+            m_names.reserve(old + added.size());
+            for (QString& name : added)
+                m_names.append(std::move(name));
+            std::inplace_merge(m_names.begin(), m_names.begin() + old, m_names.end(), Before);
+        }
         endResetModel();
     }
 
@@ -85,19 +89,22 @@ QString GroupList::FullText()
         .arg(MaxNameChars * 2 / (1024 * 1024));
 }
 
-int GroupList::AddNames(const QStringList& names)
+int GroupList::AddNames(QStringList names)
 {
     qsizetype room = std::max(0, MaxGroups - Count());
     qsizetype chars = MaxNameChars - m_model->Chars();
-    QStringList added;
-    for (const QString& name : names) {
-        if (room == 0 || name.size() > chars)
+    qsizetype fit = 0;
+    for (; fit < names.size(); ++fit) {
+        const qsizetype size = names.at(fit).size();
+        if (room == 0 || size > chars)
             break;
-        added.append(name);
         --room;
-        chars -= name.size();
+        chars -= size;
     }
-    const int dropped = int(names.size() - added.size());
+    const int dropped = int(names.size() - fit);
+    // The batch itself is sorted and merged: no copy of its names.
+    QStringList added = std::move(names);
+    added.resize(fit);
     if (added.isEmpty())
         return dropped;
     std::stable_sort(added.begin(), added.end(), Before);

@@ -19,7 +19,7 @@ public:
     explicit GroupList(QWidget* parent = nullptr);
 
     // Adds names in sorted places; returns how many did not fit under the caps.
-    int AddNames(const QStringList& names);
+    int AddNames(QStringList names);
     void Clear();
     void RemoveSelected();
     QStringList Names() const;

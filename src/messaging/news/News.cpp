@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -420,26 +422,39 @@ void News::cmdSave_Click()
 
 void News::cmdLocal_Click()
 {
-    FileReadError error = FileReadError::None;
-    const std::optional<QByteArray> bytes = ReadFileBytes(ServerListPath(), MaxServerListBytes, &error);
-    if (!bytes) {
-        if (error == FileReadError::TooLarge)
-            SetStatus(QStringLiteral("Server.lst is too large to read"));
+    QFile file(ServerListPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() > MaxServerListBytes) {
+        SetStatus(QStringLiteral("Server.lst is too large to read"));
         return;
     }
     SetStatus(QStringLiteral("Getting list from file"));
     List1->Clear();
-    int refused = 0;
-    const QStringList names = ServerListNames(*bytes, &refused);
-    const int dropped = List1->AddNames(names);
+    // The file streams past in pieces and only what the list can hold is decoded: a
+    // damaged file of millions of names costs no more than a full list.
+    ServerListScan scan(GroupList::MaxGroups, GroupList::MaxNameChars);
+    QByteArray piece(1024 * 1024, Qt::Uninitialized);
+    qint64 taken = 0;
+    while (taken < MaxServerListBytes) {
+        const qint64 got = file.read(piece.data(), std::min<qint64>(piece.size(), MaxServerListBytes - taken));
+        if (got <= 0)
+            break;
+        scan.Feed(QByteArrayView(piece.constData(), got));
+        taken += got;
+    }
+    ServerListRead read = scan.Finish();
+    const bool cut = List1->AddNames(std::move(read.names)) > 0 || read.leftOut > 0;
     repaint();
-    if (dropped > 0)
-        SetStatus(GroupList::FullText());
-    else if (refused > 0)
-        SetStatus(QStringLiteral("Finished getting list. %1 names too long or with blanks or control characters left out.")
-                      .arg(refused));
-    else
+    QStringList leftOut;
+    if (read.refused > 0)
+        leftOut << QStringLiteral("%1 names too long or with blanks or control characters left out").arg(read.refused);
+    if (cut)
+        leftOut << GroupList::FullText();
+    if (leftOut.isEmpty())
         SetStatus(QStringLiteral("Finished getting list."));
+    else
+        SetStatus(QStringLiteral("Finished getting list. ") + leftOut.join(QStringLiteral("; ")) + QLatin1Char('.'));
     QApplication::beep();
 }
 

@@ -45,13 +45,6 @@ void SetPointer(int pointer)
         Host()->SetMousePointer(pointer);
 }
 
-// The grid's own errors (a cell beyond its rows or columns): the rows written so far are
-// the sheet, so no message takes their place.
-bool GridError(int number)
-{
-    return number == VbErr::InvalidPropertyArrayIndex || number == VbErr::SubscriptOutOfRange;
-}
-
 } // namespace
 
 int Build::Unit() const
@@ -182,7 +175,10 @@ bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
     } catch (const NoDataStop& stop) {
         ShowGridMessage(stop.message);
     } catch (const VbError& e) {
-        if (setup.message && !GridError(e.Number)) {
+        // The builder's own rule picks the message by the number as raised: a cell beyond
+        // the grid is one of its "other" failures, never a missing page. Where that rule
+        // shows nothing, the rows written so far stay; otherwise the message replaces them.
+        if (setup.message) {
             if (const std::optional<QString> text = setup.message(e.Number))
                 ShowGridMessage(*text);
         }

@@ -12,13 +12,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <ostream>
-
-// Texts in failure reports as text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class MarketTest : public SheetTest
 {

@@ -88,14 +88,15 @@ TEST_F(WorldMarketsTest, RowCountsCommasTabsAndWideRows)
     EXPECT_EQ(Cell(3, 9), QStringLiteral("b"));
     EXPECT_TRUE(IsLink(3, 9));
 
-    // Eleven cells fit; a twelfth stops the build with the rows written kept.
+    // Eleven cells fit; a twelfth turns the sheet into the empty message.
     Put(QStringLiteral("Market.Sh"), WorldPage(1, Row(QStringList(11, QStringLiteral("c")))));
     FG_WMarket();
     EXPECT_TRUE(Message().isNull());
+    EXPECT_EQ(Cell(3, 11), QStringLiteral("c"));
     Put(QStringLiteral("Market.Sh"), WorldPage(1, Row(QStringList(12, QStringLiteral("c")))));
     FG_WMarket();
-    EXPECT_TRUE(Message().isNull());
-    EXPECT_EQ(Cell(3, 11), QStringLiteral("c"));
+    EXPECT_EQ(Shown(), QString());
+    EXPECT_EQ(CurrentView, QStringLiteral("WM"));
     // A missing region or a missing page gives the message.
     for (const QString& page : {QStringLiteral("<table>Americas Asia Africa</table>"), QString()}) {
         if (page.isNull())

@@ -5,6 +5,9 @@
 #include "sheets/market/MarketSheets.h"
 #include "stocks/StockRecords.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 namespace {
 
 struct Build
@@ -73,6 +76,51 @@ TEST_F(MarketZoomTest, EachBuilderZoomedLeavesTheMainGridAlone)
             EXPECT_EQ(ZoomMode, 0);
             EXPECT_TRUE(Zooms().isEmpty());
             EXPECT_EQ(G().Rows(), 1);
+        }
+    }
+}
+
+TEST_F(MarketZoomTest, RowsPastTheGridShowTheSheetsOtherFailureMessage)
+{
+    // What a sheet shows for a failure other than a missing page: the blank cell, or
+    // nothing (nullopt), and then the rows written so far stay.
+    const QHash<QString, std::optional<QString>> other = {
+        {"Upgrade", QString()}, {"Downgrade", QString()}, {"Coverage", QString()}, {"WINLOS", QString()},
+        {"WM", QString()},      {"SUP", std::nullopt},    {"IPO_Price", std::nullopt},
+        {"IPO_Loss", std::nullopt}, {"IPO_Reg", std::nullopt},
+    };
+    const QRegularExpression rowEnd(QStringLiteral("</tr>"), QRegularExpression::CaseInsensitiveOption);
+    const QString extra = QStringLiteral("<td>wide</td>").repeated(20) + QStringLiteral("</tr>");
+    for (const Build& b : Builders()) {
+        if (!b.fixture || !other.contains(QLatin1String(b.kind)))
+            continue;
+        SCOPED_TRACE(b.kind);
+        const std::optional<QString> expected = other.value(QLatin1String(b.kind));
+        Copy(QLatin1String(b.fixture), QLatin1String(b.file));
+        b.run();
+        const QStringList whole = Texts();
+        Put(QLatin1String(b.file), FixtureText(QLatin1String(b.fixture)).replace(rowEnd, extra));
+        b.run();
+        EXPECT_EQ(Shown(), expected);
+        if (!expected) {
+            EXPECT_NE(Texts(), whole); // the build did stop early, on a sheet
+        }
+        EXPECT_EQ(CurrentView, QLatin1String(b.kind));
+        EXPECT_TRUE(G().Redraw());
+
+        // Zoomed: the message goes to the main grid and no window opens; with no message
+        // the main grid keeps the sheet it showed.
+        Copy(QLatin1String(b.fixture), QLatin1String(b.file));
+        b.run();
+        Put(QLatin1String(b.file), FixtureText(QLatin1String(b.fixture)).replace(rowEnd, extra));
+        ZoomMode = -1;
+        b.run();
+        EXPECT_EQ(ZoomMode, 0);
+        EXPECT_TRUE(Zooms().isEmpty());
+        if (expected) {
+            EXPECT_EQ(Shown(), expected);
+        } else {
+            EXPECT_EQ(Texts(), whole);
         }
     }
 }

@@ -102,6 +102,12 @@ TEST_F(AnnualTest, MessagesOfBothStatements)
         QString message;
     };
     const QString bad = QStringLiteral("The Test Corp\" annual income statement data is bad, connect to the Internet, and update again .");
+    // A statement with one row of seven cells: the rows after it run past the sixth column.
+    QFile f(QStringLiteral(BRIX_FIXTURES "/sheets/ais.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString sevenCells = QString::fromLatin1(f.readAll()).replace(
+        QStringLiteral("<TD align=right>72,936</TD></TR>"), QStringLiteral("<TD align=right>72,936</TD><TD>x</TD></TR>"));
+    ASSERT_TRUE(sevenCells.contains(QStringLiteral("<TD>x</TD>")));
     const QList<Case> cases = {
         {FG_ABS, "_ABS.Sh", QString(), NoInfo},
         {FG_ABS, "_ABS.Sh", QStringLiteral("<table><tr><td>x</td></tr></table>"), NoInfo},
@@ -109,6 +115,7 @@ TEST_F(AnnualTest, MessagesOfBothStatements)
         {FG_ABS, "_ABS.Sh", QStringLiteral("Annual Balance Sheet<table><tr><td>x</td></table>"), NoInfo},
         {FG_AIS, "_AIS.Sh", QString(), bad},
         {FG_AIS, "_AIS.Sh", QStringLiteral("Annual Income Statement, no table"), bad},
+        {FG_AIS, "_AIS.Sh", sevenCells, bad},
     };
     for (const Case& c : cases) {
         Page(c.suffix, c.page);

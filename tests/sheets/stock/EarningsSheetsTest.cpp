@@ -54,26 +54,25 @@ TEST_F(EarningsTest, FigureCellCases)
         const char* name;
         QString data;
         QList<std::tuple<int, int, QString>> cells;
-        bool message;
+        bool blank; // the sheet is replaced by the empty message
     };
     const QList<Case> cases = {
         {"three lines, three rows", "<td>a<br>b<br>c</td>", {{1, 0, "a"}, {2, 0, "b"}, {3, 0, "c"}}, false},
         {"capital BR is not split", "<td>a<BR>b</td>", {{1, 0, "ab"}, {2, 0, ""}}, false},
         {"blank and entity cells take a place", "<td> </td><td>&nbsp;</td><td></td><td>x</td>",
          {{1, 0, " "}, {2, 0, "&nbsp;"}, {3, 0, "x"}}, false},
-        // The grid has room for 21: the figures written stay, no message takes their place.
+        {"21 figures fill the sheet", QStringLiteral("<td>") + QStringLiteral("1<br>").repeated(20) + QStringLiteral("21</td>"),
+         {{1, 0, "1"}, {3, 6, "21"}}, false},
+        // The grid has room for 21: the 22nd replaces what was placed by the empty message.
         {"22nd figure does not fit", QStringLiteral("<td>") + QStringLiteral("1<br>").repeated(21) + QStringLiteral("22</td>"),
-         {{1, 0, "1"}, {2, 0, "1"}}, false},
+         {}, true},
     };
     for (const Case& c : cases) {
         Page("_ee.Sh", QStringLiteral("Earnings Growth<table><tr><th>h</th></tr><tr>") + c.data
                            + QStringLiteral("</tr></table>"));
         G().setRows(1);
         FG_EG();
-        EXPECT_EQ(!Message().isNull(), c.message) << c.name;
-        if (c.message) {
-            EXPECT_EQ(Message(), NoInfo) << c.name;
-        }
+        EXPECT_EQ(Shown(), c.blank ? std::optional<QString>(QString()) : std::nullopt) << c.name;
         for (const auto& [r, col, text] : c.cells)
             EXPECT_EQ(Cell(r, col), text) << c.name;
     }

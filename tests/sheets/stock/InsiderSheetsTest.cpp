@@ -81,11 +81,11 @@ TEST_F(InsiderTest, PagesWithoutTradesShowTheMessage)
         FG_IT();
         EXPECT_EQ(Message(), NoInfo) << page.toStdString();
     }
-    // A row wider than the sheet stops the build where it stands: no message.
+    // A row wider than the sheet is no missing page: the empty message replaces the sheet.
     Page("_it.Sh", InsiderPage(QStringLiteral("<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td>"
                                               "<td>6</td><td>7</td><td>8</td><td>9</td></tr>")));
     FG_IT();
-    EXPECT_TRUE(Message().isNull());
+    EXPECT_EQ(Shown(), QString());
 }
 
 TEST_F(InsiderTest, FilingsFixture)
@@ -113,22 +113,24 @@ TEST_F(InsiderTest, FilingCellCases)
         const char* name;
         QString row;
         QList<std::tuple<int, int, QString>> cells;
-        bool message;
+        std::optional<QString> message; // nullopt: the sheet is shown
     };
+    const std::optional<QString> sheet, empty = QString(); // empty: the one blank cell
     const QList<Case> cases = {
-        {"nbsp takes a column", "<td>&nbsp;</td><td>b</td>", {{2, 0, ""}, {2, 1, "b"}}, false},
-        {"empty takes none", "<td></td><td>b</td>", {{2, 0, "b"}}, false},
-        {"quoted part moves right", "<td>d</td><td>a\"q\"b</td>", {{2, 1, "b"}, {2, 4, "q"}}, false},
-        {"colon splits", "<td>12:30</td><td>x</td>", {{2, 0, "12"}, {2, 1, "30"}, {2, 2, "x"}}, false},
-        {"N/A shows as N", "<td>N/A</td>", {{2, 0, "N"}}, false},
-        {"unclosed quote", "<td>a\"q</td>", {}, true},
-        {"eight cells do not fit: the seven written stay",
-         "<td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td><td>8</td>", {{2, 0, "1"}}, false},
+        {"nbsp takes a column", "<td>&nbsp;</td><td>b</td>", {{2, 0, ""}, {2, 1, "b"}}, sheet},
+        {"empty takes none", "<td></td><td>b</td>", {{2, 0, "b"}}, sheet},
+        {"quoted part moves right", "<td>d</td><td>a\"q\"b</td>", {{2, 1, "b"}, {2, 4, "q"}}, sheet},
+        {"colon splits", "<td>12:30</td><td>x</td>", {{2, 0, "12"}, {2, 1, "30"}, {2, 2, "x"}}, sheet},
+        {"N/A shows as N", "<td>N/A</td>", {{2, 0, "N"}}, sheet},
+        {"unclosed quote", "<td>a\"q</td>", {}, NoInfo},
+        {"eight cells do not fit", "<td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td><td>8</td>",
+         {}, empty},
+        {"a quoted part beyond the hidden columns", "<td>1</td><td>2</td><td>3</td><td>4</td><td>a\"q\"</td>", {}, empty},
     };
     for (const Case& c : cases) {
         Page("_qr.Sh", FilingsPage(QStringLiteral("<tr>") + c.row + QStringLiteral("</tr>")));
         FG_QR();
-        EXPECT_EQ(Message(), c.message ? NoInfo : QString()) << c.name;
+        EXPECT_EQ(Shown(), c.message) << c.name;
         for (const auto& [r, col, text] : c.cells)
             EXPECT_EQ(Cell(r, col), text) << c.name;
     }

@@ -3,6 +3,7 @@
 #include "SheetTestHost.h"
 #include "WaitFor.h"
 
+#include "gridview/ZoomCommand.h"
 #include "gridview/frmZoom.h"
 #include "sheets/stock/GridMessage.h"
 #include "sheets/stock/SheetFrame.h"
@@ -140,47 +141,127 @@ TEST_F(FrameTest, ZoomAskedForWhileYieldingOpensItsWindowAfterwardsAndTheLatestW
     EXPECT_EQ(Cell(2, 0), QStringLiteral("Cash"));
 }
 
-TEST_F(FrameTest, RowsPastTheGridKeepTheRowsWrittenAndGiveDrawingBack)
+namespace {
+
+QString Cells(int count, const QString& text = QStringLiteral("c"))
 {
-    // Insider trades: nine cells after the link split do not fit the eight columns, after
-    // the grid's window was frozen.
-    QString tables;
+    QString row;
+    for (int k = 1; k <= count; ++k)
+        row += QStringLiteral("<td>") + text + QString::number(k) + QStringLiteral("</td>");
+    return row;
+}
+
+QString TableRow(int count, const QString& text = QStringLiteral("c"))
+{
+    return QStringLiteral("<tr>") + Cells(count, text) + QStringLiteral("</tr>");
+}
+
+// A page whose rows do not fit the sheet, and what the main grid shows after the build:
+// the builder's message for a failure other than a missing page ("" the blank cell), or
+// nullopt when that message is "nothing" and the rows written stay.
+struct TooWide
+{
+    const char* kind;
+    const char* suffix;
+    QString page;
+    std::optional<QString> shown;
+    QString written; // a text the kept rows hold
+};
+
+QList<TooWide> TooWidePages()
+{
+    const QString badIncome =
+        QStringLiteral("The Test Corp\" annual income statement data is bad, connect to the Internet, and update again .");
+    QString insiderTables;
     for (int k = 0; k < 3; ++k)
-        tables += QStringLiteral("<table><tr><td>x</td></tr></table>");
-    Page("_it.Sh", QStringLiteral("Insider Trades") + tables
-                       + QStringLiteral("<table><tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td><td>g</td></tr>"
-                                        "<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td>"
-                                        "<td>7</td><td>8</td><td>9</td></tr></table></html>"));
-    // Balance sheet: a section title alone in its row leaves the grid row open; the next
-    // row's sixth cell would land past column 5.
-    Page("_ABS.Sh", QStringLiteral("Annual Balance Sheet<table>"
-                                   "<tr><td>P</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td></tr>"
-                                   "<tr><td>Assets</td></tr>"
-                                   "<tr><td>Cash</td><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table>"));
-    const struct
-    {
-        void (*build)();
-        const char* kind;
-        QString written;
-    } cases[] = {{FG_IT, "IT", QStringLiteral("a")}, {FG_ABS, "ABS", QStringLiteral("Assets")}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+        insiderTables += QStringLiteral("<table><tr><td>x</td></tr></table>");
+    return {
+        // A section title alone in its row leaves the grid row open; the next row's sixth
+        // cell would land past column 5.
+        {"ABS", "_ABS.Sh",
+         QStringLiteral("Annual Balance Sheet<table>") + TableRow(6, QStringLiteral("P")) + QStringLiteral("<tr><td>Assets</td></tr>")
+             + TableRow(6) + QStringLiteral("</table>"),
+         std::nullopt, QStringLiteral("Assets")},
+        // A row of seven cells pushes the next row one column to the right.
+        {"AIS", "_AIS.Sh",
+         QStringLiteral("Annual Income Statement<table>") + TableRow(6, QStringLiteral("P")) + TableRow(7) + TableRow(6)
+             + QStringLiteral("</table>"),
+         badIncome, QString()},
+        // Room for 21 figures and six headings.
+        {"EG", "_ee.Sh",
+         QStringLiteral("Earnings Growth<table><tr><th>h</th></tr><tr>") + Cells(22) + QStringLiteral("</tr></table>"),
+         QString(), QString()},
+        {"EG", "_ee.Sh",
+         QStringLiteral("Earnings Growth<table><tr>") + QStringLiteral("<th>h</th>").repeated(7)
+             + QStringLiteral("</tr><tr><td>1</td></tr></table>"),
+         QString(), QString()},
+        {"EH", "_ee.Sh",
+         QStringLiteral("Earnings History<table><tr>") + QStringLiteral("<th>h</th>").repeated(6)
+             + QStringLiteral("</tr><tr><td>1</td></tr></table>"),
+         QString(), QString()},
+        // Nine cells after the link split, in a grid of eight columns.
+        {"IT", "_it.Sh",
+         QStringLiteral("Insider Trades") + insiderTables + QStringLiteral("<table>") + TableRow(7, QStringLiteral("a"))
+             + TableRow(9) + QStringLiteral("</table></html>"),
+         QString(), QString()},
+        // Eight non-empty cells, in a grid of seven columns.
+        {"QR", "_qr.Sh",
+         QStringLiteral("Sort By</table><table><tr><td>head</td></tr>") + TableRow(8) + QStringLiteral("</table></html>"),
+         QString(), QString()},
+    };
+}
+
+} // namespace
+
+TEST_F(FrameTest, RowsPastTheGridShowTheBuildersOtherFailureMessage)
+{
+    for (const TooWide& c : TooWidePages()) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.page.toStdString());
+        Page(c.suffix, c.page);
         ShowGridMessage(QStringLiteral("before"));
         host.pointerLog.clear();
-        c.build();
-        EXPECT_TRUE(Message().isNull()) << Message().toStdString();
-        bool found = false;
-        for (int r = 0; r < G().Rows() && !found; ++r)
-            for (int col = 0; col < G().Cols() && !found; ++col)
-                found = Cell(r, col) == c.written;
-        EXPECT_TRUE(found);
+        FindStockSheet(QLatin1String(c.kind))->Build();
+        EXPECT_EQ(Shown(), c.shown);
+        if (!c.shown) {
+            bool found = false;
+            for (int r = 0; r < G().Rows() && !found; ++r)
+                for (int col = 0; col < G().Cols() && !found; ++col)
+                    found = Cell(r, col) == c.written;
+            EXPECT_TRUE(found);
+        }
         EXPECT_EQ(CurrentView, QLatin1String(c.kind));
         EXPECT_TRUE(G().updatesEnabled());
         EXPECT_TRUE(G().Redraw());
         EXPECT_EQ(host.pointer, 0);
+        EXPECT_FALSE(Sheet::Building());
     }
-    // Cells that do fit right before the failure are there too.
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("Cash"));
+}
+
+TEST_F(FrameTest, ZoomOnAPageWithRowsPastTheGridShowsTheMessageInTheMainGridAndNoWindow)
+{
+    ClearZoomBuilders();
+    for (const StockSheetEntry& e : StockSheetTable())
+        RegisterZoomBuilder(e.Builder, [build = e.Build](const QString&) { build(); });
+    for (const TooWide& c : TooWidePages()) {
+        if (!FindZoomRow(QLatin1String(c.kind)))
+            continue; // the earnings sheets never zoom
+        SCOPED_TRACE(c.kind);
+        Page(c.suffix, c.page);
+        // The main grid shows the sheet of a sound page when the user asks for the Zoom.
+        Page("_ABS.Sh", OneRowTable);
+        FG_ABS();
+        Page(c.suffix, c.page);
+        CurrentView = QLatin1String(c.kind);
+        Zoom_FG();
+        EXPECT_TRUE(ZoomWindows().isEmpty());
+        EXPECT_EQ(ZoomMode, 0);
+        EXPECT_EQ(Shown(), c.shown);
+        if (!c.shown) { // nothing to show: the main grid keeps its sheet
+            EXPECT_EQ(Cell(2, 0), QStringLiteral("Cash"));
+        }
+        EXPECT_TRUE(G().Redraw());
+    }
+    ClearZoomBuilders();
 }
 
 TEST_F(FrameTest, PagesLongerThan32767CharactersAreCutLikeShortOnes)

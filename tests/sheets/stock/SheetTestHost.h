@@ -14,6 +14,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+
+// Texts in failure reports as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 class SheetTest : public ::testing::Test
 {
 protected:
@@ -59,6 +68,14 @@ protected:
     {
         if (host.grid.Rows() != 1 || host.grid.GridLines() != 0)
             return QString();
+        return host.grid.TextMatrix(0, 0);
+    }
+    // The message that took the sheet's place ("" for the one blank cell), or nullopt while
+    // the main grid shows a sheet.
+    std::optional<QString> Shown()
+    {
+        if (host.grid.Rows() != 1 || host.grid.GridLines() != 0)
+            return std::nullopt;
         return host.grid.TextMatrix(0, 0);
     }
 

@@ -111,6 +111,8 @@ frmZoom::frmZoom()
     if (GridHooks().ZoomOwner)
         if (QWidget* owner = GridHooks().ZoomOwner())
             SetWindowOwner(this, owner);
+    // The window manager would hide the main window and every Zoom window with this one.
+    SetMinimiseInstead(this, [this] { RollUp(); });
     ZoomView = CurrentView;
     setWindowTitle(QStringLiteral("Zoom"));
     setMouseTracking(true);
@@ -280,6 +282,23 @@ void frmZoom::MinimizeRestore()
         setGeometry(QRect(at, QSize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height))));
         DoEvents();
     }
+}
+
+void frmZoom::RollUp()
+{
+    if (isMaximized())
+        return;
+    if (size() != QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight))) {
+        // A window the user sized goes to a strip at once, not first to the stored size.
+        m_placeBeforeStrip = geometry().topLeft();
+        setGeometry(QRect(*m_placeBeforeStrip, QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight))));
+    }
+    QPointer<frmZoom> self(this);
+    DoEvents();
+    if (!self)
+        return;
+    ArrangeMinimized(this);
+    DoEvents();
 }
 
 void frmZoom::cmdMin_Click()

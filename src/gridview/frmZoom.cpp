@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -38,6 +39,9 @@ QPointer<frmZoom> g_lastPlaced;
 // Below this inner height the window is being minimised or rolled up; a layout then
 // would only squeeze the columns.
 constexpr int MinRelayoutHeightTwips = 250;
+
+// Time the window manager is given to finish bringing a minimised window back.
+constexpr int StripSettleMs = 300;
 
 QVector<double> Repeat(QVector<double> head, double width, int lastCol)
 {
@@ -299,6 +303,15 @@ void frmZoom::RollUp()
         return;
     ArrangeMinimized(this);
     DoEvents();
+    // The manager may still apply the size the window had when it brought it back; the
+    // strip is given again once that has settled.
+    QTimer::singleShot(StripSettleMs, this, [this] {
+        const QSize strip(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight));
+        if (m_placeBeforeStrip && !isMaximized() && size() != strip) {
+            setGeometry(QRect(geometry().topLeft(), strip));
+            ArrangeMinimized(this);
+        }
+    });
 }
 
 void frmZoom::cmdMin_Click()

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -38,6 +39,9 @@ QPointer<frmZoom> g_lastPlaced;
 // Below this inner height the window is being minimised or rolled up; a layout then
 // would only squeeze the columns.
 constexpr int MinRelayoutHeightTwips = 250;
+
+// Time the window manager is given to finish bringing a minimised window back.
+constexpr int StripSettleMs = 300;
 
 QVector<double> Repeat(QVector<double> head, double width, int lastCol)
 {
@@ -111,6 +115,8 @@ frmZoom::frmZoom()
     if (GridHooks().ZoomOwner)
         if (QWidget* owner = GridHooks().ZoomOwner())
             SetWindowOwner(this, owner);
+    // The window manager would hide the main window and every Zoom window with this one.
+    SetMinimiseInstead(this, [this] { RollUp(); });
     ZoomView = CurrentView;
     setWindowTitle(QStringLiteral("Zoom"));
     setMouseTracking(true);
@@ -280,6 +286,32 @@ void frmZoom::MinimizeRestore()
         setGeometry(QRect(at, QSize(TwipsToPixels(ZoomRestoreSize.Width), TwipsToPixels(ZoomRestoreSize.Height))));
         DoEvents();
     }
+}
+
+void frmZoom::RollUp()
+{
+    if (isMaximized())
+        return;
+    if (size() != QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight))) {
+        // A window the user sized goes to a strip at once, not first to the stored size.
+        m_placeBeforeStrip = geometry().topLeft();
+        setGeometry(QRect(*m_placeBeforeStrip, QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight))));
+    }
+    QPointer<frmZoom> self(this);
+    DoEvents();
+    if (!self)
+        return;
+    ArrangeMinimized(this);
+    DoEvents();
+    // The manager may still apply the size the window had when it brought it back; the
+    // strip is given again once that has settled.
+    QTimer::singleShot(StripSettleMs, this, [this] {
+        const QSize strip(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight));
+        if (m_placeBeforeStrip && !isMaximized() && size() != strip) {
+            setGeometry(QRect(geometry().topLeft(), strip));
+            ArrangeMinimized(this);
+        }
+    });
 }
 
 void frmZoom::cmdMin_Click()

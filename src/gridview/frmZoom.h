@@ -55,6 +55,9 @@ public:
 
     void CloseZoom();
     void MinimizeRestore();
+    // The title bar's minimise: rolls the window into a strip as the bar does, and leaves a
+    // strip as it is; a maximised window stays as it is.
+    void RollUp();
     // The window's inner top-left at its full size (before it was rolled up, while a strip).
     QPoint NormalPlace() const;
     void cmdMin_Click();

@@ -1,6 +1,7 @@
 // The zoom command's dispatch and the Zoom window: widths by its own kind, the strip and
 // its restore, closing by key or by the close box, and the Export menu's enabled items.
 #include "GridViewTestSupport.h"
+#include "WaitFor.h"
 
 #include "gridview/GridViewHooks.h"
 #include "gridview/ZoomCommand.h"
@@ -159,6 +160,39 @@ TEST_F(GridViewTest, ZoomWindowsAreOwnedCascadedAndRestoredWhereTheyStood)
     second.cmdMin_Click();
     EXPECT_EQ(second.size(), first.size());
     EXPECT_EQ(second.geometry().topLeft(), before);
+}
+
+TEST_F(GridViewTest, TitleBarMinimiseRollsUpAndHidesNothingElse)
+{
+    QWidget owner;
+    owner.setGeometry(0, 0, 800, 600);
+    owner.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    GridHooks().ZoomOwner = [&owner]() -> QWidget* { return &owner; };
+    CurrentView = QStringLiteral("ABS");
+    frmZoom first, second;
+    GridHooks().ZoomOwner = nullptr;
+    for (frmZoom* z : {&first, &second}) {
+        z->setAttribute(Qt::WA_DeleteOnClose, false);
+        z->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(z));
+    }
+    const QRect firstStood = first.geometry();
+    second.activateWindow(); // the manager's button activates its window first
+    WAIT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(&second));
+    // The manager minimises the owner with all its owned windows.
+    for (QWidget* w : {static_cast<QWidget*>(&owner), static_cast<QWidget*>(&first), static_cast<QWidget*>(&second)})
+        w->windowHandle()->setWindowStates(Qt::WindowMinimized);
+    WAIT_EQ(second.size(), QSize(TwipsToPixels(ZoomStripWidth), TwipsToPixels(ZoomStripHeight)));
+    EXPECT_FALSE(second.isMinimized());
+    EXPECT_EQ(TwipsLeft(&second), 0); // the first slot of the strips' row
+    EXPECT_FALSE(first.isMinimized());
+    EXPECT_EQ(first.geometry(), firstStood);
+    EXPECT_FALSE(owner.isMinimized());
+    EXPECT_TRUE(owner.isMaximized());
+    // The bar gives the full window back.
+    second.cmdMin_Click();
+    EXPECT_EQ(second.size(), first.size());
 }
 
 TEST_F(GridViewTest, EscapeRollsAndClearsTheTargetTheCloseBoxDoesNot)

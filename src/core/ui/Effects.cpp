@@ -6,9 +6,11 @@
 #include "platform/controls/Twips.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <cmath>
 
@@ -124,28 +126,53 @@ void TintForm(QWidget* form, quint32 colour)
     form->update();
 }
 
+namespace {
+// The sides of a window's frame. Right after the window manager has resized a window, Qt
+// reports it for a moment without a frame; the sides seen last are used then, so that a
+// window is measured and placed the same whatever the manager is doing at the time.
+QMargins FrameSides(QWidget* w)
+{
+    static const char* const seenKey = "_brix_frameSides";
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    const QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    const bool sane = m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+    if (sane && !m.isNull()) {
+        w->setProperty(seenKey, QVariant::fromValue(m));
+        return m;
+    }
+    const QVariant seen = w->property(seenKey);
+    return seen.isValid() ? seen.value<QMargins>() : QMargins();
+}
+} // namespace
+
 void ArrangeMinimized(QWidget* /*form*/)
 {
     TrackOpenWindows();
     const int tickerTop = g_tickerTop ? g_tickerTop() : 0;
     int n = 0;
-    QWidget* previous = nullptr;
+    int nextLeft = 0; // twips: the right edge of the strip placed before
     for (QWidget* w : OpenWindows()) {
         const QString name = w->objectName();
         if (name != QLatin1String("Zoom") && name != QLatin1String("Properties"))
             continue;
-        if (TwipsWidth(w) >= 3000)
+        // Measured by the inside the program gave the window and the frame's settled sides,
+        // never by a frame Qt holds while the manager changes the window.
+        const QMargins sides = w->isWindow() ? FrameSides(w) : QMargins();
+        const QRect inner = w->geometry();
+        const int outerWidth = PixelsToTwips(inner.width() + sides.left() + sides.right());
+        if (outerWidth >= 3000)
             continue;
         if (n > 34)
             break;
         // Five strips to a row, rows 450 twips apart from 700 twips below the ticker; each
         // strip follows the one placed before it.
         const int top = tickerTop + 700 + 450 * (n / 5);
-        const int left = (n % 5 == 0 || !previous) ? 0 : TwipsLeft(previous) + TwipsWidth(previous);
-        MoveTwips(w, left, top, TwipsWidth(w), TwipsHeight(w));
+        const int left = n % 5 == 0 ? 0 : nextLeft;
+        w->setGeometry(QRect(QPoint(TwipsToPixels(left) + sides.left(), TwipsToPixels(top) + sides.top()), inner.size()));
+        nextLeft = left + outerWidth;
         // A strip stays in sight: no full-size window, a restored one included, covers it.
         w->raise();
-        previous = w;
         ++n;
     }
 }

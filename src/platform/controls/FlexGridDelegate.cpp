@@ -117,15 +117,29 @@ QString OneLine(const FlexCell& cell)
     return text;
 }
 
-// The widest Latin-1 character of a font, kept for the few fonts a grid paints in: a text of
-// n such characters no wider than the cell fits it without being measured, so a paint
-// measures only the texts that come near their cell's width.
-int WidestLatin1(const QFont& f)
+// The marks a figure is written with besides its digits.
+const QString FigureMarks = QStringLiteral(" .,-+$()%/\u00A0");
+
+bool IsFigureChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || FigureMarks.contains(c);
+}
+
+// The widest Latin-1 character of a font and the widest character of figures, kept for the
+// few fonts a grid paints in: a text of n characters no wider than the cell fits it without
+// being measured, so a paint measures only the texts that come near their cell's width.
+struct Widest
+{
+    int any = 0;
+    int figure = 0;
+};
+
+Widest WidestOf(const QFont& f)
 {
     struct Known
     {
         QFont font;
-        int widest;
+        Widest widest;
     };
     // Never freed: fonts must not outlive the application at exit.
     static auto* known = new QList<Known>;
@@ -133,10 +147,15 @@ int WidestLatin1(const QFont& f)
         if (k.font == f)
             return k.widest;
     const QFontMetrics fm(f);
-    int widest = 0;
-    for (ushort c = 0x20; c <= 0xFF; ++c)
-        if (c < 0x7F || c >= 0xA0)
-            widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
+    Widest widest;
+    for (ushort c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0)
+            continue;
+        const int w = fm.horizontalAdvance(QChar(c));
+        widest.any = std::max(widest.any, w);
+        if (IsFigureChar(QChar(c)))
+            widest.figure = std::max(widest.figure, w);
+    }
     if (known->size() >= 16)
         known->removeFirst();
     known->append({f, widest});
@@ -145,13 +164,16 @@ int WidestLatin1(const QFont& f)
 
 bool SurelyFits(const QFont& f, const QString& text, int width)
 {
-    if (qsizetype(width) >= text.size() * qsizetype(WidestLatin1(f))) {
-        for (const QChar c : text)
-            if (c.unicode() > 0xFF)
-                return false;
-        return true;
+    const Widest widest = WidestOf(f);
+    if (qsizetype(width) < text.size() * qsizetype(widest.figure))
+        return false;
+    bool figure = true;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+        figure = figure && IsFigureChar(c);
     }
-    return false;
+    return figure || qsizetype(width) >= text.size() * qsizetype(widest.any);
 }
 
 bool Fits(const QFont& f, const QString& text, int width)
@@ -164,10 +186,9 @@ bool ReadsAsNumber(const QString& text)
 {
     bool digit = false;
     for (const QChar c : text) {
-        if (c.isDigit())
-            digit = true;
-        else if (!QStringLiteral(" .,-+$()%/\u00A0").contains(c))
+        if (!IsFigureChar(c))
             return false;
+        digit = digit || !FigureMarks.contains(c);
     }
     return digit;
 }

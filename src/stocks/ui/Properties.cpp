@@ -119,7 +119,8 @@ Properties::Properties(QWidget *owner) : QDialog(owner)
         const int top = 240 + (i % 9) * 240;
         lbl1[i] = PlainLabel(Frame1, QString::fromLatin1(DataCaptions[i]), left, top, 1500, 240);
         lbl1[i]->setStyleSheet(QStringLiteral("color: grey;"));
-        lblData[i] = PlainLabel(Frame1, QStringLiteral("-"), left + 1560, top, 1500, i == 17 ? 480 : 240);
+        // The industry takes two lines, as far down as the frame's inside reaches.
+        lblData[i] = PlainLabel(Frame1, QStringLiteral("-"), left + 1560, top, 1500, i == 17 ? 330 : 240);
     }
     // Captions wider than their design box at this platform's fonts ("Dividend Per Share:")
     // take a smaller type; all of them take the smallest one, so the column reads as one.
@@ -206,6 +207,9 @@ void Properties::FillFromRow(int row)
     const QStringList texts = DataTexts(s);
     for (int i = 0; i < 18; ++i)
         lblData[i]->setText(texts[i]);
+    // A long industry takes a smaller type rather than losing its end below the frame.
+    lblData[17]->setFont(lblData[16]->font());
+    FitText(lblData[17]);
     txtTarget[0]->setText(GeneralTextSingle(s.LowAlert));
     txtTarget[1]->setText(GeneralTextSingle(s.HighAlert));
 }

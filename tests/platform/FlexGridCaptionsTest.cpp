@@ -189,7 +189,7 @@ TEST(FlexGridCaptions, ACutCellPaintsItsEllipsisAndGivesItsWholeTextAsToolTip)
 
     // The same cells painted from the texts they should show, none of them too wide.
     const QFontMetrics fm(grid.font());
-    const int room = TwipsToPixels(600) - 6;
+    const int room = TwipsToPixels(600) - 4; // a text may reach a pixel short of the grid line
     const QString ellipsis(Ellipsis);
     FlexGrid expected;
     make(expected, {ellipsis, fm.elidedText(texts[1], Qt::ElideRight, room),

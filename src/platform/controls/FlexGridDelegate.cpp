@@ -256,7 +256,9 @@ int RunOnRoom(const FlexGrid* grid, int row, int col)
 
 int FlexGridDelegate::TextRoom(const FlexGrid* grid, int row, int col, int width)
 {
-    const int room = width - 6;
+    // Text is set 3 pixels in from each edge, yet a text up to 2 pixels wider than that still
+    // shows whole: it is clipped only at the cell's edge, a pixel short of its grid line.
+    const int room = width - 4;
     return RunsOn(grid, row, col) ? room + RunOnRoom(grid, row, col) : room;
 }
 
@@ -277,8 +279,9 @@ void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRe
         flags = int((AlignmentOf(code, cell.text) & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextWordWrap;
     } else {
         const bool heading = grid->IsFixed(row, col);
-        tr.setWidth(TextRoom(grid, row, col, r.width()));
-        Line line = FitLine(text, f, tr.width(), heading);
+        const int room = TextRoom(grid, row, col, r.width());
+        tr.setWidth(room - 2);
+        Line line = FitLine(text, f, room, heading);
         text = std::move(line.text);
         f = std::move(line.font);
         // A cut heading shows its start from the left edge (the tool tip has it all).
@@ -311,7 +314,7 @@ void FlexGridDelegate::DrawRunOnText(QPainter* p, const FlexGrid* grid, const QR
             return;
         const int w = ColumnPixels(grid, c);
         const FlexCell& cell = grid->CellAt(row, c);
-        if (QFontMetrics(CellFont(grid, cell)).horizontalAdvance(cell.text) <= w - 6)
+        if (QFontMetrics(CellFont(grid, cell)).horizontalAdvance(cell.text) <= w - 4)
             return; // it fits its own cell
         const QColor fore = VbColorToQColor(cell.foreColor ? cell.foreColor : grid->m_foreColor);
         DrawCellText(p, grid, QRect(r.left() - offset - w, r.top(), w, r.height()), row, c, fore);

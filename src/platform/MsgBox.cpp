@@ -2,10 +2,14 @@
 #include "platform/MsgBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace {
 MsgBoxScript *g_active = nullptr;
@@ -40,6 +44,23 @@ int TitleRoom(const QString &title)
     bold.setBold(true);
     constexpr int IconAndButtons = 120;
     return QFontMetrics(bold).horizontalAdvance(title) + IconAndButtons;
+}
+
+// Widens a box to its title's room. The box's own layout sizes it from its prompt (a message
+// box even fixes its size when shown), so a minimum width on the box itself does not hold: a
+// spacer of that width inside the layout does.
+void MakeRoomForTitle(QDialog &box)
+{
+    QLayout *layout = box.layout();
+    if (!layout)
+        return;
+    const QMargins m = layout->contentsMargins();
+    auto *spacer = new QSpacerItem(std::max(0, TitleRoom(box.windowTitle()) - m.left() - m.right()), 0,
+                                   QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout))
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(spacer);
 }
 
 int FirstAnswer(int buttons)
@@ -88,6 +109,7 @@ int ShowBox(const QString &prompt, int buttons, const QString &title)
     const int def = (buttons >> 8) & 3;
     if (def < list.size())
         box.setDefaultButton(list[def].qt);
+    MakeRoomForTitle(box);
     // Closing the box with Esc or the title bar answers Cancel when there is one, else the first.
     const int clicked = box.exec();
     for (const B &b : list)
@@ -152,6 +174,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     box.setWindowTitle(TitleOr(title));
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
-    box.setMinimumWidth(TitleRoom(box.windowTitle()));
+    (void)box.sizeHint(); // the input box makes its layout on first use
+    MakeRoomForTitle(box);
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

@@ -71,6 +71,31 @@ TEST(MsgBox, TheWindowThatAsksOwnsTheBox)
     SetMsgBoxParent(nullptr);
 }
 
+TEST(MsgBox, ABoxIsWideEnoughForItsWholeTitle)
+{
+    // A short prompt under a long title: the box still leaves the title bar room for the
+    // whole title beside the frame's icon and three buttons (120 pixels under openbox).
+    const QString title = QStringLiteral("Brixantello 5.1 Update Finished With Everything");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(title) + 120;
+    for (const bool input : {false, true}) {
+        SCOPED_TRACE(input ? "input box" : "message box");
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            box->close();
+        });
+        if (input)
+            InputBox(QStringLiteral("Name?"), title);
+        else
+            MsgBox(QStringLiteral("Done."), vbOKOnly, title);
+        EXPECT_GE(width, room);
+    }
+}
+
 TEST(Shell, RecorderCapturesAndWebLinksAreChecked)
 {
     ShellRecorder rec;

@@ -128,3 +128,17 @@ TEST_F(PropertiesWindowTest, RollingUpAndRestoringGivesTheLoadedSizeBack)
     EXPECT_EQ(TwipsWidth(&window), width);
     EXPECT_EQ(TwipsHeight(&window), height);
 }
+
+TEST_F(PropertiesWindowTest, EveryCaptionShowsItsWholeTextInOneType)
+{
+    // "Last Update:" and "Dividend Per Share:" run wider than their design boxes at these fonts.
+    Properties window;
+    QList<QLabel *> captions{window.Label1, window.Label2};
+    for (QLabel *caption : window.lbl1)
+        captions << caption;
+    for (QLabel *caption : captions) {
+        EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()), caption->width())
+            << caption->text().toStdString();
+        EXPECT_EQ(caption->font(), window.Label1->font()) << caption->text().toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 #include "messaging/news/News.h"
 
 #include "core/SharedState.h"
+#include "core/settings/DialogFont.h"
 #include "core/settings/LinkLabel.h"
 #include "core/ui/Effects.h"
 #include "core/ui/GridFormat.h"
@@ -141,6 +142,7 @@ void News::Build()
     Label1 = new QLabel(QStringLiteral("Enter News Server Name:"), options);
     Label1->setObjectName(QStringLiteral("Label1"));
     PlaceTwips(Label1, 120, 480, 2055, 255);
+    FitText(Label1); // wider than its box at this platform's fonts
     SetControlTag(Label1, QStringLiteral("@T,L"));
     txtServer = new QLineEdit(options);
     txtServer->setObjectName(QStringLiteral("txtServer"));

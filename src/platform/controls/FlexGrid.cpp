@@ -10,6 +10,8 @@
 #include "platform/controls/VbInput.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
@@ -1145,6 +1147,21 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
         return QTableView::eventFilter(watched, e);
     if (watched == corner && e->type() == QEvent::Paint) {
         paintCorner(corner);
+        return true;
+    }
+    if (watched == corner && e->type() == QEvent::ToolTip) {
+        // A cut heading of the corner gives its whole text, as the bands' headings do.
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QPoint at = corner->mapTo(this, help->pos());
+        const int row = RowAtPixel(at.y()), col = ColAtPixel(at.x());
+        const QString whole = row >= 0 && col >= 0 ? FlexGridDelegate::CutText(this, row, col, FixedColPixels(col))
+                                                   : QString();
+        if (whole.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            FlexGridDelegate::ShowWholeText(help, corner, whole);
+        }
         return true;
     }
     switch (e->type()) {

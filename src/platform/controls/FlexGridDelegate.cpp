@@ -4,10 +4,14 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/VbColor.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
-#include <QRegularExpression>
 
 FlexGridDelegate::FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -81,8 +85,8 @@ static void drawLines(QPainter* p, const QRect& r, int style, const QPalette& pa
 }
 
 namespace {
-// Headings shrink to this share of the grid's type before they are cut.
-constexpr double SmallestHeading = 0.75;
+// Headings and numbers shrink to this share of the grid's type before they are cut.
+constexpr double SmallestType = 0.75;
 
 int ColumnPixels(const FlexGrid* grid, int col)
 {
@@ -113,14 +117,123 @@ QString OneLine(const FlexCell& cell)
     return text;
 }
 
-// A heading wider than its cell is set smaller, down to SmallestHeading of the grid's type.
-void FitHeadingFont(QFont& f, const QString& text, int width)
+// The marks a figure is written with besides its digits.
+const QString FigureMarks = QStringLiteral(" .,-+$()%/\u00A0");
+
+bool IsFigureChar(QChar c)
 {
-    const double full = f.pointSizeF();
-    while (QFontMetrics(f).horizontalAdvance(text) > width && f.pointSizeF() - 0.25 >= full * SmallestHeading)
-        f.setPointSizeF(f.pointSizeF() - 0.25);
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || FigureMarks.contains(c);
 }
 
+// The widest Latin-1 character of a font and the widest character of figures, kept for the
+// few fonts a grid paints in: a text of n characters no wider than the cell fits it without
+// being measured, so a paint measures only the texts that come near their cell's width.
+struct Widest
+{
+    int any = 0;
+    int figure = 0;
+};
+
+Widest WidestOf(const QFont& f)
+{
+    struct Known
+    {
+        QFont font;
+        Widest widest;
+    };
+    // Never freed: fonts must not outlive the application at exit.
+    static auto* known = new QList<Known>;
+    for (const Known& k : *known)
+        if (k.font == f)
+            return k.widest;
+    const QFontMetrics fm(f);
+    Widest widest;
+    for (ushort c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0)
+            continue;
+        const int w = fm.horizontalAdvance(QChar(c));
+        widest.any = std::max(widest.any, w);
+        if (IsFigureChar(QChar(c)))
+            widest.figure = std::max(widest.figure, w);
+    }
+    if (known->size() >= 16)
+        known->removeFirst();
+    known->append({f, widest});
+    return widest;
+}
+
+bool SurelyFits(const QFont& f, const QString& text, int width)
+{
+    const Widest widest = WidestOf(f);
+    if (qsizetype(width) < text.size() * qsizetype(widest.figure))
+        return false;
+    bool figure = true;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+        figure = figure && IsFigureChar(c);
+    }
+    return figure || qsizetype(width) >= text.size() * qsizetype(widest.any);
+}
+
+bool Fits(const QFont& f, const QString& text, int width)
+{
+    return SurelyFits(f, text, width) || QFontMetrics(f).horizontalAdvance(text) <= width;
+}
+
+// A figure: digits with only the signs, separators and marks of amounts, fractions and dates.
+bool ReadsAsNumber(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (!IsFigureChar(c))
+            return false;
+        digit = digit || !FigureMarks.contains(c);
+    }
+    return digit;
+}
+
+// Sets f smaller, a quarter point (or a pixel) at a time and down to SmallestType of its
+// size, until text fits width.
+void ShrinkToFit(QFont& f, const QString& text, int width)
+{
+    if (f.pointSizeF() > 0) {
+        const double full = f.pointSizeF();
+        while (QFontMetrics(f).horizontalAdvance(text) > width && f.pointSizeF() - 0.25 >= full * SmallestType)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+    } else if (f.pixelSize() > 0) {
+        const int full = f.pixelSize();
+        while (QFontMetrics(f).horizontalAdvance(text) > width && f.pixelSize() - 1 >= full * SmallestType)
+            f.setPixelSize(f.pixelSize() - 1);
+    }
+}
+} // namespace
+
+FlexGridDelegate::Line FlexGridDelegate::FitLine(const QString& text, const QFont& font, int width, bool heading)
+{
+    Line line{text, font, false};
+    if (text.isEmpty() || Fits(font, text, width))
+        return line;
+    const bool number = ReadsAsNumber(text);
+    if (heading || number) {
+        ShrinkToFit(line.font, text, width);
+        if (QFontMetrics(line.font).horizontalAdvance(text) <= width)
+            return line;
+    }
+    line.cut = true;
+    if (number) {
+        // Any part of a figure reads as another figure: the ellipsis, in the cell's own type,
+        // stands for all of it.
+        line.font = font;
+        const QString ellipsis(QChar(0x2026));
+        line.text = QFontMetrics(font).horizontalAdvance(ellipsis) <= width ? ellipsis : QString();
+        return line;
+    }
+    line.text = QFontMetrics(line.font).elidedText(text, Qt::ElideRight, width);
+    return line;
+}
+
+namespace {
 // A bold line on the body, a sheet's title, runs on over the empty cells to its right
 // instead of being cut at its own cell's edge.
 bool RunsOn(const FlexGrid* grid, int row, int col)
@@ -141,6 +254,14 @@ int RunOnRoom(const FlexGrid* grid, int row, int col)
 }
 } // namespace
 
+int FlexGridDelegate::TextRoom(const FlexGrid* grid, int row, int col, int width)
+{
+    // Text is set 3 pixels in from each edge, yet a text up to 2 pixels wider than that still
+    // shows whole: it is clipped only at the cell's edge, a pixel short of its grid line.
+    const int room = width - 4;
+    return RunsOn(grid, row, col) ? room + RunOnRoom(grid, row, col) : room;
+}
+
 void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRect& r, int row, int col,
                                     const QColor& fore)
 {
@@ -151,20 +272,21 @@ void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRe
     const int code = cell.alignment >= 0 ? cell.alignment : grid->ColAlignment(col);
     QString text = OneLine(cell);
     QRect tr = r.adjusted(3, 1, -3, -1);
-    // One line cut at the cell's right edge; a text with line breaks shows its lines
+    // One line, with an ellipsis where it is cut; a text with line breaks shows its lines
     // from the top, each wrapped at the cell's width.
     int flags = int(AlignmentOf(code, cell.text)) | Qt::TextSingleLine;
     if (text.contains(QChar('\n'))) {
         flags = int((AlignmentOf(code, cell.text) & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextWordWrap;
-    } else if (grid->IsFixed(row, col)) {
-        // A heading too wide even in the smaller type shows its start (the tool tip has it all).
-        FitHeadingFont(f, text, tr.width());
-        if (QFontMetrics(f).horizontalAdvance(text) > tr.width()) {
-            text = QFontMetrics(f).elidedText(text, Qt::ElideRight, tr.width());
+    } else {
+        const bool heading = grid->IsFixed(row, col);
+        const int room = TextRoom(grid, row, col, r.width());
+        tr.setWidth(room - 2);
+        Line line = FitLine(text, f, room, heading);
+        text = std::move(line.text);
+        f = std::move(line.font);
+        // A cut heading shows its start from the left edge (the tool tip has it all).
+        if (line.cut && heading)
             flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
-        }
-    } else if (RunsOn(grid, row, col)) {
-        tr.setWidth(tr.width() + RunOnRoom(grid, row, col));
     }
     if (p->font() != f)
         p->setFont(f);
@@ -192,7 +314,7 @@ void FlexGridDelegate::DrawRunOnText(QPainter* p, const FlexGrid* grid, const QR
             return;
         const int w = ColumnPixels(grid, c);
         const FlexCell& cell = grid->CellAt(row, c);
-        if (QFontMetrics(CellFont(grid, cell)).horizontalAdvance(cell.text) <= w - 6)
+        if (QFontMetrics(CellFont(grid, cell)).horizontalAdvance(cell.text) <= w - 4)
             return; // it fits its own cell
         const QColor fore = VbColorToQColor(cell.foreColor ? cell.foreColor : grid->m_foreColor);
         DrawCellText(p, grid, QRect(r.left() - offset - w, r.top(), w, r.height()), row, c, fore);
@@ -200,17 +322,41 @@ void FlexGridDelegate::DrawRunOnText(QPainter* p, const FlexGrid* grid, const QR
     }
 }
 
-QString FlexGridDelegate::CutHeading(const FlexGrid* grid, int row, int col, int width)
+QString FlexGridDelegate::CutText(const FlexGrid* grid, int row, int col, int width)
 {
-    if (row < 0 || col < 0 || row >= grid->Rows() || col >= grid->Cols() || !grid->IsFixed(row, col))
+    if (row < 0 || col < 0 || row >= grid->Rows() || col >= grid->Cols())
         return QString();
     const FlexCell& cell = grid->CellAt(row, col);
     const QString text = OneLine(cell);
     if (text.isEmpty() || text.contains(QChar('\n')))
         return QString();
-    QFont f = CellFont(grid, cell);
-    FitHeadingFont(f, text, width - 6);
-    return QFontMetrics(f).horizontalAdvance(text) > width - 6 ? text : QString();
+    const Line line = FitLine(text, CellFont(grid, cell), TextRoom(grid, row, col, width), grid->IsFixed(row, col));
+    return line.cut ? text : QString();
+}
+
+void FlexGridDelegate::ShowWholeText(const QHelpEvent* e, QWidget* over, const QString& whole)
+{
+    // Cell texts come from downloaded pages: shown as plain text, never read as markup.
+    const QString shown = Qt::mightBeRichText(whole)
+                              ? QStringLiteral("<qt>") + whole.toHtmlEscaped() + QStringLiteral("</qt>")
+                              : whole;
+    QToolTip::showText(e->globalPos(), shown, over);
+}
+
+bool FlexGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (e->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(e, view, option, index);
+    const QString whole = CutText(m_grid, index.row(), index.column(), option.rect.width());
+    if (whole.isEmpty()) {
+        // Not cut: the grid's own tool tip, if it has one.
+        QToolTip::hideText();
+        e->ignore();
+        return false;
+    }
+    ShowWholeText(e, view->viewport(), whole);
+    return true;
 }
 
 void FlexGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -48,26 +48,31 @@ void FlexGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 
 bool FlexGridHeader::viewportEvent(QEvent* e)
 {
-    // A heading shown cut gives its whole text as tool tip.
-    if (e->type() != QEvent::ToolTip || orientation() != Qt::Horizontal)
+    // A fixed cell shown cut gives its whole text as tool tip.
+    if (e->type() != QEvent::ToolTip)
         return QHeaderView::viewportEvent(e);
     auto* help = static_cast<QHelpEvent*>(e);
-    const int col = logicalIndexAt(help->pos().x());
-    int y = 0;
+    const bool across = orientation() == Qt::Horizontal;
+    const int section = logicalIndexAt(across ? help->pos().x() : help->pos().y());
+    const int along = across ? help->pos().y() : help->pos().x();
+    const int bands = across ? m_grid->FixedRows() : m_grid->FixedCols();
+    const int count = across ? m_grid->Rows() : m_grid->Cols();
+    int start = 0;
     QString whole;
-    for (int r = 0; r < m_grid->FixedRows() && r < m_grid->Rows() && col >= 0; ++r) {
-        const int h = m_grid->FixedRowPixels(r);
-        if (help->pos().y() >= y && help->pos().y() < y + h) {
-            whole = FlexGridDelegate::CutHeading(m_grid, r, col, sectionSize(col));
+    for (int i = 0; i < bands && i < count && section >= 0; ++i) {
+        const int size = across ? m_grid->FixedRowPixels(i) : m_grid->FixedColPixels(i);
+        if (along >= start && along < start + size) {
+            whole = across ? FlexGridDelegate::CutText(m_grid, i, section, sectionSize(section))
+                           : FlexGridDelegate::CutText(m_grid, section, i, size);
             break;
         }
-        y += h;
+        start += size;
     }
     if (whole.isEmpty()) {
         QToolTip::hideText();
         e->ignore();
         return true;
     }
-    QToolTip::showText(help->globalPos(), whole, this);
+    FlexGridDelegate::ShowWholeText(help, this, whole);
     return true;
 }

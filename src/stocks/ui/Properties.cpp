@@ -7,6 +7,7 @@
 
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
+#include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/AnsiText.h"
@@ -16,11 +17,14 @@
 #include "platform/controls/Twips.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 int PropertiesWidth = 0;
 int PropertiesHeight = 0;
@@ -115,7 +119,23 @@ Properties::Properties(QWidget *owner) : QDialog(owner)
         const int top = 240 + (i % 9) * 240;
         lbl1[i] = PlainLabel(Frame1, QString::fromLatin1(DataCaptions[i]), left, top, 1500, 240);
         lbl1[i]->setStyleSheet(QStringLiteral("color: grey;"));
-        lblData[i] = PlainLabel(Frame1, QStringLiteral("-"), left + 1560, top, 1500, i == 17 ? 480 : 240);
+        // The industry takes two lines, as far down as the frame's inside reaches.
+        lblData[i] = PlainLabel(Frame1, QStringLiteral("-"), left + 1560, top, 1500, i == 17 ? 330 : 240);
+    }
+    // Captions wider than their design box at this platform's fonts ("Dividend Per Share:")
+    // take a smaller type; all of them take the smallest one, so the column reads as one.
+    QList<QLabel *> captions{Label1, Label2};
+    for (QLabel *caption : lbl1)
+        captions << caption;
+    int pixels = QFontInfo(Label1->font()).pixelSize();
+    for (QLabel *caption : captions) {
+        FitText(caption);
+        pixels = std::min(pixels, QFontInfo(caption->font()).pixelSize());
+    }
+    for (QLabel *caption : captions) {
+        QFont f = caption->font();
+        f.setPixelSize(pixels);
+        caption->setFont(f);
     }
     lblData[17]->setWordWrap(true);
     lblData[17]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -187,6 +207,9 @@ void Properties::FillFromRow(int row)
     const QStringList texts = DataTexts(s);
     for (int i = 0; i < 18; ++i)
         lblData[i]->setText(texts[i]);
+    // A long industry takes a smaller type rather than losing its end below the frame.
+    lblData[17]->setFont(lblData[16]->font());
+    FitText(lblData[17]);
     txtTarget[0]->setText(GeneralTextSingle(s.LowAlert));
     txtTarget[1]->setText(GeneralTextSingle(s.HighAlert));
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -98,6 +99,17 @@ inline void TidyHeap()
         std::free(block);
     }
 }
+
+// glibc moves its threshold for serving a request by mmap after each large free, and gives
+// freed memory back to the system above another threshold: so whether a build pays page
+// faults for its large blocks would depend on what ran before it in the process. Both are
+// fixed once, before any benchmark runs, so that every pair and every size meets the same
+// rules: blocks up to 32 MB come from the heap, and freed memory stays for the next sample.
+inline const bool SteadyHeap = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    return true;
+}();
 
 // The fewest samples of each side a median is taken from (an odd number).
 constexpr size_t MinSamples = 5;

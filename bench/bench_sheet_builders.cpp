@@ -21,7 +21,7 @@
 #include <QApplication>
 #include <QFile>
 
-#include <map>
+#include <iterator>
 #include <memory>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"

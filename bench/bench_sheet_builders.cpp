@@ -413,7 +413,7 @@ struct SizeRun
     std::vector<double> fresh, warmTimes;
 };
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 // The first build into a new grid against a build into one that has built the sheet
 // before, at 1, 4 and 10 MB: each round takes every size once, in turns (1, 4, 10, then
@@ -471,6 +471,9 @@ void BM_Fresh_vs_warm(benchmark::State& state, const Builder& b)
         Bench::Record(line);
         state.counters["fresh_ms_" + SizeName(run.bytes)] = line.ours * 1e3;
         state.counters["warm_ms_" + SizeName(run.bytes)] = line.baseline * 1e3;
+        // The spread, since a fresh grid's first touch of its memory is the kernel's work too.
+        state.counters["fresh_min_ms_" + SizeName(run.bytes)] = *std::min_element(run.fresh.begin(), run.fresh.end()) * 1e3;
+        state.counters["fresh_max_ms_" + SizeName(run.bytes)] = *std::max_element(run.fresh.begin(), run.fresh.end()) * 1e3;
     }
     const double one = Bench::Median(runs.front().fresh), ten = Bench::Median(runs.back().fresh);
     if (one > 0)

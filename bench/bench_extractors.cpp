@@ -1,13 +1,16 @@
 // The quote, recommendation and news extractors on 1 MB pages (as the update run reads
 // them: decoded, lines joined), beside libxml2 parsing the same bytes and collecting every
 // td/th text, in the same run. Each pair must agree on what it found before a ratio is
-// printed. Every page comes in 1, 4 and 10 MB, so the growth with the page shows.
+// printed: the news extractor's every line against the lines libxml2's tree gives.
+// Every page comes in 1, 4 and 10 MB, so the growth with the page shows.
 #include "LibxmlCells.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+
+#include <cstring>
 
 #include "platform/AnsiText.h"
 #include "stocks/StockRecords.h"
@@ -112,22 +115,121 @@ void BM_Quote_vs_libxml2(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
+// The headline lines from libxml2's tree, in the extractor's form: per row of the second
+// table after "Recent News", a quote, per cell a blank and its text (the fifth cell's link
+// address first, between "#"), then ";" and a quote. Like the extractor, the wire's name
+// after " - " is a cell of its own and "»" is dropped.
+struct NewsLines
+{
+    QStringList lines;
+    bool seenTitle = false;
+    int tablesAfter = 0;
+    bool done = false;
+
+    static bool Is(const xmlNode* n, const char* name)
+    {
+        return n->type == XML_ELEMENT_NODE && n->name && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+    }
+
+    static QString Href(const xmlNode* node)
+    {
+        for (const xmlNode* n = node; n; n = n->next) {
+            if (Is(n, "a"))
+                if (xmlChar* href = xmlGetProp(n, reinterpret_cast<const xmlChar*>("href"))) {
+                    const QString address = QString::fromUtf8(reinterpret_cast<const char*>(href));
+                    xmlFree(href);
+                    return address;
+                }
+            if (n->type == XML_ELEMENT_NODE)
+                if (QString inner = Href(n->children); !inner.isEmpty())
+                    return inner;
+        }
+        return QString();
+    }
+
+    static void AddCell(QString& line, int index, const QString& link, std::string text)
+    {
+        if (index == 4 && !link.isEmpty())
+            line += QStringLiteral(" #") + link + QLatin1Char('#');
+        line += QLatin1Char(' ');
+        line += QString::fromUtf8(text).remove(QChar(0xBB)).trimmed();
+    }
+
+    void Row(const xmlNode* tr)
+    {
+        QString line = QStringLiteral("\"");
+        int index = 0;
+        for (const xmlNode* td = tr->children; td; td = td->next) {
+            if (!Is(td, "td") && !Is(td, "th"))
+                continue;
+            const QString link = Href(td->children);
+            std::string text;
+            for (const xmlNode* n = td->children; n; n = n->next) {
+                const std::string content = n->type == XML_TEXT_NODE && n->content
+                    ? reinterpret_cast<const char*>(n->content) : std::string();
+                const size_t dash = content.find(" - ");
+                if (dash != std::string::npos && n->next && Is(n->next, "i")) {
+                    text += content.substr(0, dash);
+                    AddCell(line, index++, link, std::move(text));
+                    text = content.substr(dash + 3);
+                    continue;
+                }
+                Bench::AppendNodeText(n, text);
+            }
+            AddCell(line, index++, link, std::move(text));
+        }
+        lines << line + QStringLiteral(";\"");
+    }
+
+    void Walk(const xmlNode* node)
+    {
+        for (const xmlNode* n = node; n && !done; n = n->next) {
+            if (n->type == XML_TEXT_NODE && n->content
+                && std::strstr(reinterpret_cast<const char*>(n->content), "Recent News"))
+                seenTitle = true;
+            if (seenTitle && Is(n, "table") && ++tablesAfter == 2) {
+                for (const xmlNode* r = n->children; r; r = r->next) {
+                    if (Is(r, "tr"))
+                        Row(r);
+                    else if (Is(r, "tbody"))
+                        for (const xmlNode* b = r->children; b; b = b->next)
+                            if (Is(b, "tr"))
+                                Row(b);
+                }
+                done = true;
+                return;
+            }
+            if (n->type == XML_ELEMENT_NODE)
+                Walk(n->children);
+        }
+    }
+};
+
+QStringList LibxmlNewsLines(const QByteArray& page)
+{
+    NewsLines walk;
+    if (htmlDocPtr doc = Bench::ParsePage(page)) {
+        walk.Walk(xmlDocGetRootElement(doc));
+        xmlFreeDoc(doc);
+    }
+    return walk.lines;
+}
+
 void BM_News_vs_libxml2(benchmark::State& state)
 {
     const QByteArray page = NewsPage(state.range(0) * 1024);
-    const QStringList lines = NewsHeadlineLines(Ours(page));
-    const std::vector<std::string> cells = Bench::LibxmlCells(page);
-    // One cell before the news table, five per headline row.
-    const size_t rows = (cells.size() - 1) / 5;
-    const bool same = !lines.isEmpty() && size_t(lines.size()) == rows
-        && lines.last().contains(QString::fromStdString(cells[cells.size() - 1]).remove(QStringLiteral(" - Wire")));
-    if (!Bench::SameResult(state, same,
-                           "ours " + std::to_string(lines.size()) + " headlines, libxml2 " + std::to_string(rows)
-                               + " rows"))
+    const QStringList ours = NewsHeadlineLines(Ours(page));
+    const QStringList base = LibxmlNewsLines(page);
+    // Every line, in order, before any ratio.
+    const std::string difference = Bench::FirstDifference(ours, base, "headline line");
+    if (!Bench::SameResult(state, difference.empty() && !ours.isEmpty(),
+                           "news extractor " + SizeName(state.range(0)) + ": "
+                               + (difference.empty() ? std::string("no headline") : difference)))
         return;
+    state.counters["lines"] = double(ours.size());
     Bench::Alternate(state, "news extractor " + SizeName(state.range(0)), "libxml2", 10.0,
                      [&] { return NewsHeadlineLines(Ours(page)).size(); },
-                     [&] { return Bench::LibxmlCells(page).size(); });
+                     [&] { return LibxmlNewsLines(page).size(); });
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 

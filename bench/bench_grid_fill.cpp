@@ -5,13 +5,12 @@
 // The first build into a fresh grid (as a new Zoom window makes) is timed too, without a
 // warm-up, against the warm build of the same grid.
 #include "BenchApp.h"
+#include "MinimalTable.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTableModel>
 #include <QApplication>
-#include <QHeaderView>
 #include <QTableView>
 
 #include <cstdio>
@@ -58,68 +57,24 @@ void FillGrid(FlexGrid& grid)
     QApplication::processEvents();
 }
 
-// The least a table model can be: a vector of texts and one alignment per column.
-class MinimalModel : public QAbstractTableModel
-{
-public:
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole)
-            return m_texts[qsizetype(index.row()) * m_cols + index.column()];
-        if (role == Qt::TextAlignmentRole)
-            return int(m_align[index.column()]);
-        return {};
-    }
-    void Fill()
-    {
-        beginResetModel();
-        m_rows = Rows;
-        m_cols = Cols;
-        m_texts.clear();
-        m_texts.resize(qsizetype(Rows) * Cols);
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Cols; ++c)
-                m_texts[qsizetype(r) * Cols + c] = CellText(r, c);
-        m_align.fill(Qt::AlignRight | Qt::AlignVCenter, Cols);
-        endResetModel();
-    }
-    QString Text(int r, int c) const { return m_texts[qsizetype(r) * m_cols + c]; }
-
-private:
-    int m_rows = 0, m_cols = 0;
-    QVector<QString> m_texts;
-    QVector<Qt::Alignment> m_align;
-};
-
+// The baseline: the minimal model on a shown view of the grid's size.
 struct Baseline
 {
-    Baseline()
-    {
-        view.setModel(&model);
-        // The grid's default sizes: rows of 240 twips, columns of 960.
-        view.verticalHeader()->setMinimumSectionSize(1);
-        view.verticalHeader()->setDefaultSectionSize(16);
-        view.horizontalHeader()->setDefaultSectionSize(64);
-        view.resize(800, 600);
-        view.show();
-        QApplication::processEvents();
-    }
+    Bench::MinimalTable table{800, 600};
+    Bench::MinimalModel& model = table.model;
+    QTableView& view = table.view;
     void Fill()
     {
-        view.setUpdatesEnabled(false);
-        model.Fill();
-        for (int c = 0; c < Cols; ++c)
-            view.setColumnWidth(c, ColTwips / 15);
-        for (int r = 0; r < Rows; ++r)
-            if (TallRow(r))
-                view.setRowHeight(r, TallRowTwips / 15);
-        view.setUpdatesEnabled(true);
-        QApplication::processEvents();
+        table.Fill(
+            Rows, Cols, CellText, [](int) { return Qt::AlignRight | Qt::AlignVCenter; },
+            [](QTableView& v) {
+                for (int c = 0; c < Cols; ++c)
+                    v.setColumnWidth(c, ColTwips / 15);
+                for (int r = 0; r < Rows; ++r)
+                    if (TallRow(r))
+                        v.setRowHeight(r, TallRowTwips / 15);
+            });
     }
-    MinimalModel model;
-    QTableView view;
 };
 
 // The grid shows what the model view shows: texts, column widths and row heights.

@@ -1,7 +1,7 @@
 // A market-movers list (FG_BR) built from cached pages of 1, 4 and 10 MB into the grid,
-// beside libxml2 parsing the same bytes and collecting every td/th text, in the same run:
-// the two alternate, must find the same symbols, and their thread-CPU medians are printed
-// with the ratio (goal: 3 times libxml2's speed).
+// beside libxml2 parsing the same bytes and laying its table out as the grid shows it, in
+// the same run: every cell of the grid must be libxml2's before the two alternate; their
+// thread-CPU medians are printed with the ratio (goal: 3 times libxml2's speed).
 #include "BenchApp.h"
 #include "LibxmlCells.h"
 #include "SideBySide.h"
@@ -30,25 +30,63 @@ QByteArray MoversPage(qsizetype bytes)
     return page + "</TABLE><p>Show more</p></BODY></HTML>\r\n";
 }
 
-bool IsSymbol(const QString& text)
+using Cells = std::vector<QStringList>;
+
+QStringList Padded(QStringList row, int cols)
 {
-    return text.size() > 1 && text[0] == QLatin1Char('S') && text[1].isDigit();
+    while (row.size() < cols)
+        row << QString();
+    return row;
 }
 
-qsizetype GridSymbols(FlexGrid& grid)
+// libxml2's side: the page's table as the movers sheet shows it. Its own heads and title on
+// rows 0 and 1; then each page row below the heads as one line of its texts that are not
+// empty, the company's link made whole in column 9.
+Cells LibxmlGrid(const QByteArray& page)
 {
-    qsizetype n = 0;
-    for (int r = 0; r < grid.Rows(); ++r)
-        n += IsSymbol(grid.TextMatrix(r, 2));
-    return n;
+    std::vector<Bench::Table> links;
+    const std::vector<Bench::Table> tables = Bench::LibxmlTables(page, &links);
+    Cells rows{Padded({"Rank", "Company Name", "Symbol", "Volume", "50-Day Avg. Vol.", "Closing Price", "Price Change",
+                       "P/E Ratio"},
+                      10),
+               Padded({"", "Most Active Stocks (NASDAQ)"}, 10)};
+    if (tables.empty())
+        return rows;
+    const Bench::Table& t = tables[0];
+    for (size_t r = 1; r < t.size(); ++r) {
+        QStringList row;
+        for (const std::string& cell : t[r])
+            if (QString text = QString::fromUtf8(cell).trimmed(); !text.isEmpty())
+                row << text;
+        row = Padded(row, 9);
+        const std::string& href = t[r].size() > 1 ? links[0][r][1] : std::string();
+        if (!href.empty() && href[0] == '/')
+            row << QStringLiteral("http://movers.marketpulse.example") + QString::fromStdString(href);
+        rows.push_back(Padded(row, 10));
+    }
+    return rows;
 }
 
-qsizetype LibxmlSymbols(const QByteArray& page)
+Cells GridCells(FlexGrid& grid)
 {
-    qsizetype n = 0;
-    for (const std::string& cell : Bench::LibxmlCells(page))
-        n += IsSymbol(QString::fromStdString(cell));
-    return n;
+    Cells rows;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.Cols(); ++c)
+            row << grid.TextMatrix(r, c);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string GridDifference(const Cells& ours, const Cells& base)
+{
+    for (size_t r = 0; r < std::min(ours.size(), base.size()); ++r)
+        if (ours[r] != base[r])
+            return "grid row " + std::to_string(r) + ": " + Bench::FirstDifference(ours[r], base[r], "column");
+    if (ours.size() != base.size())
+        return "grid " + std::to_string(ours.size()) + " rows, libxml2 " + std::to_string(base.size());
+    return std::string();
 }
 
 void BM_FG_BR_vs_libxml2(benchmark::State& state)
@@ -64,11 +102,12 @@ void BM_FG_BR_vs_libxml2(benchmark::State& state)
         return host.grid.Rows();
     };
     build();
-    const qsizetype ours = GridSymbols(host.grid), base = LibxmlSymbols(page);
-    if (Bench::SameResult(state, ours == base && ours > 0,
-                          "grid " + std::to_string(ours) + " symbols, libxml2 " + std::to_string(base)))
+    const Cells ours = GridCells(host.grid);
+    const std::string difference = GridDifference(ours, LibxmlGrid(page));
+    if (Bench::SameResult(state, difference.empty() && ours.size() > 3,
+                          "FG_BR " + std::to_string(state.range(0)) + " MB: " + difference))
         Bench::Alternate(state, "FG_BR " + std::to_string(state.range(0)) + " MB", "libxml2", 3.0, build,
-                         [&] { return LibxmlSymbols(page); });
+                         [&] { return LibxmlGrid(page).size(); });
     state.counters["rows"] = host.grid.Rows();
     SetHost(nullptr);
 }

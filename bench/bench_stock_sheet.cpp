@@ -2,7 +2,7 @@
 // collecting every td/th text, in the same run:
 //  - the builder's parse alone: decode, its replacements, the cut, the row/cell walk, no grid;
 //  - the whole build from the cache file into the main grid.
-// Both sides must find the same cells and characters before a ratio is printed.
+// Both sides must find the same text in every cell, row by row, before a ratio is printed.
 // Pages of 1, 4 and 10 MB show that the cost grows linearly.
 #include "BenchApp.h"
 #include "LibxmlCells.h"
@@ -39,8 +39,12 @@ QByteArray BalanceSheetPage(qsizetype bytes)
     return page + "</table></body></HTML>\r\n";
 }
 
-// The balance-sheet builder's parse steps, through the same helpers, without a grid.
-Bench::Tally ParseBalanceSheet(const QByteArray& bytes)
+// Rows of cell texts, as either side reads them.
+using Rows = std::vector<QStringList>;
+
+// The balance-sheet builder's parse steps, through the same helpers, without a grid: every
+// cell's visible value by row and cell.
+Rows ParseBalanceSheet(const QByteArray& bytes)
 {
     using namespace Sheet;
     QString page = DecodeAnsi(bytes);
@@ -55,27 +59,60 @@ Bench::Tally ParseBalanceSheet(const QByteArray& bytes)
                                  {"TH", "th"},
                                  {"</font></font>", "</font>"},
                                  {"ii", ""}});
-    Bench::Tally tally;
-    WalkTable(table, [&](int, int, const QString& value) {
-        ++tally.cells;
-        tally.chars += value.size();
+    Rows rows;
+    WalkTable(table, [&](int r, int c, const QString& value) {
+        if (size_t(r) >= rows.size())
+            rows.resize(size_t(r) + 1);
+        QStringList& row = rows[size_t(r)];
+        while (row.size() < c)
+            row << QString();
+        row << value;
     });
-    return tally;
+    return rows;
 }
 
-// What the grid shows of the page: every cell below the title row.
-Bench::Tally GridTally(FlexGrid& grid)
+// libxml2's rows of the page's table (the only one), each cell as a grid shows text.
+Rows LibxmlRows(const QByteArray& page)
 {
-    Bench::Tally tally;
-    for (int r = 2; r < grid.Rows(); ++r)
+    Rows rows;
+    for (const Bench::Table& table : Bench::LibxmlTables(page))
+        for (const Bench::Row& cells : table) {
+            QStringList row;
+            for (const std::string& c : cells)
+                row << QString::fromUtf8(c).replace(QChar(0xA0), QLatin1Char(' ')).simplified();
+            rows.push_back(std::move(row));
+        }
+    return rows;
+}
+
+// The grid's rows below its two top rows (the years go to the fixed row under the name),
+// each cut to the page's six columns after checking that nothing stands beyond them.
+Rows GridRows(FlexGrid& grid, std::string& beyond)
+{
+    Rows rows;
+    for (int r = 2; r < grid.Rows(); ++r) {
+        QStringList row;
         for (int c = 0; c < grid.Cols(); ++c) {
             const QString text = grid.TextMatrix(r, c);
-            if (!text.isEmpty()) {
-                ++tally.cells;
-                tally.chars += text.size();
-            }
+            if (c < 6)
+                row << text;
+            else if (!text.isEmpty() && beyond.empty())
+                beyond = "grid row " + std::to_string(r) + " column " + std::to_string(c) + ": '" + text.toStdString() + "'";
         }
-    return tally;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The first row where the two sides differ, or an empty text.
+std::string RowsDifference(const Rows& ours, const Rows& base, int firstRow)
+{
+    for (size_t r = 0; r < std::min(ours.size(), base.size()); ++r)
+        if (ours[r] != base[r])
+            return "row " + std::to_string(r + size_t(firstRow)) + ": " + Bench::FirstDifference(ours[r], base[r], "cell");
+    if (ours.size() != base.size())
+        return "ours " + std::to_string(ours.size()) + " rows, libxml2 " + std::to_string(base.size());
+    return std::string();
 }
 
 std::string SizeName(int64_t kb)
@@ -86,13 +123,13 @@ std::string SizeName(int64_t kb)
 void BM_ABS_parse_vs_libxml2(benchmark::State& state)
 {
     const QByteArray page = BalanceSheetPage(state.range(0) * 1024);
-    const Bench::Tally ours = ParseBalanceSheet(page);
-    const Bench::Tally base = Bench::TallyOf(Bench::LibxmlCells(page));
-    if (!Bench::SameResult(state, ours == base && ours.cells > 0, Bench::Describe(ours, base)))
+    const Rows ours = ParseBalanceSheet(page);
+    const std::string difference = RowsDifference(ours, LibxmlRows(page), 0);
+    if (!Bench::SameResult(state, difference.empty() && !ours.empty(),
+                           "FG_ABS parse " + SizeName(state.range(0)) + ": " + difference))
         return;
     Bench::Alternate(state, "FG_ABS parse " + SizeName(state.range(0)), "libxml2", 10.0,
-                     [&] { return ParseBalanceSheet(page).chars; },
-                     [&] { return Bench::TallyOf(Bench::LibxmlCells(page)).chars; });
+                     [&] { return ParseBalanceSheet(page).size(); }, [&] { return LibxmlRows(page).size(); });
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
@@ -109,14 +146,23 @@ void BM_ABS_build_vs_libxml2(benchmark::State& state)
         return host.grid.Rows();
     };
     build();
-    const Bench::Tally ours = GridTally(host.grid);
-    // The page's first row of six cells (the years) goes to the fixed row, under the name.
-    std::vector<std::string> cells = Bench::LibxmlCells(page);
-    cells.erase(cells.begin(), cells.begin() + std::min<size_t>(6, cells.size()));
-    const Bench::Tally base = Bench::TallyOf(cells);
-    if (Bench::SameResult(state, ours == base && ours.cells > 0, Bench::Describe(ours, base)))
+    std::string difference;
+    const Rows ours = GridRows(host.grid, difference);
+    // The page's first row (the years) goes to the fixed row, under the name; the grid ends
+    // with the walk's two empty rows.
+    const auto base = [&] {
+        Rows rows = LibxmlRows(page);
+        if (!rows.empty())
+            rows.erase(rows.begin());
+        rows.insert(rows.end(), 2, QStringList(6, QString()));
+        return rows;
+    };
+    if (difference.empty())
+        difference = RowsDifference(ours, base(), 2);
+    if (Bench::SameResult(state, difference.empty() && !ours.empty(),
+                          "FG_ABS whole build " + SizeName(state.range(0)) + ": " + difference))
         Bench::Alternate(state, "FG_ABS whole build " + SizeName(state.range(0)), "libxml2", 3.0, build,
-                         [&] { return Bench::TallyOf(Bench::LibxmlCells(page)).chars; });
+                         [&] { return base().size(); });
     state.counters["rows"] = host.grid.Rows();
     SetHost(nullptr);
 }

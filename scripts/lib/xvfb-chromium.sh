@@ -1,5 +1,8 @@
 # Sourced by the scripts that drive the program under Xvfb with xdotool and render the pages
-# it writes with headless Chromium. The caller sets `here` (the source tree) and `build`.
+# it writes with headless Chromium. The caller sets `here` (the source tree) and `build`, and
+# installs chromium when it renders pages.
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool imagemagick python3
 
 # A throw-away folder $tmp (removed on exit) with the demo home and settings, and an
 # xdg-open stand-in on $tmp/bin that adds each page it is given as a line of $tmp/$1.

@@ -25,11 +25,16 @@ install_news_server() {
   if [ -e /usr/sbin/policy-rc.d ]; then saved=$(mktemp); $sudo cp -p /usr/sbin/policy-rc.d "$saved"; fi
   printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
   $sudo chmod 755 /usr/sbin/policy-rc.d
+  # Its set-up stops when the machine's name has no domain; the package's own configuration
+  # is then given one and the set-up finished.
+  case "$(hostname --fqdn 2>/dev/null)" in
+    *.*) ;;
+    *) echo "This machine's name has no domain: the news server's set-up will stop once with an" \
+            "error and be finished with the domain 'localdomain'." ;;
+  esac
   need_packages inn2 || status=$?
-  # Its set-up stops when the machine's name has no domain; give the package's own
-  # configuration one and finish the set-up.
   if [ "$status" -ne 0 ] && [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
-    echo "The news server's set-up needs a domain name; giving it 'localdomain' and finishing it."
+    echo "Finishing the news server's set-up with the domain 'localdomain'."
     echo 'domain: localdomain' | $sudo tee -a /etc/news/inn.conf >/dev/null
     status=0
     $sudo dpkg --configure -a || status=$?

@@ -4,6 +4,8 @@
 # set's data file then holds the quote of the served page.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool python3
 build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
 trap 'kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT

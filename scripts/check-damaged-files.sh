@@ -5,6 +5,8 @@
 # file is kept byte for byte beside the new one and that the settings file kept its values.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool imagemagick python3
 build=${BUILD_DIR:-$here/build/default}
 shots=${SHOTS:-$here/shots}
 mkdir -p "$shots"

@@ -7,7 +7,8 @@
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 export_dir="$here/tests/fixtures/reports/export"
-command -v soffice >/dev/null || apt-get install -y --no-install-recommends libreoffice-calc-nogui >/dev/null
+. "$here/scripts/lib/install.sh"
+need_packages libreoffice-calc-nogui python3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # file, field separator (code), name of the copy LibreOffice reads; the clipboard's text is

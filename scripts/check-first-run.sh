@@ -4,6 +4,8 @@
 # holds afterwards. Saves a picture of each step under shots/first-run-*.png.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool imagemagick python3
 build=${BUILD_DIR:-$here/build/default}
 shots=${SHOTS:-$here/shots}
 mkdir -p "$shots"

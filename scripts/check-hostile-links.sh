@@ -11,7 +11,8 @@
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
-command -v chromium >/dev/null || apt-get install -y chromium >/dev/null
+. "$here/scripts/lib/install.sh"
+need_packages chromium python3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/pages"

@@ -10,7 +10,7 @@ build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/reports}
 . "$here/scripts/lib/xvfb-chromium.sh"
 mkdir -p "$out"
-command -v chromium >/dev/null || apt-get install -y chromium >/dev/null
+need_packages chromium
 demo_home opened.txt
 for f in "$here"/tests/fixtures/reports/source/T_*.Sh; do
     cp "$f" "$tmp/home/Cache/DataSheet/ACME_${f##*/T_}"

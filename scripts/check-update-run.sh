@@ -4,6 +4,8 @@
 # and that the window still answers afterwards. Prints the request log on failure.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool python3
 build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
 trap 'kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each one for FUZZ_SECONDS (default 120).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 SECS="${FUZZ_SECONDS:-120}"

@@ -1,39 +1,59 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the benchmarks and the fuzzers need.
+# Installs the Debian packages one command needs, and only those:
+#   run    building the program and running it (scripts/run.sh)
+#   test   run's, and the test framework and the mail and news servers the tests start
+#          (scripts/test.sh)
+#   bench  run's, and the benchmark library and the HTML parser measured against
+#          (cmake --preset bench)
+#   fuzz   run's, and clang with its fuzzer runtime and the HTML parser (scripts/fuzz.sh)
+# The scripts that drive the program under Xvfb install their own tools when they start.
 set -euo pipefail
-PKGS=(cmake ninja-build g++ clang libclang-rt-14-dev
-      qt6-base-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
-      libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
-      xvfb xauth openbox xdotool imagemagick curl python3 python3-aiosmtpd)
-# The HTML parser the benchmarks measure against (only the bench build links it).
-PKGS+=(libxml2-dev)
-missing=()
-for p in "${PKGS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# The news server is only started by the tests, unprivileged, on a loopback port: keep
-# the package's own news service and the mail agent it pulls in from starting.
-if ! dpkg-query -W -f='${Status}' inn2 2>/dev/null | grep -q "install ok installed"; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  saved=""
-  if [ -e /usr/sbin/policy-rc.d ]; then saved=$(mktemp); $SUDO cp -p /usr/sbin/policy-rc.d "$saved"; fi
-  printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
-  $SUDO chmod 755 /usr/sbin/policy-rc.d
-  status=0
-  $SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends inn2 || status=$?
-  # Its set-up stops when the machine's name has no domain; give the package's own
-  # configuration one and finish the set-up.
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/install.sh"
+
+# The build (Qt's speech module is found only with the QML integration headers) and the
+# speech engine the program loads when it speaks.
+RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev libcurl4-openssl-dev
+     qt6-speech-flite-plugin)
+
+# The news server is only started by the tests, unprivileged, on a loopback port; its
+# package's own service must not start, nor the mail agent it pulls in.
+install_news_server() {
+  dpkg-query -W -f='${Status}' inn2 2>/dev/null | grep -q "install ok installed" && return 0
+  local sudo="" saved="" status=0
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  if [ -e /usr/sbin/policy-rc.d ]; then saved=$(mktemp); $sudo cp -p /usr/sbin/policy-rc.d "$saved"; fi
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
+  $sudo chmod 755 /usr/sbin/policy-rc.d
+  # Its set-up stops when the machine's name has no domain; the package's own configuration
+  # is then given one and the set-up finished.
+  case "$(hostname --fqdn 2>/dev/null)" in
+    *.*) ;;
+    *) echo "This machine's name has no domain: the news server's set-up will stop once with an" \
+            "error and be finished with the domain 'localdomain'." ;;
+  esac
+  need_packages inn2 || status=$?
   if [ "$status" -ne 0 ] && [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
-    echo 'domain: localdomain' | $SUDO tee -a /etc/news/inn.conf >/dev/null
+    echo "Finishing the news server's set-up with the domain 'localdomain'."
+    echo 'domain: localdomain' | $sudo tee -a /etc/news/inn.conf >/dev/null
     status=0
-    $SUDO dpkg --configure -a || status=$?
+    $sudo dpkg --configure -a || status=$?
   fi
-  if [ -n "$saved" ]; then $SUDO cp -p "$saved" /usr/sbin/policy-rc.d; rm -f "$saved"; else $SUDO rm -f /usr/sbin/policy-rc.d; fi
-  [ "$status" -eq 0 ] || exit "$status"
-fi
-if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  if [ -n "$saved" ]; then $sudo cp -p "$saved" /usr/sbin/policy-rc.d; rm -f "$saved"; else $sudo rm -f /usr/sbin/policy-rc.d; fi
+  return "$status"
+}
+
+[ $# -gt 0 ] || { echo "usage: $0 run|test|bench|fuzz ..." >&2; exit 2; }
+pkgs=("${RUN[@]}")
+news=0
+for command in "$@"; do
+  case "$command" in
+    run) ;;
+    test) pkgs+=(libgtest-dev libgmock-dev python3 python3-aiosmtpd); news=1 ;;
+    bench) pkgs+=(libbenchmark-dev libxml2-dev) ;;
+    fuzz) pkgs+=(clang libclang-rt-14-dev libxml2-dev) ;;
+    *) echo "usage: $0 run|test|bench|fuzz ..." >&2; exit 2 ;;
+  esac
+done
+need_packages "${pkgs[@]}"
+[ "$news" -eq 0 ] || install_news_server

@@ -4,6 +4,8 @@
 # shots/main.png (or the path given).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool imagemagick python3
 build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/main.png}
 mkdir -p "$(dirname "$out")"

@@ -6,6 +6,8 @@
 # BRIX_SHOT_DESIGN=1 in the environment the window keeps its design size.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth
 build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/market}
 fixtures=$here/tests/fixtures/market

@@ -7,10 +7,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots}
 mkdir -p "$out"
-if ! command -v chromium >/dev/null 2>&1; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get install -y --no-install-recommends chromium
-fi
+. "$here/scripts/lib/install.sh"
+need_packages chromium
 . "$here/scripts/lib/xvfb-chromium.sh"
 . "$here/scripts/lib/xvfb-openbox.sh"
 # The program's own open becomes a note of what it would have opened.

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PRESET="${BRIX_PRESET:-default}"
-bash scripts/install-deps.sh
-cmake --preset "$PRESET" >/dev/null
+bash scripts/install-deps.sh test
+# The run command may have left the shared build without its tests.
+cmake --preset "$PRESET" -DBRIX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset "$PRESET"
 ctest --preset "$PRESET" -j "$(nproc)"

@@ -1,5 +1,8 @@
 # Sourced by the scripts that drive the program under Xvfb with xdotool and render the pages
-# it writes with headless Chromium. The caller sets `here` (the source tree) and `build`.
+# it writes with headless Chromium. The caller sets `here` (the source tree) and `build`, and
+# installs chromium when it renders pages.
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth xdotool imagemagick python3
 
 # A throw-away folder $tmp (removed on exit) with the demo home and settings, and an
 # xdg-open stand-in on $tmp/bin that adds each page it is given as a line of $tmp/$1.
@@ -24,7 +27,8 @@ PATH="$tmp/bin:\$PATH" $1 BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg
     BRIX_TTS_ENGINE=none "$build/src/app/Bri510" &
 pid=\$!
 win=""
-for i in \$(seq 1 40); do
+# Up to 30 s: a sanitizer build on a busy machine starts slowly.
+for i in \$(seq 1 300); do
     win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
     sleep 0.1
 done

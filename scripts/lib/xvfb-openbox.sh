@@ -1,6 +1,8 @@
 # Sourced by the scripts that look at the program's windows under a window manager: runs
 # $tmp/inside.sh on Xvfb with openbox managing the windows (owners, stacking, focus and frames
 # as a desktop user meets them). Needs demo_home and inside_start from xvfb-chromium.sh.
+. "$here/scripts/lib/install.sh"
+need_packages openbox x11-utils
 
 # Runs $tmp/inside.sh for at most $1 seconds on a screen of $2 (WxHxD) under openbox.
 run_inside_wm() {

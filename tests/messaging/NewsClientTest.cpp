@@ -369,3 +369,35 @@ TEST(NewsClient, GroupListKeepsOnlyNamesThatCanBeOpenedAndCapsTheirCharacters)
     EXPECT_EQ(seen.statuses.last(),
               QStringLiteral("2 names too long or with blanks or control characters left out; ") + GroupList::FullText());
 }
+
+TEST(NewsClient, GroupListNamesAreJudgedAlikeWhateverThePieces)
+{
+    const QByteArray longest(NewsClient::MaxGroupNameChars, 'm');
+    const QByteArray list = "215 list follows\r\n"
+                            "alt.first 1 1 y\r\n"
+                            + QByteArray(60 * 1024, 'n') + " 1 1 y\r\n"                       // name too long
+                            + QByteArray(NntpLineReader::MaxLineBytes + 10, 'c') + " 1 1 y\r\n"  // line cut
+                            + longest + "\r\n"                                                   // no fields
+                            + ".." + longest + " 1 1 y\r\n"                                      // stuffed, too long
+                            + ".." + longest.left(NewsClient::MaxGroupNameChars - 1) + " 1 1 y\r\n"
+                            + "caf\xe9.\x80uro 1 1 y\r\n"
+                            + "..\r\n"
+                            + "alt.last 1 1 y\r\n.\r\n";
+    const QStringList names = {QStringLiteral("alt.first"), QString::fromLatin1(longest),
+                               QStringLiteral(".") + QString::fromLatin1(longest.left(NewsClient::MaxGroupNameChars - 1)),
+                               QStringLiteral("caf\u00e9.\u20acuro"), QStringLiteral("."), QStringLiteral("alt.last")};
+    for (qsizetype size : {qsizetype(1), qsizetype(7), qsizetype(4096), qsizetype(256 * 1024), list.size()}) {
+        NewsClient client;
+        Seen seen;
+        Watch(client, seen);
+        client.NewsConnected = true;
+        ASSERT_TRUE(client.ServerList());
+        for (qsizetype at = 0; at < list.size(); at += size)
+            client.Feed(list.mid(at, size));
+        EXPECT_EQ(seen.groups, names) << "pieces of " << size;
+        EXPECT_EQ(client.NewsState, QStringLiteral("None")) << "pieces of " << size;
+        ASSERT_FALSE(seen.statuses.isEmpty());
+        EXPECT_EQ(seen.statuses.last(), QStringLiteral("3 names too long or with blanks or control characters left out"))
+            << "pieces of " << size;
+    }
+}

@@ -250,9 +250,9 @@ void NewsClient::HandleLine(const NntpLine& line)
 
 void NewsClient::HandleListLine(const NntpLine& line)
 {
-    const QString text = DecodeAnsi(line.Text);
     if (!m_listStatusPassed) {
         m_listStatusPassed = true;
+        const QString text = DecodeAnsi(line.Text);
         if (!text.startsWith(QStringLiteral("215"))) {
             NewsState = QStringLiteral("None");
             ReplyDone();
@@ -260,7 +260,7 @@ void NewsClient::HandleListLine(const NntpLine& line)
         }
         return;
     }
-    if (text == QLatin1String(".")) {
+    if (line.Text == ".") {
         NewsState = QStringLiteral("None");
         ReplyDone();
         FlushArrivals();
@@ -281,8 +281,18 @@ void NewsClient::HandleListLine(const NntpLine& line)
         ++m_listRefused;
         return;
     }
-    const QString groupLine = Unstuffed(text);
-    const QString name = groupLine.left(groupLine.indexOf(QChar(' ')));
+    // Only the name is decoded, and only when it may fit: a list of long names costs a
+    // look for the blank, not a decoding and copying of every line.
+    const QByteArray& bytes = line.Text;
+    const qsizetype from = bytes.startsWith("..") ? 1 : 0;
+    const qsizetype blank = bytes.indexOf(' ', from);
+    const qsizetype nameBytes = (blank < 0 ? bytes.size() : blank) - from;
+    // Every byte decodes to one character.
+    if (nameBytes > MaxGroupNameChars) {
+        ++m_listRefused;
+        return;
+    }
+    const QString name = DecodeAnsi(bytes.mid(from, nameBytes));
     if (!ValidGroupName(name)) {
         ++m_listRefused;
         return;

@@ -1,10 +1,13 @@
 // Line cutting of news replies with a bounded unfinished line.
 #include "messaging/news/NntpLineReader.h"
 
+#include <algorithm>
+
 void NntpLineReader::Feed(const QByteArray& piece)
 {
     if (m_start > 0 && m_start >= m_buffer.size() / 2) {
         m_buffer.remove(0, m_start);
+        m_searched = std::max<qsizetype>(m_searched - m_start, 0);
         m_start = 0;
     }
     m_buffer.append(piece);
@@ -13,11 +16,15 @@ void NntpLineReader::Feed(const QByteArray& piece)
 std::optional<NntpLine> NntpLineReader::TakeLine()
 {
     for (;;) {
-        const qsizetype end = m_buffer.indexOf('\n', m_start);
+        // The unfinished line was searched up to m_searched already: a long line arriving in
+        // many small pieces is searched once, not once a piece.
+        const qsizetype end = m_buffer.indexOf('\n', std::max(m_start, m_searched));
+        m_searched = end < 0 ? m_buffer.size() : 0;
         if (m_skipping) {
             if (end < 0) {
                 m_buffer.clear();
                 m_start = 0;
+                m_searched = 0;
                 return std::nullopt;
             }
             m_start = end + 1;
@@ -35,6 +42,7 @@ std::optional<NntpLine> NntpLineReader::TakeLine()
                 m_skipping = true;
                 m_buffer.clear();
                 m_start = 0;
+                m_searched = 0;
             } else {
                 m_start = end + 1;
             }
@@ -52,5 +60,6 @@ void NntpLineReader::Clear()
 {
     m_buffer.clear();
     m_start = 0;
+    m_searched = 0;
     m_skipping = false;
 }

@@ -27,5 +27,6 @@ public:
 private:
     QByteArray m_buffer;
     qsizetype m_start = 0;       // first byte not yet handed out
+    qsizetype m_searched = 0;    // bytes before this hold no line end past m_start
     bool m_skipping = false;     // dropping the rest of a cut line
 };

@@ -153,11 +153,18 @@ void Winsock::ReadPiece()
         peek = PeekConnection(socket->socketDescriptor());
         if (peek != Peek::Data || taken >= MaxPieceBytes)
             break;
-        const QByteArray chunk = socket->read(std::min<qint64>(qint64(1) << 16, MaxPieceBytes - taken));
-        if (chunk.isEmpty())
+        // Read straight into the store: a piece costs one copy out of the system, not a
+        // copy per read and another per growth of the store.
+        if (taken == 0)
+            m_received.reserve(m_received.size() + MaxPieceBytes);
+        const qsizetype before = m_received.size();
+        const qint64 want = std::min<qint64>(qint64(1) << 16, MaxPieceBytes - taken);
+        m_received.resize(before + want);
+        const qint64 got = socket->read(m_received.data() + before, want);
+        m_received.resize(before + std::max<qint64>(got, 0));
+        if (got <= 0)
             break;
-        m_received += chunk;
-        taken += chunk.size();
+        taken += got;
     }
     if (peek == Peek::Nothing) {
         char none = 0;

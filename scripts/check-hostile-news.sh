@@ -10,14 +10,16 @@ tests="$build/tests/messaging/test_messaging"
 fail=0
 # The bounds the test holds each scenario to: the event loop never stops for 0.5 s, and
 # opening the reader on a damaged Server.lst peaks under 300 MB. A sanitized build (-O0
-# with AddressSanitizer) runs several times slower and keeps shadow memory and freed
-# blocks beside the program's own, so it gets three times the pause and twice the
-# memory: still far below what the faults these bounds guard against cost there.
+# with AddressSanitizer) runs four to six times slower and keeps shadow memory and up to
+# 256 MB of freed blocks (its quarantine) beside the program's own, so it gets six times
+# the pause and three times the memory: measured on two cores, the damaged Server.lst
+# opens in 0.9-1.6 s and a full list peaks at 460-550 MB there, while the faults these
+# bounds guard against cost several times more.
 pause_ms=500
 peak_kib=$((300 * 1000 * 1000 / 1024))
 if grep -q -a -m1 __asan_init "$tests"; then
-    pause_ms=$((pause_ms * 3))
-    peak_kib=$((peak_kib * 2))
+    pause_ms=$((pause_ms * 6))
+    peak_kib=$((peak_kib * 3))
     echo "sanitized build: bounds ${pause_ms} ms and ${peak_kib} KiB"
 fi
 export BRIX_HOSTILE_MAX_PAUSE_MS=$pause_ms BRIX_HOSTILE_MAX_PEAK_KIB=$peak_kib

@@ -12,6 +12,7 @@ build=${BUILD_DIR:-$here/build/default}
 exe_dir="$build/src/app"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+. "$here/scripts/lib/xvfb-openbox.sh"
 data="$tmp/xdg-data/Brixantello"
 settings="$tmp/xdg-config/Brixantello/registry.reg"
 mkdir -p "$tmp/home"
@@ -44,24 +45,8 @@ if [ "$2" = quit ]; then
 fi
 kill \$pid
 INNER
-    cat > "$tmp/wm.sh" <<INNER
-#!/bin/sh
-openbox >"$tmp/openbox.log" 2>&1 &
-wm=\$!
-for i in \$(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-    sleep 0.1
-done
-"$tmp/inside.sh"
-status=\$?
-kill \$wm
-exit \$status
-INNER
-    chmod +x "$tmp/inside.sh" "$tmp/wm.sh"
-    # XVFB_SERVER picks the display number; otherwise the first free one.
-    server="-a"
-    [ -z "$XVFB_SERVER" ] || server="-n $XVFB_SERVER"
-    timeout 60 xvfb-run $server -s "-screen 0 1024x768x24" "$tmp/wm.sh"
+    chmod +x "$tmp/inside.sh"
+    run_inside_wm 60 1024x768x24
 }
 
 start "^Brixantello Setting\$" kill

@@ -20,7 +20,10 @@ kill \$wm
 exit \$status
 INNER
     chmod +x "$tmp/inside.sh" "$tmp/wm.sh"
-    timeout "$1" xvfb-run -a -s "-screen 0 $2" "$tmp/wm.sh"
+    # XVFB_SERVER picks the display number; otherwise the first free one.
+    server="-a"
+    [ -z "$XVFB_SERVER" ] || server="-n $XVFB_SERVER"
+    timeout "$1" xvfb-run $server -s "-screen 0 $2" "$tmp/wm.sh"
 }
 
 # Prints shell lines for inside.sh: stack_order sets \$stack to the managed windows' ids,

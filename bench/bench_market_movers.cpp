@@ -4,6 +4,7 @@
 // thread-CPU medians are printed with the ratio (goal: 3 times libxml2's speed).
 #include "BenchApp.h"
 #include "LibxmlCells.h"
+#include "GridCells.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,9 @@ QByteArray MoversPage(qsizetype bytes)
     return page + "</TABLE><p>Show more</p></BODY></HTML>\r\n";
 }
 
-using Cells = std::vector<QStringList>;
+using Bench::Cells;
+using Bench::GridCells;
+using Bench::GridDifference;
 
 QStringList Padded(QStringList row, int cols)
 {
@@ -65,28 +68,6 @@ Cells LibxmlGrid(const QByteArray& page)
         rows.push_back(Padded(row, 10));
     }
     return rows;
-}
-
-Cells GridCells(FlexGrid& grid)
-{
-    Cells rows;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid.Cols(); ++c)
-            row << grid.TextMatrix(r, c);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-std::string GridDifference(const Cells& ours, const Cells& base)
-{
-    for (size_t r = 0; r < std::min(ours.size(), base.size()); ++r)
-        if (ours[r] != base[r])
-            return "grid row " + std::to_string(r) + ": " + Bench::FirstDifference(ours[r], base[r], "column");
-    if (ours.size() != base.size())
-        return "grid " + std::to_string(ours.size()) + " rows, libxml2 " + std::to_string(base.size());
-    return std::string();
 }
 
 void BM_FG_BR_vs_libxml2(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include "BenchApp.h"
 #include "LibxmlCells.h"
 #include "MinimalTable.h"
+#include "GridCells.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +39,8 @@ namespace {
 constexpr qsizetype Megabyte = 1024 * 1024;
 
 // Every cell's text of a grid, row by row.
-using Cells = std::vector<QStringList>;
+using Bench::Cells;
+using Bench::GridCells;
 
 // The page as libxml2 reads it: every table's cell texts and each cell's first link.
 struct LibxmlPage
@@ -305,18 +307,6 @@ QByteArray Inflate(const char* fixture, qsizetype bytes, QString& marker)
     return {};
 }
 
-Cells GridCells(FlexGrid& grid)
-{
-    Cells rows;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid.Cols(); ++c)
-            row << grid.TextMatrix(r, c);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 QStringList GridTexts(FlexGrid& grid)
 {
     QStringList texts;
@@ -377,12 +367,7 @@ bool SameAsLibxml(benchmark::State& state, const Builder& b, FlexGrid& grid, con
 {
     const Cells ours = GridCells(grid);
     const Cells base = LibxmlGrid(page, b);
-    std::string difference;
-    for (size_t r = 0; r < std::min(ours.size(), base.size()) && difference.empty(); ++r)
-        if (ours[r] != base[r])
-            difference = "grid row " + std::to_string(r) + ": " + Bench::FirstDifference(ours[r], base[r], "column");
-    if (difference.empty() && ours.size() != base.size())
-        difference = "grid " + std::to_string(ours.size()) + " rows, libxml2 " + std::to_string(base.size());
+    const std::string difference = Bench::GridDifference(ours, base);
     return Bench::SameResult(state, difference.empty() && ours.size() > 2,
                              std::string(b.name) + " " + SizeName(bytes) + ": "
                                  + (difference.empty() ? std::string("no rows") : difference));

@@ -1,36 +1,68 @@
 #!/bin/sh
-# Opens the quote-table exports that the tests hold byte for byte (comma, tab and Excel
-# styles) in LibreOffice Calc without a window and checks what it made of them: every row
-# keeps its 20 columns, the name with a comma stays one cell, and names that begin like a
-# formula, carry non-ASCII letters, a tab or a line break are text in one cell, no formula.
+# Opens the quote-table exports that the tests hold byte for byte in LibreOffice Calc without
+# a window and checks what it made of them:
+# - the two ordinary stocks of the comma, tab and Excel styles: every row keeps its 20
+#   columns and the name with a comma stays one cell;
+# - the hostile names (formula-like, non-ASCII, a tab, a line break) of the comma, tab, Excel
+#   and clipboard styles: text in one cell, no formula;
+# - the hostile quote records (symbols, prices, volumes and last-update texts as a page may
+#   carry them) in every text style: each row has exactly its style's cells, no cell is a
+#   formula, the prices and volumes of the other programs' styles are numbers and their
+#   dates are dates.
 # Run by hand (installs LibreOffice Calc when missing); CI reads the files with python3.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-export_dir="$here/tests/fixtures/reports/export"
 . "$here/scripts/lib/install.sh"
 need_packages libreoffice-calc-nogui python3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# file, field separator (code), name of the copy LibreOffice reads; the clipboard's text is
-# read as a paste of it is, like the tab file
-for entry in style0.txt:44:comma.csv style7.txt:44:excel.csv style1.txt:9:tab.csv \
-             hostile-style0.txt:44:hostile-comma.csv hostile-style7.txt:44:hostile-excel.csv \
-             hostile-style1.txt:9:hostile-tab.csv hostile-clipboard.txt:9:hostile-clipboard.csv; do
-    src=${entry%%:*}; rest=${entry#*:}; sep=${rest%%:*}; name=${rest#*:}
-    mkdir -p "$tmp/$sep-in"
-    cp "$export_dir/$src" "$tmp/$sep-in/$name"
-    soffice --headless -env:UserInstallation=file://$tmp/profile \
-        --infilter="CSV:$sep,34,ANSI,1" --convert-to fods \
-        --outdir "$tmp/out" "$tmp/$sep-in/$name" >/dev/null 2>&1
-done
-python3 - "$tmp/out" <<'PY'
+python3 - "$here/tests/fixtures/reports/export" "$tmp" <<'PY'
+import shutil
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
+exports, tmp = Path(sys.argv[1]), Path(sys.argv[2])
 T = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
 O = "{urn:oasis:names:tc:opendocument:xmlns:office:1.0}"
 X = "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}"
+
+# LibreOffice's field separators of each kind of file (character codes; MRG merges a run of
+# them, as the Quote Link rows put eight blanks between symbol and price). The clipboard's
+# text is read as a paste of it is, like the tab file.
+COMMA, TAB, BLANK, BLANKS = "44", "9", "32", "32/MRG"
+
+# The hostile quote records in every style: separators, cells a row, header lines, and the
+# cells that must be a date, numbers, or numbers or empty.
+HOSTILE_QUOTES = 42
+STYLES = {
+    "style0": (COMMA, 20, 0, None, [], []),
+    "style7": (COMMA, 20, 0, None, [], []),
+    "style1": (TAB, 20, 0, None, [], []),
+    "clipboard": (TAB, 20, 0, None, [], []),
+    "style2": (COMMA, 3, 0, 2, [1], []),
+    "style3": (BLANK, 7, 0, 6, [2, 3, 4, 5], [1]),
+    "style4": (COMMA, 9, 0, 2, [3, 4, 5, 6, 8], [7]),
+    "style5": (BLANKS, 2, 1, None, [1], []),
+    "style6": (COMMA, 3, 0, 1, [2], []),
+}
+files = {"style0.txt": COMMA, "style7.txt": COMMA, "style1.txt": TAB,
+         "hostile-style0.txt": COMMA, "hostile-style7.txt": COMMA, "hostile-style1.txt": TAB,
+         "hostile-clipboard.txt": TAB}
+files.update({f"hostile-quotes-{style}.txt": spec[0] for style, spec in STYLES.items()})
+
+# One LibreOffice run for each kind of separator; each file is read as a .csv.
+for sep in sorted(set(files.values())):
+    folder = tmp / ("in-" + sep.replace("/", "-"))
+    folder.mkdir()
+    for name, s in files.items():
+        if s == sep:
+            shutil.copy(exports / name, folder / (Path(name).stem + ".csv"))
+    subprocess.run(["soffice", "--headless", f"-env:UserInstallation=file://{tmp}/profile",
+                    f"--infilter=CSV:{sep},34,ANSI,1", "--convert-to", "fods", "--outdir", str(tmp / "out")]
+                   + sorted(str(p) for p in folder.iterdir()),
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def text(cell):
@@ -48,7 +80,7 @@ def text(cell):
 
 def rows(name):
     got = []
-    for row in ET.parse(Path(sys.argv[1]) / name).iter(T + "table-row"):
+    for row in ET.parse(tmp / "out" / (Path(name).stem + ".fods")).iter(T + "table-row"):
         cells = []
         for c in row.findall(T + "table-cell"):
             cells += [c] * int(c.get(T + "number-columns-repeated", "1"))
@@ -57,8 +89,12 @@ def rows(name):
     return got
 
 
+def formula(cell):
+    return cell.get(T + "formula") is not None
+
+
 ok = True
-for name in ("comma.fods", "excel.fods", "tab.fods"):
+for name in ("style0.txt", "style7.txt", "style1.txt"):
     got = rows(name)
     good = len(got) == 2 and text(got[0][1]) == "AT&T, Inc." and all(text(r[0]) for r in got)
     print(("OK  " if good else "FAIL"), name, "rows", len(got), "name", text(got[0][1]) if got else "")
@@ -66,17 +102,47 @@ for name in ("comma.fods", "excel.fods", "tab.fods"):
 
 names = ["'=1+2", "'@SUM(1,2)", "'+1", "'-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"]
 # LibreOffice drops a tab inside a quoted cell when it imports; the line break stays.
-for name, last in (("hostile-comma.fods", "Tabhere\nbreak"), ("hostile-excel.fods", "Tabhere\nbreak"),
-                   ("hostile-tab.fods", "Tab here  break"), ("hostile-clipboard.fods", "Tab here  break")):
+for name, last in (("hostile-style0.txt", "Tabhere\nbreak"), ("hostile-style7.txt", "Tabhere\nbreak"),
+                   ("hostile-style1.txt", "Tab here  break"), ("hostile-clipboard.txt", "Tab here  break")):
     got = rows(name)
     cells = [r[1] for r in got]
     shown = [text(c) for c in cells]
     # The control character may or may not survive LibreOffice; the rest must.
     shown = [s.replace("\x01", "") for s in shown]
-    strings = all(c.get(O + "value-type") == "string" and c.get(T + "formula") is None for c in cells)
+    strings = all(c.get(O + "value-type") == "string" and not formula(c) for c in cells)
     good = len(got) == 6 and strings and shown == names + [last]
     print(("OK  " if good else "FAIL"), name, "rows", len(got), "all text, no formula" if strings else "FORMULA OR NUMBER",
           shown)
     ok = ok and good
+
+# The symbols of the first ten hostile records as the files write them; the next two hold a
+# tab and a line break, which the styles write in their own ways; the rest are Q13 .. Q42.
+symbols = ["'=1+2", "'+1", "'-x", "'@SUM(1,2)", "'=HYPERLINK(\"x\")", "A,B", "Q\"T", "\"Q", "BRK A", " IBM "]
+for style, (sep, width, header, date, numbers, maybe_numbers) in STYLES.items():
+    name = f"hostile-quotes-{style}.txt"
+    got = rows(name)[header:]
+    faults = []
+    if len(got) != HOSTILE_QUOTES:
+        faults.append(f"{len(got)} rows")
+    for i, cells in enumerate(got, 1):
+        filled = [j for j, c in enumerate(cells) if text(c)]
+        if filled[-1] + 1 != width:
+            faults.append(f"row {i}: {filled[-1] + 1} cells")
+        if any(formula(c) for c in cells):
+            faults.append(f"row {i}: formula")
+        symbol = text(cells[0])
+        if cells[0].get(O + "value-type") != "string" or (
+                i <= len(symbols) and symbol != symbols[i - 1]) or (i > 12 and symbol != f"Q{i}"):
+            faults.append(f"row {i}: symbol {symbol!r}")
+        if date is not None and cells[date].get(O + "value-type") != "date":
+            faults.append(f"row {i}: date {text(cells[date])!r}")
+        for j in numbers:
+            if cells[j].get(O + "value-type") != "float":
+                faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r} no number")
+        for j in maybe_numbers:
+            if text(cells[j]) and cells[j].get(O + "value-type") != "float":
+                faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r} no number")
+    print(("OK  " if not faults else "FAIL"), name, f"{len(got)} rows of {width} cells, no formula", *faults[:12])
+    ok = ok and not faults
 sys.exit(0 if ok else 1)
 PY

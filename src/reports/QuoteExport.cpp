@@ -47,18 +47,6 @@ const char *const kXmlTags[] = {"Symbol", "Name", "DChange", "PChange", "Volume"
                                 "Bid", "Ask", "LTS", "Opens", "PreClose", "High52", "Low52", "EPS",
                                 "pe", "DPS", "Exchange", "industry", "LastUpdate"};
 
-// A comma-separated field that holds the separator, a quote or a line end is quoted, so
-// readers keep the columns.
-QString CsvField(const QString &field)
-{
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\r'))
-        && !field.contains(QLatin1Char('\n')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // A signed number as the quote fields write one: "-2.50", "+0.92%", "-1,200", "+1/8".
 bool IsSignedNumber(const QString &field)
 {
@@ -87,13 +75,35 @@ bool IsTextColumn(int index)
     return index == 0 || index == 1 || index >= 17;
 }
 
-// A tab-separated field cannot hold the separator or a row end: they become blanks.
-QString TabField(QString field)
+// How a style keeps its fields apart. Every style's text ends up in a spreadsheet or a
+// row-by-row importer, which must see the style's cells, none of them a formula.
+struct FieldRules
 {
-    for (QChar &c : field)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return field;
+    QChar separator;        // blank for the blank-separated styles
+    bool keepLineEnds;      // inside quotes (comma-separated full field list); else blanks
+    bool alwaysQuoted;      // the layout puts every field between double quotes
+    bool quoteInnerQuotes;  // a quote anywhere makes the field quoted (not so in the tab text)
+};
+
+// The one guard of every written field: a field that begins like a formula gets a leading
+// apostrophe (see SpreadsheetText); one that holds the separator, a line end or a quote
+// is written between double quotes with its quotes doubled, so that readers keep the
+// columns. Where line ends cannot stay (tab text, the importers' rows) they and tabs
+// become blanks first.
+QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rules)
+{
+    QString field = SpreadsheetText(raw, textColumn);
+    if (!rules.keepLineEnds)
+        for (QChar &c : field)
+            if (c == u'\t' || c == u'\r' || c == u'\n')
+                c = u' ';
+    const bool quote = rules.alwaysQuoted || field.contains(rules.separator) || field.contains(QLatin1Char('\r'))
+                       || field.contains(QLatin1Char('\n')) || field.startsWith(QLatin1Char('"'))
+                       || (rules.quoteInnerQuotes && field.contains(QLatin1Char('"')));
+    if (!quote)
+        return field;
+    field.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
 // Markup escaped, every character outside ASCII as a numeric reference (the file is
@@ -124,44 +134,65 @@ QString Hundreds(const QString &volume)
 {
     if (!IsNumeric(volume))
         return {};
-    return Format(CDbl(volume) / 100.0, QStringLiteral("#"));
+    const QString hundreds = Format(CDbl(volume) / 100.0, QStringLiteral("#"));
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    return whole.match(hundreds).hasMatch() ? hundreds : QString();
 }
 
-QString Quoted(const QString &text)
+// A price as the importers read one: FormatP's text when that is a plain number, its
+// thousands separators dropped (they would split a comma-separated row); "0", as FormatP
+// gives for a text that ends in no digit, for anything else a page may carry there
+// ("=1+2", "1 2", "12.3.4").
+QString Price(const QString &text, bool fourDecimals)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString price = FormatP(text, fourDecimals).trimmed();
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]+)?$"));
+    if (grouped.match(price).hasMatch())
+        price.remove(QLatin1Char(','));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]+)?|\\.[0-9]+)$"));
+    return number.match(price).hasMatch() ? price : QStringLiteral("0");
 }
 
 QString Row(const ExportStyle &s, const StockRecord &r, const QDate &today)
 {
     const QString sep = QLatin1String(s.separator);
-    const bool csv = s.layout == ExportLayout::Fields && sep == QLatin1String(",");
+    const QChar separator = sep.isEmpty() ? QChar() : sep.front();
+    // The comma file keeps a line end inside its quotes as the standard has it; the tab
+    // text is pasted and the importers read line by line, so there a line end is a blank.
+    const bool fieldList = s.layout == ExportLayout::Fields;
+    const FieldRules rules{separator, fieldList && separator == u',',
+                           s.layout == ExportLayout::Quicken2 || s.layout == ExportLayout::Prodigy,
+                           separator != u'\t'};
     QStringList f;
+    // The importers' rows: the symbol as the page gave it, the rest numbers and a date.
+    const auto fields = [&](const QString &symbol, const QStringList &values) {
+        f << GuardedField(symbol, true, rules);
+        for (const QString &value : values)
+            f << GuardedField(value, false, rules);
+    };
     switch (s.layout) {
     case ExportLayout::Fields:
-        for (int i = 0; i < 20; ++i) {
-            // Every full field list ends up in a spreadsheet, the clipboard's by a paste.
-            const QString field = SpreadsheetText(r.*kFieldList[i], IsTextColumn(i));
-            f << (csv ? CsvField(field) : TabField(field));
-        }
+        // Every full field list ends up in a spreadsheet, the clipboard's by a paste.
+        for (int i = 0; i < 20; ++i)
+            f << GuardedField(r.*kFieldList[i], IsTextColumn(i), rules);
         break;
     case ExportLayout::Quicken2:
-        f << Quoted(r.Symbol) << Quoted(FormatP(r.LastSale, true)) << Quoted(QuoteDate(r.LastUpdate, today));
+        fields(r.Symbol, {Price(r.LastSale, true), QuoteDate(r.LastUpdate, today)});
         break;
     case ExportLayout::Quicken3:
-        f << r.Symbol << Hundreds(r.Volume) << FormatP(r.TodayHigh, true) << FormatP(r.TodayLow, true)
-          << FormatP(r.LastSale, true) << FormatP(r.DChange, true) << QuoteDate(r.LastUpdate, today);
+        fields(r.Symbol, {Hundreds(r.Volume), Price(r.TodayHigh, true), Price(r.TodayLow, true),
+                          Price(r.LastSale, true), Price(r.DChange, true), QuoteDate(r.LastUpdate, today)});
         break;
     case ExportLayout::MetaStock:
-        f << r.Symbol << QStringLiteral("d") << QuoteDate(r.LastUpdate, today) << FormatP(r.Opens, true)
-          << FormatP(r.TodayHigh, true) << FormatP(r.TodayLow, true) << FormatP(r.LastSale, true)
-          << Hundreds(r.Volume) << QStringLiteral("0");
+        fields(r.Symbol, {QStringLiteral("d"), QuoteDate(r.LastUpdate, today), Price(r.Opens, true),
+                          Price(r.TodayHigh, true), Price(r.TodayLow, true), Price(r.LastSale, true),
+                          Hundreds(r.Volume), QStringLiteral("0")});
         break;
     case ExportLayout::QuoteLink:
-        f << r.Symbol << FormatP(r.LastSale, false);
+        fields(r.Symbol, {Price(r.LastSale, false)});
         break;
     case ExportLayout::Prodigy:
-        f << Quoted(r.Symbol) << Quoted(QuoteDate(r.LastUpdate, today)) << Quoted(FormatP(r.LastSale, false));
+        fields(r.Symbol, {QuoteDate(r.LastUpdate, today), Price(r.LastSale, false)});
         break;
     case ExportLayout::Xml: {
         QString out = QStringLiteral("        <Stock>") + kCrLf;
@@ -191,37 +222,47 @@ const ExportStyle &ExportStyleOf(int style)
 
 QString QuoteDate(const QString &lastUpdate, const QDate &today)
 {
-    // A quote of today carries only its time ("4:00PM"): it is dated today.
-    static const QRegularExpression timeOnly(QStringLiteral("^\\s*[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?\\s*([AaPp][Mm])?\\s*$"));
-    if (timeOnly.match(lastUpdate).hasMatch())
-        return today.toString(QStringLiteral("MM/dd/yy"));
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QString abbreviation = lastUpdate.left(3);
-    int month = 0;
-    for (int i = 0; i < 12; ++i)
-        if (abbreviation == QLatin1String(months[i]))
-            month = i + 1;
-    // The day stands in characters 5 and 6, a one-digit day with a blank before or after it
-    // ("Jan  5", "Jan 5 9:30AM"); the importers read only two digits there.
-    QString day = lastUpdate.mid(4, 2);
-    static const QRegularExpression dayNumber(QStringLiteral("^\\s*([0-9]{1,2})\\s*$"));
-    const QRegularExpressionMatch number = dayNumber.match(day);
-    const int dayOfMonth = number.hasMatch() ? number.captured(1).toInt() : 0;
-    if (number.hasMatch())
-        day = QStringLiteral("%1").arg(dayOfMonth, 2, 10, QLatin1Char('0'));
-    int year = today.year();
-    // A day that month has in a leap year at least; any other is left as it stands.
-    if (month > 0 && QDate::isValid(2000, month, dayOfMonth)) {
-        // The latest year in which that day is not after today and exists (29 February).
-        if (month > today.month() || (month == today.month() && dayOfMonth > today.day()))
-            --year;
-        while (!QDate::isValid(year, month, dayOfMonth))
-            --year;
+    const QString written = QStringLiteral("MM/dd/yy");
+    // "Feb 14 4:01PM", "Jan  5", "Feb 5, 2003": the month as an English abbreviation, the
+    // day after one or two blanks, a year of four digits only when the page gives one.
+    static const QRegularExpression monthDay(QStringLiteral(
+        "^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) {1,2}([0-9]{1,2})(?:,? +([0-9]{4}))?(?=$|[\\s,])"));
+    if (const QRegularExpressionMatch m = monthDay.match(lastUpdate); m.hasMatch()) {
+        static const QStringList months = {
+            QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+            QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+            QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+        const int month = int(months.indexOf(m.captured(1))) + 1;
+        const int day = m.captured(2).toInt();
+        if (m.hasCaptured(3)) {
+            const QDate given(m.captured(3).toInt(), month, day);
+            return given.isValid() ? given.toString(written) : today.toString(written);
+        }
+        // A day that month has in a leap year at least, dated in the latest year in which
+        // it is not after today and exists (29 February).
+        if (QDate::isValid(2000, month, day)) {
+            int year = today.year();
+            if (month > today.month() || (month == today.month() && day > today.day()))
+                --year;
+            while (!QDate::isValid(year, month, day))
+                --year;
+            return QDate(year, month, day).toString(written);
+        }
+        return today.toString(written);
     }
-    const QString monthText = month > 0 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) : abbreviation;
-    return monthText + QLatin1Char('/') + day + QLatin1Char('/')
-           + QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+    // "12/14/26 4:00PM": month, day and year in figures, as the quote pages write them.
+    static const QRegularExpression figures(
+        QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4}|[0-9]{2})(?=$|[\\s,])"));
+    if (const QRegularExpressionMatch m = figures.match(lastUpdate); m.hasMatch()) {
+        const int year = m.captured(3).toInt();
+        const QDate given(m.captured(3).size() == 2 ? 2000 + year : year, m.captured(1).toInt(), m.captured(2).toInt());
+        if (given.isValid())
+            return given.toString(written);
+    }
+    // Anything else names no date the importers can take: a quote of today carries only its
+    // time ("4:00PM"), and a text that names no date is dated that way too, since a row
+    // must carry a date its reader takes.
+    return today.toString(written);
 }
 
 QString ExportText(int style, std::span<const StockRecord> rows, const QDate &today)

@@ -32,10 +32,11 @@ const ExportStyle &ExportStyleOf(int style);
 // The whole text of the style (without the final CR LF a file gets), for the rows given.
 QString ExportText(int style, std::span<const StockRecord> rows, const QDate &today);
 
-// The quote date of a LastUpdate text ("Feb 14 ...", "Feb  5 ..."): MM/dd/yy, the year being
-// the latest one whose month and day are not after today and that has the day (29 February).
-// A month that is no English abbreviation, or a day that is no number, stays as written. A
-// LastUpdate that is only a time ("4:00PM") is a quote of today: today's date, MM/dd/yy.
+// The quote date of a LastUpdate text, always a valid MM/dd/yy: "Feb 14 ...", "Feb  5 ..." are
+// dated in the latest year whose month and day are not after today and that has the day
+// (29 February); "Feb 5, 2003" and "12/14/26 ..." carry their own year. A LastUpdate that
+// is only a time ("4:00PM") is a quote of today, and so is any text that names no valid
+// date in these forms (an impossible day, a month that is no English abbreviation).
 QString QuoteDate(const QString &lastUpdate, const QDate &today);
 
 // The rows of the current set, 0 .. StockCount - 1.

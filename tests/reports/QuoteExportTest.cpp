@@ -43,7 +43,7 @@ TEST_F(QuoteExport, RowsStopAtTheFirstEmptySymbolExceptQuoteLink)
               "01/05/27\r\nT        27.38\r\n        0\r\nIBM        80.10\r\n");
 }
 
-TEST_F(QuoteExport, QuoteDateTakesTheLatestYearNotAfterToday)
+TEST_F(QuoteExport, QuoteDateIsAValidDateWhateverThePageWrote)
 {
     struct Case
     {
@@ -51,6 +51,7 @@ TEST_F(QuoteExport, QuoteDateTakesTheLatestYearNotAfterToday)
         QDate today;
         const char *expected;
     } cases[] = {
+        // The latest year in which the month and day are not after today.
         {"Feb 14 4:01PM", QDate(2001, 3, 1), "02/14/01"},
         {"Dec 31 4:00PM", QDate(2027, 1, 5), "12/31/26"},
         // A one-digit day, with the blank before or after it, is written with two digits.
@@ -62,17 +63,29 @@ TEST_F(QuoteExport, QuoteDateTakesTheLatestYearNotAfterToday)
         // 29 February is dated in the latest leap year not after today.
         {"Feb 29", QDate(2027, 2, 28), "02/29/24"},
         {"Feb 29", QDate(2028, 3, 1), "02/29/28"},
-        // Texts that name no date stay as they are written.
-        {"Foo 12", QDate(2027, 1, 5), "Foo/12/27"},
-        {"feb 14", QDate(2027, 1, 5), "feb/14/27"},
-        {"Jan x5", QDate(2027, 1, 5), "01/x5/27"},
-        {"Apr 31", QDate(2027, 1, 5), "04/31/27"},
-        {"", QDate(2027, 1, 5), "//27"},
+        // A year or a whole date the page writes itself.
+        {"Feb 5, 2003", QDate(2027, 1, 5), "02/05/03"},
+        {"Feb 5 2003 4:00PM", QDate(2027, 1, 5), "02/05/03"},
+        {"12/14/26 4:00PM", QDate(2027, 1, 5), "12/14/26"},
+        {"2/9/2003", QDate(2027, 1, 5), "02/09/03"},
+        {"02/29/00", QDate(2027, 1, 5), "02/29/00"},
         // A quote of today carries only its time.
         {"4:00PM", QDate(2027, 1, 5), "01/05/27"},
         {"11:59 am", QDate(2026, 12, 14), "12/14/26"},
         {"9:30", QDate(2026, 12, 14), "12/14/26"},
-        {"4:00PM Feb", QDate(2027, 1, 5), "4:0/PM/27"},
+        // Texts that name no valid date are dated as such a quote is, never copied.
+        {"Apr 31", QDate(2027, 1, 5), "01/05/27"},
+        {"Feb 29, 2001", QDate(2027, 1, 5), "01/05/27"},
+        {"Jan 0", QDate(2027, 1, 5), "01/05/27"},
+        {"Jan 123", QDate(2027, 1, 5), "01/05/27"},
+        {"Jan x5", QDate(2027, 1, 5), "01/05/27"},
+        {"13/45/26", QDate(2027, 1, 5), "01/05/27"},
+        {"Foo 12", QDate(2027, 1, 5), "01/05/27"},
+        {"feb 14", QDate(2027, 1, 5), "01/05/27"},
+        {"Feb,14", QDate(2027, 1, 5), "01/05/27"},
+        {"=A1+5", QDate(2027, 1, 5), "01/05/27"},
+        {"", QDate(2027, 1, 5), "01/05/27"},
+        {"4:00PM Feb", QDate(2027, 1, 5), "01/05/27"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(QuoteDate(QLatin1String(c.lastUpdate), c.today).toStdString(), c.expected) << c.lastUpdate;
@@ -149,6 +162,132 @@ TEST_F(QuoteExport, HostileNamesStayTextInOneCell)
     EXPECT_TRUE(xml.contains(QStringLiteral("<Name>Tab\there\r\nbreak</Name>")));
     // A paste of the clipboard into a spreadsheet gets the tab file's guarded fields.
     EXPECT_EQ(ExportText(ClipboardStyle, CurrentSetRows(), kToday), tab);
+}
+
+// The importers' rows of the first two-stock quote with one field as a page may carry it:
+// the symbol guarded as the spreadsheet files guard it, prices that are plain numbers, and
+// a valid date.
+TEST_F(QuoteExport, ImporterRowsKeepTheirCellsWhateverOneFieldHolds)
+{
+    struct Case
+    {
+        QString StockRecord::*field;
+        const char *value;
+        int style;
+        const char *row;
+    } cases[] = {
+        {&StockRecord::Symbol, "=1+2", 5, "'=1+2        27.38"},
+        {&StockRecord::Symbol, "-x", 3, "'-x 12000 27.50 26.90 27.3750 +0.25 02/14/26"},
+        {&StockRecord::Symbol, "Q\"T", 2, "\"Q\"\"T\",\"27.3750\",\"02/14/26\""},
+        {&StockRecord::Symbol, "\"Q", 5, "\"\"\"Q\"        27.38"},
+        {&StockRecord::Symbol, "BRK A", 3, "\"BRK A\" 12000 27.50 26.90 27.3750 +0.25 02/14/26"},
+        {&StockRecord::Symbol, "A,B", 4, "\"A,B\",d,02/14/26,27.00,27.50,26.90,27.3750,12000,0"},
+        {&StockRecord::Symbol, "L\r\nX", 6, "\"L  X\",\"02/14/26\",\"27.38\""},
+        {&StockRecord::Symbol, "T\tX", 4, "T X,d,02/14/26,27.00,27.50,26.90,27.3750,12000,0"},
+        // Thousands separators go; a text that is no number is the "0" of a price that is none.
+        {&StockRecord::LastSale, "1,234", 4, "T,d,02/14/26,27.00,27.50,26.90,1234,12000,0"},
+        {&StockRecord::LastSale, "2469/2", 2, "\"T\",\"1234.5000\",\"02/14/26\""},
+        {&StockRecord::LastSale, "=1+2", 6, "\"T\",\"02/14/26\",\"0\""},
+        {&StockRecord::LastSale, "=A1+5", 5, "T        0"},
+        {&StockRecord::LastSale, "1 2", 5, "T        0"},
+        {&StockRecord::LastSale, "1/0", 5, "T        0"},
+        {&StockRecord::LastSale, " 27.50", 3, "T 12000 27.50 26.90 27.50 +0.25 02/14/26"},
+        {&StockRecord::DChange, "-1 1/2", 3, "T 12000 27.50 26.90 27.3750 -1.5000 02/14/26"},
+        {&StockRecord::Volume, "=1+2", 3, "T  27.50 26.90 27.3750 +0.25 02/14/26"},
+        {&StockRecord::Volume, "-1,500", 4, "T,d,02/14/26,27.00,27.50,26.90,27.3750,-15,0"},
+        // A date of the page's own, or the day of the export when it names none.
+        {&StockRecord::LastUpdate, "12/14/26 4:00PM", 4, "T,d,12/14/26,27.00,27.50,26.90,27.3750,12000,0"},
+        {&StockRecord::LastUpdate, "Feb 5, 2003", 4, "T,d,02/05/03,27.00,27.50,26.90,27.3750,12000,0"},
+        {&StockRecord::LastUpdate, "=A1+5", 2, "\"T\",\"27.3750\",\"01/05/27\""},
+        {&StockRecord::LastUpdate, "Apr 31", 6, "\"T\",\"01/05/27\",\"27.38\""},
+    };
+    for (const Case &c : cases) {
+        FillTwoStocks();
+        StockCount = 1;
+        Stocks[0].*c.field = QString::fromLatin1(c.value);
+        QString row = ExportText(c.style, CurrentSetRows(), kToday);
+        if (c.style == 5)
+            row = row.mid(row.indexOf(QLatin1String("\r\n")) + 2);
+        EXPECT_EQ(row.toStdString(), std::string(c.row) + "\r\n") << c.value << " in style " << c.style;
+    }
+}
+
+// Quote records as hostile pages may give them, one hostile field a record, in every style:
+// golden files that the csv and xml readers and LibreOffice read back, each row with its
+// style's cells, none a formula, the importers' dates valid.
+TEST_F(QuoteExport, HostileQuotesAreGoldenInEveryStyle)
+{
+    const struct
+    {
+        const char *symbol = nullptr, *lastSale = nullptr, *price = nullptr, *volume = nullptr,
+                   *lastUpdate = nullptr;
+    } quotes[] = {
+        {.symbol = "=1+2"},
+        {.symbol = "+1"},
+        {.symbol = "-x"},
+        {.symbol = "@SUM(1,2)"},
+        {.symbol = "=HYPERLINK(\"x\")"},
+        {.symbol = "A,B"},
+        {.symbol = "Q\"T"},
+        {.symbol = "\"Q"},
+        {.symbol = "BRK A"},
+        {.symbol = " IBM "},
+        {.symbol = "TAB\tX"},
+        {.symbol = "LINE\r\nX"},
+        {.lastSale = "=1+2"},
+        {.lastSale = "=A1+5"},
+        {.lastSale = "1,234"},
+        {.lastSale = "1,234.50"},
+        {.lastSale = "2469/2"},
+        {.lastSale = "1/0"},
+        {.lastSale = "1 2"},
+        {.lastSale = "12.3.4"},
+        {.lastSale = " 27.50"},
+        {.lastSale = "+-5"},
+        {.lastSale = "@5"},
+        {.lastSale = "5\"5"},
+        {.lastSale = "1\r\n2"},
+        {.price = "=1+2"},
+        {.price = "-1 1/2"},
+        {.price = "1,234"},
+        {.volume = "=1+2"},
+        {.volume = "1e400"},
+        {.volume = "-1,500"},
+        {.volume = "(500)"},
+        {.lastUpdate = "12/14/26 4:00PM"},
+        {.lastUpdate = "Feb 5, 2003"},
+        {.lastUpdate = "Apr 31"},
+        {.lastUpdate = "=A1+5"},
+        {.lastUpdate = "=1+2"},
+        {.lastUpdate = "Foo 12"},
+        {.lastUpdate = "N/A"},
+        {.lastUpdate = "4:00PM Feb"},
+        {.lastUpdate = "Feb,14"},
+        {.lastUpdate = "13/45/26"},
+    };
+    int row = 0;
+    for (const auto &q : quotes) {
+        const auto text = [](const char *value, const char *ordinary) { return QString::fromLatin1(value ? value : ordinary); };
+        StockRecord &r = Stocks[row++];
+        r = StockRecord();
+        r.Symbol = q.symbol ? QString::fromLatin1(q.symbol) : QStringLiteral("Q%1").arg(row);
+        r.Name = QStringLiteral("Quote %1, Inc.").arg(row);
+        r.LastSale = text(q.lastSale, "27 3/8");
+        for (QString *price : {&r.DChange, &r.TodayHigh, &r.TodayLow, &r.Bid, &r.Ask, &r.Opens, &r.PreClose,
+                               &r.High52, &r.Low52})
+            *price = text(q.price, "27.50");
+        r.PChange = QStringLiteral("+0.92%");
+        r.Volume = text(q.volume, "1,200,000");
+        r.Exchange = QStringLiteral("NYSE");
+        r.LastUpdate = text(q.lastUpdate, "Feb 14 4:01PM");
+    }
+    StockCount = row;
+    for (const int style : {0, 1, 2, 3, 4, 5, 6, 7, ClipboardStyle, XmlStyle}) {
+        SCOPED_TRACE(style);
+        const QString name = style == ClipboardStyle ? QStringLiteral("clipboard") : QStringLiteral("style%1").arg(style);
+        ExpectGolden(EncodeAnsi(ExportText(style, CurrentSetRows(), kToday) + QStringLiteral("\r\n")),
+                     QStringLiteral("export/hostile-quotes-%1.txt").arg(name));
+    }
 }
 
 TEST_F(QuoteExport, DialogDefaultsOfEachStyleAndCancelWritesNothing)

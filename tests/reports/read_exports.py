@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Reads the quote-table export files back with the standard csv and xml readers: every
 row keeps its 20 fields, the XML file parses with one Stock per row, and names a
-spreadsheet would run or split stay text in one cell."""
+spreadsheet would run or split stay text in one cell. The hostile quote records, in every
+style: each row has exactly its style's fields, none begins like a formula, and the other
+finance programs' styles carry numbers and valid dates."""
 import csv
+import datetime
 import io
+import re
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -58,4 +62,55 @@ for name, delimiter, last in (("hostile-style0.txt", ",", "Tab\there\r\nbreak\x0
 hostile = ET.fromstring((folder / "hostile-style15.txt").read_bytes())
 assert [s.findtext("Name") for s in hostile.findall("Stock")] == [
     "=1+2", "@SUM(1,2)", "+1", "-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale", "Tab\there\nbreak"]
+
+# A field a spreadsheet would take for a formula: = + - @ first, unless it is a signed number.
+SIGNED = re.compile(r"^[+-] ?(?:[0-9][0-9,]*(?:\.[0-9]+)?(?: [0-9]+/[0-9]+)?|\.[0-9]+|[0-9]+/[0-9]+)%?$")
+NUMBER = re.compile(r"^[+-]?(?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+)$")
+WHOLE = re.compile(r"^-?[0-9]*$")
+
+
+def formula(field):
+    return field[:1] in ("=", "+", "-", "@") and not SIGNED.match(field)
+
+
+def valid_date(field):
+    try:
+        datetime.datetime.strptime(field, "%m/%d/%y")
+    except ValueError:
+        return False
+    return len(field) == 8
+
+
+# style: delimiter, row end, fields a row, header lines, date field, price fields, volume fields
+STYLES = {
+    "style0": (",", "\r\n", 20, 0, None, [], []),
+    "style7": (",", "\r", 20, 0, None, [], []),
+    "style1": ("\t", "\r\n", 20, 0, None, [], []),
+    "clipboard": ("\t", "\r\n", 20, 0, None, [], []),
+    "style2": (",", "\r\n", 3, 0, 2, [1], []),
+    "style3": (" ", "\r\n", 7, 0, 6, [2, 3, 4, 5], [1]),
+    "style4": (",", "\r\n", 9, 0, 2, [3, 4, 5, 6], [7]),
+    "style5": (" ", "\r\n", 2, 1, None, [1], []),
+    "style6": (",", "\r\n", 3, 0, 1, [2], []),
+}
+for style, (delimiter, row_end, width, header, date, prices, volumes) in STYLES.items():
+    name = f"hostile-quotes-{style}.txt"
+    body = text(name)
+    assert body.endswith(row_end + "\r\n"), name
+    # Quote Link puts eight blanks between its two fields: the blanks after the first are skipped.
+    got = list(csv.reader(io.StringIO(body[:-len(row_end) - 2], newline=""), delimiter=delimiter,
+                          skipinitialspace=style == "style5"))[header:]
+    assert len(got) == 42, (name, len(got))
+    for row in got:
+        assert len(row) == width, (name, row)
+        assert not any(formula(field) for field in row), (name, row)
+        assert date is None or valid_date(row[date]), (name, row)
+        assert all(NUMBER.match(row[i]) for i in prices), (name, row)
+        assert all(WHOLE.match(row[i]) for i in volumes), (name, row)
+    # The importers' rows write no line end inside a field: every row is one line.
+    if date is not None or style == "style5":
+        assert body.count("\r\n") == 42 + header + 1, name
+hostile_quotes = ET.fromstring(text("hostile-quotes-style15.txt"))
+assert len(hostile_quotes.findall("Stock")) == 42
+assert all(len(list(s)) == 20 for s in hostile_quotes.findall("Stock"))
 print("export readers: ok")

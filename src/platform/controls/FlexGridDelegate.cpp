@@ -262,6 +262,27 @@ int FlexGridDelegate::TextRoom(const FlexGrid* grid, int row, int col, int width
     return RunsOn(grid, row, col) ? room + RunOnRoom(grid, row, col) : room;
 }
 
+namespace {
+// Where one line of text width pixels wide is drawn. A line that fits is set by its alignment
+// inside the padded rect; one up to the room's width (a pixel of padding wider on each side)
+// takes the padding it needs on the side away from its alignment, and no more than the room.
+// The line is drawn unclipped into the rect: clipping it to the padded rect would cut off a
+// minus, a digit's stem or a closing bracket and show another value.
+QRect LineRect(const QRect& padded, int room, int width, Qt::Alignment alignment)
+{
+    if (width <= padded.width())
+        return padded;
+    const int first = padded.left() - 1, last = first + room - 1; // the room's columns
+    int left = padded.left();
+    if (alignment & Qt::AlignRight)
+        left = padded.right() + 1 - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = padded.left() + (padded.width() - width) / 2;
+    left = std::clamp(left, first, std::max(first, last + 1 - width));
+    return QRect(left, padded.top(), width, padded.height());
+}
+} // namespace
+
 void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRect& r, int row, int col,
                                     const QColor& fore)
 {
@@ -287,6 +308,8 @@ void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRe
         // A cut heading shows its start from the left edge (the tool tip has it all).
         if (line.cut && heading)
             flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+        tr = LineRect(tr, room, QFontMetrics(f).horizontalAdvance(text), Qt::Alignment(flags));
+        flags |= Qt::TextDontClip;
     }
     if (p->font() != f)
         p->setFont(f);

@@ -1,6 +1,7 @@
 // Texts too wide for their column: a heading or a figure gets a smaller type first; still too
 // wide, a text shows its start up to an ellipsis and a figure the ellipsis alone, with the whole
-// text as tool tip; a bold title runs on over empty cells; texts with line breaks wrap.
+// text as tool tip; a text that fits shows every column of its ink; a bold title runs on over
+// empty cells; texts with line breaks wrap.
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridDelegate.h"
 #include "platform/controls/Twips.h"

@@ -257,7 +257,7 @@ int RunOnRoom(const FlexGrid* grid, int row, int col)
 int FlexGridDelegate::TextRoom(const FlexGrid* grid, int row, int col, int width)
 {
     // Text is set 3 pixels in from each edge, yet a text up to 2 pixels wider than that still
-    // shows whole: it is clipped only at the cell's edge, a pixel short of its grid line.
+    // shows whole: it takes the padding it needs and ends a pixel short of the grid lines.
     const int room = width - 4;
     return RunsOn(grid, row, col) ? room + RunOnRoom(grid, row, col) : room;
 }

@@ -308,7 +308,8 @@ void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRe
         // A cut heading shows its start from the left edge (the tool tip has it all).
         if (line.cut && heading)
             flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
-        tr = LineRect(tr, room, QFontMetrics(f).horizontalAdvance(text), Qt::Alignment(flags));
+        if (!SurelyFits(f, text, tr.width()))
+            tr = LineRect(tr, room, QFontMetrics(f).horizontalAdvance(text), Qt::Alignment(flags));
         flags |= Qt::TextDontClip;
     }
     if (p->font() != f)

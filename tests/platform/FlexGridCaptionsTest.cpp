@@ -1,6 +1,7 @@
 // Texts too wide for their column: a heading or a figure gets a smaller type first; still too
 // wide, a text shows its start up to an ellipsis and a figure the ellipsis alone, with the whole
-// text as tool tip; a bold title runs on over empty cells; texts with line breaks wrap.
+// text as tool tip; a text that fits shows every column of its ink; a bold title runs on over
+// empty cells; texts with line breaks wrap.
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridDelegate.h"
 #include "platform/controls/Twips.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +214,189 @@ TEST(FlexGridCaptions, ACutCellPaintsItsEllipsisAndGivesItsWholeTextAsToolTip)
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tips[c]);
     }
     QToolTip::hideText();
+}
+
+// The ink of an area, column by column: the sum and the darkest of each column's coverage
+// (0 for the background, the area's lightest pixel; 1 for black).
+struct Ink
+{
+    QList<double> sum, peak;
+};
+
+Ink InkOf(const QImage& image, const QRect& area)
+{
+    int background = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            background = std::max(background, qGray(image.pixel(x, y)));
+    Ink ink;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        double sum = 0, peak = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const double a = 1.0 - double(qGray(image.pixel(x, y))) / std::max(background, 1);
+            sum += a;
+            peak = std::max(peak, a);
+        }
+        ink.sum.append(sum);
+        ink.peak.append(peak);
+    }
+    return ink;
+}
+
+// A text drawn alone in black on white, its start a fraction of a pixel right of a column.
+Ink TextInk(const QString& text, const QFont& font, double fraction)
+{
+    const QFontMetrics fm(font);
+    QImage image(fm.horizontalAdvance(text) + 40, fm.height() + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(20 + fraction, 5 + fm.ascent()), text);
+    }
+    return InkOf(image, image.rect());
+}
+
+// A text drawn alone at each sixteenth of a pixel a painter may place it.
+QList<Ink> TextInk(const QString& text, const QFont& font)
+{
+    QList<Ink> phases;
+    for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
+        phases.append(TextInk(text, font, sixteenth / 16.0));
+    return phases;
+}
+
+// The columns of a text drawn alone (counted from its first ink column) holding ink that the
+// cell does not show. The text is set where it best matches the cell's ink, at every fraction
+// of a pixel; a column of the text counts as ink where some pixel is at least half covered,
+// and as shown where the cell has a pixel at least a quarter covered there.
+QList<int> MissingInk(const QList<Ink>& text, const Ink& cell)
+{
+    double best = 1e300;
+    QList<int> missing;
+    // The first and last columns where a profile has ink.
+    const auto ends = [](const Ink& ink) {
+        qsizetype first = 0, last = ink.peak.size() - 1;
+        while (first < last && ink.peak[first] < 0.25)
+            ++first;
+        while (last > first && ink.peak[last] < 0.25)
+            --last;
+        return std::pair{first, last};
+    };
+    const auto [cellFirst, cellLast] = ends(cell);
+    for (const Ink& alone : text) {
+        const qsizetype n = alone.sum.size(), m = cell.sum.size();
+        // A text cut on one side still matches the cell at its other end: the placements
+        // worth trying lie around the ones that line up either end.
+        const auto [first, last] = ends(alone);
+        const qsizetype byFirst = cellFirst - first, byLast = cellLast - last;
+        for (qsizetype shift = std::min(byFirst, byLast) - 3; shift <= std::max(byFirst, byLast) + 3; ++shift) {
+            // Differences over both profiles' columns, the cell's columns at x + shift.
+            double difference = 0;
+            for (qsizetype x = std::min<qsizetype>(0, -shift); x < std::max(n, m - shift); ++x) {
+                const double a = x >= 0 && x < n ? alone.sum[x] : 0;
+                const double c = x + shift >= 0 && x + shift < m ? cell.sum[x + shift] : 0;
+                difference += std::abs(a - c);
+            }
+            if (difference >= best)
+                continue;
+            best = difference;
+            missing.clear();
+            qsizetype start = -1;
+            for (qsizetype x = 0; x < n; ++x) {
+                if (alone.peak[x] < 0.5)
+                    continue;
+                if (start < 0)
+                    start = x;
+                if (!(x + shift >= 0 && x + shift < m && cell.peak[x + shift] >= 0.25))
+                    missing.append(int(x - start));
+            }
+        }
+    }
+    return missing;
+}
+
+QString Joined(const QList<int>& columns)
+{
+    QStringList parts;
+    for (int x : columns)
+        parts << QString::number(x);
+    return parts.join(QLatin1Char(' '));
+}
+
+// A text whose width comes within two pixels of its cell's edges counts as fitting: it must
+// show every ink column of the text drawn alone, between the cell's lines; a minus, a digit's
+// stem or a closing bracket cut off reads as another value. One pixel more and it takes a
+// smaller type or is cut with an ellipsis and a tool tip, shown whole as well.
+TEST(FlexGridCaptions, ATextThatFitsShowsAllItsInk)
+{
+    const QString texts[] = {QStringLiteral("-0.123456789"), QStringLiteral("1"), QStringLiteral("-1"),
+                             QStringLiteral("(0.12)"), QStringLiteral("(Calls)"), QStringLiteral("Puts (Calls)")};
+    const struct
+    {
+        const char* what;
+        int alignment;
+        bool fixed;
+        bool bold;
+    } kinds[] = {
+        {"set right", 7, false, false},  {"set left", 1, false, false},  {"centred", 4, false, false},
+        {"numbers right", 9, false, false}, {"heading set right", 7, true, false}, {"heading centred", 4, true, false},
+        {"bold set right", 7, false, true}, {"bold heading set left", 1, true, true},
+    };
+    for (const auto& kind : kinds) {
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(1);
+        grid.setFixedRows(1);
+        grid.setFixedCols(0);
+        grid.setColAlignment(0, kind.alignment);
+        grid.setGridLines(1);
+        const int row = kind.fixed ? 0 : 1;
+        if (kind.bold) {
+            grid.setRow(row);
+            grid.setCol(0);
+            grid.setCellFontBold(true);
+            grid.setRow(kind.fixed ? 1 : 0); // the current cell draws no focus mark there
+        }
+        QFont font = grid.font();
+        font.setBold(kind.bold);
+        const QFontMetrics fm(font);
+        const int height = fm.height() + 6;
+        for (const QString& text : texts) {
+            grid.setTextMatrix(row, 0, text);
+            const QList<Ink> whole = TextInk(text, font);
+            const int advance = fm.horizontalAdvance(text);
+            for (int width = advance + 1; width <= advance + 7; ++width) {
+                SCOPED_TRACE(QStringLiteral("%1: \"%2\" (%3 px) in %4 px").arg(QLatin1String(kind.what), text)
+                                 .arg(advance).arg(width).toStdString());
+                const bool fits = advance <= width - 4;
+                const QString tip = FlexGridDelegate::CutText(&grid, row, 0, width);
+                // What the cell should show: the text itself when it fits, else what FitLine
+                // makes of it (a smaller type, or a start and an ellipsis).
+                const FlexGridDelegate::Line line = FlexGridDelegate::FitLine(text, font, width - 4, kind.fixed);
+                if (fits) {
+                    EXPECT_EQ(line.text, text);
+                    EXPECT_EQ(line.font, font);
+                    EXPECT_EQ(tip, QString());
+                } else {
+                    EXPECT_TRUE(line.font != font || line.cut);
+                    EXPECT_EQ(tip, line.cut ? text : QString());
+                }
+                QImage cell(width, height, QImage::Format_RGB32);
+                cell.fill(Qt::white);
+                {
+                    QPainter p(&cell);
+                    FlexGridDelegate::PaintCell(&p, &grid, cell.rect(), row, 0);
+                }
+                // Inside the cell's lines: a raised heading has them on all four sides.
+                const Ink shown = InkOf(cell, cell.rect().adjusted(1, 1, -1, -1));
+                const QList<int> missing = MissingInk(fits ? whole : TextInk(line.text, line.font), shown);
+                EXPECT_TRUE(missing.isEmpty()) << "ink columns of the text drawn alone missing from the cell: "
+                                               << Joined(missing).toStdString();
+            }
+        }
+    }
 }
 
 TEST(FlexGridCaptions, ACutNameInAFixedColumnGivesItsWholeTextAsToolTip)

@@ -257,10 +257,31 @@ int RunOnRoom(const FlexGrid* grid, int row, int col)
 int FlexGridDelegate::TextRoom(const FlexGrid* grid, int row, int col, int width)
 {
     // Text is set 3 pixels in from each edge, yet a text up to 2 pixels wider than that still
-    // shows whole: it is clipped only at the cell's edge, a pixel short of its grid line.
+    // shows whole: it takes the padding it needs and ends a pixel short of the grid lines.
     const int room = width - 4;
     return RunsOn(grid, row, col) ? room + RunOnRoom(grid, row, col) : room;
 }
+
+namespace {
+// Where one line of text width pixels wide is drawn. A line that fits is set by its alignment
+// inside the padded rect; one up to the room's width (a pixel of padding wider on each side)
+// takes the padding it needs on the side away from its alignment, and no more than the room.
+// The line is drawn unclipped into the rect: clipping it to the padded rect would cut off a
+// minus, a digit's stem or a closing bracket and show another value.
+QRect LineRect(const QRect& padded, int room, int width, Qt::Alignment alignment)
+{
+    if (width <= padded.width())
+        return padded;
+    const int first = padded.left() - 1, last = first + room - 1; // the room's columns
+    int left = padded.left();
+    if (alignment & Qt::AlignRight)
+        left = padded.right() + 1 - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = padded.left() + (padded.width() - width) / 2;
+    left = std::clamp(left, first, std::max(first, last + 1 - width));
+    return QRect(left, padded.top(), width, padded.height());
+}
+} // namespace
 
 void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRect& r, int row, int col,
                                     const QColor& fore)
@@ -287,6 +308,9 @@ void FlexGridDelegate::DrawCellText(QPainter* p, const FlexGrid* grid, const QRe
         // A cut heading shows its start from the left edge (the tool tip has it all).
         if (line.cut && heading)
             flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+        if (!SurelyFits(f, text, tr.width()))
+            tr = LineRect(tr, room, QFontMetrics(f).horizontalAdvance(text), Qt::Alignment(flags));
+        flags |= Qt::TextDontClip;
     }
     if (p->font() != f)
         p->setFont(f);

@@ -133,15 +133,21 @@ QString SplitListCells(QStringView row, int fromCell, QStringView separator, QSt
         if (from < 0)
             return row.toString();
     }
-    const qsizetype lists = TextScan::Find(row, u"<td", from);
-    if (lists < 0)
+    qsizetype at = TextScan::Find(row, u"<td", from);
+    if (at < 0)
         return row.toString();
-    QString tail = row.mid(lists).toString();
-    TextScan::ReplaceAll(tail, separator, u"</td><td>");
+    // One string for the row: its text up to each separator, then a cell boundary.
+    static constexpr QStringView Boundary = u"</td><td>";
     QString out;
-    out.reserve(lists + tail.size());
-    out += row.left(lists);
-    out += tail;
+    out.reserve(row.size() + 4 * Boundary.size());
+    qsizetype copied = 0;
+    if (!separator.isEmpty())
+        for (at = TextScan::Find(row, separator, at); at >= 0; at = TextScan::Find(row, separator, copied)) {
+            out += row.mid(copied, at - copied);
+            out += Boundary;
+            copied = at + separator.size();
+        }
+    out += row.mid(copied);
     return out;
 }
 

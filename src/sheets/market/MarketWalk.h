@@ -43,7 +43,8 @@ struct MarketSheet
     int firstRow = 0;                   // grid row of the first table row (cell fill)
     Fill fill = Fill::Cells;
     bool openRowEndsWalk = false;       // a "<tr" without "</tr>" ends the walk, not an error
-    int listsFrom = -1;                 // cell fill: the row's cells from this one on are lists
+    int listsFrom = -1;                 // cell fill: cells from this one on are comma lists
+                                        // (SplitListCells); below 0 no comma splits a cell
     QVector<int> linkCols;
     int linkRowsFrom = 1;
     QVector<int> alignments;
@@ -103,7 +104,7 @@ struct CellWalk
     bool openRowEndsWalk = false;
     int firstCol = 0;                                     // column of each row's first cell
     int listsFrom = -1;                                   // SplitListCells from this cell on
-    std::function<QString(const QString&)> rowText;      // cleans a row before its cells
+    std::function<QString(const QString&)> rowText;      // cleans a row (after that split)
     std::function<void(int writtenRow)> rowEnd;          // after the empty row is appended
 };
 

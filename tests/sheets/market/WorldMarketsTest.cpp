@@ -86,8 +86,11 @@ TEST_F(WorldMarketsTest, RowCountsCommasTabsAndWideRows)
         // n page rows in all (each region's closing row included): Rows = 3 + n.
         EXPECT_EQ(G().Rows(), 3 + 4 * (perRegion + 1)) << perRegion;
     }
-    Put(QStringLiteral("Market.Sh"), WorldPage(1, Row({"A\tB", "x, y", "^Y", "d", "1,000", "-1", "-1%", "<a>a</a>,<a>b</a>"})));
+    // A row too short to reach "More Info" keeps its commas as well.
+    Put(QStringLiteral("Market.Sh"), WorldPage(1, Row({"A\tB", "x, y", "^Y", "d", "1,000", "-1", "-1%", "<a>a</a>,<a>b</a>"})
+                                                       + Row({"Note, later"})));
     FG_WMarket();
+    EXPECT_EQ(Texts()[4], QStringLiteral("|Note, later||||||||||"));
     EXPECT_EQ(Cell(3, 1), QStringLiteral("A B"));
     EXPECT_EQ(Cell(3, 2), QStringLiteral("x, y"));
     EXPECT_EQ(Cell(3, 5), QStringLiteral("1,000"));

@@ -38,8 +38,9 @@ QVector<int> Alignments(std::initializer_list<int> first, int from, int to, int 
     return a;
 }
 
-// What the calendar sheets have in common.
-MarketSheet Calendar(const char* kind, const char* file, bool commaSplits)
+// What the calendar sheets have in common. The page's "More Info" cell, at `moreInfo`,
+// lists its links with commas; below 0 the sheet splits no cell.
+MarketSheet Calendar(const char* kind, const char* file, int moreInfo)
 {
     MarketSheet s;
     s.kind = QLatin1String(kind);
@@ -48,8 +49,7 @@ MarketSheet Calendar(const char* kind, const char* file, bool commaSplits)
     s.outerCut = {{QStringLiteral("<html>"), QStringLiteral("</html>")}};
     s.replacements = {{"\t", ""}, {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"},
                       {"Tr", "tr"}, {"TD", "td"},       {"Td", "td"}};
-    if (commaSplits)
-        s.replacements.append(Replacement{QStringLiteral(","), QStringLiteral("</td><td>")});
+    s.listsFrom = moreInfo;
     s.startMarker = QStringLiteral("More Info");
     s.tableRule = TableRule::FromMarker;
     s.rows = 3;
@@ -71,7 +71,7 @@ Sheet::MessageRule NoInformation(const char* what)
 
 void GainersOrLosers(const char* kind, const char* file, const char* title, const char* what)
 {
-    MarketSheet s = Calendar(kind, file, true);
+    MarketSheet s = Calendar(kind, file, 6);
     s.linkCols = QVector<int>{1} + Range(6, 13);
     s.alignments = Alignments({1, 1, 4, 7, 7}, 5, 12, 4);
     s.title = QLatin1String(title);
@@ -83,13 +83,14 @@ void GainersOrLosers(const char* kind, const char* file, const char* title, cons
 }
 
 // The withdrawals' cells: each from its "<td" up to the row's next "<td", so the last
-// cell of a row is never read. A symbol other than two characters gets "Profile" in
-// column 6, which is a link either way.
+// cell of a row is never read. Their "More Info" list, in cell 6, is split at ", ".
+// A symbol other than two characters gets "Profile" in column 6, which is a link either way.
 void WalkWithdrawals(Build& b, const QString& table)
 {
     FlexGrid* g = b.Grid();
     int row = 2;
-    WalkElements(table, QStringLiteral("<tr"), QStringLiteral("</tr>"), [&](const QString& rowText) {
+    WalkElements(table, QStringLiteral("<tr"), QStringLiteral("</tr>"), [&](const QString& element) {
+        const QString rowText = SplitListCells(element, 6, u", ", u"<td");
         int col = 0;
         qsizetype at = Find(rowText, QStringLiteral("<td"));
         for (qsizetype pass = 0; at > 0 && pass <= rowText.size(); ++pass) {
@@ -116,7 +117,7 @@ void WalkWithdrawals(Build& b, const QString& table)
 
 void FG_IPO_Price()
 {
-    MarketSheet s = Calendar("IPO_Price", CacheName::IPO_Price, true);
+    MarketSheet s = Calendar("IPO_Price", CacheName::IPO_Price, 5);
     s.linkCols = QVector<int>{1} + Range(5, 13);
     s.alignments = Alignments({4, 1, 1, 7, 7}, 5, 12, 4);
     s.title = QStringLiteral("IPO Pricings");
@@ -141,7 +142,7 @@ void FG_IPO_Loss()
 
 void FG_IPO_Reg()
 {
-    MarketSheet s = Calendar("IPO_Reg", CacheName::IPO_Reg, false);
+    MarketSheet s = Calendar("IPO_Reg", CacheName::IPO_Reg, -1);
     s.beforeCut = {{"<HTML>", "<html>"}, {"<Html>", "<html>"}};
     s.cols = 8;
     s.linkCols = {7};
@@ -160,8 +161,7 @@ void FG_IPO_Reg()
 
 void FG_IPO_With()
 {
-    MarketSheet s = Calendar("IPO_With", CacheName::IPO_With, false);
-    s.replacements.append(Replacement{QStringLiteral(", "), QStringLiteral("</td><td>")});
+    MarketSheet s = Calendar("IPO_With", CacheName::IPO_With, -1); // its own walk splits
     s.cols = 7;
     s.walk = WalkWithdrawals;
     s.alignments = {4, 1, 1, 4, 4, 4};

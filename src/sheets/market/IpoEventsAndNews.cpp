@@ -35,6 +35,7 @@ void WalkEvents(Build& b, const QString& text)
                        .linkRowsFrom = 1,
                        .openRowEndsWalk = true,
                        .firstCol = 0,
+                       .listsFrom = 5, // "More Info": a link cell per entry
                        .rowText = {},
                        .rowEnd = [&](int written) { g->setRowHeight(written + 1, 2 * b.Unit()); }};
     int row = WalkCells(g, Take(text, p, f), 1, how);
@@ -89,7 +90,7 @@ void FG_IPO_Last()
     s.hourglass = false;
     s.outerCut = {{QStringLiteral("<html>"), QStringLiteral("</html>")}};
     s.replacements = {{"\t", ""}, {"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"},
-                      {"TD", "td"}, {"Td", "td"},       {",", "</td><td>"}, {"&nbsp;", " "}};
+                      {"TD", "td"}, {"Td", "td"},       {"&nbsp;", " "}};
     s.cut = false;
     s.rows = 3;
     s.cols = 14;

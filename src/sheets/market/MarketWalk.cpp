@@ -2,6 +2,7 @@
 #include "sheets/market/MarketWalk.h"
 
 #include "core/ui/GridFormat.h"
+#include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "sheets/stock/SheetWalk.h"
@@ -69,6 +70,7 @@ void Walk(Build& b, const MarketSheet& s)
                    .linkRowsFrom = s.linkRowsFrom,
                    .openRowEndsWalk = s.openRowEndsWalk,
                    .firstCol = 0,
+                   .listsFrom = s.listsFrom,
                    .rowText = {},
                    .rowEnd = s.rowEnd ? std::function<void(int)>([&](int r) { s.rowEnd(b, r); })
                                       : std::function<void(int)>()});
@@ -118,6 +120,37 @@ QString CutTable(const QString& text, const QString& marker, TableRule rule, con
     return Take(text, s, e);
 }
 
+QString SplitListCells(QStringView row, int fromCell, QStringView separator, QStringView cellEnd)
+{
+    // Cells are found as the walks find them: each "<td" searched from the end of the cell
+    // before it. A cell without its end is left for the walk to report.
+    qsizetype from = 0;
+    for (int cell = 0; cell < fromCell; ++cell) {
+        const qsizetype start = TextScan::Find(row, u"<td", from);
+        if (start < 0)
+            return row.toString();
+        from = TextScan::Find(row, cellEnd, start + 1);
+        if (from < 0)
+            return row.toString();
+    }
+    qsizetype at = TextScan::Find(row, u"<td", from);
+    if (at < 0)
+        return row.toString();
+    // One string for the row: its text up to each separator, then a cell boundary.
+    static constexpr QStringView Boundary = u"</td><td>";
+    QString out;
+    out.reserve(row.size() + 4 * Boundary.size());
+    qsizetype copied = 0;
+    if (!separator.isEmpty())
+        for (at = TextScan::Find(row, separator, at); at >= 0; at = TextScan::Find(row, separator, copied)) {
+            out += row.mid(copied, at - copied);
+            out += Boundary;
+            copied = at + separator.size();
+        }
+    out += row.mid(copied);
+    return out;
+}
+
 int WalkCells(FlexGrid* g, const QString& table, int row, const CellWalk& how)
 {
     WalkViews(
@@ -130,10 +163,14 @@ int WalkCells(FlexGrid* g, const QString& table, int row, const CellWalk& how)
                     StyleCell(g, row, col, LinkLook);
                 ++col;
             };
-            if (how.rowText)
-                WalkViews(how.rowText(rowElement.toString()), u"<td", u"</td>", cell);
-            else
+            if (how.listsFrom >= 0 || how.rowText) {
+                QString text = how.listsFrom >= 0 ? SplitListCells(rowElement, how.listsFrom) : rowElement.toString();
+                if (how.rowText)
+                    text = how.rowText(text);
+                WalkViews(text, u"<td", u"</td>", cell);
+            } else {
                 WalkViews(rowElement, u"<td", u"</td>", cell);
+            }
             ++row;
             g->AddItem(QString());
             if (how.rowEnd)

@@ -43,6 +43,8 @@ struct MarketSheet
     int firstRow = 0;                   // grid row of the first table row (cell fill)
     Fill fill = Fill::Cells;
     bool openRowEndsWalk = false;       // a "<tr" without "</tr>" ends the walk, not an error
+    int listsFrom = -1;                 // cell fill: cells from this one on are comma lists
+                                        // (SplitListCells); below 0 no comma splits a cell
     QVector<int> linkCols;
     int linkRowsFrom = 1;
     QVector<int> alignments;
@@ -86,6 +88,14 @@ bool RunSheet(const MarketSheet& sheet);
 QString CutTable(const QString& text, const QString& marker, TableRule rule, const QString& endMarker,
                  qsizetype* start = nullptr);
 
+// A table row with every `separator` from its cell `fromCell` on (counted from 0) made a
+// cell boundary, so each entry of a list cell ("Profile,News") gets a grid cell of its own,
+// while the cells before it keep their commas: a company named "Baker, Stone and Co", an
+// index at "12,345.67". A cell runs from its "<td" up to `cellEnd`; a row with fewer cells
+// comes back as it was.
+QString SplitListCells(QStringView row, int fromCell, QStringView separator = u",",
+                       QStringView cellEnd = u"</td>");
+
 // How the cell-mode walk writes a table.
 struct CellWalk
 {
@@ -93,7 +103,8 @@ struct CellWalk
     int linkRowsFrom = 0;
     bool openRowEndsWalk = false;
     int firstCol = 0;                                     // column of each row's first cell
-    std::function<QString(const QString&)> rowText;      // cleans a row before its cells
+    int listsFrom = -1;                                   // SplitListCells from this cell on
+    std::function<QString(const QString&)> rowText;      // cleans a row (after that split)
     std::function<void(int writtenRow)> rowEnd;          // after the empty row is appended
 };
 

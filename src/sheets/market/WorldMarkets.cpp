@@ -51,7 +51,14 @@ void WalkRegions(Build& b, const QString& text)
     g->setBackColor(PaleYellow);
     g->setRowHeight(0, b.Unit());
     TitleRow(b, 1, Regions[0].title);
-    const CellWalk how{.linkCols = {}, .linkRowsFrom = 0, .openRowEndsWalk = true, .firstCol = 1, .rowText = {}, .rowEnd = {}};
+    // The eighth cell, "More Info", lists its links with commas: one column each from 8 on.
+    const CellWalk how{.linkCols = {},
+                       .linkRowsFrom = 0,
+                       .openRowEndsWalk = true,
+                       .firstCol = 1,
+                       .listsFrom = 7,
+                       .rowText = {},
+                       .rowEnd = {}};
     int row = 2;
     for (int k = 0; k < 4; ++k) {
         // A region's title takes the row that closes the region before it.
@@ -90,7 +97,7 @@ void FG_WMarket()
     s.cacheFile = QLatin1String(CacheName::Market);
     s.hourglass = false;
     s.replacements = {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"}, {"Tr", "tr"},
-                      {"\t", " "},        {"TD", "td"},       {"Td", "td"}, {",", "</td><td>"}};
+                      {"\t", " "},        {"TD", "td"},       {"Td", "td"}};
     s.cut = false;
     s.rows = 3;
     s.cols = 12;

@@ -75,11 +75,10 @@ TEST_F(IpoSheetsTest, CalendarFixtures)
                 EXPECT_EQ(IsLink(2, col), c.links.contains(col) || (c.links.size() > 1 && col > c.links[1])) << col;
             }
     }
-    // Pricings: the comma splits "More Info" into links of their own, and names too.
+    // Pricings: the comma splits "More Info" into links of their own.
     Copy(QStringLiteral("IPO_Prc.html"), QStringLiteral("IPO_Prc.sh"));
     FG_IPO_Price();
     EXPECT_EQ(Texts()[2], QStringLiteral("12/10|Acme Widgets Inc|ACMW|$14-$16|$15.00|Profile|News|||||||"));
-    EXPECT_EQ(Texts()[3], QStringLiteral("12/09|Baker|Stone and Co|BKST|$10-$12|$11.50|Profile|||||||"));
     EXPECT_EQ(Texts()[0].section(QLatin1Char('|'), 0, 5), QStringLiteral("Offer Date|Company|Symbol|Proposed Price|Initial Price|More Info"));
     EXPECT_EQ(Height(3), 2 * Unit());
     EXPECT_EQ(WidthPct(G(), 1), 25);
@@ -128,6 +127,44 @@ TEST_F(IpoSheetsTest, CalendarRowCountsHeightsAndFailures)
     }
 }
 
+// A company name with a comma keeps its cell, and the rest of its row its columns: only a
+// "More Info" list is split into a link cell per entry.
+TEST_F(IpoSheetsTest, CommaNamesKeepTheirRow)
+{
+    struct Case
+    {
+        void (*build)();
+        const char* fixture;
+        const char* file;
+        int row;
+        const char* texts;
+        QVector<int> links; // of the row's cells that hold a text
+    };
+    const Case cases[] = {
+        {FG_IPO_Price, "IPO_Prc.html", "IPO_Prc.sh", 3, "12/09|Baker, Stone and Co|BKST|$10-$12|$11.50|Profile|Filing|||||||",
+         {1, 5, 6}},
+        {FG_IPO_Gain, "IPO_G3.html", "IPO_G3.sh", 3, "Echo Software, Inc.|ECSW|09/18|$9.00|$17.10|+90.0%|Profile|||||||",
+         {1, 6}},
+        {FG_IPO_Loss, "IPO_L3.html", "IPO_L3.sh", 3, "Golf Holdings, Ltd.|GLFH|07/30|$11.00|$8.25|-25.0%|Profile|||||||",
+         {1, 6}},
+        {FG_IPO_Last, "IPO_lts.html", "IPO_lts.sh", 2, "12/09|BKST|Baker, Stone and Co|$11.50|Priced|Profile||||||||", {1, 5}},
+        {FG_IPO_With, "IPO_wp.html", "IPO_wp.sh", 4, "11/30|Lima Labs, Inc.|LIMA|1,500,000|$6-$8|08/02|Profile", {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Copy(QLatin1String(c.fixture), QLatin1String(c.file));
+        c.build();
+        ASSERT_TRUE(Message().isNull());
+        ASSERT_GT(G().Rows(), c.row);
+        EXPECT_EQ(Texts()[c.row], QLatin1String(c.texts));
+        EXPECT_GT(Height(c.row), 0); // a row the user sees
+        for (int col = 0; col < G().Cols(); ++col)
+            if (!Cell(c.row, col).isEmpty()) {
+                EXPECT_EQ(IsLink(c.row, col), c.links.contains(col)) << col;
+            }
+    }
+}
+
 TEST_F(IpoSheetsTest, Withdrawals)
 {
     Copy(QStringLiteral("IPO_wp.html"), QStringLiteral("IPO_wp.sh"));
@@ -143,10 +180,12 @@ TEST_F(IpoSheetsTest, Withdrawals)
     EXPECT_EQ(Cell(1, 1), QStringLiteral("IPO Withdrawals"));
     EXPECT_EQ(Look(1, 1).backColor, 0u);
 
-    // ", " splits a name and moves the symbol: the rule follows column 2.
-    Put(QStringLiteral("IPO_wp.sh"), QStringLiteral("<html>More Info<tr><td>d<td>Kilo, Mining<td>KM<td>x</tr><tr></tr><tr></tr></table></html>"));
+    // ", " still splits a "More Info" list, whose first entry then is read (the last never
+    // is), but no other cell: the name keeps its comma, the shares their separators.
+    Put(QStringLiteral("IPO_wp.sh"), QStringLiteral("<html>More Info<tr><td>d<td>Kilo, Mining<td>KMX<td>1,000<td>$5<td>f"
+                                                    "<td><a>Info</a>, <a>News</a></td></tr><tr></tr><tr></tr></table></html>"));
     FG_IPO_With();
-    EXPECT_EQ(Texts()[2], QStringLiteral("d|Kilo|Mining|KM|||Profile"));
+    EXPECT_EQ(Texts()[2], QStringLiteral("d|Kilo, Mining|KMX|1,000|$5|f|Info"));
 
     QFile::remove(CachePathOf(QStringLiteral("IPO_wp.sh")));
     FG_IPO_With();

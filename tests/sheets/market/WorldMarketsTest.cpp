@@ -48,6 +48,11 @@ TEST_F(WorldMarketsTest, FixtureRegionsArrowsAndLinks)
     ASSERT_EQ(G().Cols(), 12);
     EXPECT_EQ(Texts()[0], QStringLiteral("|Name||Symbol|Date|Last Trade|Change|% Change|More Info|||"));
     EXPECT_EQ(Texts()[2], QStringLiteral("|Argentina|MerVal|^MERV|Dec 12|512.40|+4.10|+0.81%|Chart|News||"));
+    // A figure with thousands separators stays one cell; only the "More Info" list splits.
+    EXPECT_EQ(Texts()[3], QStringLiteral("|Brazil|Bovespa|^BVSP|Dec 12|15,210.00|-120.50|-0.79%|Chart|News||"));
+    EXPECT_EQ(Texts()[7], QStringLiteral("|Hong Kong|Hang Seng|^HSI|Dec 12|15,102.55|+210.10|+1.41%|Chart|News||"));
+    for (int c = 1; c < 10; ++c)
+        EXPECT_EQ(IsLink(3, c), c == 3 || c == 8 || c == 9) << c;
     const QList<std::pair<int, QString>> titles = {{1, "Americas"}, {5, "Asia/Pacific"}, {9, "Europe"}, {13, "Africa/Middle East"}};
     for (const auto& [row, title] : titles) {
         EXPECT_EQ(Cell(row, 1), title);
@@ -81,9 +86,15 @@ TEST_F(WorldMarketsTest, RowCountsCommasTabsAndWideRows)
         // n page rows in all (each region's closing row included): Rows = 3 + n.
         EXPECT_EQ(G().Rows(), 3 + 4 * (perRegion + 1)) << perRegion;
     }
-    Put(QStringLiteral("Market.Sh"), WorldPage(1, Row({"A\tB", "x", "^Y", "d", "1", "-1", "-1%", "<a>a</a>,<a>b</a>"})));
+    // A row too short to reach "More Info" keeps its commas as well.
+    Put(QStringLiteral("Market.Sh"), WorldPage(1, Row({"A\tB", "x, y", "^Y", "d", "1,000", "-1", "-1%", "<a>a</a>,<a>b</a>"})
+                                                       + Row({"Note, later"})));
     FG_WMarket();
+    EXPECT_EQ(Texts()[4], QStringLiteral("|Note, later||||||||||"));
     EXPECT_EQ(Cell(3, 1), QStringLiteral("A B"));
+    EXPECT_EQ(Cell(3, 2), QStringLiteral("x, y"));
+    EXPECT_EQ(Cell(3, 5), QStringLiteral("1,000"));
+    EXPECT_EQ(Look(3, 0).picture.toImage(), LoadResPicture(QStringLiteral("DN")).toImage());
     EXPECT_EQ(Cell(3, 8), QStringLiteral("a"));
     EXPECT_EQ(Cell(3, 9), QStringLiteral("b"));
     EXPECT_TRUE(IsLink(3, 9));

@@ -81,13 +81,17 @@ QStringList Texts(const Bench::Row& cells)
     return row;
 }
 
-// The page's commas made cell boundaries, as the market builders' replacements do.
-QStringList CommaCells(const Bench::Row& cells)
+// The page's cells from `from` on (the "More Info" lists) split at their commas, as the
+// market builders split them; a comma in an earlier cell (a company name, a figure) stays.
+QStringList CommaCells(const Bench::Row& cells, size_t from)
 {
     QStringList row;
-    for (const std::string& c : cells)
-        for (const QString& part : QString::fromUtf8(c).split(QLatin1Char(',')))
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QString text = QString::fromUtf8(cells[i]);
+        const QStringList parts = i >= from ? text.split(QLatin1Char(',')) : QStringList{text};
+        for (const QString& part : parts)
             row << QString(part).replace(QChar(0xA0), QStringLiteral("&nbsp;")).trimmed();
+    }
     return row;
 }
 
@@ -216,14 +220,14 @@ Cells ExpectBR(const LibxmlPage& p)
 }
 
 // World markets: each region's title row on the last row of the region before it, every
-// other page row one grid row from column 1, its commas cell boundaries.
+// other page row one grid row from column 1, its "More Info" list split at its commas.
 Cells ExpectWMarket(const LibxmlPage& p)
 {
     static const QStringList regions{"Americas", "Asia/Pacific", "Europe", "Africa/Middle East"};
     const Bench::Table& t = p.tables[p.Largest()];
     Cells rows{Padded({"", "Name", "", "Symbol", "Date", "Last Trade", "Change", "% Change", "More Info"}, 12)};
     for (const Bench::Row& cells : t) {
-        const QStringList texts = CommaCells(cells);
+        const QStringList texts = CommaCells(cells, 7);
         if (texts.size() == 1 && regions.contains(texts[0])) {
             if (rows.size() == 1)
                 rows.push_back(Padded({}, 12));
@@ -236,14 +240,14 @@ Cells ExpectWMarket(const LibxmlPage& p)
     return rows;
 }
 
-// IPO pricings: the page's rows below its heads, commas cell boundaries.
+// IPO pricings: the page's rows below its heads, the "More Info" list split at its commas.
 Cells ExpectIPOPrice(const LibxmlPage& p)
 {
     const Bench::Table& t = p.tables[p.Largest()];
     Cells rows{Padded({"Offer Date", "Company", "Symbol", "Proposed Price", "Initial Price", "More Info"}, 14),
                Padded({"", "IPO Pricings"}, 14)};
     for (size_t r = 1; r < t.size(); ++r)
-        rows.push_back(Padded(CommaCells(t[r]), 14));
+        rows.push_back(Padded(CommaCells(t[r], 5), 14));
     rows.push_back(Padded({}, 14));
     return rows;
 }

@@ -96,13 +96,21 @@ done
 # While installing, the packages' services are kept from starting (policy-rc.d, Debian's
 # switch for that); afterwards the boot links the install made are undone.
 before=$(boot_links | sort)
-saved=""
+saved="" mode=""
 finish() {
-  if [ -n "$saved" ]; then $sudo cp -p "$saved" /usr/sbin/policy-rc.d; rm -f "$saved"
-  else $sudo rm -f /usr/sbin/policy-rc.d; fi
+  set +e
+  if [ -n "$saved" ]; then
+    $sudo cp "$saved" /usr/sbin/policy-rc.d && $sudo chmod "$mode" /usr/sbin/policy-rc.d
+    rm -f "$saved"
+  else
+    $sudo rm -f /usr/sbin/policy-rc.d
+  fi
   comm -13 <(printf '%s\n' "$before") <(boot_links | sort) | disable_links
 }
-if [ -e /usr/sbin/policy-rc.d ]; then saved=$(mktemp); $sudo cp -p /usr/sbin/policy-rc.d "$saved"; fi
+if [ -e /usr/sbin/policy-rc.d ]; then
+  saved=$(mktemp) mode=$(stat -c %a /usr/sbin/policy-rc.d)
+  $sudo cat /usr/sbin/policy-rc.d >"$saved"
+fi
 trap finish EXIT
 printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
 $sudo chmod 755 /usr/sbin/policy-rc.d

@@ -40,7 +40,7 @@ disable_links() {
       /etc/rc*.d/S*)
         name=${link##*/S[0-9][0-9]}
         [ -L "$link" ] || continue
-        echo "Disabling at boot: $name (init script)"
+        echo "Disabling at boot: $name"
         $sudo update-rc.d "$name" disable >/dev/null 2>&1 || $sudo rm -f "$link" ;;
       *)
         [ -L "$link" ] || continue

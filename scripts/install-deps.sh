@@ -7,6 +7,9 @@
 #          (cmake --preset bench)
 #   fuzz   run's, and clang with its fuzzer runtime and the HTML parser (scripts/fuzz.sh)
 # The scripts that drive the program under Xvfb install their own tools when they start.
+# The packages are tools: no service they bring is started, and a service the install
+# enables at boot (the news server, and the scheduler and mail agent it pulls in) is
+# disabled again; services enabled before are left as they were.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/install.sh"
@@ -16,15 +19,45 @@ here=$(cd "$(dirname "$0")" && pwd)
 RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev libcurl4-openssl-dev
      qt6-speech-flite-plugin)
 
-# The news server is only started by the tests, unprivileged, on a loopback port; its
-# package's own service must not start, nor the mail agent it pulls in.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+
+# The links that start a service at boot, systemd's and the init scripts' alike.
+boot_links() {
+  find /etc/systemd/system -mindepth 2 -maxdepth 2 -path '*.wants/*' 2>/dev/null
+  find /etc/systemd/system -mindepth 2 -maxdepth 2 -path '*.requires/*' 2>/dev/null
+  find /etc/rc[S2-5].d -maxdepth 1 -name 'S[0-9][0-9]*' 2>/dev/null
+  true
+}
+
+# Disables what the links listed on stdin enable. This works on files alone, so also in a
+# chroot or a container where systemd is not running.
+disable_links() {
+  local link name
+  while IFS= read -r link; do
+    [ -n "$link" ] || continue
+    case "$link" in
+      /etc/rc*.d/S*)
+        name=${link##*/S[0-9][0-9]}
+        [ -L "$link" ] || continue
+        echo "Disabling at boot: $name"
+        $sudo update-rc.d "$name" disable >/dev/null 2>&1 || $sudo rm -f "$link" ;;
+      *)
+        [ -L "$link" ] || continue
+        name=${link##*/}
+        echo "Disabling at boot: $name"
+        if command -v systemctl >/dev/null; then
+          $sudo systemctl --root=/ --quiet disable "$name" 2>/dev/null || true
+        fi
+        $sudo rm -f "$link" ;;
+    esac
+  done
+}
+
+# The news server is only started by the tests, unprivileged, on a loopback port.
 install_news_server() {
   dpkg-query -W -f='${Status}' inn2 2>/dev/null | grep -q "install ok installed" && return 0
-  local sudo="" saved="" status=0
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  if [ -e /usr/sbin/policy-rc.d ]; then saved=$(mktemp); $sudo cp -p /usr/sbin/policy-rc.d "$saved"; fi
-  printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
-  $sudo chmod 755 /usr/sbin/policy-rc.d
+  local status=0
   # Its set-up stops when the machine's name has no domain; the package's own configuration
   # is then given one and the set-up finished.
   case "$(hostname --fqdn 2>/dev/null)" in
@@ -34,12 +67,11 @@ install_news_server() {
   esac
   need_packages inn2 || status=$?
   if [ "$status" -ne 0 ] && [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
-    echo "Finishing the news server's set-up with the domain 'localdomain'."
+    echo "Finishing the news server's set-up with the domain 'localdomain' (/etc/news/inn.conf)."
     echo 'domain: localdomain' | $sudo tee -a /etc/news/inn.conf >/dev/null
     status=0
     $sudo dpkg --configure -a || status=$?
   fi
-  if [ -n "$saved" ]; then $sudo cp -p "$saved" /usr/sbin/policy-rc.d; rm -f "$saved"; else $sudo rm -f /usr/sbin/policy-rc.d; fi
   return "$status"
 }
 
@@ -55,5 +87,32 @@ for command in "$@"; do
     *) echo "usage: $0 run|test|bench|fuzz ..." >&2; exit 2 ;;
   esac
 done
+missing=0
+for p in "${pkgs[@]}" $([ "$news" -eq 0 ] || echo inn2); do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing=1
+done
+[ "$missing" -eq 1 ] || exit 0
+
+# While installing, the packages' services are kept from starting (policy-rc.d, Debian's
+# switch for that); afterwards the boot links the install made are undone.
+before=$(boot_links | sort)
+saved="" mode=""
+finish() {
+  set +e
+  if [ -n "$saved" ]; then
+    $sudo cp "$saved" /usr/sbin/policy-rc.d && $sudo chmod "$mode" /usr/sbin/policy-rc.d
+    rm -f "$saved"
+  else
+    $sudo rm -f /usr/sbin/policy-rc.d
+  fi
+  comm -13 <(printf '%s\n' "$before") <(boot_links | sort) | disable_links
+}
+if [ -e /usr/sbin/policy-rc.d ]; then
+  saved=$(mktemp) mode=$(stat -c %a /usr/sbin/policy-rc.d)
+  $sudo cat /usr/sbin/policy-rc.d >"$saved"
+fi
+trap finish EXIT
+printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
+$sudo chmod 755 /usr/sbin/policy-rc.d
 need_packages "${pkgs[@]}"
 [ "$news" -eq 0 ] || install_news_server

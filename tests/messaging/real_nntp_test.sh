@@ -3,6 +3,10 @@
 # a free loopback port from a throw-away folder, with forty thousand generated groups and
 # six posted articles. Exits 77 (skipped) when the server is not installed. The history
 # database is sized for a handful of articles so that it is made in moments.
+# innd runs only as the news account, which it checks before it reads its configuration:
+# started by root it becomes that account itself; started by anyone else it is run in a
+# user namespace of the caller's own where the caller's ids are the news account's, so
+# no privilege is needed and everything it writes stays the caller's.
 set -u
 tests="$1"
 innconfval=/usr/lib/news/bin/innconfval
@@ -27,10 +31,15 @@ stop_server() {
 }
 trap 'stop_server; rm -rf "$work"' EXIT
 port=$("$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-user=$(id -un)
-group=$(id -gn)
-# Started by root, the server gives up root for the package's own account.
-if [ "$(id -u)" -eq 0 ]; then user=news; group=news; fi
+as_news=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_news=(unshare --user --map-user=news --map-group=news)
+    "${as_news[@]}" true 2>/dev/null || {
+        echo "innd runs only as the news account, and this system lets no user run it so in a" \
+             "user namespace (see sysctl user.max_user_namespaces): run the tests as root."
+        exit 1
+    }
+fi
 for d in etc db spool spool/articles spool/overview spool/incoming spool/incoming/tmp spool/outgoing \
          spool/archive run log http filter; do
     mkdir -p "$work/$d"
@@ -53,8 +62,8 @@ pathincoming: $work/spool/incoming
 pathtmp: $work/spool/incoming/tmp
 pathoutgoing: $work/spool/outgoing
 patharchive: $work/spool/archive
-runasuser: $user
-runasgroup: $group
+runasuser: news
+runasgroup: news
 port: $port
 bindaddress: 127.0.0.1
 pathhost: brix.test.invalid
@@ -108,12 +117,12 @@ for i in range($generated):
 groups=$(wc -l <"$work/db/active")
 
 chmod 755 "$work"
-[ "$(id -u)" -eq 0 ] && chown -R "$user:$group" "$work"
+[ "$(id -u)" -eq 0 ] && chown -R news:news "$work"
 export INNCONF="$work/etc/inn.conf"
-( cd "$work/db" && "$bin/makehistory" -s 1000 && "$bin/makedbz" -i -o -s 1000 ) >"$work/log/setup.log" 2>&1 ||
+( cd "$work/db" && "${as_news[@]}" "$bin/makehistory" -s 1000 && "${as_news[@]}" "$bin/makedbz" -i -o -s 1000 ) >"$work/log/setup.log" 2>&1 ||
     { echo "history set-up failed"; cat "$work/log/setup.log"; exit 1; }
 
-"$bin/innd" -f -c 0 >"$work/log/innd.out" 2>&1 &
+"${as_news[@]}" "$bin/innd" -f -c 0 >"$work/log/innd.out" 2>&1 &
 server=$!
 
 # Wait (bounded) for the reader greeting, then post the articles.

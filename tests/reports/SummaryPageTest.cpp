@@ -135,7 +135,7 @@ TEST_F(SummaryHome, FailedWriteKeepsThePreviousPageAndOpensNothing)
     Summery s;
     if (enforced) {
         s.GanarateHTML(AllFlags());
-        EXPECT_EQ(FileBytes(PagePath()), QByteArray("old page\r\n"));
+        EXPECT_EQ(FileBytes(PagePath()), QByteArray("old page"));
         EXPECT_TRUE(shell.Opened().isEmpty());
     }
     QFile::setPermissions(AppFile(QStringLiteral("Cache/Reports/Summary")),

@@ -6,10 +6,11 @@
 It listens on a free loopback port and writes the port number to PORT_FILE once it
 accepts connections. --page answers every request with that one file; --fixtures answers
 each request the program's update makes with the sample page of tests/fixtures that
-matches it (the same page for every stock) and 404 where there is none. Every page is
-padded past the update's size limits (a page below its task's limit is not kept), inside
-an HTML comment or, for a text page, on a line of its own. --log appends each request
-line; --while-pid ends the server when that process is gone.
+matches it (the same page for every stock; the adviser's tip is a line of text) and 404
+where there is none. Every sample page is padded past the update's size limits (a page
+below its task's limit is not kept), inside an HTML comment or, for a text page, on a
+line of its own. --log appends each request line; --while-pid ends the server when that
+process is gone.
 
 The program asks in three forms: a plain path, an absolute address (its raw requests)
 and a host without a scheme; the server reads the path from each the same way.
@@ -63,6 +64,9 @@ FIXTURE_TABLE = [
     (r"^/splits_nw\.asp", "market/FMS_Next.html"),
     (r"^/splits_announced\.asp", "market/FMS_Rec.html"),
     (r"^/mostsplits\.asp", "market/FMS_Tech.html"),
+    # The adviser's weekly tip has no sample page: a line of our own (the window shows the
+    # text from eight characters before the program's name).
+    (r"^/telvor/tip\.txt", b"Advice: Brixantello shows sample pages here, the same for every stock.\r\n"),
 ]
 
 
@@ -104,7 +108,9 @@ def main():
         def page_for(_path):
             return one
     else:
-        table = [(re.compile(p), padded_body(open(os.path.join(args.fixtures, f), "rb").read()))
+        # A line of our own is served as it is: the tip is shown whole, and has no limit.
+        table = [(re.compile(p), f if isinstance(f, bytes)
+                  else padded_body(open(os.path.join(args.fixtures, f), "rb").read()))
                  for p, f in FIXTURE_TABLE]
         def page_for(path):
             return next((body for p, body in table if p.search(path)), None)

@@ -30,9 +30,10 @@ start_page_server --fixtures "$here/tests/fixtures" --log "$tmp/requests.log"
 cat <<EOF
 The demo: a set of eight stocks, every site answered by the sample pages on 127.0.0.1:$port
 (the same page for each stock). In the program:
-  - Update (the first button on the left, or Alt+U) downloads the pages; watch the caption.
-  - Click a stock in the strip, then its sheets in the tree (Balance Sheet, Insider Trades,
-    Splits ...) and the market sheets below the set; each is built from the page fetched.
+  - Update (the first button on the right, or Alt+U) downloads the pages; watch the title.
+  - Click a stock in the strip, then its sheets in the tree (Annual Balance Sheet, Insider
+    Trades, Splits ...), and "Consultation" for the prices and the market sheets; each is
+    built from the page fetched.
   - Zoom (Alt+Z) opens the sheet shown in a window of its own.
 Closing the program ends the demo and removes its folder.
 EOF

@@ -37,8 +37,7 @@ The demo: a set of eight stocks, every site answered by the sample pages on 127.
   - Zoom (Alt+Z) opens the sheet shown in a window of its own.
 Closing the program ends the demo and removes its folder.
 EOF
+export BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES="127.0.0.1:$port"
 status=0
-BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES="127.0.0.1:$port" \
-    "$program" "$@" || status=$?
-said_why "$status"
+start_program "$@" || status=$?
 exit "$status"

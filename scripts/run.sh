@@ -6,7 +6,4 @@ cd "$(dirname "$0")/.."
 . scripts/lib/program.sh
 need_display
 build_program
-status=0
-"$program" "$@" || status=$?
-said_why "$status"
-exit "$status"
+start_program "$@"

@@ -22,11 +22,16 @@ build_program() {
     program=build/run/src/app/Bri510
 }
 
-# said_why <status>: after the program ended with <status>, a plain sentence when it could
-# not open its window (Qt aborts then).
-said_why() {
-    [ "$1" -eq 134 ] || return 0
-    echo "The program stopped at once: most often it could not open its window on the display" \
-         "'${WAYLAND_DISPLAY:-${DISPLAY:-}}'. Check that the graphical session is running and" \
-         "that this terminal may use it." >&2
+# start_program <arguments>: runs the program built and returns its status. When it aborts
+# within seconds of its start, as Qt does when it cannot open its window, the user is told
+# so in a sentence after Qt's own lines.
+start_program() {
+    local started=$SECONDS status=0
+    "$program" "$@" || status=$?
+    if [ "$status" -eq 134 ] && [ $((SECONDS - started)) -lt 15 ]; then
+        echo "The program could not start: most often it could not open its window on the" \
+             "display '${WAYLAND_DISPLAY:-${DISPLAY:-}}'. Check that the graphical session is" \
+             "running and that this terminal may use it (for instance with 'xdpyinfo')." >&2
+    fi
+    return "$status"
 }

@@ -31,7 +31,7 @@ start_program() {
     if [ "$status" -eq 134 ] && [ $((SECONDS - started)) -lt 15 ]; then
         echo "The program could not start: most often it could not open its window on the" \
              "display '${WAYLAND_DISPLAY:-${DISPLAY:-}}'. Check that the graphical session is" \
-             "running and that this terminal may use it (for instance with 'xdpyinfo')." >&2
+             "running and that this terminal may use it." >&2
     fi
     return "$status"
 }

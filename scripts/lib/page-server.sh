@@ -3,8 +3,8 @@
 
 # start_page_server <page_server.py options>: starts the server (--page FILE: one page for
 # every request; --fixtures DIR: the sample page of each request), sets $srv to its pid and
-# $port to its port once it listens (up to 15 s on a busy machine). It ends with the calling script at the latest; the
-# caller's EXIT trap may end it sooner with `kill $srv`.
+# $port to its port once it listens (up to 15 s on a busy machine). It ends with the
+# calling script at the latest; the caller's EXIT trap may end it sooner with `kill $srv`.
 start_page_server() {
     python3 "$here/scripts/lib/page_server.py" "$tmp/port" --while-pid $$ "$@" &
     srv=$!

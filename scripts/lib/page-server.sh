@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034,SC2154 # sets srv and port for, and reads here and tmp from, its caller
 # Sourced by the scripts that point the program at a page server on 127.0.0.1 (BRIX_SITES).
 # The caller sets `here` (the source tree) and `tmp` (its throw-away folder).
 

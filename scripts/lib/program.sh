@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the commands that build the program and start it on the user's screen
 # (scripts/run.sh, scripts/demo.sh); run from the source tree.
 

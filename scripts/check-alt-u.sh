@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 need_packages xvfb xauth xdotool python3
 build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
-trap 'kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT
+srv=
+trap '[ -z "$srv" ] || kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home"
 python3 "$here/scripts/make-demo-home.py" "$tmp/home" "$tmp/settings.reg"
 python3 - "$tmp/settings.reg" <<'PY'
@@ -19,24 +20,11 @@ boxes = "".join('"Update%d"="%s"\r\n' % (i, "1" if i == 1 else "0") for i in ran
 text = text.replace('"LastGroup"="0"\r\n', '"LastGroup"="0"\r\n"Prompt"="0"\r\n' + boxes)
 open(p, "wb").write(text.encode("cp1252"))
 PY
-page="$here/tests/fixtures/update/quote.html"
-python3 - "$page" "$tmp/port" <<'PY' &
-import http.server, sys
-page = open(sys.argv[1], "rb").read()
-class H(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200); self.send_header("Content-Length", str(len(page))); self.end_headers()
-        self.wfile.write(page)
-    def log_message(self, *a): pass
-s = http.server.HTTPServer(("127.0.0.1", 0), H)
-open(sys.argv[2], "w").write(str(s.server_port))
-s.serve_forever()
-PY
-srv=$!
-for i in $(seq 1 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+. "$here/scripts/lib/page-server.sh"
+start_page_server --page "$here/tests/fixtures/update/quote.html"
 cat > "$tmp/inside.sh" <<INNER
 #!/bin/sh
-BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:\$(cat "$tmp/port") BRIX_TTS_ENGINE=none \
+BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:$port BRIX_TTS_ENGINE=none \
     "$build/src/app/Bri510" &
 pid=\$!
 start=\$(date +%s%N)

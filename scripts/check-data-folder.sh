@@ -13,6 +13,7 @@ exe_dir="$build/src/app"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/scripts/lib/xvfb-openbox.sh"
+need_packages xdotool python3
 data="$tmp/xdg-data/Brixantello"
 settings="$tmp/xdg-config/Brixantello/registry.reg"
 mkdir -p "$tmp/home"

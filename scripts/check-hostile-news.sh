@@ -2,12 +2,19 @@
 # The newsgroup reader against a hostile news server on 127.0.0.1 (scripts/lib/
 # hostile_nntp_peer.py) and against a damaged Server.lst: each scenario prints the peak
 # memory, the longest pause of the event loop and what the user was told.
-# Run by hand; the cheap cases are in the tests with smaller sizes.
+# The cheap cases are in the tests with smaller sizes; CI runs the scenarios that take
+# seconds (.ci/run). Each scenario's log goes into a folder of its own, removed at the end
+# unless a scenario failed: then it is kept and named.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/lib/install.sh"
+need_packages python3
 build=${BUILD_DIR:-$here/build/default}
 tests="$build/tests/messaging/test_messaging"
+[ -x "$tests" ] || { echo "FAIL: no test program $tests (build the tests first: bash scripts/test.sh)"; exit 1; }
 fail=0
+logs=$(mktemp -d)
+trap 'if [ $fail -eq 0 ]; then rm -rf "$logs"; else echo "the logs are kept in $logs"; fi' EXIT
 # The bounds the test holds each scenario to: the event loop never stops for 0.5 s, and
 # opening the reader on a damaged Server.lst peaks under 300 MB. A sanitized build (-O0
 # with AddressSanitizer) runs four to six times slower and keeps shadow memory and up to
@@ -29,13 +36,13 @@ for scenario in ${*:-server-lst server-lst-names server-lst-empty server-lst-sep
     case $scenario in
     server-lst*) ;;
     *)
-        fifo=$(mktemp -u); mkfifo "$fifo"
+        fifo=$logs/port-$scenario; mkfifo "$fifo"
         python3 "$here/scripts/lib/hostile_nntp_peer.py" "$scenario" > "$fifo" &
         peer=$!
         read -r port < "$fifo"; rm -f "$fifo"
         ;;
     esac
-    log=/tmp/hostile-news-$scenario.log
+    log=$logs/$scenario.log
     if BRIX_HOSTILE_SCENARIO=$scenario BRIX_HOSTILE_NNTP_PORT=$port QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$tests" --gtest_filter='HostileNntp.*' > "$log" 2>&1; then
         grep -A1 '^scenario' "$log"

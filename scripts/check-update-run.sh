@@ -8,40 +8,17 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 need_packages xvfb xauth xdotool python3
 build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
-trap 'kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT
+srv=
+trap '[ -z "$srv" ] || kill $srv 2>/dev/null; rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home"
 python3 "$here/scripts/make-demo-home.py" "$tmp/home" "$tmp/settings.reg"
-# Every page is padded past the size limits so that no task deletes its result.
-python3 - "$here/tests/fixtures/update/quote.html" "$tmp/port" "$tmp/requests.log" <<'PY' &
-import socketserver, sys
-page = open(sys.argv[1], "rb").read().replace(b"</body>", b"<!--" + b"x" * 3000 + b"--></body>")
-log = open(sys.argv[3], "ab", buffering=0)
-class H(socketserver.StreamRequestHandler):
-    def handle(self):
-        data = b""
-        self.connection.settimeout(5)
-        try:
-            while b"\r\n\r\n" not in data:
-                chunk = self.connection.recv(4096)
-                if not chunk:
-                    break
-                data += chunk
-        except OSError:
-            pass
-        log.write(data.split(b"\r\n")[0] + b"\n")
-        self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d\r\n\r\n" % len(page) + page)
-class S(socketserver.ThreadingTCPServer):
-    allow_reuse_address = True
-    daemon_threads = True
-s = S(("127.0.0.1", 0), H)
-open(sys.argv[2], "w").write(str(s.server_address[1]))
-s.serve_forever()
-PY
-srv=$!
-for i in $(seq 1 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+# Every request gets the quote page (padded past the size limits, so that no task deletes
+# its result); the server logs every request line.
+. "$here/scripts/lib/page-server.sh"
+start_page_server --page "$here/tests/fixtures/update/quote.html" --log "$tmp/requests.log"
 cat > "$tmp/inside.sh" <<INNER
 #!/bin/sh
-BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:\$(cat "$tmp/port") BRIX_TTS_ENGINE=none \
+BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:$port BRIX_TTS_ENGINE=none \
     "$build/src/app/Bri510" &
 pid=\$!
 win=""

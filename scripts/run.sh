@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and running need, builds the program (not its tests) and starts it.
+# Installs what building and running need, builds the program (not its tests) in build/run
+# and starts it. Needs a graphical session; without one it says so before building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh run
-cmake --preset default -DBRIX_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset default --target Bri510
-exec ./build/default/src/app/Bri510 "$@"
+. scripts/lib/program.sh
+need_display
+build_program
+start_program "$@"

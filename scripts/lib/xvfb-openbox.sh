@@ -1,8 +1,9 @@
 # Sourced by the scripts that look at the program's windows under a window manager: runs
 # $tmp/inside.sh on Xvfb with openbox managing the windows (owners, stacking, focus and frames
-# as a desktop user meets them). Needs demo_home and inside_start from xvfb-chromium.sh.
+# as a desktop user meets them). inside.sh may use demo_home and inside_start from
+# xvfb-chromium.sh; what it calls beyond the X server, openbox and xprop, its script installs.
 . "$here/scripts/lib/install.sh"
-need_packages openbox x11-utils
+need_packages xvfb xauth openbox x11-utils
 
 # Runs $tmp/inside.sh for at most $1 seconds on a screen of $2 (WxHxD) under openbox.
 run_inside_wm() {

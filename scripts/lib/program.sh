@@ -1,0 +1,38 @@
+# shellcheck shell=bash
+# Sourced by the commands that build the program and start it on the user's screen
+# (scripts/run.sh, scripts/demo.sh); run from the source tree.
+
+# need_display: the program is a desktop program. Without a graphical session it could
+# only end in Qt's abort after the whole build, so the command ends here, before anything
+# is installed or built. QT_QPA_PLATFORM set means a platform was chosen on purpose.
+need_display() {
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "Brixantello is a desktop program and needs a graphical session, and this one has none" \
+             "(neither DISPLAY nor WAYLAND_DISPLAY is set). Run the command again from a terminal" \
+             "on your desktop, or over 'ssh -X'. Nothing was installed or built." >&2
+        exit 1
+    fi
+}
+
+# build_program: installs what building and running need and builds the program, without
+# its tests, in its own folder build/run (the test command's build/default keeps its tests).
+build_program() {
+    bash scripts/install-deps.sh run
+    cmake --preset run >/dev/null
+    cmake --build build/run --target Bri510
+    program=build/run/src/app/Bri510
+}
+
+# start_program <arguments>: runs the program built and returns its status. When it aborts
+# within seconds of its start, as Qt does when it cannot open its window, the user is told
+# so in a sentence after Qt's own lines.
+start_program() {
+    local started=$SECONDS status=0
+    "$program" "$@" || status=$?
+    if [ "$status" -eq 134 ] && [ $((SECONDS - started)) -lt 15 ]; then
+        echo "The program could not start: most often it could not open its window on the" \
+             "display '${WAYLAND_DISPLAY:-${DISPLAY:-}}'. Check that the graphical session is" \
+             "running and that this terminal may use it." >&2
+    fi
+    return "$status"
+}

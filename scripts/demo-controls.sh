@@ -3,6 +3,8 @@
 # saves a picture of its window as shots/controls-window.png.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/install.sh"
+need_packages xvfb xauth
 build=${BUILD_DIR:-$root/build-demo}
 mkdir -p "$root/shots"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null

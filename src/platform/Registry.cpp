@@ -599,8 +599,19 @@ void RegistryStore::ParseRegText(const QString &text)
     qsizetype rawKey = -1;
     auto keepRaw = [&](QString line) {
         if (rawKey >= 0) {
+            // A run of such lines is kept as one entry, written back line by line as before:
+            // a file of short junk lines costs one text, not an entry a line. A kept key line
+            // starts an entry (values stored later go before it), and a line ending in "\"
+            // stands alone (it may be written with a blank line after it).
             Key &k = m_keys[rawKey];
-            k.entries.append(Entry{std::move(line), QString(), RegistryValue(), true});
+            if (!k.entries.isEmpty() && k.entries.last().raw && !k.entries.last().name.endsWith(QLatin1Char('\\'))
+                && !line.endsWith(QLatin1Char('\\')) && !QStringView(line).trimmed().startsWith(QLatin1Char('['))) {
+                QString &run = k.entries.last().name;
+                run += QLatin1String("\r\n");
+                run += line;
+            } else {
+                k.entries.append(Entry{std::move(line), QString(), RegistryValue(), true});
+            }
         } else {
             m_preamble.append(std::move(line));
         }
@@ -751,11 +762,12 @@ void RegistryStore::SetAsideToFit(const QByteArray &original)
     m_preamble.clear();
     for (Key &k : m_keys) {
         const qsizetype before = k.entries.size();
+        for (const Entry &e : k.entries)
+            if (e.raw)
+                rawLines += e.name.count(QLatin1Char('\n')) + 1;
         k.entries.removeIf([](const Entry &e) { return e.raw; });
-        if (k.entries.size() != before) {
-            rawLines += before - k.entries.size();
+        if (k.entries.size() != before)
             Reindex(k);
-        }
     }
     size = TextSize();
 

@@ -155,6 +155,33 @@ TEST_F(RegistryStoreTest, ABadLineIsSkippedAndUnknownLinesSurviveASave)
     EXPECT_EQ(store.Value(kKey, QStringLiteral("New"))->data, QByteArray("1"));
 }
 
+// Kept lines are written back one by one with CR LF, a value stored later goes before a
+// kept key line, and a kept line that reads as continued hex data keeps the blank line that
+// stops it from taking the next line.
+TEST_F(RegistryStoreTest, KeptLinesAreWrittenBackLineByLine)
+{
+    const QByteArray text = "REGEDIT4\n\n[" + kKey.toLatin1() + "]\n"
+                            "junk one\njunk two\n\"X\"=hex:zz,\\\n  01\njunk three\n"
+                            "\"Z\"=hex:qq,\\\n\njunk four\n"
+                            "[Bad\n\"Y\"=\"kept\"\n";
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(WriteFileAtomic(path, text));
+    store.Reload();
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("New"), Sz("1")));
+    const QByteArray expected = "REGEDIT4\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Telvor]\r\n\r\n"
+                                "[" + kKey.toLatin1() + "]\r\n"
+                                "junk one\r\njunk two\r\n\"X\"=hex:zz,\\\r\n  01\r\njunk three\r\n"
+                                "\"Z\"=hex:qq,\\\r\n\r\njunk four\r\n"
+                                "\"New\"=\"1\"\r\n"
+                                "[Bad\r\n\"Y\"=\"kept\"\r\n\r\n";
+    EXPECT_EQ(*ReadFileBytes(path), expected);
+    store.Reload();
+    EXPECT_EQ(store.ToRegText().toLatin1(), expected);
+    EXPECT_FALSE(store.Value(kKey, QStringLiteral("Y")));
+}
+
 // A settings file that cannot be read in full is never replaced: the store says why and
 // keeps its values in memory only.
 TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)

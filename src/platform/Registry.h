@@ -39,11 +39,13 @@ public:
     QString FilePath() const { return m_filePath; }
 
     // Full key names start with the root, e.g. "HKEY_CURRENT_USER\Software\Telvor\Brixantello5".
-    // Creates the key and any missing parent; true when it exists afterwards and was saved.
+    // Creates the key and any missing parent; true when it exists afterwards and was saved
+    // (a key that would make the file pass MaxFileBytes is not created).
     bool CreateKey(const QString &fullKey);
     bool KeyExists(const QString &fullKey) const;
-    // Stores into an existing key only; false (and nothing stored) when the key is missing
-    // or the file could not be written.
+    // Stores into an existing key only; false when the key is missing (nothing stored), when
+    // the file would grow past MaxFileBytes (nothing stored, the file as it was) or when it
+    // could not be written (see LastSaveOk).
     bool SetValue(const QString &fullKey, const QString &name, const RegistryValue &value);
     std::optional<RegistryValue> Value(const QString &fullKey, const QString &name) const;
     bool DeleteValue(const QString &fullKey, const QString &name);
@@ -51,7 +53,13 @@ public:
     // The store as REGEDIT4 text (CR LF, windows-1252 when encoded) and its parser. A parse
     // takes every well-formed line; a line it does not understand (a comment included) is
     // kept as it stands, in its place, and written back by the next save; a malformed line
-    // is noted in ParseNotes. A key line missing its "]" is taken as that key.
+    // is noted in ParseNotes (the first hundred one by one, the rest counted). A key line
+    // missing its "]" is taken as that key.
+    // The store never writes a file larger than MaxFileBytes, which it could not read again.
+    // When a loaded file would be written back larger (line ends made CR LF, short forms
+    // written in full, parent keys added), the file is kept byte for byte as
+    // "<file>.damaged-<yyyyMMdd>", the lines not understood and then the largest values are
+    // left out until the rest fits, the rest is saved, and ParseNotes says what was left out.
     QString ToRegText() const;
     void ParseRegText(const QString &text);
     // What the last load found wrong, one text per line ("line 12: ...").

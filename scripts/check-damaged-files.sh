@@ -1,8 +1,10 @@
 #!/bin/sh
 # Starts the program under Xvfb on a damaged Set0.dat and a settings file with a broken key
-# line, then on a settings file that is a folder. Saves a picture of what the user is told
-# (shots/damaged-set-file.png, shots/unreadable-settings.png) and checks that the damaged
-# file is kept byte for byte beside the new one and that the settings file kept its values.
+# line, then on a settings file that is a folder, then twice on a settings file just under
+# the size the reader takes, padded with lines it does not understand. Saves a picture of
+# what the user is told (shots/damaged-set-file.png, shots/unreadable-settings.png) and
+# checks that the damaged file is kept byte for byte beside the new one, that the settings
+# file kept its values, and that the file written on the first start is read on the second.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
@@ -30,7 +32,14 @@ reg = ("REGEDIT4\r\n\r\n; the user's own note\r\n\r\n[" + key + "\r\n"
        '"RunOnce"="1"\r\n"Thanks"="1"\r\n"SplashDelay"="0"\r\n"Prompt"="0"\r\n"LastGroup"="0"\r\n\r\n'
        "[" + key + "\\Groups]\r\n\r\n")
 open(tmp + "/settings.reg", "wb").write(reg.encode("cp1252"))
+# Written back with CR LF, the junk would pass the 16 MB the reader takes.
+cap = 16 * 1024 * 1024
+big = reg.replace("[" + key + "\r\n", "[" + key + "]\r\n").encode("cp1252")
+big += b"junk line\n" * ((cap - len(big) - 100) // 10)
+open(tmp + "/big-settings.reg", "wb").write(big)
 PY
+mkdir -p "$tmp/home2"
+cp "$tmp/big-settings.reg" "$tmp/big-settings.reg.orig"
 cp "$tmp/home/Set0.dat" "$tmp/Set0.dat.orig"
 cat > "$tmp/inside.sh" <<INNER
 #!/bin/sh
@@ -64,9 +73,18 @@ import -window root "$shots/unreadable-settings.png"
 xdotool key --window \$box Return
 wait \$pid; rc=\$?
 [ \$rc -ne 0 ] || { echo "FAIL: exit code 0 after refusing the settings file"; exit 1; }
+
+for start in first second; do
+    BRIX_HOME="$tmp/home2" BRIX_REGISTRY="$tmp/big-settings.reg" BRIX_SITES=127.0.0.1:9 BRIX_TTS_ENGINE=none \
+        "$build/src/app/Bri510" &
+    pid=\$!
+    wait_for "^Brixantello 5.1\\\$" >/dev/null || { echo "FAIL: no main window on the \$start start on a settings file near 16 MB"; kill \$pid; exit 1; }
+    kill \$pid
+    wait \$pid 2>/dev/null || true
+done
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh"
+timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh"
 copy=$(ls "$tmp/home/"Set0.dat.damaged-* 2>/dev/null | head -1)
 [ -n "$copy" ] || { echo "FAIL: no damaged copy kept"; exit 1; }
 cmp -s "$copy" "$tmp/Set0.dat.orig" || { echo "FAIL: the kept copy differs from the damaged file"; exit 1; }
@@ -75,4 +93,10 @@ grep -q "key line without its closing" "$tmp/home/ErrorLog.txt" || { echo "FAIL:
 grep -q "the user's own note" "$tmp/settings.reg" || { echo "FAIL: the settings file lost its comment"; exit 1; }
 grep -q '"SplashDelay"="0"' "$tmp/settings.reg" || { echo "FAIL: the settings file lost its values"; exit 1; }
 [ -d "$tmp/settings-folder.reg" ] || { echo "FAIL: the settings folder was replaced"; exit 1; }
-echo "OK: damaged Set0.dat kept as $(basename "$copy"), user told; settings kept; unreadable settings refused"
+big_copy=$(ls "$tmp/"big-settings.reg.damaged-* 2>/dev/null | head -1)
+[ -n "$big_copy" ] || { echo "FAIL: the settings file near 16 MB was not kept beside the new one"; exit 1; }
+cmp -s "$big_copy" "$tmp/big-settings.reg.orig" || { echo "FAIL: the kept settings file differs from the original"; exit 1; }
+[ "$(stat -c %s "$tmp/big-settings.reg")" -le $((16 * 1024 * 1024)) ] || { echo "FAIL: a settings file over 16 MB was written"; exit 1; }
+grep -q '"SplashDelay"="0"' "$tmp/big-settings.reg" || { echo "FAIL: the settings near 16 MB lost their values"; exit 1; }
+grep -q "kept as .*big-settings.reg.damaged-" "$tmp/home2/ErrorLog.txt" || { echo "FAIL: setting the lines aside was not logged"; exit 1; }
+echo "OK: damaged Set0.dat kept as $(basename "$copy"), user told; settings kept; unreadable settings refused; settings near 16 MB set aside as $(basename "$big_copy") and started twice"

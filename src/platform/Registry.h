@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 constexpr quint32 REG_NONE = 0;
 constexpr quint32 REG_SZ = 1;
@@ -38,11 +39,13 @@ public:
     QString FilePath() const { return m_filePath; }
 
     // Full key names start with the root, e.g. "HKEY_CURRENT_USER\Software\Telvor\Brixantello5".
-    // Creates the key and any missing parent; true when it exists afterwards and was saved.
+    // Creates the key and any missing parent; true when it exists afterwards and was saved
+    // (a key that would make the file pass MaxFileBytes is not created).
     bool CreateKey(const QString &fullKey);
     bool KeyExists(const QString &fullKey) const;
-    // Stores into an existing key only; false (and nothing stored) when the key is missing
-    // or the file could not be written.
+    // Stores into an existing key only; false when the key is missing (nothing stored), when
+    // the file would grow past MaxFileBytes (nothing stored, the file as it was) or when it
+    // could not be written (see LastSaveOk).
     bool SetValue(const QString &fullKey, const QString &name, const RegistryValue &value);
     std::optional<RegistryValue> Value(const QString &fullKey, const QString &name) const;
     bool DeleteValue(const QString &fullKey, const QString &name);
@@ -50,7 +53,13 @@ public:
     // The store as REGEDIT4 text (CR LF, windows-1252 when encoded) and its parser. A parse
     // takes every well-formed line; a line it does not understand (a comment included) is
     // kept as it stands, in its place, and written back by the next save; a malformed line
-    // is noted in ParseNotes. A key line missing its "]" is taken as that key.
+    // is noted in ParseNotes (the first hundred one by one, the rest counted). A key line
+    // missing its "]" is taken as that key.
+    // The store never writes a file larger than MaxFileBytes, which it could not read again.
+    // When a loaded file would be written back larger (line ends made CR LF, short forms
+    // written in full, parent keys added), the file is kept byte for byte as
+    // "<file>.damaged-<yyyyMMdd>", the lines not understood and then the largest values are
+    // left out until the rest fits, the rest is saved, and ParseNotes says what was left out.
     QString ToRegText() const;
     void ParseRegText(const QString &text);
     // What the last load found wrong, one text per line ("line 12: ...").
@@ -60,31 +69,60 @@ public:
     // none yet). While set, nothing is ever saved over the file: the values live in memory.
     QString LoadProblem() const { return m_loadProblem; }
 
-    // False after the last write could not be saved (the value is kept in memory).
+    // False after the last write could not be saved (the value is kept in memory, unless
+    // keeping it would make the file larger than the reader takes: then it is not stored).
     bool LastSaveOk() const { return m_lastSaveOk; }
 
+    // The largest settings file the store reads; it never writes a larger one.
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
 private:
+    // One line of a key: a value, or a line kept as it stood (raw).
+    struct Entry
+    {
+        QString name;        // the value name as first spelt; for a raw line, the line
+        QString fold;        // folded value name
+        RegistryValue value;
+        bool raw = false;
+    };
+    // A key holds its own name only: a deep key costs memory in proportion to its line.
     struct Key
     {
-        QString name;                        // spelling of its creation
-        QList<QString> valueOrder;           // names in first-write order; "\n<n>" stands for raw line n
-        QStringList raw;                     // lines kept as they stood
-        QHash<QString, QString> spelling;    // folded name -> spelling
-        QHash<QString, RegistryValue> values; // folded name -> value
+        qsizetype parent = -1;              // place in m_keys, or -1 - the root's number
+        QString leaf;                       // last part of the name, spelling of its creation
+        QList<Entry> entries;               // in first-write order
+        // Folded value name -> entry, kept only for a key of many entries: a short key is
+        // searched line by line, which costs less than a table for each of many keys.
+        QHash<QString, qsizetype> index;
+        bool indexed = false;
     };
 
     RegistryStore();
-    static QString FoldKey(const QString &fullKey);
     static QString NormaliseKey(const QString &fullKey);
+    QString KeyName(qsizetype key) const;
+    // The place in m_keys of a key by its normalised name; -1 when missing.
+    qsizetype FindKey(const QString &normalised) const;
+    static qsizetype FindEntry(const Key &key, const QString &fold);
+    static void Reindex(Key &key);
+    static void AppendValue(Key &key, const QString &name, const QString &fold, const RegistryValue &value);
+    // The length of ToRegText(), worked out without writing it; of its key lines alone
+    // (and the header) when keysOnly.
+    qsizetype TextSize(bool keysOnly = false) const;
     bool Save();
-    // Adds a normalised key and any missing parents; true when something was added.
-    bool AddKeyWithParents(const QString &normalised);
+    // Adds a normalised key and any missing parents; the key's place in m_keys.
+    qsizetype AddKeyWithParents(const QString &normalised, bool *added = nullptr);
+    // Drops the keys added from position `count` on (a change that could not be saved).
+    void DropKeysFrom(qsizetype count);
+    // After a load whose text would be written back larger than the reader takes: keeps the
+    // file byte for byte beside it and leaves out of the store what cannot be kept.
+    void SetAsideToFit(const QByteArray &original);
 
     QString m_filePath;
     QStringList m_preamble;                  // lines kept as they stood before the first key
     QStringList m_parseNotes;
     QString m_loadProblem;
-    QList<QString> m_keyOrder;               // folded names
-    QHash<QString, Key> m_keys;              // folded name -> key
+    QList<Key> m_keys;                       // in creation order; parents before children
+    QHash<std::pair<qsizetype, QString>, qsizetype> m_keyIndex;  // parent, folded leaf -> place
     bool m_lastSaveOk = true;
+    bool m_overCap = false;                  // the last save was refused for its size
 };

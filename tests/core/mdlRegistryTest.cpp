@@ -71,4 +71,17 @@ TEST_F(RegistrySettings, DwordReadsAsNumberOtherTypesAsEmpty)
     RegistryStore::Instance().Reload();
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Email")).ToText(), QStringLiteral("jos\u00e9@host.test"));
 }
+// A value that would make the settings file larger than the program reads at start is a
+// write fault, and neither stored nor kept in memory; the file keeps what it had.
+TEST_F(RegistrySettings, AValueTooLargeForTheFileIsAWriteFault)
+{
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Note"), QStringLiteral("short"));
+    const QString full = FullKeyName(HKEY_CURRENT_USER, SettingsKey);
+    const QString huge(int(RegistryStore::MaxFileBytes), QLatin1Char('n'));
+    EXPECT_EQ(SetValueEx(full, QStringLiteral("Note"), REG_SZ, Variant(huge)), 29);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Note")).ToText(), QStringLiteral("short"));
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Note")).ToText(), QStringLiteral("short"));
+}
 } // namespace

@@ -2,11 +2,14 @@
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 const QString kKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5");
@@ -152,6 +155,33 @@ TEST_F(RegistryStoreTest, ABadLineIsSkippedAndUnknownLinesSurviveASave)
     EXPECT_EQ(store.Value(kKey, QStringLiteral("New"))->data, QByteArray("1"));
 }
 
+// Kept lines are written back one by one with CR LF, a value stored later goes before a
+// kept key line, and a kept line that reads as continued hex data keeps the blank line that
+// stops it from taking the next line.
+TEST_F(RegistryStoreTest, KeptLinesAreWrittenBackLineByLine)
+{
+    const QByteArray text = "REGEDIT4\n\n[" + kKey.toLatin1() + "]\n"
+                            "junk one\njunk two\n\"X\"=hex:zz,\\\n  01\njunk three\n"
+                            "\"Z\"=hex:qq,\\\n\njunk four\n"
+                            "[Bad\n\"Y\"=\"kept\"\n";
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(WriteFileAtomic(path, text));
+    store.Reload();
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("New"), Sz("1")));
+    const QByteArray expected = "REGEDIT4\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Telvor]\r\n\r\n"
+                                "[" + kKey.toLatin1() + "]\r\n"
+                                "junk one\r\njunk two\r\n\"X\"=hex:zz,\\\r\n  01\r\njunk three\r\n"
+                                "\"Z\"=hex:qq,\\\r\n\r\njunk four\r\n"
+                                "\"New\"=\"1\"\r\n"
+                                "[Bad\r\n\"Y\"=\"kept\"\r\n\r\n";
+    EXPECT_EQ(*ReadFileBytes(path), expected);
+    store.Reload();
+    EXPECT_EQ(store.ToRegText().toLatin1(), expected);
+    EXPECT_FALSE(store.Value(kKey, QStringLiteral("Y")));
+}
+
 // A settings file that cannot be read in full is never replaced: the store says why and
 // keeps its values in memory only.
 TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
@@ -194,5 +224,140 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     }
     store.Open(dir.filePath(QStringLiteral("sub/none.reg")));
     EXPECT_TRUE(store.LoadProblem().isEmpty()) << "a missing file is a first run";
+}
+// A file the reader takes may grow when written back (line ends made CR LF, short hex and
+// dword forms written in full, a text with a tab written as hex, parent keys added): what
+// cannot be kept under the cap is set aside in a copy of the file, the rest is written,
+// and the next start reads it again with nothing more set aside.
+TEST_F(RegistryStoreTest, AFileJustUnderTheCapIsWrittenBackSoThatItCanBeReadAgain)
+{
+    constexpr qsizetype cap = RegistryStore::MaxFileBytes;
+    const QByteArray head = "REGEDIT4\r\n\r\n[" + kKey.toLatin1() + "]\r\n\"RunOnce\"=\"1\"\r\n\"Thanks\"=\"1\"\r\n\r\n";
+    auto random = [] {
+        std::mt19937 gen(40);
+        QByteArray b(cap - 100, Qt::Uninitialized);
+        for (char &c : b)
+            c = char(gen());
+        return b;
+    };
+    auto hugeValue = [&] {
+        QByteArray b = head + "[" + kKey.toLatin1() + "\\Big]\r\n\"Big\"=\"";
+        b += QByteArray((cap - b.size() - 100) / 2 * 2, '\t').replace("\t\t", "\tx");
+        return b + "\"\r\n\"Small\"=\"kept\"\r\n";
+    };
+    auto padded = [&] {
+        QByteArray b = head;
+        while (b.size() < cap - 100)
+            b += "junk line\n";
+        return b;
+    };
+    auto shortForms = [&] {  // nothing but good values, each written back longer
+        QByteArray b = head + "[" + kKey.toLatin1() + "\\Blobs]\r\n";
+        const QByteArray line = "=hex:" + QByteArray("1,").repeated(32 * 1024) + "1\r\n";
+        for (int i = 0; b.size() + line.size() + 10 < cap; ++i)
+            b += "\"B" + QByteArray::number(i) + "\"" + line;
+        return b;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool userValuesKept;    // RunOnce and Thanks
+        const char *setAside;   // in the note
+        const char *goneValue;  // a value left out, under kKey + "\\Big"
+    } cases[] = {
+        {"random bytes", random(), false, "lines not understood", nullptr},
+        {"one huge value", hugeValue(), true, "1 value (\"Big\" in [", "Big"},
+        {"valid file padded with junk", padded(), true, "lines not understood", nullptr},
+        {"short forms", shortForms(), true, "values (", nullptr},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.bytes.size(), cap);
+        QDir sub(dir.filePath(QStringLiteral("sub")));
+        for (const QString &f : sub.entryList(QDir::Files))
+            sub.remove(f);
+        ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+
+        store.Open(path);
+        EXPECT_EQ(store.LoadProblem(), QString());
+        const QString copy = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        EXPECT_EQ(ReadFileBytes(copy), c.bytes) << "the file as it was is kept beside it";
+        ASSERT_FALSE(store.ParseNotes().isEmpty());
+        EXPECT_LE(store.ParseNotes().size(), 102) << "malformed lines are summed up, not listed by the million";
+        const QString note = store.ParseNotes().last();
+        EXPECT_TRUE(note.contains(QDir::toNativeSeparators(copy))) << note.toStdString();
+        EXPECT_TRUE(note.contains(QLatin1String(c.setAside))) << note.toStdString();
+        const auto written = ReadFileBytes(path, cap);
+        ASSERT_TRUE(written) << "what the store wrote is a file it reads";
+        EXPECT_TRUE(written->startsWith("REGEDIT4\r\n\r\n"));
+        if (c.userValuesKept) {
+            EXPECT_EQ(store.Value(kKey, QStringLiteral("RunOnce"))->data, QByteArray("1"));
+            EXPECT_EQ(store.Value(kKey, QStringLiteral("Thanks"))->data, QByteArray("1"));
+        }
+        if (c.goneValue) {
+            EXPECT_FALSE(store.Value(kKey + QStringLiteral("\\Big"), QLatin1String(c.goneValue)));
+            EXPECT_EQ(store.Value(kKey + QStringLiteral("\\Big"), QStringLiteral("Small"))->data, QByteArray("kept"));
+        }
+
+        // The program goes on saving, and starts again on what it wrote.
+        ASSERT_TRUE(store.CreateKey(kKey));
+        ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Path"), Sz("/home/u")));
+        EXPECT_LE(QFileInfo(path).size(), cap);
+        const QByteArray second = *ReadFileBytes(path, cap);
+        store.Reload();
+        EXPECT_EQ(store.LoadProblem(), QString());
+        EXPECT_EQ(store.Value(kKey, QStringLiteral("Path"))->data, QByteArray("/home/u"));
+        for (const QString &n : store.ParseNotes())
+            EXPECT_FALSE(n.contains(QLatin1String("kept as"))) << n.toStdString();
+        EXPECT_EQ(sub.entryList({QStringLiteral("*.damaged-*")}, QDir::Files).size(), 1);
+        EXPECT_EQ(ReadFileBytes(path, cap), second) << "a start that changes nothing writes nothing";
+    }
+}
+
+// Once loaded, a change that would make the file larger than the reader takes is refused
+// and undone: the file stays as it was, the store as the file has it.
+TEST_F(RegistryStoreTest, AChangeThatWouldPassTheCapIsRefusedAndUndone)
+{
+    ASSERT_TRUE(store.CreateKey(kKey));
+    const QByteArray nearCap(RegistryStore::MaxFileBytes - 1000, 'x');
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Big"), Sz(nearCap)));
+    const QByteArray before = *ReadFileBytes(path, RegistryStore::MaxFileBytes);
+
+    EXPECT_FALSE(store.SetValue(kKey, QStringLiteral("More"), Sz(QByteArray(2000, 'y'))));
+    EXPECT_FALSE(store.LastSaveOk());
+    EXPECT_FALSE(store.Value(kKey, QStringLiteral("More")));
+    EXPECT_FALSE(store.SetValue(kKey, QStringLiteral("Big"), Sz(nearCap + QByteArray(2000, 'y'))));
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("Big"))->data, nearCap);
+    EXPECT_FALSE(store.CreateKey(kKey + QLatin1Char('\\') + QString(1000, QLatin1Char('k'))));
+    EXPECT_FALSE(store.KeyExists(kKey + QLatin1Char('\\') + QString(1000, QLatin1Char('k'))));
+    EXPECT_EQ(ReadFileBytes(path, RegistryStore::MaxFileBytes), before);
+
+    // What still fits is saved as before.
+    EXPECT_TRUE(store.SetValue(kKey, QStringLiteral("Small"), Sz("1")));
+    EXPECT_TRUE(store.LastSaveOk());
+    store.Reload();
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("Small"))->data, QByteArray("1"));
+}
+
+// A key line of many levels creates every parent, and each is written as a line of its own:
+// a short line can stand for more text than the cap. Nothing then is saved over the file.
+TEST_F(RegistryStoreTest, KeysTooDeepToWriteBackLeaveTheFileAsItWas)
+{
+    QByteArray deep = "REGEDIT4\r\n\r\n[" + kKey.toLatin1();
+    for (int i = 0; i < 20000; ++i)
+        deep += "\\a";
+    deep += "]\r\n\"V\"=\"1\"\r\n";
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(WriteFileAtomic(path, deep));
+    store.Open(path);
+    EXPECT_EQ(store.LoadProblem(), QString());
+    EXPECT_TRUE(store.KeyExists(kKey + QStringLiteral("\\a\\A\\a")));
+    EXPECT_FALSE(store.CreateKey(kKey + QStringLiteral("\\Other")));
+    EXPECT_EQ(ReadFileBytes(path), deep);
+    EXPECT_TRUE(store.ParseNotes().last().contains(QLatin1String("not saved over"))) << store.ParseNotes().last().toStdString();
+    EXPECT_EQ(store.Value(kKey + QStringLiteral("\\a"), QStringLiteral("V")), std::nullopt);
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("sub"))).entryList({QStringLiteral("*.damaged-*")}).size());
 }
 } // namespace

@@ -1,8 +1,25 @@
-# brix_pch(<target>): precompiled Qt headers, which cut a cold build to a fraction (CI).
+# brix_pch(<target>): the target's sources start from one precompiled header shared by every
+# module and test (CI). The set is the Qt and standard headers most files include, not
+# Qt's module headers: a header's load time grows with its size (with -g1, one of
+# <QtCore> <QtGui> <QtWidgets> <QtNetwork> is over 300 MB and cost more than it saved),
+# so one lean header built once pays where one big header per target did not.
 function(brix_pch target)
-  if(BRIX_PCH)
-    target_precompile_headers(${target} PRIVATE <QtCore> <QtGui> <QtWidgets> <QtNetwork> <vector> <string> <functional> <memory>)
+  if(NOT BRIX_PCH)
+    return()
   endif()
+  if(NOT TARGET brix_pch)
+    set(_stub ${PROJECT_BINARY_DIR}/brix_pch.cpp)
+    file(WRITE ${_stub} "namespace { [[maybe_unused]] int brix_pch_empty = 0; }\n")
+    add_library(brix_pch STATIC ${_stub})
+    # The same Qt modules as every module, so that the header's flags match its users'.
+    target_link_libraries(brix_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::TextToSpeech)
+    target_precompile_headers(brix_pch PRIVATE
+      <QString> <QStringList> <QByteArray> <QList> <QHash> <QObject> <QPointer>
+      <QFile> <QFileInfo> <QDir> <QTimer>
+      <QWidget> <QApplication> <QLabel> <QPushButton> <QLineEdit> <QDialog> <QAction>
+      <functional> <algorithm> <optional> <array> <memory> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM brix_pch)
 endfunction()
 
 # brix_module(<target> DEPS <libs...>)

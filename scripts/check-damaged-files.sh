@@ -78,6 +78,11 @@ for start in first second; do
     BRIX_HOME="$tmp/home2" BRIX_REGISTRY="$tmp/big-settings.reg" BRIX_SITES=127.0.0.1:9 BRIX_TTS_ENGINE=none \
         "$build/src/app/Bri510" &
     pid=\$!
+    if [ \$start = first ]; then
+        box=\$(wait_for "^Damaged settings file\\\$") || { echo "FAIL: no message about the settings file near 16 MB"; kill \$pid; exit 1; }
+        xdotool windowfocus --sync \$box 2>/dev/null || true
+        xdotool key --window \$box Return
+    fi
     wait_for "^Brixantello 5.1\\\$" >/dev/null || { echo "FAIL: no main window on the \$start start on a settings file near 16 MB"; kill \$pid; exit 1; }
     kill \$pid
     wait \$pid 2>/dev/null || true

@@ -62,6 +62,12 @@ bool SettingsFileUsable()
     for (const QString &note : store.ParseNotes())
         LogError(QStringLiteral("Settings file %1, %2").arg(file, note), 0, QStringLiteral("Registry"),
                  QStringLiteral("Misc_Main"), false);
+    if (!store.SetAsideCopy().isEmpty())
+        MsgBox(QStringLiteral("The settings file %1 could not be written back in full.\r\n"
+                              "The file as it was is kept as %2; the settings go on without what did "
+                              "not fit, which the error log lists.")
+                   .arg(file, QDir::toNativeSeparators(store.SetAsideCopy())),
+               vbOKOnly | vbExclamation, QStringLiteral("Damaged settings file"));
     return true;
 }
 

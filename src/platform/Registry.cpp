@@ -311,6 +311,7 @@ void RegistryStore::Reload()
     m_preamble.clear();
     m_parseNotes.clear();
     m_loadProblem.clear();
+    m_setAsideCopy.clear();
     m_lastSaveOk = true;
     m_overCap = false;
     FileReadError error = FileReadError::None;
@@ -756,6 +757,7 @@ void RegistryStore::SetAsideToFit(const QByteArray &original)
                                 .arg(mb));
         return;
     }
+    m_setAsideCopy = copy;
 
     // First what was not understood, all of it.
     qsizetype rawLines = m_preamble.size();

@@ -69,6 +69,10 @@ public:
     // none yet). While set, nothing is ever saved over the file: the values live in memory.
     QString LoadProblem() const { return m_loadProblem; }
 
+    // The copy the last load kept of a file it could not write back whole ("" when none):
+    // the user is told, as for a damaged data file.
+    QString SetAsideCopy() const { return m_setAsideCopy; }
+
     // False after the last write could not be saved (the value is kept in memory, unless
     // keeping it would make the file larger than the reader takes: then it is not stored).
     bool LastSaveOk() const { return m_lastSaveOk; }
@@ -121,6 +125,7 @@ private:
     QStringList m_preamble;                  // lines kept as they stood before the first key
     QStringList m_parseNotes;
     QString m_loadProblem;
+    QString m_setAsideCopy;
     QList<Key> m_keys;                       // in creation order; parents before children
     QHash<std::pair<qsizetype, QString>, qsizetype> m_keyIndex;  // parent, folded leaf -> place
     bool m_lastSaveOk = true;

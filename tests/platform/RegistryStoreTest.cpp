@@ -284,6 +284,7 @@ TEST_F(RegistryStoreTest, AFileJustUnderTheCapIsWrittenBackSoThatItCanBeReadAgai
         EXPECT_EQ(store.LoadProblem(), QString());
         const QString copy = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         EXPECT_EQ(ReadFileBytes(copy), c.bytes) << "the file as it was is kept beside it";
+        EXPECT_EQ(store.SetAsideCopy(), copy) << "the start tells the user where";
         ASSERT_FALSE(store.ParseNotes().isEmpty());
         EXPECT_LE(store.ParseNotes().size(), 102) << "malformed lines are summed up, not listed by the million";
         const QString note = store.ParseNotes().last();
@@ -311,6 +312,7 @@ TEST_F(RegistryStoreTest, AFileJustUnderTheCapIsWrittenBackSoThatItCanBeReadAgai
         EXPECT_EQ(store.Value(kKey, QStringLiteral("Path"))->data, QByteArray("/home/u"));
         for (const QString &n : store.ParseNotes())
             EXPECT_FALSE(n.contains(QLatin1String("kept as"))) << n.toStdString();
+        EXPECT_EQ(store.SetAsideCopy(), QString());
         EXPECT_EQ(sub.entryList({QStringLiteral("*.damaged-*")}, QDir::Files).size(), 1);
         EXPECT_EQ(ReadFileBytes(path, cap), second) << "a start that changes nothing writes nothing";
     }

@@ -50,7 +50,7 @@ STYLES = {
 files = {"style0.txt": COMMA, "style7.txt": COMMA, "style1.txt": TAB,
          "hostile-style0.txt": COMMA, "hostile-style7.txt": COMMA, "hostile-style1.txt": TAB,
          "hostile-clipboard.txt": TAB}
-files.update({f"hostile-quotes-{style}.txt": spec[0] for style, spec in STYLES.items()})
+files.update({f"hostile-quotes-{style}.txt": layout[0] for style, layout in STYLES.items()})
 
 # One LibreOffice run for each kind of separator; each file is read as a .csv.
 for sep in sorted(set(files.values())):

@@ -4,6 +4,7 @@
 
 #include "platform/DoEvents.h"
 #include "core/MainHost.h"
+#include "messaging/MailConfig.h"
 #include "platform/Hosts.h"
 #include "platform/Shell.h"
 #include "platform/controls/Twips.h"
@@ -112,9 +113,10 @@ QString frmSplash::LegalRightsText()
     return QStringLiteral("Copyright (C) 2002 Telvor");
 }
 
+// The box shows the address the program's own support mail goes to.
 QString frmSplash::SupportAddress()
 {
-    return QStringLiteral("support@telvor.com");
+    return MailConfig::SupportAddress;
 }
 
 QString frmSplash::MakerSiteUrl()

@@ -8,6 +8,7 @@
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
+#include "messaging/MailConfig.h"
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
@@ -203,4 +204,15 @@ TEST_F(StartUpTest, SkippedSettingsLinesAreLogged)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains("skipped.reg, line 3: key line without its closing"));
     EXPECT_TRUE(text.contains("skipped.reg, line 6: value line not understood"));
+}
+
+// The About box sends the user to the address the program's own support mail goes to,
+// never to a domain somebody else may own.
+TEST_F(StartUpTest, AboutBoxShowsTheAddressSupportMailGoesTo)
+{
+    frmSplash about;
+    const auto *email = about.findChild<QLabel *>(QStringLiteral("lblEmail"));
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->text(), QStringLiteral("Email: ") + MailConfig::SupportAddress);
+    EXPECT_TRUE(MailConfig::SupportAddress.endsWith(QLatin1String(".example.com")));
 }

@@ -5,10 +5,13 @@
 #   columns and the name with a comma stays one cell;
 # - the hostile names (formula-like, non-ASCII, a tab, a line break) of the comma, tab, Excel
 #   and clipboard styles: text in one cell, no formula;
-# - the hostile quote records (symbols, prices, volumes and last-update texts as a page may
-#   carry them) in every text style: each row has exactly its style's cells, no cell is a
+# - the hostile quote records (symbols, names, prices, volumes, exchanges, industries and
+#   last-update texts as a page may carry them: formula starts, quotes, blanks before
+#   either) in every text style: each row has exactly its style's cells, no cell is a
 #   formula, the prices and volumes of the other programs' styles are numbers and their
-#   dates are dates.
+#   dates are dates, names with quotes come back whole.
+# Every file is read twice: as it is, and with LibreOffice's "trim spaces" option, which drops
+# the blanks around an unquoted field before it looks for a formula.
 # Run by hand (installs LibreOffice Calc when missing); CI reads the files with python3.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +38,7 @@ COMMA, TAB, BLANK, BLANKS = "44", "9", "32", "32/MRG"
 
 # The hostile quote records in every style: separators, cells a row, header lines, and the
 # cells that must be a date, numbers, or numbers or empty.
-HOSTILE_QUOTES = 42
+HOSTILE_QUOTES = 48
 STYLES = {
     "style0": (COMMA, 20, 0, None, [], []),
     "style7": (COMMA, 20, 0, None, [], []),
@@ -52,17 +55,23 @@ files = {"style0.txt": COMMA, "style7.txt": COMMA, "style1.txt": TAB,
          "hostile-clipboard.txt": TAB}
 files.update({f"hostile-quotes-{style}.txt": layout[0] for style, layout in STYLES.items()})
 
-# One LibreOffice run for each kind of separator; each file is read as a .csv.
-for sep in sorted(set(files.values())):
-    folder = tmp / ("in-" + sep.replace("/", "-"))
-    folder.mkdir()
-    for name, s in files.items():
-        if s == sep:
-            shutil.copy(exports / name, folder / (Path(name).stem + ".csv"))
-    subprocess.run(["soffice", "--headless", f"-env:UserInstallation=file://{tmp}/profile",
-                    f"--infilter=CSV:{sep},34,ANSI,1", "--convert-to", "fods", "--outdir", str(tmp / "out")]
-                   + sorted(str(p) for p in folder.iterdir()),
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+# The two readings: LibreOffice's CSV filter options as they are, and with the 11th token
+# ("trim spaces") on; the tokens between keep their defaults (system language, quoted field
+# not forced to text, special numbers detected, the two export-only tokens).
+READINGS = {"as written": "", "trim spaces": ",,0,false,true,true,false,true"}
+
+# One LibreOffice run for each reading and kind of separator; each file is read as a .csv.
+for r, (reading, options) in enumerate(READINGS.items()):
+    for sep in sorted(set(files.values())):
+        folder = tmp / f"in-{r}-{sep.replace('/', '-')}"
+        folder.mkdir()
+        for name, s in files.items():
+            if s == sep:
+                shutil.copy(exports / name, folder / (Path(name).stem + ".csv"))
+        subprocess.run(["soffice", "--headless", f"-env:UserInstallation=file://{tmp}/profile",
+                        f"--infilter=CSV:{sep},34,ANSI,1{options}", "--convert-to", "fods",
+                        "--outdir", str(tmp / f"out-{r}")] + sorted(str(p) for p in folder.iterdir()),
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def text(cell):
@@ -78,9 +87,9 @@ def text(cell):
     return "\n".join(lines)
 
 
-def rows(name):
+def rows(name, r):
     got = []
-    for row in ET.parse(tmp / "out" / (Path(name).stem + ".fods")).iter(T + "table-row"):
+    for row in ET.parse(tmp / f"out-{r}" / (Path(name).stem + ".fods")).iter(T + "table-row"):
         cells = []
         for c in row.findall(T + "table-cell"):
             cells += [c] * int(c.get(T + "number-columns-repeated", "1"))
@@ -89,60 +98,87 @@ def rows(name):
     return got
 
 
+def width(cells):
+    # The cells up to the last one that shows anything.
+    return max((j + 1 for j, c in enumerate(cells) if text(c)), default=0)
+
+
 def formula(cell):
     return cell.get(T + "formula") is not None
 
 
 ok = True
-for name in ("style0.txt", "style7.txt", "style1.txt"):
-    got = rows(name)
-    good = len(got) == 2 and text(got[0][1]) == "AT&T, Inc." and all(text(r[0]) for r in got)
-    print(("OK  " if good else "FAIL"), name, "rows", len(got), "name", text(got[0][1]) if got else "")
-    ok = ok and good
+for r, reading in enumerate(READINGS):
+    print(f"-- read {reading}")
+    for name in ("style0.txt", "style7.txt", "style1.txt"):
+        got = rows(name, r)
+        good = len(got) == 2 and text(got[0][1]) == "AT&T, Inc." and all(
+            text(row[0]) and width(row) == 20 for row in got) and not any(formula(c) for row in got for c in row)
+        print(("OK  " if good else "FAIL"), name, "rows", len(got), "cells", [width(row) for row in got], "name",
+              text(got[0][1]) if got else "")
+        ok = ok and good
 
-names = ["'=1+2", "'@SUM(1,2)", "'+1", "'-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"]
-# LibreOffice drops a tab inside a quoted cell when it imports; the line break stays.
-for name, last in (("hostile-style0.txt", "Tabhere\nbreak"), ("hostile-style7.txt", "Tabhere\nbreak"),
-                   ("hostile-style1.txt", "Tab here  break"), ("hostile-clipboard.txt", "Tab here  break")):
-    got = rows(name)
-    cells = [r[1] for r in got]
-    shown = [text(c) for c in cells]
-    # The control character may or may not survive LibreOffice; the rest must.
-    shown = [s.replace("\x01", "") for s in shown]
-    strings = all(c.get(O + "value-type") == "string" and not formula(c) for c in cells)
-    good = len(got) == 6 and strings and shown == names + [last]
-    print(("OK  " if good else "FAIL"), name, "rows", len(got), "all text, no formula" if strings else "FORMULA OR NUMBER",
-          shown)
-    ok = ok and good
+    names = ["'=1+2", "'@SUM(1,2)", "'+1", "'-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"]
+    # LibreOffice drops a tab inside a quoted cell when it imports; the line break stays.
+    for name, last in (("hostile-style0.txt", "Tabhere\nbreak"), ("hostile-style7.txt", "Tabhere\nbreak"),
+                       ("hostile-style1.txt", "Tab here  break"), ("hostile-clipboard.txt", "Tab here  break")):
+        got = rows(name, r)
+        cells = [row[1] for row in got]
+        shown = [text(c) for c in cells]
+        # The control character may or may not survive LibreOffice; the rest must.
+        shown = [s.replace("\x01", "") for s in shown]
+        strings = all(c.get(O + "value-type") == "string" for c in cells) and not any(
+            formula(c) for row in got for c in row)
+        widths = [width(row) for row in got]
+        good = len(got) == 6 and strings and shown == names + [last] and widths == [20] * 6
+        print(("OK  " if good else "FAIL"), name, "rows", len(got), "cells", sorted(set(widths)),
+              "all text, no formula" if strings else "FORMULA OR NUMBER", shown)
+        ok = ok and good
 
-# The symbols of the first ten hostile records as the files write them; the next two hold a
-# tab and a line break, which the styles write in their own ways; the rest are Q13 .. Q42.
-symbols = ["'=1+2", "'+1", "'-x", "'@SUM(1,2)", "'=HYPERLINK(\"x\")", "A,B", "Q\"T", "\"Q", "BRK A", " IBM "]
-for style, (sep, width, header, date, numbers, maybe_numbers) in STYLES.items():
-    name = f"hostile-quotes-{style}.txt"
-    got = rows(name)[header:]
-    faults = []
-    if len(got) != HOSTILE_QUOTES:
-        faults.append(f"{len(got)} rows")
-    for i, cells in enumerate(got, 1):
-        filled = [j for j, c in enumerate(cells) if text(c)]
-        if filled[-1] + 1 != width:
-            faults.append(f"row {i}: {filled[-1] + 1} cells")
-        if any(formula(c) for c in cells):
-            faults.append(f"row {i}: formula")
-        symbol = text(cells[0])
-        if cells[0].get(O + "value-type") != "string" or (
-                i <= len(symbols) and symbol != symbols[i - 1]) or (i > 12 and symbol != f"Q{i}"):
-            faults.append(f"row {i}: symbol {symbol!r}")
-        if date is not None and cells[date].get(O + "value-type") != "date":
-            faults.append(f"row {i}: date {text(cells[date])!r}")
-        for j in numbers:
-            if cells[j].get(O + "value-type") != "float":
-                faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r} no number")
-        for j in maybe_numbers:
-            if text(cells[j]) and cells[j].get(O + "value-type") != "float":
-                faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r} no number")
-    print(("OK  " if not faults else "FAIL"), name, f"{len(got)} rows of {width} cells, no formula", *faults[:12])
-    ok = ok and not faults
+    # The symbols of the hostile records as the files write them: the first ten, the two of
+    # rows 11 and 12 (a tab, a line break) that the styles write in their own ways, and the
+    # two of the records at the end; the others are Q13 .. Q42 and so on. An unquoted field
+    # loses its blanks in the trimmed reading.
+    symbols = dict(enumerate(["'=1+2", "'+1", "'-x", "'@SUM(1,2)", "'=HYPERLINK(\"x\")", "A,B", "Q\"T", "\"Q",
+                              "BRK A", " IBM "], 1))
+    symbols.update({43: ' "V3', 48: "' +A1"})
+    # The names, exchanges and industries (columns from 0) of the records with quotes after
+    # blanks, as the full field list styles must give them back.
+    quoted = {43: {1: 'Acme "Best"'}, 44: {1: ' "Acme Holdings', 18: 'Widgets "A"'},
+              45: {1: '  "Quoted" Name', 18: 'Class "B"'}, 46: {1: ' "Lone', 17: '"Pink" Sheets'}}
+    for style, (sep, cells_a_row, header, date, numbers, maybe_numbers) in STYLES.items():
+        name = f"hostile-quotes-{style}.txt"
+        got = rows(name, r)[header:]
+        faults = []
+        if len(got) != HOSTILE_QUOTES:
+            faults.append(f"{len(got)} rows")
+        counts = []
+        for i, cells in enumerate(got, 1):
+            counts.append(width(cells))
+            if counts[-1] != cells_a_row:
+                faults.append(f"row {i}: {counts[-1]} cells")
+            if any(formula(c) for c in cells):
+                faults.append(f"row {i}: formula")
+            symbol = text(cells[0])
+            expected = symbols.get(i, f"Q{i}")
+            if cells[0].get(O + "value-type") != "string" or (i not in (11, 12) and symbol not in (
+                    expected, expected.strip(" ") if r else expected)):
+                faults.append(f"row {i}: symbol {symbol!r}")
+            if cells_a_row == 20:
+                for j, value in quoted.get(i, {}).items():
+                    if j < len(cells) and text(cells[j]) != value:
+                        faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r}")
+            if date is not None and cells[date].get(O + "value-type") != "date":
+                faults.append(f"row {i}: date {text(cells[date])!r}")
+            for j in numbers:
+                if cells[j].get(O + "value-type") != "float":
+                    faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r} no number")
+            for j in maybe_numbers:
+                if text(cells[j]) and cells[j].get(O + "value-type") != "float":
+                    faults.append(f"row {i}: cell {j + 1} {text(cells[j])!r} no number")
+        wrong = {n: counts.count(n) for n in sorted(set(counts)) if n != cells_a_row}
+        print(("OK  " if not faults else "FAIL"), name, f"{len(got)} rows of {cells_a_row} cells, no formula",
+              *([f"rows by cell count {wrong}"] if wrong else []), *faults[:12])
+        ok = ok and not faults
 sys.exit(0 if ok else 1)
 PY

@@ -55,17 +55,28 @@ bool IsSignedNumber(const QString &field)
     return number.match(field).hasMatch();
 }
 
-// A spreadsheet takes a field that begins with = + - or @ for a formula; a leading
-// apostrophe keeps it text. Symbol, name, exchange, industry and date are always text; the
-// other fields only when they are no number.
+// The first character that is no white space, or a null character when there is none.
+// Spreadsheets skip leading blanks in ways of their own: LibreOffice reads a quote after
+// blanks as the start of a quoted field, and its "trim spaces" reading drops the blanks
+// before it looks for a formula.
+QChar FirstVisible(const QString &field)
+{
+    for (const QChar c : field)
+        if (!c.isSpace())
+            return c;
+    return {};
+}
+
+// A spreadsheet takes a field that begins with = + - or @ for a formula, leading blanks
+// (or a tab or line end) aside; a leading apostrophe, before any blanks, keeps it text
+// whichever way they are read. Symbol, name, exchange, industry and date are always text;
+// the other fields only when they are no number.
 QString SpreadsheetText(const QString &field, bool textColumn)
 {
-    if (field.isEmpty())
-        return field;
-    const QChar first = field.front();
+    const QChar first = FirstVisible(field);
     if (first != u'=' && first != u'+' && first != u'-' && first != u'@')
         return field;
-    if (!textColumn && IsSignedNumber(field))
+    if (!textColumn && IsSignedNumber(field.trimmed()))
         return field;
     return QLatin1Char('\'') + field;
 }
@@ -82,14 +93,17 @@ struct FieldRules
     QChar separator;        // blank for the blank-separated styles
     bool keepLineEnds;      // inside quotes (comma-separated full field list); else blanks
     bool alwaysQuoted;      // the layout puts every field between double quotes
-    bool quoteInnerQuotes;  // a quote anywhere makes the field quoted (not so in the tab text)
+    bool quoteInnerQuotes;  // a quote anywhere makes the field quoted; in the tab text only
+                            // a quote that opens the field after its blanks
 };
 
-// The one guard of every written field: a field that begins like a formula gets a leading
-// apostrophe (see SpreadsheetText); one that holds the separator, a line end or a quote
-// is written between double quotes with its quotes doubled, so that readers keep the
-// columns. Where line ends cannot stay (tab text, the importers' rows) they and tabs
-// become blanks first.
+// The one guard of every written field: a field that begins like a formula, after any
+// blanks, gets a leading apostrophe (see SpreadsheetText); one that holds the separator, a
+// line end or a quote is written between double quotes with its quotes doubled, so that
+// readers keep the columns. The tab text (pasted as it is) leaves a quote inside a field
+// as it is, except where one opens the field after blanks: a spreadsheet would take that
+// for a quoted field and run on across the following tabs. Where line ends cannot stay
+// (tab text, the importers' rows) they and tabs become blanks first.
 QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rules)
 {
     QString field = SpreadsheetText(raw, textColumn);
@@ -98,7 +112,7 @@ QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rule
             if (c == u'\t' || c == u'\r' || c == u'\n')
                 c = u' ';
     const bool quote = rules.alwaysQuoted || field.contains(rules.separator) || field.contains(QLatin1Char('\r'))
-                       || field.contains(QLatin1Char('\n')) || field.startsWith(QLatin1Char('"'))
+                       || field.contains(QLatin1Char('\n')) || FirstVisible(field) == u'"'
                        || (rules.quoteInnerQuotes && field.contains(QLatin1Char('"')));
     if (!quote)
         return field;

@@ -164,6 +164,53 @@ TEST_F(QuoteExport, HostileNamesStayTextInOneCell)
     EXPECT_EQ(ExportText(ClipboardStyle, CurrentSetRows(), kToday), tab);
 }
 
+// One field of the full field list as a page may carry it, and as each text style writes
+// it: a quote that opens the field, after any blanks, makes it quoted (a spreadsheet
+// would otherwise run the field on across the separators); a quote inside it is quoted
+// only where the separator style asks for it; a formula start after blanks, a tab or a line
+// end gets the apostrophe that one at the first character gets; a signed number stays one.
+TEST_F(QuoteExport, FieldListGuardsLeadingBlanksLikeTheFirstCharacter)
+{
+    struct Case
+    {
+        QString StockRecord::*field;
+        const char *value;
+        int style;
+        const char *written;
+    } cases[] = {
+        {&StockRecord::Name, " \"Acme Holdings", 1, "\" \"\"Acme Holdings\""},
+        {&StockRecord::Name, "  \"Quoted\" Name", ClipboardStyle, "\"  \"\"Quoted\"\" Name\""},
+        {&StockRecord::Name, "\t\"Tabbed", 1, "\" \"\"Tabbed\""},
+        {&StockRecord::Symbol, " \"V3", 1, "\" \"\"V3\""},
+        {&StockRecord::Exchange, "\"Pink\" Sheets", 1, "\"\"\"Pink\"\" Sheets\""},
+        {&StockRecord::Industry, "Widgets \"A\"", 1, "Widgets \"A\""},
+        {&StockRecord::Industry, "Widgets \"A\"", 0, "\"Widgets \"\"A\"\"\""},
+        {&StockRecord::Name, " \"Lone", 7, "\" \"\"Lone\""},
+        {&StockRecord::Name, "  =1+1", 1, "'  =1+1"},
+        {&StockRecord::Name, " +A1", ClipboardStyle, "' +A1"},
+        {&StockRecord::Name, "\t=1+1", 1, "' =1+1"},
+        {&StockRecord::Name, "\t=1+1", 0, "'\t=1+1"},
+        {&StockRecord::Name, "\r\n@SUM(1,2)", 0, "\"'\r\n@SUM(1,2)\""},
+        {&StockRecord::Name, " \"=1+1", 1, "\" \"\"=1+1\""},
+        {&StockRecord::Industry, "  -x", 7, "'  -x"},
+        {&StockRecord::DChange, " =1+2", 1, "' =1+2"},
+        {&StockRecord::DChange, " -2.50", 1, " -2.50"},
+        {&StockRecord::PChange, "  +0.92%", 0, "  +0.92%"},
+        {&StockRecord::Name, "  Plain", 1, "  Plain"},
+    };
+    for (const Case &c : cases) {
+        FillTwoStocks();
+        StockCount = 1;
+        Stocks[0].*c.field = QStringLiteral("MARK");
+        const QString plain = ExportText(c.style, CurrentSetRows(), kToday);
+        ASSERT_EQ(plain.count(QStringLiteral("MARK")), 1);
+        Stocks[0].*c.field = QString::fromLatin1(c.value);
+        EXPECT_EQ(ExportText(c.style, CurrentSetRows(), kToday).toStdString(),
+                  QString(plain).replace(QStringLiteral("MARK"), QString::fromLatin1(c.written)).toStdString())
+            << c.value << " in style " << c.style;
+    }
+}
+
 // The importers' rows of the first two-stock quote with one field as a page may carry it:
 // the symbol guarded as the spreadsheet files guard it, prices that are plain numbers, and
 // a valid date.
@@ -184,6 +231,11 @@ TEST_F(QuoteExport, ImporterRowsKeepTheirCellsWhateverOneFieldHolds)
         {&StockRecord::Symbol, "A,B", 4, "\"A,B\",d,02/14/26,27.00,27.50,26.90,27.3750,12000,0"},
         {&StockRecord::Symbol, "L\r\nX", 6, "\"L  X\",\"02/14/26\",\"27.38\""},
         {&StockRecord::Symbol, "T\tX", 4, "T X,d,02/14/26,27.00,27.50,26.90,27.3750,12000,0"},
+        // A formula or a quote after blanks is guarded as one at the first character.
+        {&StockRecord::Symbol, " +A1", 4, "' +A1,d,02/14/26,27.00,27.50,26.90,27.3750,12000,0"},
+        {&StockRecord::Symbol, "\t=1+2", 3, "\"' =1+2\" 12000 27.50 26.90 27.3750 +0.25 02/14/26"},
+        {&StockRecord::Symbol, "  @X", 2, "\"'  @X\",\"27.3750\",\"02/14/26\""},
+        {&StockRecord::Symbol, " \"Q", 6, "\" \"\"Q\",\"02/14/26\",\"27.38\""},
         // Thousands separators go; a text that is no number is the "0" of a price that is none.
         {&StockRecord::LastSale, "1,234", 4, "T,d,02/14/26,27.00,27.50,26.90,1234,12000,0"},
         {&StockRecord::LastSale, "2469/2", 2, "\"T\",\"1234.5000\",\"02/14/26\""},
@@ -220,7 +272,7 @@ TEST_F(QuoteExport, HostileQuotesAreGoldenInEveryStyle)
     const struct
     {
         const char *symbol = nullptr, *lastSale = nullptr, *price = nullptr, *volume = nullptr,
-                   *lastUpdate = nullptr;
+                   *lastUpdate = nullptr, *name = nullptr, *exchange = nullptr, *industry = nullptr;
     } quotes[] = {
         {.symbol = "=1+2"},
         {.symbol = "+1"},
@@ -264,6 +316,14 @@ TEST_F(QuoteExport, HostileQuotesAreGoldenInEveryStyle)
         {.lastUpdate = "4:00PM Feb"},
         {.lastUpdate = "Feb,14"},
         {.lastUpdate = "13/45/26"},
+        // A quote after blanks opens a quoted field for a spreadsheet, a formula after
+        // blanks is one once the blanks are trimmed.
+        {.symbol = " \"V3", .name = "Acme \"Best\""},
+        {.name = " \"Acme Holdings", .industry = "Widgets \"A\""},
+        {.name = "  \"Quoted\" Name", .industry = "Class \"B\""},
+        {.name = " \"Lone", .exchange = "\"Pink\" Sheets"},
+        {.name = "  =1+1", .industry = "\t=1+1"},
+        {.symbol = " +A1", .price = " =1+2"},
     };
     int row = 0;
     for (const auto &q : quotes) {
@@ -271,14 +331,15 @@ TEST_F(QuoteExport, HostileQuotesAreGoldenInEveryStyle)
         StockRecord &r = Stocks[row++];
         r = StockRecord();
         r.Symbol = q.symbol ? QString::fromLatin1(q.symbol) : QStringLiteral("Q%1").arg(row);
-        r.Name = QStringLiteral("Quote %1, Inc.").arg(row);
+        r.Name = q.name ? QString::fromLatin1(q.name) : QStringLiteral("Quote %1, Inc.").arg(row);
         r.LastSale = text(q.lastSale, "27 3/8");
         for (QString *price : {&r.DChange, &r.TodayHigh, &r.TodayLow, &r.Bid, &r.Ask, &r.Opens, &r.PreClose,
                                &r.High52, &r.Low52})
             *price = text(q.price, "27.50");
         r.PChange = QStringLiteral("+0.92%");
         r.Volume = text(q.volume, "1,200,000");
-        r.Exchange = QStringLiteral("NYSE");
+        r.Exchange = text(q.exchange, "NYSE");
+        r.Industry = text(q.industry, "");
         r.LastUpdate = text(q.lastUpdate, "Feb 14 4:01PM");
     }
     StockCount = row;

@@ -63,14 +63,15 @@ hostile = ET.fromstring((folder / "hostile-style15.txt").read_bytes())
 assert [s.findtext("Name") for s in hostile.findall("Stock")] == [
     "=1+2", "@SUM(1,2)", "+1", "-x", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale", "Tab\there\nbreak"]
 
-# A field a spreadsheet would take for a formula: = + - @ first, unless it is a signed number.
+# A field a spreadsheet would take for a formula: = + - @ first, after any blanks (a reader
+# may trim them), unless it is a signed number.
 SIGNED = re.compile(r"^[+-] ?(?:[0-9][0-9,]*(?:\.[0-9]+)?(?: [0-9]+/[0-9]+)?|\.[0-9]+|[0-9]+/[0-9]+)%?$")
 NUMBER = re.compile(r"^[+-]?(?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+)$")
 WHOLE = re.compile(r"^-?[0-9]*$")
 
 
 def formula(field):
-    return field[:1] in ("=", "+", "-", "@") and not SIGNED.match(field)
+    return field.lstrip()[:1] in ("=", "+", "-", "@") and not SIGNED.match(field.strip())
 
 
 def valid_date(field):
@@ -81,6 +82,7 @@ def valid_date(field):
     return len(field) == 8
 
 
+HOSTILE_QUOTES = 48
 # style: delimiter, row end, fields a row, header lines, date field, price fields, volume fields
 STYLES = {
     "style0": (",", "\r\n", 20, 0, None, [], []),
@@ -100,7 +102,7 @@ for style, (delimiter, row_end, width, header, date, prices, volumes) in STYLES.
     # Quote Link puts eight blanks between its two fields: the blanks after the first are skipped.
     got = list(csv.reader(io.StringIO(body[:-len(row_end) - 2], newline=""), delimiter=delimiter,
                           skipinitialspace=style == "style5"))[header:]
-    assert len(got) == 42, (name, len(got))
+    assert len(got) == HOSTILE_QUOTES, (name, len(got))
     for row in got:
         assert len(row) == width, (name, row)
         assert not any(formula(field) for field in row), (name, row)
@@ -109,8 +111,8 @@ for style, (delimiter, row_end, width, header, date, prices, volumes) in STYLES.
         assert all(WHOLE.match(row[i]) for i in volumes), (name, row)
     # The importers' rows write no line end inside a field: every row is one line.
     if date is not None or style == "style5":
-        assert body.count("\r\n") == 42 + header + 1, name
+        assert body.count("\r\n") == HOSTILE_QUOTES + header + 1, name
 hostile_quotes = ET.fromstring(text("hostile-quotes-style15.txt"))
-assert len(hostile_quotes.findall("Stock")) == 42
+assert len(hostile_quotes.findall("Stock")) == HOSTILE_QUOTES
 assert all(len(list(s)) == 20 for s in hostile_quotes.findall("Stock"))
 print("export readers: ok")

@@ -5,6 +5,7 @@
 #include "platform/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -152,7 +153,7 @@ void SayNotOpened(const QString &target)
     // The callers open under the hourglass; the box is read under the normal pointer.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     const auto restore = qScopeGuard([busy] {
         if (busy)
             QGuiApplication::restoreOverrideCursor();

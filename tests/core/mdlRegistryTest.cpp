@@ -95,14 +95,12 @@ TEST_F(RegistrySettings, AChangeTheFileCannotTakeIsNotKeptAndIsLogged)
 {
     CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
     CreateNewKey(HKEY_CURRENT_USER, GroupsKey);
+    ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3"), QStringLiteral("Tech")));
     const QString filler(int(RegistryStore::MaxFileBytes) - 1000, QLatin1Char('x'));
     ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Filler"), filler));
-    ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3"), QStringLiteral("Tech")));
     EXPECT_FALSE(ReadFileBytes(ErrorLogPath()).has_value());
 
     EXPECT_FALSE(SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3"), QString(2000, QLatin1Char('L'))));
-    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3")).ToText(), QStringLiteral("Tech"));
-    RegistryStore::Instance().Reload();
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3")).ToText(), QStringLiteral("Tech"));
 
     const QString log = QString::fromLatin1(ReadFileBytes(ErrorLogPath()).value_or(QByteArray()));

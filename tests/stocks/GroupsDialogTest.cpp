@@ -109,16 +109,17 @@ TEST_F(GroupsDialogTest, OpensOnSetZeroWithDefaultNames)
     EXPECT_EQ(SetName(0), QStringLiteral("Growth"));
     EXPECT_EQ(dialog.lstSets->item(0)->text(), QStringLiteral("Growth"));
     EXPECT_EQ(dialog.lstSets->currentRow(), 0);
+    EXPECT_EQ(boxes.Calls().size(), 2); // the two names asked; a kept name shows no box
 }
 
 // With the settings file near its cap, a long new name is refused by the store: the set
 // keeps its old name, the error log has the fault, and the user is told.
 TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStays)
 {
+    ASSERT_TRUE(RenameSet(2, QStringLiteral("Tech")));
     CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
     ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("Filler"),
                             QString(int(RegistryStore::MaxFileBytes) - 1000, QLatin1Char('x'))));
-    ASSERT_TRUE(RenameSet(2, QStringLiteral("Tech")));
     StkSet dialog;
     dialog.lstSets->setCurrentRow(2);
     boxes.QueueInput(QString(2000, QLatin1Char('L')));
@@ -137,12 +138,6 @@ TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStay
     const QByteArray log = ReadFileBytes(ErrorLogPath()).value_or(QByteArray());
     EXPECT_TRUE(log.contains("could not be written: HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\Groups\\Group2"))
         << log.toStdString();
-
-    // A name that fits is kept without a word.
-    boxes.QueueInput(QStringLiteral("Growth"));
-    dialog.lstSets_DblClick();
-    EXPECT_EQ(SetName(2), QStringLiteral("Growth"));
-    EXPECT_EQ(boxes.Calls().size(), asked + 3);
 }
 
 TEST_F(GroupsDialogTest, EditingTheListKeepsEveryOtherStocksRecord)

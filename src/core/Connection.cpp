@@ -85,6 +85,6 @@ void OpenInBrowser(const QString &target)
     if (!CheckConnection())
         return;
     HourglassGuard hourglass;
-    ShellOpen(target);
+    ShellOpenOrSay(target);
     DoEvents();
 }

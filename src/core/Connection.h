@@ -13,7 +13,7 @@ std::optional<int> ActiveConnections();
 // Offers nothing to start here: no dialler exists and no command line is ever built.
 void DialISP();
 // Opens an absolute http(s) address in the user's browser, after CheckConnection; any
-// other target is refused without asking.
+// other target is refused without asking. An address no program opens is told in a box.
 void OpenInBrowser(const QString &target);
 
 // Test hook: replaces the dial-up probe behind ActiveConnections (empty restores it).

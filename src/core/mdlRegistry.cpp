@@ -4,7 +4,10 @@
 #include "core/ErrorLog.h"
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/VbError.h"
+
+#include <QDir>
 
 namespace {
 // Result codes as the registry gives them.
@@ -72,17 +75,31 @@ long SetValueEx(const QString &fullKey, const QString &valueName, quint32 valueT
     }
 }
 
-void SetKeyValue(quint32 root, const QString &keyName, const QString &valueName, const Variant &value,
+bool SetKeyValue(quint32 root, const QString &keyName, const QString &valueName, const Variant &value,
                  quint32 valueType)
 {
     try {
         const QString full = FullKeyName(root, keyName);
         if (full.isEmpty())
-            return;
-        SetValueEx(full, valueName, valueType, value);
+            return false;
+        const long result = SetValueEx(full, valueName, valueType, value);
+        if (result == kSuccess)
+            return true;
+        LogError(QStringLiteral("The setting could not be written: %1\\%2 (settings file %3)")
+                     .arg(full, valueName, QDir::toNativeSeparators(RegistryStore::Instance().FilePath())),
+                 float(result), QStringLiteral("Registry"), QStringLiteral("mdlRegistry_SetKeyValue"));
     } catch (const VbError &e) {
         LogError(e, QStringLiteral("mdlRegistry_SetKeyValue"));
     }
+    return false;
+}
+
+void SaySettingsNotSaved(const QString &kept)
+{
+    MsgBox(QStringLiteral("Your change could not be saved in the settings file %1.\r\n%2\r\n"
+                          "The error log lists what was not saved.")
+               .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()), kept),
+           vbOKOnly | vbExclamation, QStringLiteral("Settings not saved"));
 }
 
 long QueryValueEx(const QString &fullKey, const QString &valueName, Variant &value)

@@ -136,12 +136,12 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_label2 && event->type() == QEvent::MouseButtonPress) {
-        ShellOpen(MakerSiteUrl());
+        ShellOpenOrSay(MakerSiteUrl());
         DoEvents();
         return true;
     }
     if (watched == m_lblEmail && event->type() == QEvent::MouseButtonRelease) {
-        ShellOpen(QStringLiteral("mailto:") + SupportAddress());
+        ShellOpenOrSay(QStringLiteral("mailto:") + SupportAddress());
         return true;
     }
     return QDialog::eventFilter(watched, event);

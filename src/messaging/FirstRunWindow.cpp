@@ -30,9 +30,9 @@ QString SettingText(const QString& name)
     return QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name).ToText();
 }
 
-void StoreSetting(const QString& name, const QString& value)
+bool StoreSetting(const QString& name, const QString& value)
 {
-    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(value), REG_SZ);
+    return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(value), REG_SZ);
 }
 
 void PauseYielding(int milliseconds)

@@ -14,9 +14,10 @@ void PlaceTwips(QWidget* control, int left, int top, int width, int height);
 // Sets the window's inner size from twips and centres it on the screen.
 void SizeAndCentreTwips(QWidget* window, int width, int height);
 
-// A setting under the program's key; missing reads as empty text.
+// A setting under the program's key; missing reads as empty text. A store answers false
+// when the settings file did not take the value (logged).
 QString SettingText(const QString& name);
-void StoreSetting(const QString& name, const QString& value);
+bool StoreSetting(const QString& name, const QString& value);
 
 // The closing animation of a dialog (25 steps), before it is unloaded.
 void RollUp(QWidget* window);

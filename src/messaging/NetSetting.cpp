@@ -5,6 +5,7 @@
 #include "messaging/FirstRunWindow.h"
 #include "messaging/MailConfig.h"
 #include "messaging/Thanks.h"
+#include "core/mdlRegistry.h"
 #include "platform/DoEvents.h"
 
 #include <QCheckBox>
@@ -88,14 +89,16 @@ void NetSetting::cmdclose_Click()
     if (m_closing)
         return;
     m_closing = true;
-    Check1_Click();
+    bool kept = StoreSetting(QStringLiteral("Prompt"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     // An empty field keeps what an earlier installation stored.
     if (!txtData[1]->text().isEmpty())
-        StoreSetting(QStringLiteral("NewsServer"), txtData[1]->text());
+        kept &= StoreSetting(QStringLiteral("NewsServer"), txtData[1]->text());
     if (!txtData[2]->text().isEmpty())
-        StoreSetting(QStringLiteral("Email"), txtData[2]->text());
+        kept &= StoreSetting(QStringLiteral("Email"), txtData[2]->text());
     if (!txtData[0]->text().isEmpty())
-        StoreSetting(QStringLiteral("EmailServer"), txtData[0]->text());
+        kept &= StoreSetting(QStringLiteral("EmailServer"), txtData[0]->text());
+    if (!kept)
+        SaySettingsNotSaved(QStringLiteral("The mail and news settings keep their earlier values."));
     RollUp(this);
     hide();
     deleteLater();

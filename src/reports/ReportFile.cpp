@@ -20,6 +20,6 @@ bool WriteAndOpenReport(const QString &path, const QString &page, bool logFailur
 {
     if (!WriteReportPage(path, page, logFailure))
         return false;
-    ShellOpen(path);
+    ShellOpenOrSay(path);
     return true;
 }

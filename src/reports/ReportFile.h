@@ -8,6 +8,7 @@
 // the failure goes to the error log. Returns whether the page was written.
 bool WriteReportPage(const QString &path, const QString &page, bool logFailure = true);
 
-// Writes the page, then opens it with the user's program for HTML files. A page that could
-// not be written is not opened (an older page would be shown as new).
+// Writes the page, then opens it with the user's program for HTML files; when no program
+// opens it, a box says where the page was written. A page that could not be written is not
+// opened (an older page would be shown as new). Returns whether the page was written.
 bool WriteAndOpenReport(const QString &path, const QString &page, bool logFailure = true);

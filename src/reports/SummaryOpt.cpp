@@ -168,7 +168,8 @@ void SummaryOpt::LoadSummaryOpt()
 
 void SummaryOpt::SaveSummaryOpt()
 {
-    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), ValueName, Variant(SelectionText()), REG_SZ);
+    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), ValueName, Variant(SelectionText()), REG_SZ))
+        SaySettingsNotSaved(QStringLiteral("The next summary starts from the earlier choices."));
 }
 
 QString SummaryOpt::SelectionText() const

@@ -204,6 +204,6 @@ void Summery::GanarateHTML(const SummaryFlags& flags)
     if (!WriteReportPage(path, page, false))
         return;
     DoEvents();
-    ShellOpen(path);
+    ShellOpenOrSay(path);
     DoEvents();
 }

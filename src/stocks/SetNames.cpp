@@ -14,7 +14,7 @@ QString SetName(int setNumber)
     return name.isEmpty() ? ValueName(setNumber) : name;
 }
 
-void RenameSet(int setNumber, const QString &name)
+bool RenameSet(int setNumber, const QString &name)
 {
-    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), ValueName(setNumber), Variant(name), REG_SZ);
+    return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), ValueName(setNumber), Variant(name), REG_SZ);
 }

@@ -305,7 +305,10 @@ void BigChart::cmdSave_Click()
         o.lists[i] = m_lists[i]->currentIndex();
     o.maval = txtMaval->text();
     o.slider = Slider1->value();
-    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("ChartOpt"), FormatChartOpt(o));
+    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("ChartOpt"), FormatChartOpt(o))) {
+        SaySettingsNotSaved(QStringLiteral("The chart options keep their earlier values."));
+        return;
+    }
     cmdSave->setEnabled(false);
 }
 

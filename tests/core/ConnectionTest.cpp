@@ -1,5 +1,6 @@
 // Connection check answers, the dial offer, and browser links through the shell.
 #include "CoreTestEnv.h"
+#include "FakeOpener.h"
 #include "core/Connection.h"
 #include "core/mdlRegistry.h"
 #include "platform/MsgBox.h"
@@ -73,6 +74,21 @@ TEST_F(ConnectionTest, OpenInBrowserGoesThroughTheShellAfterTheCheck)
     script.QueueAnswer(vbNo);
     OpenInBrowser(QStringLiteral("http://host.test/other"));
     EXPECT_EQ(rec.Opened().size(), 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// No browser on the computer: the desktop's opener ends with a fault, and the user is told
+// which address was not opened.
+TEST_F(ConnectionTest, AnAddressNoProgramOpensIsTold)
+{
+    FakeOpener opener(3);
+    MsgBoxScript script;
+    OpenInBrowser(QStringLiteral("http://host.test/page?x=1"));
+    ASSERT_EQ(script.Calls().size(), 1);
+    EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("The address http://host.test/page?x=1 could not be opened: "
+                                                       "no program on this computer opens it."));
+    EXPECT_EQ(script.Calls()[0].buttons, vbOKOnly | vbExclamation);
+    EXPECT_EQ(opener.Calls(), QStringList{QStringLiteral("1:http://host.test/page?x=1")});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

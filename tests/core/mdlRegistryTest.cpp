@@ -1,7 +1,11 @@
 // Settings access: Empty / "" / number results, key existence, key spelling, value types.
 #include "CoreTestEnv.h"
+#include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
+#include "platform/AnsiText.h"
 #include "platform/VbError.h"
+
+#include <QDir>
 
 namespace {
 using RegistrySettings = CoreTestEnv;
@@ -33,13 +37,13 @@ TEST_F(RegistrySettings, MissingEmptyAndNumberValues)
 
 TEST_F(RegistrySettings, NothingIsStoredIntoAMissingKey)
 {
-    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce"), QStringLiteral("1"));
+    EXPECT_FALSE(SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce"), QStringLiteral("1")));
     EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce")).IsEmpty());
     CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
-    SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce"), QStringLiteral("1"));
+    EXPECT_TRUE(SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce"), QStringLiteral("1")));
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("RunOnce")).ToText(), QStringLiteral("1"));
     // The subkey is a key of its own.
-    SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group1"), QStringLiteral("Tech"));
+    EXPECT_FALSE(SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group1"), QStringLiteral("Tech")));
     EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group1")).IsEmpty());
 }
 
@@ -83,5 +87,30 @@ TEST_F(RegistrySettings, AValueTooLargeForTheFileIsAWriteFault)
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Note")).ToText(), QStringLiteral("short"));
     RegistryStore::Instance().Reload();
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Note")).ToText(), QStringLiteral("short"));
+}
+
+// With the settings file near its cap, a longer value is refused (write fault 29): the old
+// value stays, SetKeyValue answers false, and the error log names the setting and the file.
+TEST_F(RegistrySettings, AChangeTheFileCannotTakeIsNotKeptAndIsLogged)
+{
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    CreateNewKey(HKEY_CURRENT_USER, GroupsKey);
+    ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3"), QStringLiteral("Tech")));
+    const QString filler(int(RegistryStore::MaxFileBytes) - 1000, QLatin1Char('x'));
+    ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Filler"), filler));
+    EXPECT_FALSE(ReadFileBytes(ErrorLogPath()).has_value());
+
+    EXPECT_FALSE(SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3"), QString(2000, QLatin1Char('L'))));
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3")).ToText(), QStringLiteral("Tech"));
+
+    const QString log = QString::fromLatin1(ReadFileBytes(ErrorLogPath()).value_or(QByteArray()));
+    EXPECT_TRUE(log.contains(QStringLiteral("Description:   The setting could not be written: "
+                                            "HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\Groups\\Group3 "
+                                            "(settings file %1)")
+                                 .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()))))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Number:        29\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Where: mdlRegistry_SetKeyValue")));
+    EXPECT_EQ(log.count(QStringLiteral("Description:")), 1);
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/TextHelpers.h"
 #include "platform/MsgBox.h"
 
+#include <QFile>
+
 using SettingsState = SettingsFixture;
 
 TEST_F(SettingsState, FirstLoadTicksEverythingAndStoresTheDefaults)
@@ -132,6 +134,26 @@ TEST_F(SettingsState, SelectButtonsAndExchangeToggles)
     EXPECT_EQ(ticked(15, 49), 10);
     s.ToggleExchange(2);   // then clears it
     EXPECT_EQ(ticked(15, 49), 0);
+}
+
+// A settings file that cannot be written takes none of the values: OK says so once, and
+// the error log lists each value.
+TEST_F(SettingsState, OptionsTheSettingsFileDoesNotTakeAreToldOnce)
+{
+    OptionsState& s = OptionsState::Instance();
+    s.EnsureLoaded();
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RegistryStore::Instance().Open(dir.filePath(QStringLiteral("blocker/registry.reg"))); // a file for a folder
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    s.EmailServer = QStringLiteral("mail.isp.example");
+    MsgBoxScript boxes;
+    ASSERT_TRUE(s.StoreAll());
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains("Some options keep their earlier values.")) << boxes.Calls()[0].prompt.toStdString();
+    EXPECT_EQ(boxes.Calls()[0].title, "Settings not saved");
+    EXPECT_TRUE(ReadFileText(ErrorLogPath()).contains("could not be written: HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\EmailServer"));
 }
 
 TEST_F(SettingsState, ChangesStayUntilUnloadedAndOnlyStoreAllWritesBoxes)

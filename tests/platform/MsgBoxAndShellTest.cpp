@@ -1,9 +1,13 @@
-// Scripted message/input boxes and recorded shell opens.
+// Scripted message/input boxes, recorded shell opens, and opens the desktop cannot make.
+#include "FakeOpener.h"
+#include "platform/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -111,5 +115,90 @@ TEST(Shell, RecorderCapturesAndWebLinksAreChecked)
         EXPECT_EQ(ShellOpenWebLink(QString::fromLatin1(l.address)), l.ok) << l.address;
     EXPECT_EQ(rec.Opened(), (QStringList{QStringLiteral("http://example.test/a"), QStringLiteral("/tmp/report.htm"),
                                          QStringLiteral("http://host.test/x?y=1"), QStringLiteral("HTTPS://host.test/")}));
+}
+
+TEST(Shell, TheRecorderComesBeforeAnyOpener)
+{
+    FakeOpener opener(3);
+    ShellRecorder rec;
+    EXPECT_TRUE(ShellOpenOrSay(QStringLiteral("http://example.test/a")));
+    EXPECT_EQ(rec.Opened().size(), 1);
+    EXPECT_TRUE(opener.Calls().isEmpty());
+}
+
+// The opener ends with a fault when nothing on the computer opens the target (no browser):
+// the open is a failure, and the box says what was not opened and where a page lies.
+TEST(Shell, AnOpenerThatFailsIsToldAndOneThatWorksIsNot)
+{
+    QTemporaryDir home;
+    SetAppPath(home.path());
+    const QString written = home.filePath(QStringLiteral("Cache/Reports/Summary/IBM.htm"));
+    const struct {
+        const char *target;
+        int status;
+        QString shown; // in the box; empty: no box
+        const char *title;
+    } cases[] = {
+        {"http://host.test/q?s=A%26B", 3, QStringLiteral("The address http://host.test/q?s=A%26B could not be opened"),
+         "Address not opened"},
+        {"mailto:help@host.test", 3, QStringLiteral("The address mailto:help@host.test could not be opened"),
+         "Address not opened"},
+        {"Cache/Reports/Summary/IBM.htm", 3,
+         QStringLiteral("The page was written to %1, but no program").arg(QDir::toNativeSeparators(written)),
+         "Page not opened"},
+        {"Cache/Reports/Summary/IBM.htm", 0, {}, nullptr},
+        {"https://host.test/", 0, {}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " ends with " + std::to_string(c.status));
+        FakeOpener opener(c.status);
+        MsgBoxScript boxes;
+        EXPECT_EQ(ShellOpenOrSay(QString::fromLatin1(c.target)), c.status == 0);
+        EXPECT_EQ(opener.Calls().size(), 1);
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(boxes.Calls().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(c.shown)) << boxes.Calls()[0].prompt.toStdString();
+        EXPECT_EQ(boxes.Calls()[0].title, QString::fromLatin1(c.title));
+    }
+    // ShellOpen itself only answers; the caller with a message of its own (Help) says it.
+    FakeOpener failing(3);
+    MsgBoxScript boxes;
+    EXPECT_FALSE(ShellOpen(QStringLiteral("http://host.test/")));
+    EXPECT_TRUE(boxes.Calls().isEmpty());
+    ResetAppPath();
+}
+
+TEST(Shell, AnOpenerThatCannotStartIsAFailure)
+{
+    QTemporaryDir dir;
+    ShellOpenerOverride missing(dir.filePath(QStringLiteral("no-such-opener")));
+    MsgBoxScript boxes;
+    EXPECT_FALSE(ShellOpenWebLink(QStringLiteral("http://host.test/page")));
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QStringLiteral("http://host.test/page")));
+}
+
+// The target reaches the opener as one argument, as it stands: no shell reads it.
+TEST(Shell, TheOpenerGetsTheTargetAsOneArgument)
+{
+    FakeOpener opener(0);
+    const QString page = QStringLiteral("/tmp/a b/$(touch x) 'q\" ;x.htm");
+    EXPECT_TRUE(ShellOpen(page));
+    EXPECT_TRUE(ShellOpenWebLink(QStringLiteral("http://host.test/l?s=A%26B%20Co")));
+    EXPECT_EQ(opener.Calls(), (QStringList{QStringLiteral("1:") + page, QStringLiteral("1:http://host.test/l?s=A%26B%20Co")}));
+}
+
+// The window goes on while the opener is watched.
+TEST(Shell, TheWindowGoesOnWhileTheOpenerRuns)
+{
+    FakeOpener opener(3, "sleep 0.3");
+    bool ticked = false;
+    QTimer::singleShot(20, [&] { ticked = true; });
+    MsgBoxScript boxes;
+    EXPECT_FALSE(ShellOpen(QStringLiteral("https://host.test/")));
+    EXPECT_TRUE(ticked);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // byte against golden pages, and the frame's paths for missing, empty and unsafe input.
 #include "ReportsTestSupport.h"
 
+#include "FakeOpener.h"
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
 #include "platform/AnsiText.h"
@@ -69,6 +70,32 @@ TEST_F(ReportPages, CurrentPricesPageIsGoldenAndBringsItsArrows)
     EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("up.gif"))));
     EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("dn.gif"))));
     EXPECT_TRUE(FileBytes(AppFile(QStringLiteral("up.gif"))).startsWith("GIF89a"));
+}
+
+// No program on the computer opens the page (the desktop's opener ends with a fault): the
+// page is written all the same, and the box says where it is.
+TEST_F(ReportPages, APageNoProgramOpensIsToldWithWhereItIs)
+{
+    m_shell.reset();
+    FakeOpener opener(3);
+    MsgBoxScript boxes;
+    FillTwoStocks();
+    SelectStock(QStringLiteral("T"), QStringLiteral("AT&T"));
+    UseSource(QStringLiteral("T_qr.Sh"));
+    Reports().H_QR(QStringLiteral("T"));
+    Reports().H_Current();
+    const QStringList pages{ReportPagePath(QStringLiteral("QR"), QStringLiteral("T")), CurrentPricesPagePath()};
+    ASSERT_EQ(boxes.Calls().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pages[i].toStdString());
+        EXPECT_TRUE(QFile::exists(pages[i]));
+        EXPECT_EQ(boxes.Calls()[i].prompt,
+                  QStringLiteral("The page was written to %1, but no program on this computer opens it.\r\n"
+                                 "Open that file with your web browser.")
+                      .arg(QDir::toNativeSeparators(pages[i])));
+        EXPECT_EQ(boxes.Calls()[i].title, QStringLiteral("Page not opened"));
+        EXPECT_EQ(opener.Calls().value(i), QStringLiteral("1:") + pages[i]);
+    }
 }
 
 TEST_F(ReportPages, MissingSourceGivesTheEmptyPageOfEachLayout)

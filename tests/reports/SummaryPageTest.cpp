@@ -2,6 +2,8 @@
 // the golden pages, and what is written and opened when writing succeeds or fails.
 #include "SummaryTestHome.h"
 
+#include "FakeOpener.h"
+#include "platform/MsgBox.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -151,6 +153,29 @@ TEST_F(SummaryHome, FailedWriteKeepsThePreviousPageAndOpensNothing)
     s.GanarateHTML(AllFlags());
     EXPECT_FALSE(QFileInfo::exists(PagePath()));
     EXPECT_TRUE(shell.Opened().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The summary page no program opens is told with where it was written; one that opens
+// shows no box.
+TEST_F(SummaryHome, APageNoProgramOpensIsToldWithWhereItIs)
+{
+    for (const int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        FakeOpener opener(status);
+        MsgBoxScript boxes;
+        Summery s;
+        s.GanarateHTML(OnlyFlag(3));
+        EXPECT_TRUE(QFileInfo::exists(PagePath()));
+        EXPECT_EQ(opener.Calls(), QStringList{QStringLiteral("1:") + PagePath()});
+        if (status == 0) {
+            EXPECT_TRUE(boxes.Calls().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(
+            QStringLiteral("The page was written to %1, but").arg(QDir::toNativeSeparators(PagePath()))));
+    }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

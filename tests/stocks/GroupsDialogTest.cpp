@@ -1,8 +1,10 @@
 // The groups dialog: editing a set's symbols and alerts keeps every other stock's data.
 #include "StocksTestSupport.h"
 
+#include "core/ErrorLog.h"
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
+#include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -12,6 +14,7 @@
 #include "stocks/ui/ActionLabel.h"
 #include "stocks/ui/StkSet.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,6 +109,35 @@ TEST_F(GroupsDialogTest, OpensOnSetZeroWithDefaultNames)
     EXPECT_EQ(SetName(0), QStringLiteral("Growth"));
     EXPECT_EQ(dialog.lstSets->item(0)->text(), QStringLiteral("Growth"));
     EXPECT_EQ(dialog.lstSets->currentRow(), 0);
+    EXPECT_EQ(boxes.Calls().size(), 2); // the two names asked; a kept name shows no box
+}
+
+// With the settings file near its cap, a long new name is refused by the store: the set
+// keeps its old name, the error log has the fault, and the user is told.
+TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStays)
+{
+    ASSERT_TRUE(RenameSet(2, QStringLiteral("Tech")));
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    ASSERT_TRUE(SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("Filler"),
+                            QString(int(RegistryStore::MaxFileBytes) - 1000, QLatin1Char('x'))));
+    StkSet dialog;
+    dialog.lstSets->setCurrentRow(2);
+    boxes.QueueInput(QString(2000, QLatin1Char('L')));
+    const qsizetype asked = boxes.Calls().size();
+    dialog.lstSets_DblClick();
+
+    EXPECT_EQ(SetName(2), QStringLiteral("Tech"));
+    EXPECT_EQ(dialog.lstSets->item(2)->text(), QStringLiteral("Tech"));
+    ASSERT_EQ(boxes.Calls().size(), asked + 2); // the name asked, then the fault told
+    const MsgBoxScript::Call &told = boxes.Calls().last();
+    EXPECT_EQ(told.prompt, QStringLiteral("Your change could not be saved in the settings file %1.\r\n"
+                                          "The set keeps its old name.\r\n"
+                                          "The error log lists what was not saved.")
+                               .arg(QDir::toNativeSeparators(FilePath(QStringLiteral("settings.reg")))));
+    EXPECT_EQ(told.title, QStringLiteral("Settings not saved"));
+    const QByteArray log = ReadFileBytes(ErrorLogPath()).value_or(QByteArray());
+    EXPECT_TRUE(log.contains("could not be written: HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\Groups\\Group2"))
+        << log.toStdString();
 }
 
 TEST_F(GroupsDialogTest, EditingTheListKeepsEveryOtherStocksRecord)

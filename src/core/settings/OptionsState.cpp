@@ -21,9 +21,9 @@ Variant Stored(const QString& name)
     return QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name);
 }
 
-void Store(const QString& name, const QString& text)
+bool Store(const QString& name, const QString& text)
 {
-    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(text), REG_SZ);
+    return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(text), REG_SZ);
 }
 
 // A check box's stored value: its number when a text is stored, ticked when none is.
@@ -275,23 +275,27 @@ void OptionsState::SelectInterval(int index)
 bool OptionsState::StoreAll()
 {
     EnsureLoaded();
+    // Each value the settings file does not take is logged; the user is told once.
+    bool kept = true;
     try {
-        Store(QStringLiteral("SplashDelay"), SplashDelay);
-        Store(QStringLiteral("SaverDelay"), SaverDelay);
+        kept &= Store(QStringLiteral("SplashDelay"), SplashDelay);
+        kept &= Store(QStringLiteral("SaverDelay"), SaverDelay);
         DoEvents();
         for (int i = 0; i < OptionsBoxCount; ++i)
-            Store(QStringLiteral("Update") + QString::number(i), QString::number(m_boxes[size_t(i)]));
-        Store(QStringLiteral("Fractions"), Fractions == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-        Store(QStringLiteral("Volume"), Volume == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-        Store(QStringLiteral("FrmNav"), QString::number(CurrentPage));
+            kept &= Store(QStringLiteral("Update") + QString::number(i), QString::number(m_boxes[size_t(i)]));
+        kept &= Store(QStringLiteral("Fractions"), Fractions == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        kept &= Store(QStringLiteral("Volume"), Volume == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        kept &= Store(QStringLiteral("FrmNav"), QString::number(CurrentPage));
         // Sheets built from now on use the new display choices.
         FractionsFlag = Stored(QStringLiteral("Fractions"));
         VolumeFlag = Stored(QStringLiteral("Volume"));
-        Store(QStringLiteral("NewsServer"), NewsServer);
-        Store(QStringLiteral("EmailServer"), EmailServer);
-        Store(QStringLiteral("Email"), EmailAddress);
+        kept &= Store(QStringLiteral("NewsServer"), NewsServer);
+        kept &= Store(QStringLiteral("EmailServer"), EmailServer);
+        kept &= Store(QStringLiteral("Email"), EmailAddress);
     } catch (const VbError&) {
         return false;
     }
+    if (!kept)
+        SaySettingsNotSaved(QStringLiteral("Some options keep their earlier values."));
     return true;
 }

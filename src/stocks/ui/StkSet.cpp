@@ -8,6 +8,7 @@
 
 #include "core/MainHost.h"
 #include "core/SharedState.h"
+#include "core/mdlRegistry.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/DoEvents.h"
@@ -265,7 +266,8 @@ void StkSet::lstSets_DblClick()
                                   lstSets->item(row)->text());
     if (name.isEmpty() || !MayLeaveSet())
         return;
-    RenameSet(row, name);
+    if (!RenameSet(row, name))
+        SaySettingsNotSaved(QStringLiteral("The set keeps its old name."));
     m_edited = false;
     LoadSets();
     // The main window names its set in the status bar, the tree and the set menu: a rename
@@ -391,8 +393,8 @@ void StkSet::lblAction_Click(int index)
         if (company.isEmpty())
             return;
         // The name goes into the query percent-encoded, so it cannot change the address.
-        ShellOpen(HostUrlText(Host::SymbolLookup, QStringLiteral("/l?s=") +
-                                                      QString::fromLatin1(QUrl::toPercentEncoding(company))));
+        ShellOpenOrSay(HostUrlText(Host::SymbolLookup, QStringLiteral("/l?s=") +
+                                                           QString::fromLatin1(QUrl::toPercentEncoding(company))));
         DoEvents();
         break;
     }

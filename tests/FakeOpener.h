@@ -1,0 +1,45 @@
+// A stand-in for the desktop's opener while it exists: a small script that notes each
+// argument it is given and ends with a chosen status (3 is what the desktop's opener
+// answers when no program opens the target), so no test starts a real browser.
+#pragma once
+
+#include "platform/Shell.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class FakeOpener
+{
+public:
+    explicit FakeOpener(int exitStatus, const QByteArray &before = {})
+    {
+        EXPECT_TRUE(m_dir.isValid());
+        QFile script(m_dir.filePath(QStringLiteral("opener")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        // One line per run: the number of arguments, then the first one.
+        script.write("#!/bin/sh\n" + before + "\nprintf '%s\\n' \"$#:$1\" >> '" + CallsPath().toLocal8Bit()
+                     + "'\nexit " + QByteArray::number(exitStatus) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_override = std::make_unique<ShellOpenerOverride>(script.fileName());
+    }
+
+    // What each run was given, as "<argument count>:<first argument>".
+    QStringList Calls() const
+    {
+        QFile calls(CallsPath());
+        if (!calls.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLocal8Bit(calls.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QString CallsPath() const { return m_dir.filePath(QStringLiteral("calls")); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ShellOpenerOverride> m_override;
+};

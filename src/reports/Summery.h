@@ -20,7 +20,8 @@ public:
     Summary::Progress ShowProgress;
 
     // Builds, writes and opens CurrentSymbol's page. An unsafe symbol writes and opens
-    // nothing; a page that cannot be written keeps the previous one and opens nothing.
+    // nothing; a page that cannot be written keeps the previous one and opens nothing; a
+    // page the desktop cannot open is named, with where it was written, in a box.
     void GanarateHTML(const SummaryFlags& flags);
     // The page text as GanarateHTML writes it (without the final CR LF).
     QString PageText(const SummaryFlags& flags);

@@ -1,7 +1,8 @@
 // The program folder the page fuzzers write into: an offscreen application and a throw-away
 // folder with an empty page cache. Both are kept for the whole run and never destroyed: the
-// fuzzer ends with exit(), after Qt's own statics may already be gone. And the main window
-// the sheet fuzzers build into, whose grid has no view.
+// fuzzer ends with exit(), after Qt's own statics may already be gone; the folder is removed
+// then all the same (RunFolder). And the main window the sheet fuzzers build into, whose grid
+// has no view.
 #pragma once
 
 #include <QApplication>
@@ -14,9 +15,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 #include "../tests/sheets/stock/FakeSheetHost.h"
+#include "RunFolder.h"
 #include "platform/AppPath.h"
 #include "platform/controls/FlexGrid.h"
+
+// Whether `folder` is in memory (a tmpfs).
+inline bool InMemory(const QString& folder)
+{
+    struct statfs fs;
+    return statfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
 
 // Makes the application (into `app`) and returns the folder, already the program's own.
 inline QTemporaryDir* StartFuzzHome(int* argc, char*** argv, QApplication*& app)
@@ -24,10 +36,13 @@ inline QTemporaryDir* StartFuzzHome(int* argc, char*** argv, QApplication*& app)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = new QApplication(*argc, *argv);
     // In memory where the system has such a folder: every input rewrites the cache pages,
-    // and a disk file system flushes a file cut and written again when it is closed.
-    const QString memory = QStringLiteral("/dev/shm");
-    auto* dir = QFileInfo(memory).isWritable() ? new QTemporaryDir(memory + QStringLiteral("/fuzz-XXXXXX"))
-                                               : new QTemporaryDir();
+    // and a disk file system flushes a file cut and written again when it is closed. The
+    // temporary folder is taken when it is in memory itself (scripts/fuzz.sh gives each
+    // target one there, and removes it whatever way the target ends).
+    const QString temp = QDir::tempPath();
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString memory = InMemory(temp) || !QFileInfo(shm).isWritable() ? temp : shm;
+    auto* dir = RunFolder(memory + QStringLiteral("/fuzz-XXXXXX"));
     SetAppPath(dir->path());
     QDir().mkpath(dir->path() + QStringLiteral("/Cache/DataSheet"));
     return dir;

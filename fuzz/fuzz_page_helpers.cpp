@@ -1,4 +1,5 @@
 // Fuzzes the page helpers (tag case, table cut, cell strip, price text) with arbitrary pages.
+#include "RunFolder.h"
 #include "core/TextHelpers.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
@@ -18,7 +19,7 @@ QTemporaryDir *g_home = nullptr;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // FormatP logs its failures: keep the log in a folder of our own.
-    g_home = new QTemporaryDir;
+    g_home = RunFolder();
     SetAppPath(g_home->path());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzzes the settings-file parser: any file loads, and what it loads survives a save and a
 // second load unchanged.
+#include "RunFolder.h"
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 
@@ -15,7 +16,7 @@ QTemporaryDir *g_dir = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    g_dir = new QTemporaryDir;
+    g_dir = RunFolder();
     RegistryStore::Instance().Open(g_dir->filePath(QStringLiteral("none.reg")));
     return 0;
 }

@@ -2,6 +2,7 @@
 // prices page and the XML export with arbitrary stock records: every link stays an http(s)
 // address inside its attribute, and the XML always parses.
 #include "HtmlHref.h"
+#include "RunFolder.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
@@ -66,7 +67,7 @@ StockRecord Record(const QStringList &fields, qsizetype from)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     CheckLinkJudge();
-    g_home = new QTemporaryDir;
+    g_home = RunFolder();
     SetAppPath(g_home->path());
     g_boxes = new MsgBoxScript;
     return 0;

@@ -14,8 +14,44 @@ export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTI
 # readers allocate a lot): one frame is kept. Every error is still caught; to see where a
 # finding's memory came from, run its input again with ASAN_OPTIONS=malloc_context_size=30.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=1}"
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+# A finding names its functions, files and lines only through the symbolizer of clang's own
+# release (installed with the fuzz packages).
+symbolizer=$(command -v "$(clang++ -print-prog-name=llvm-symbolizer)" || true)
+if [ -z "$symbolizer" ]; then
+  echo "FAILED: llvm-symbolizer is missing, so a finding would show bare addresses" >&2
+  exit 1
+fi
+export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
+# The logs, and each target's temporary folder (TMPDIR): in memory where the system has such
+# a folder, as the page fuzzers rewrite their cache pages for every input. The targets remove
+# their folders when they end; one ended by a finding cannot, and this removes them all.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  work=$(mktemp -d -p /dev/shm brix-fuzz-XXXXXX)
+else
+  work=$(mktemp -d)
+fi
+trap 'rm -rf "$work"' EXIT
+logs=$work/logs
+mkdir "$logs"
+# A failing target's report: from the finding's first line (where the stack frames follow),
+# else the log's last lines (why the target did not start).
+report() {
+  local log=$1 first total
+  first=$(grep -n -m1 -E "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:" "$log" |
+    cut -d: -f1 || true)
+  if [ -z "$first" ]; then
+    tail -n 40 "$log"
+    return
+  fi
+  total=$(wc -l <"$log")
+  if [ $((total - first)) -lt 100 ]; then
+    tail -n +"$first" "$log"
+  else
+    sed -n "${first},$((first + 79))p" "$log"
+    echo "[...]"
+    tail -n 15 "$log"
+  fi
+}
 # The targets are the sources' names (each fuzz/*.cpp is one executable), so a target the
 # build did not make is missed, and nothing else in the build folder is taken for one.
 failed=()
@@ -30,13 +66,14 @@ for src in fuzz/fuzz_*.cpp; do
   echo "== $t (${SECS}s)"
   # One core each; the rate is the figure the targets are held to (>= 1,000 inputs a second).
   status=0
-  "$t" -max_total_time="$SECS" -print_final_stats=1 >"$logs/$name.log" 2>&1 || status=$?
+  mkdir "$work/$name"
+  TMPDIR="$work/$name" "$t" -max_total_time="$SECS" -print_final_stats=1 >"$logs/$name.log" 2>&1 ||
+    status=$?
   grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" \
     "$logs/$name.log" || true
   if [ "$status" -ne 0 ]; then
-    # The fuzzer's own last lines: a finding's report, or why the target did not start.
-    echo "-- $name ended with status $status; its last lines:"
-    tail -n 30 "$logs/$name.log"
+    echo "-- $name ended with status $status; its report:"
+    report "$logs/$name.log"
     failed+=("$name (status $status)")
   fi
 done

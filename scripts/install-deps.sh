@@ -5,7 +5,7 @@
 #          (scripts/test.sh)
 #   bench  run's, and the benchmark library and the HTML parser measured against
 #          (cmake --preset bench)
-#   fuzz   run's, and clang with its fuzzer runtime and the HTML parser (scripts/fuzz.sh)
+#   fuzz   run's, clang with its fuzzer runtime and symbolizer, the HTML parser (scripts/fuzz.sh)
 # The scripts that drive the program under Xvfb install their own tools when they start.
 # The packages are tools: no service they bring is started, and a service the install
 # enables at boot (the news server, and the scheduler and mail agent it pulls in) is
@@ -83,7 +83,7 @@ for command in "$@"; do
     run) ;;
     test) pkgs+=(libgtest-dev libgmock-dev python3 python3-aiosmtpd); news=1 ;;
     bench) pkgs+=(libbenchmark-dev libxml2-dev) ;;
-    fuzz) pkgs+=(clang libclang-rt-14-dev libxml2-dev) ;;
+    fuzz) pkgs+=(clang libclang-rt-14-dev llvm-14 libxml2-dev) ;;
     *) echo "usage: $0 run|test|bench|fuzz ..." >&2; exit 2 ;;
   esac
 done

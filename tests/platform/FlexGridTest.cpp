@@ -117,6 +117,41 @@ TEST(FlexGrid, CurrentCellAndCellFormats)
     EXPECT_EQ(g.ColAlignment(1), 4);
 }
 
+// RowColChange when the current cell moves, SelChange when the current cell or the selected
+// block does, and neither when a member is set to the value it has.
+TEST(FlexGrid, MovesOfCellAndSelectionAreSignalledOnce)
+{
+    FlexGrid g;
+    Fill(g, 5, 4);
+    g.resize(400, 300);
+    g.show();
+    g.setRow(1);
+    g.setCol(1);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        int rowColChanges, selChanges;
+    };
+    const std::vector<Case> cases = {
+        {"Row to another", [&] { g.setRow(3); }, 1, 1},
+        {"Row unchanged", [&] { g.setRow(3); }, 0, 0},
+        {"Col to another", [&] { g.setCol(2); }, 1, 1},
+        {"RowSel extends", [&] { g.setRowSel(4); }, 0, 1},
+        {"ColSel extends", [&] { g.setColSel(3); }, 0, 1},
+        {"ColSel unchanged", [&] { g.setColSel(3); }, 0, 0},
+        {"Row set to itself drops the rows below", [&] { g.setRow(3); }, 0, 1},
+        {"click on another cell", [&] { ClickCell(g, 2, 1); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy rowCol(&g, &FlexGrid::RowColChange);
+        QSignalSpy sel(&g, &FlexGrid::SelChange);
+        c.change();
+        EXPECT_EQ(rowCol.count(), c.rowColChanges) << c.name;
+        EXPECT_EQ(sel.count(), c.selChanges) << c.name;
+    }
+}
+
 TEST(FlexGrid, ResizingKeepsTextsAndTextArrayRunsOn)
 {
     FlexGrid g;

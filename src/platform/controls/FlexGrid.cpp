@@ -321,7 +321,7 @@ int FlexGrid::Col() const { return m_col; }
 int FlexGrid::RowSel() const { return m_rowSel; }
 int FlexGrid::ColSel() const { return m_colSel; }
 
-void FlexGrid::selectionChanged(int oldRow, int oldCol, int oldRowSel, int oldColSel)
+void FlexGrid::announceSelectionChange(int oldRow, int oldCol, int oldRowSel, int oldColSel)
 {
     if (oldRow != m_row || oldCol != m_col)
         emit RowColChange();
@@ -337,7 +337,7 @@ void FlexGrid::setRow(int row)
     checkRow(row);
     const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
     m_row = m_rowSel = row;
-    selectionChanged(r, c, rs, cs);
+    announceSelectionChange(r, c, rs, cs);
 }
 
 void FlexGrid::setCol(int col)
@@ -345,7 +345,7 @@ void FlexGrid::setCol(int col)
     checkCol(col);
     const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
     m_col = m_colSel = col;
-    selectionChanged(r, c, rs, cs);
+    announceSelectionChange(r, c, rs, cs);
 }
 
 void FlexGrid::setRowSel(int row)
@@ -353,7 +353,7 @@ void FlexGrid::setRowSel(int row)
     checkRow(row);
     const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
     m_rowSel = row;
-    selectionChanged(r, c, rs, cs);
+    announceSelectionChange(r, c, rs, cs);
 }
 
 void FlexGrid::setColSel(int col)
@@ -361,7 +361,7 @@ void FlexGrid::setColSel(int col)
     checkCol(col);
     const int r = m_row, c = m_col, rs = m_rowSel, cs = m_colSel;
     m_colSel = col;
-    selectionChanged(r, c, rs, cs);
+    announceSelectionChange(r, c, rs, cs);
 }
 
 int FlexGrid::TopRow() const
@@ -1224,7 +1224,7 @@ void FlexGrid::selectAt(int row, int col, bool extend)
         m_rowSel = row;
         m_colSel = col;
     }
-    selectionChanged(r0, c0, rs0, cs0);
+    announceSelectionChange(r0, c0, rs0, cs0);
 }
 
 static QPoint inGrid(const QWidget* viewport, const QMouseEvent* e)

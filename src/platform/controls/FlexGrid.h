@@ -295,7 +295,9 @@ private:
     void paintCorner(QWidget* corner);
     QWidget* cornerWidget() const;
     void selectAt(int row, int col, bool extend);
-    void selectionChanged(int oldRow, int oldCol, int oldRowSel, int oldColSel);
+    // Emits RowColChange and SelChange for what differs from the old values, and repaints.
+    // (Not QTableView's selectionChanged, which a helper of that name would hide.)
+    void announceSelectionChange(int oldRow, int oldCol, int oldRowSel, int oldColSel);
     void sortRows(int order);
 
     FlexGridModel* m_model = nullptr;

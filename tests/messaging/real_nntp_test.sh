@@ -34,9 +34,9 @@ if [ "$(id -u)" -ne 0 ]; then
         as_root=(sudo -n)
     else
         echo "FAIL: innd runs only as the news account, which a user becomes in a user namespace" \
-             "of their own, and none can be made here ($why). Without sudo (or with a password" \
-             "asked) the test cannot start it: run the tests as root (scripts/test.sh as root runs" \
-             "this one as root and the others as you would), or where sudo asks no password."
+             "of their own, and none can be made here ($why). Without sudo, or with sudo asking" \
+             "a password, the test cannot start it: run the tests as root, or as a user sudo asks" \
+             "no password."
         exit 1
     fi
 fi

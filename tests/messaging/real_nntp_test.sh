@@ -52,7 +52,8 @@ pid=
 # shell sudo runs writes before it turns into innd.
 stop_server() {
     [ -n "$server" ] || return 0
-    [ -n "$pid" ] || pid=$(cat "$work/innd.pid" 2>/dev/null) || pid=$server
+    [ -n "$pid" ] || pid=$(cat "$work/innd.pid" 2>/dev/null)
+    [ -n "$pid" ] || pid=$server
     "${as_root[@]}" kill "$pid" 2>/dev/null
     for _ in $(seq 10); do "${as_root[@]}" kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     "${as_root[@]}" kill -9 "$pid" 2>/dev/null

@@ -43,7 +43,7 @@ if [ -x /usr/lib/news/bin/innconfval ] && [ "$("${as_runner[@]}" id -u)" -ne 0 ]
     echo "No user namespace can be made here ($why): the news server test starts innd as root" \
          "through sudo, which asks no password here."
   else
-    echo "No user namespace can be made here ($why), and sudo asks a password: the news server" \
+    echo "No user namespace can be made here ($why), and sudo is missing or asks a password: the news server" \
          "test cannot start innd as the news account and will fail. Run the tests as root, or" \
          "where sudo asks no password." >&2
   fi

@@ -7,9 +7,10 @@
 #          (cmake --preset bench)
 #   fuzz   run's, clang with its fuzzer runtime and symbolizer, the HTML parser (scripts/fuzz.sh)
 # The scripts that drive the program under Xvfb install their own tools when they start.
-# The packages are tools: no service they bring is started, and a service the install
-# enables at boot (the news server, and the scheduler and mail agent it pulls in) is
-# disabled again; services enabled before are left as they were.
+# The packages are tools: no service they bring is started, and a server or scheduler the
+# install enables at boot (the news server, and the scheduler and mail agent it pulls in,
+# with their timers) is disabled again; services enabled before, and the boot set-up of
+# the packages pulled in, are left as they were.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/install.sh"
@@ -22,32 +23,43 @@ RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev libcu
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
-# The links that start a service at boot, systemd's and the init scripts' alike.
+# The links that start a server or a scheduler at boot, systemd's and the init scripts' alike:
+# those of the targets a machine reaches once it is up (servers, timers, sockets) and of
+# the init scripts' multi-user runlevels. Boot set-up (sysinit.target, the init scripts'
+# rcS.d: procps's kernel settings, x11-common's socket folders) is not among them.
 boot_links() {
-  find /etc/systemd/system -mindepth 2 -maxdepth 2 -path '*.wants/*' 2>/dev/null
-  find /etc/systemd/system -mindepth 2 -maxdepth 2 -path '*.requires/*' 2>/dev/null
-  find /etc/rc[S2-5].d -maxdepth 1 -name 'S[0-9][0-9]*' 2>/dev/null
+  find /etc/systemd/system -mindepth 2 -maxdepth 2 \( -path '*/multi-user.target.wants/*' \
+    -o -path '*/graphical.target.wants/*' -o -path '*/default.target.wants/*' \
+    -o -path '*/timers.target.wants/*' -o -path '*/sockets.target.wants/*' \) 2>/dev/null
+  find /etc/rc[2-5].d -maxdepth 1 -name 'S[0-9][0-9]*' 2>/dev/null
   true
 }
 
 # Disables what the links listed on stdin enable. This works on files alone, so also in a
 # chroot or a container where systemd is not running.
 disable_links() {
-  local link name
+  local link name links=() names=()
   while IFS= read -r link; do
-    [ -n "$link" ] || continue
+    [ -n "$link" ] && [ -L "$link" ] || continue
+    links+=("$link")
+    case "$link" in
+      /etc/rc*.d/S*) name=${link##*/S[0-9][0-9]} ;;
+      *) name=${link##*/}; name=${name%.service} ;;
+    esac
+    [[ " ${names[*]} " == *" $name "* ]] || names+=("$name")
+  done
+  [ ${#links[@]} -gt 0 ] || return 0
+  echo "Disabling at boot the services the install brought (the tests start their own): ${names[*]}"
+  for link in "${links[@]}"; do
     case "$link" in
       /etc/rc*.d/S*)
-        name=${link##*/S[0-9][0-9]}
         [ -L "$link" ] || continue
-        echo "Disabling at boot: $name"
+        name=${link##*/S[0-9][0-9]}
         $sudo update-rc.d "$name" disable >/dev/null 2>&1 || $sudo rm -f "$link" ;;
       *)
         [ -L "$link" ] || continue
-        name=${link##*/}
-        echo "Disabling at boot: $name"
         if command -v systemctl >/dev/null; then
-          $sudo systemctl --root=/ --quiet disable "$name" 2>/dev/null || true
+          $sudo systemctl --root=/ --quiet disable "${link##*/}" 2>/dev/null || true
         fi
         $sudo rm -f "$link" ;;
     esac

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 # BRIX_PRESET picks the build (default, ci, asan). BRIX_TEST_USER, for a run as root, names
 # an unprivileged account the suites run as (CI), so that they meet what a user's run meets;
-# the build folder is lent to it for the run.
+# the build folder is lent to it for the run, and handed back however the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PRESET="${BRIX_PRESET:-default}"
@@ -23,15 +23,37 @@ if [ -n "${BRIX_TEST_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
   echo "The suites run as $BRIX_TEST_USER, who is lent $build for the run."
   chown -R "$BRIX_TEST_USER:" "$build"
   trap 'chown -R "$owner" "$build"' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM HUP
 fi
 # innd runs only as the news account; a run as someone else starts it in a user namespace
-# of its own where its ids are that account's, which needs no privilege.
+# of its own where its ids are that account's, which needs no privilege. Where none can be
+# made (a chroot, some containers), the news server test runs apart as root when this run
+# is root's, and through sudo when sudo asks no password.
+news_as_root=0
 if [ -x /usr/lib/news/bin/innconfval ] && [ "$("${as_runner[@]}" id -u)" -ne 0 ]; then
-  if "${as_runner[@]}" unshare --user --map-user=news --map-group=news true 2>/dev/null; then
+  . scripts/lib/userns.sh
+  if ! why=$(news_userns_refused "${as_runner[@]}"); then
     echo "The news server test runs innd as the news account in a user namespace of its own: no sudo needed."
+  elif [ "$(id -u)" -eq 0 ]; then
+    echo "$BRIX_TEST_USER cannot run innd as the news account in a user namespace ($why):" \
+         "the news server test runs apart, as root, who starts innd as the news account."
+    news_as_root=1
+  elif sudo -n true 2>/dev/null; then
+    echo "No user namespace can be made here ($why): the news server test starts innd as root" \
+         "through sudo, which asks no password here."
   else
-    echo "This system lets no user run innd as the news account in a user namespace" \
-         "(sysctl user.max_user_namespaces): the news server test will fail; run the tests as root."
+    echo "No user namespace can be made here ($why), and sudo is missing or asks a password: the news server" \
+         "test cannot start innd as the news account and will fail. Run the tests as root, or" \
+         "where sudo asks no password." >&2
   fi
 fi
-"${as_runner[@]}" ctest --preset "$PRESET" -j "$(nproc)"
+status=0
+if [ "$news_as_root" -eq 1 ]; then
+  "${as_runner[@]}" ctest --preset "$PRESET" -j "$(nproc)" -E '^real_nntp$' || status=$?
+  echo "The news server test, as root:"
+  ctest --preset "$PRESET" -R '^real_nntp$' || status=$?
+else
+  "${as_runner[@]}" ctest --preset "$PRESET" -j "$(nproc)" || status=$?
+fi
+exit "$status"

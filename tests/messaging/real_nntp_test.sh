@@ -1,14 +1,18 @@
 #!/bin/bash
-# Runs the news reader against a real news server: Debian's inn2, started unprivileged on
-# a free loopback port from a throw-away folder, with forty thousand generated groups and
-# six posted articles. Exits 77 (skipped) when the server is not installed. The history
-# database is sized for a handful of articles so that it is made in moments.
-# innd runs only as the news account, which it checks before it reads its configuration:
-# started by root it becomes that account itself; started by anyone else it is run in a
-# user namespace of the caller's own where the caller's ids are the news account's, so
-# no privilege is needed and everything it writes stays the caller's.
+# Runs the news reader against a real news server: Debian's inn2, started on a free loopback
+# port from a throw-away folder, with forty thousand generated groups and six posted
+# articles. Exits 77 (skipped) when the server is not installed. The history database is
+# sized for a handful of articles so that it is made in moments.
+# innd runs only as the news account, which it checks before it reads its configuration.
+# Started by root it becomes that account itself. Anyone else runs it in a user namespace
+# of their own where their ids are the news account's, which needs no privilege and leaves
+# everything it writes theirs; where no user namespace can be made (a chroot, some
+# containers), root starts it through sudo when sudo asks no password, and otherwise the
+# test fails saying why: it never passes without a server.
 set -u
 tests="$1"
+here=$(cd "$(dirname "$0")/../.." && pwd)
+. "$here/scripts/lib/userns.sh"
 innconfval=/usr/lib/news/bin/innconfval
 [ -x "$innconfval" ] || { echo "inn2 not installed: skipped"; exit 77; }
 bin=$(INNCONF=/etc/news/inn.conf "$innconfval" pathbin 2>/dev/null)
@@ -17,51 +21,69 @@ control=$(INNCONF=/etc/news/inn.conf "$innconfval" pathcontrol 2>/dev/null)
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
 
+# as_news runs the server's programs (as the news account, or as root, who turns into it);
+# as_root, in front of kill and rm, reaches what they leave when root started them.
+as_news=()
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! why=$(news_userns_refused); then
+        as_news=(unshare --user --map-user=news --map-group=news)
+    elif sudo -n true 2>/dev/null; then
+        echo "innd runs only as the news account and no user namespace can be made here ($why):" \
+             "it is started as root through sudo."
+        as_root=(sudo -n)
+    else
+        echo "FAIL: innd runs only as the news account, which a user becomes in a user namespace" \
+             "of their own, and none can be made here ($why). Without sudo, or with sudo asking" \
+             "a password, the test cannot start it: run the tests as root, or as a user sudo asks" \
+             "no password."
+        exit 1
+    fi
+fi
+
+# The script's own files stay the caller's; the server's folder is the news account's once
+# root runs the server.
 work=$(mktemp -d)
+srv="$work/news"
 server=
+pid=
 # Stops the server by its pid: asked first, then forced after a second (it may sleep
-# for minutes before it looks at the signal).
+# for minutes before it looks at the signal). Through sudo, the pid is innd's, which the
+# shell sudo runs writes before it turns into innd.
 stop_server() {
     [ -n "$server" ] || return 0
-    kill "$server" 2>/dev/null
-    for _ in $(seq 10); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$server" 2>/dev/null
+    [ -n "$pid" ] || pid=$(cat "$work/innd.pid" 2>/dev/null)
+    [ -n "$pid" ] || pid=$server
+    "${as_root[@]}" kill "$pid" 2>/dev/null
+    for _ in $(seq 10); do "${as_root[@]}" kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    "${as_root[@]}" kill -9 "$pid" 2>/dev/null
     wait "$server" 2>/dev/null
     server=
 }
-trap 'stop_server; rm -rf "$work"' EXIT
+trap 'stop_server; [ ${#as_root[@]} -eq 0 ] || "${as_root[@]}" rm -rf "$srv"; rm -rf "$work"' EXIT
 port=$("$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-as_news=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_news=(unshare --user --map-user=news --map-group=news)
-    "${as_news[@]}" true 2>/dev/null || {
-        echo "innd runs only as the news account, and this system lets no user run it so in a" \
-             "user namespace (see sysctl user.max_user_namespaces): run the tests as root."
-        exit 1
-    }
-fi
 for d in etc db spool spool/articles spool/overview spool/incoming spool/incoming/tmp spool/outgoing \
          spool/archive run log http filter; do
-    mkdir -p "$work/$d"
+    mkdir -p "$srv/$d"
 done
 
-cat >"$work/etc/inn.conf" <<CONF
-pathnews: $work
+cat >"$srv/etc/inn.conf" <<CONF
+pathnews: $srv
 pathbin: $bin
 pathcontrol: $control
-pathdb: $work/db
-pathetc: $work/etc
-pathfilter: $work/filter
-pathhttp: $work/http
-pathlog: $work/log
-pathrun: $work/run
-pathspool: $work/spool
-patharticles: $work/spool/articles
-pathoverview: $work/spool/overview
-pathincoming: $work/spool/incoming
-pathtmp: $work/spool/incoming/tmp
-pathoutgoing: $work/spool/outgoing
-patharchive: $work/spool/archive
+pathdb: $srv/db
+pathetc: $srv/etc
+pathfilter: $srv/filter
+pathhttp: $srv/http
+pathlog: $srv/log
+pathrun: $srv/run
+pathspool: $srv/spool
+patharticles: $srv/spool/articles
+pathoverview: $srv/spool/overview
+pathincoming: $srv/spool/incoming
+pathtmp: $srv/spool/incoming/tmp
+pathoutgoing: $srv/spool/outgoing
+patharchive: $srv/spool/archive
 runasuser: news
 runasgroup: news
 port: $port
@@ -75,8 +97,8 @@ enableoverview: true
 mta: "/bin/true %s"
 nnrpdloadlimit: 0
 CONF
-: >"$work/etc/incoming.conf"
-cat >"$work/etc/readers.conf" <<'CONF'
+: >"$srv/etc/incoming.conf"
+cat >"$srv/etc/readers.conf" <<'CONF'
 auth "loopback" {
     hosts: "127.0.0.1"
     default: "<loopback>"
@@ -87,17 +109,17 @@ access "loopback" {
     access: RP
 }
 CONF
-cat >"$work/etc/storage.conf" <<'CONF'
+cat >"$srv/etc/storage.conf" <<'CONF'
 method tradspool {
     newsgroups: *
     class: 0
 }
 CONF
-echo 'ME:*::' >"$work/etc/newsfeeds"
-: >"$work/etc/expire.ctl"
-: >"$work/etc/moderators"
-: >"$work/etc/passwd.nntp"
-cp /etc/news/inn-secrets.conf "$work/etc/" 2>/dev/null || : >"$work/etc/inn-secrets.conf"
+echo 'ME:*::' >"$srv/etc/newsfeeds"
+: >"$srv/etc/expire.ctl"
+: >"$srv/etc/moderators"
+: >"$srv/etc/passwd.nntp"
+cp /etc/news/inn-secrets.conf "$srv/etc/" 2>/dev/null || : >"$srv/etc/inn-secrets.conf"
 
 generated=40000
 {
@@ -111,22 +133,34 @@ out = sys.stdout
 for i in range($generated):
     out.write('brix.gen.g%05d 0000000000 0000000001 y\n' % i)
 "
-} >"$work/db/active"
-: >"$work/db/active.times"
-: >"$work/db/newsgroups"
-groups=$(wc -l <"$work/db/active")
+} >"$srv/db/active"
+: >"$srv/db/active.times"
+: >"$srv/db/newsgroups"
+groups=$(wc -l <"$srv/db/active")
 
-chmod 755 "$work"
-[ "$(id -u)" -eq 0 ] && chown -R news:news "$work"
-export INNCONF="$work/etc/inn.conf"
-( cd "$work/db" && "${as_news[@]}" "$bin/makehistory" -s 1000 && "${as_news[@]}" "$bin/makedbz" -i -o -s 1000 ) >"$work/log/setup.log" 2>&1 ||
-    { echo "history set-up failed"; cat "$work/log/setup.log"; exit 1; }
+chmod 755 "$work" "$srv"
+export INNCONF="$srv/etc/inn.conf"
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R news:news "$srv"
+elif [ ${#as_root[@]} -gt 0 ]; then
+    # sudo starts from a clean environment.
+    "${as_root[@]}" chown -R news:news "$srv" || { echo "sudo chown of the server's folder failed"; exit 1; }
+    as_news=("${as_root[@]}" env "INNCONF=$INNCONF")
+fi
+( cd "$srv/db" && "${as_news[@]}" "$bin/makehistory" -s 1000 && "${as_news[@]}" "$bin/makedbz" -i -o -s 1000 ) >"$work/setup.log" 2>&1 ||
+    { echo "history set-up failed"; cat "$work/setup.log"; exit 1; }
 
-"${as_news[@]}" "$bin/innd" -f -c 0 >"$work/log/innd.out" 2>&1 &
-server=$!
+if [ ${#as_root[@]} -gt 0 ]; then
+    "${as_news[@]}" sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/innd.pid" "$bin/innd" -f -c 0 >"$work/innd.out" 2>&1 &
+    server=$!
+else
+    "${as_news[@]}" "$bin/innd" -f -c 0 >"$work/innd.out" 2>&1 &
+    server=$!
+    pid=$server
+fi
 
 # Wait (bounded) for the reader greeting, then post the articles.
-"$py" - "$port" <<'PY' || { echo "posting failed"; cat "$work/log/innd.out" "$work/log"/news.* 2>/dev/null; exit 1; }
+"$py" - "$port" <<'PY' || { echo "posting failed"; cat "$work/innd.out" "$srv/log"/news.* 2>/dev/null; exit 1; }
 import socket, sys, time
 port = int(sys.argv[1])
 deadline = time.monotonic() + 20

@@ -79,9 +79,9 @@ void NetSetting::init()
     DoEvents();
 }
 
-void NetSetting::Check1_Click()
+bool NetSetting::Check1_Click()
 {
-    StoreSetting(QStringLiteral("Prompt"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return StoreSetting(QStringLiteral("Prompt"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void NetSetting::cmdclose_Click()
@@ -89,7 +89,7 @@ void NetSetting::cmdclose_Click()
     if (m_closing)
         return;
     m_closing = true;
-    bool kept = StoreSetting(QStringLiteral("Prompt"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    bool kept = Check1_Click();
     // An empty field keeps what an earlier installation stored.
     if (!txtData[1]->text().isEmpty())
         kept &= StoreSetting(QStringLiteral("NewsServer"), txtData[1]->text());

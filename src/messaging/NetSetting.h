@@ -20,7 +20,7 @@ public:
 
     // Set-up run by the window's load: fills the fields and marks the first run done.
     void init();
-    void Check1_Click();
+    bool Check1_Click(); // false when the settings file did not take it
     void cmdclose_Click();
 
     QLabel* Label1 = nullptr;

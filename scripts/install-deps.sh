@@ -93,7 +93,7 @@ news=0
 for command in "$@"; do
   case "$command" in
     run) ;;
-    test) pkgs+=(libgtest-dev libgmock-dev python3 python3-aiosmtpd); news=1 ;;
+    test) pkgs+=(libgtest-dev libgmock-dev python3 python3-aiosmtpd xdg-utils); news=1 ;;
     bench) pkgs+=(libbenchmark-dev libxml2-dev) ;;
     fuzz) pkgs+=(clang libclang-rt-14-dev llvm-14 libxml2-dev) ;;
     *) echo "usage: $0 run|test|bench|fuzz ..." >&2; exit 2 ;;

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
@@ -14,6 +16,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 TEST(MsgBox, ScriptAnswersAndRecords)
@@ -200,5 +206,76 @@ TEST(Shell, TheWindowGoesOnWhileTheOpenerRuns)
     MsgBoxScript boxes;
     EXPECT_FALSE(ShellOpen(QStringLiteral("https://host.test/")));
     EXPECT_TRUE(ticked);
+}
+// The desktop's own opener (xdg-open), as on a machine without a desktop session. Its
+// environment names a browser program of the test's own and no other, and no desktop's
+// list of default programs, so nothing on the machine can be started in its place.
+class DesktopOpener
+{
+public:
+    explicit DesktopOpener(const QString &browser)
+    {
+        EXPECT_TRUE(m_empty.isValid());
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+                                 "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            Set(name, std::nullopt);
+        Set("XDG_DATA_DIRS", m_empty.path().toLocal8Bit());
+        Set("XDG_CONFIG_DIRS", m_empty.path().toLocal8Bit());
+        Set("BROWSER", browser.toLocal8Bit());
+    }
+    ~DesktopOpener()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+            it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
+    }
+
+private:
+    void Set(const char *name, const std::optional<QByteArray> &value)
+    {
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+    QTemporaryDir m_empty;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_saved;
+};
+
+// What a user without a browser meets: the real opener ends with a fault, and the box names
+// the page the program wrote; with a browser, the page reaches it and no box shows.
+TEST(Shell, TheDesktopsOpenerWithoutABrowserIsToldWithOneItIsNot)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        << "xdg-open is missing: the test command installs it (xdg-utils)";
+    QTemporaryDir home;
+    SetAppPath(home.path());
+    const QString page = home.filePath(QStringLiteral("Summary.htm"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>IBM</body></html>\r\n");
+    file.close();
+    {
+        DesktopOpener desktop(QStringLiteral("no-browser-on-this-computer"));
+        MsgBoxScript boxes;
+        EXPECT_FALSE(ShellOpenOrSay(page));
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Page not opened"));
+        EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QDir::toNativeSeparators(page)));
+    }
+    {
+        const QString seen = home.filePath(QStringLiteral("seen"));
+        QFile browser(home.filePath(QStringLiteral("browser")));
+        ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+        browser.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + seen.toLocal8Bit() + "'\n");
+        browser.close();
+        browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DesktopOpener desktop(browser.fileName());
+        MsgBoxScript boxes;
+        EXPECT_TRUE(ShellOpenOrSay(page));
+        EXPECT_TRUE(boxes.Calls().isEmpty());
+        QFile got(seen);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromLocal8Bit(got.readAll()).contains(page));
+    }
+    ResetAppPath();
 }
 } // namespace

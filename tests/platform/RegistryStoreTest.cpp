@@ -249,7 +249,7 @@ TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
             EXPECT_FALSE(store.CreateKey(child));
             EXPECT_FALSE(store.DeleteValue(kKey, QStringLiteral("Gone")));
             EXPECT_FALSE(store.LastSaveOk());
-            EXPECT_EQ(store.ToRegText(), before);
+            EXPECT_EQ(store.ToRegText().toStdString(), before.toStdString());
             EXPECT_EQ(store.Value(kKey, QStringLiteral("Old"))->data, QByteArray("1"));
             EXPECT_FALSE(store.Value(kKey, QStringLiteral("New")));
             EXPECT_FALSE(store.KeyExists(child));

@@ -4,7 +4,6 @@
 #include "core/ErrorLog.h"
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
-#include "platform/MsgBox.h"
 #include "platform/VbError.h"
 
 #include <QDir>
@@ -92,14 +91,6 @@ bool SetKeyValue(quint32 root, const QString &keyName, const QString &valueName,
         LogError(e, QStringLiteral("mdlRegistry_SetKeyValue"));
     }
     return false;
-}
-
-void SaySettingsNotSaved(const QString &kept)
-{
-    MsgBox(QStringLiteral("Your change could not be saved in the settings file %1.\r\n%2\r\n"
-                          "The error log lists what was not saved.")
-               .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()), kept),
-           vbOKOnly | vbExclamation, QStringLiteral("Settings not saved"));
 }
 
 long QueryValueEx(const QString &fullKey, const QString &valueName, Variant &value)

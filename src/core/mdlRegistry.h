@@ -18,13 +18,11 @@ void CreateNewKey(quint32 root, const QString &keyName);
 // Stores one value into an existing key: REG_SZ stores value's text (a number as its
 // decimal text), REG_DWORD its 32-bit number. Into a missing key nothing is stored.
 // False when the value is not kept (a missing key, or a write fault: the settings file
-// could not be written, or would grow past what the program reads); each such change goes
-// to the error log. A dialog the change came from tells the user (SaySettingsNotSaved).
+// could not be written, or would grow past what the program reads); the setting then reads
+// as before, and each such change goes to the error log. A dialog the change came from
+// tells the user (SaySettingsNotSaved, core/settings/SettingsNotSaved.h).
 bool SetKeyValue(quint32 root, const QString &keyName, const QString &valueName,
                  const Variant &value, quint32 valueType = REG_SZ);
-// The box of a dialog whose change the settings file did not take; `kept` says in a
-// sentence what stays as it was.
-void SaySettingsNotSaved(const QString &kept);
 // A text, a 32-bit number, or Empty (missing value or key, or a value of another type).
 Variant QueryValue(quint32 root, const QString &keyName, const QString &valueName);
 

@@ -6,6 +6,7 @@
 #include "messaging/MailConfig.h"
 #include "messaging/Thanks.h"
 #include "core/mdlRegistry.h"
+#include "core/settings/SettingsNotSaved.h"
 #include "platform/DoEvents.h"
 
 #include <QCheckBox>

@@ -313,7 +313,6 @@ void RegistryStore::Reload()
     m_loadProblem.clear();
     m_setAsideCopy.clear();
     m_lastSaveOk = true;
-    m_overCap = false;
     FileReadError error = FileReadError::None;
     const auto bytes = ReadFileBytes(m_filePath, kMaxRegistryBytes, &error);
     if (bytes) {
@@ -455,8 +454,7 @@ bool RegistryStore::CreateKey(const QString &fullKey)
     AddKeyWithParents(n, &added);
     if (!added || Save())
         return true;
-    if (m_overCap)
-        DropKeysFrom(before);  // a file that large could not be read back
+    DropKeysFrom(before);  // the store stays as the file has it
     return false;
 }
 
@@ -494,15 +492,14 @@ bool RegistryStore::SetValue(const QString &fullKey, const QString &name, const 
     }
     if (Save())
         return true;
-    if (m_overCap) {
-        // A file that large could not be read back: the store stays as the file has it.
-        key = &m_keys[keyAt];
-        if (isNew) {
-            key->entries.removeAt(at);
-            Reindex(*key);
-        } else {
-            key->entries[at].value = previous;
-        }
+    // Whatever stopped the write, the store stays as the file has it: a refused change
+    // must not be read back now, nor written by the next save that succeeds.
+    key = &m_keys[keyAt];
+    if (isNew) {
+        key->entries.removeAt(at);
+        Reindex(*key);
+    } else {
+        key->entries[at].value = previous;
     }
     return false;
 }
@@ -530,9 +527,14 @@ bool RegistryStore::DeleteValue(const QString &fullKey, const QString &name)
     const qsizetype at = FindEntry(key, name.toLower());
     if (at < 0)
         return false;
-    key.entries.removeAt(at);
+    Entry removed = key.entries.takeAt(at);
     Reindex(key);
-    return Save();
+    if (Save())
+        return true;
+    // The file keeps the value, and so does the store.
+    key.entries.insert(at, std::move(removed));
+    Reindex(key);
+    return false;
 }
 
 QString RegistryStore::ToRegText() const
@@ -839,7 +841,6 @@ void RegistryStore::SetAsideToFit(const QByteArray &original)
 
 bool RegistryStore::Save()
 {
-    m_overCap = false;
     if (m_filePath.isEmpty() || !m_loadProblem.isEmpty()) {
         m_lastSaveOk = false;
         return false;
@@ -847,13 +848,11 @@ bool RegistryStore::Save()
     // What is written must be read again at the next start: the file stays as it was.
     // The size is known before the text is made, which could be far larger.
     if (TextSize() > kMaxRegistryBytes) {
-        m_overCap = true;
         m_lastSaveOk = false;
         return false;
     }
     const QByteArray bytes = EncodeAnsi(ToRegText());
     if (bytes.size() > kMaxRegistryBytes) {
-        m_overCap = true;
         m_lastSaveOk = false;
         return false;
     }

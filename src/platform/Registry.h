@@ -39,15 +39,17 @@ public:
     QString FilePath() const { return m_filePath; }
 
     // Full key names start with the root, e.g. "HKEY_CURRENT_USER\Software\Telvor\Brixantello5".
-    // Creates the key and any missing parent; true when it exists afterwards and was saved
-    // (a key that would make the file pass MaxFileBytes is not created).
+    // Every change is saved at once. A change the file does not take (it could not be written,
+    // or would grow past MaxFileBytes) is undone: the store stays as the file has it, so that
+    // nothing reads the change back and no later save writes it. LastSaveOk is then false.
+    // Creates the key and any missing parent; true when it exists afterwards and was saved.
     bool CreateKey(const QString &fullKey);
     bool KeyExists(const QString &fullKey) const;
-    // Stores into an existing key only; false when the key is missing (nothing stored), when
-    // the file would grow past MaxFileBytes (nothing stored, the file as it was) or when it
-    // could not be written (see LastSaveOk).
+    // Stores into an existing key only; false when the key is missing or the change was not
+    // saved (nothing stored either way).
     bool SetValue(const QString &fullKey, const QString &name, const RegistryValue &value);
     std::optional<RegistryValue> Value(const QString &fullKey, const QString &name) const;
+    // False when there is no such value, or when its removal was not saved (the value stays).
     bool DeleteValue(const QString &fullKey, const QString &name);
 
     // The store as REGEDIT4 text (CR LF, windows-1252 when encoded) and its parser. A parse
@@ -66,15 +68,14 @@ public:
     const QStringList &ParseNotes() const { return m_parseNotes; }
 
     // Why the settings file could not be read in full ("" when it could, or when there is
-    // none yet). While set, nothing is ever saved over the file: the values live in memory.
+    // none yet). While set, nothing is ever saved over the file, so no change is taken.
     QString LoadProblem() const { return m_loadProblem; }
 
     // The copy the last load kept of a file it could not write back whole ("" when none):
     // the user is told, as for a damaged data file.
     QString SetAsideCopy() const { return m_setAsideCopy; }
 
-    // False after the last write could not be saved (the value is kept in memory, unless
-    // keeping it would make the file larger than the reader takes: then it is not stored).
+    // False after the last write could not be saved (the change was undone).
     bool LastSaveOk() const { return m_lastSaveOk; }
 
     // The largest settings file the store reads; it never writes a larger one.
@@ -129,5 +130,4 @@ private:
     QList<Key> m_keys;                       // in creation order; parents before children
     QHash<std::pair<qsizetype, QString>, qsizetype> m_keyIndex;  // parent, folded leaf -> place
     bool m_lastSaveOk = true;
-    bool m_overCap = false;                  // the last save was refused for its size
 };

@@ -2,6 +2,7 @@
 #include "reports/SummaryOpt.h"
 
 #include "core/mdlRegistry.h"
+#include "core/settings/SettingsNotSaved.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
 #include "platform/DoEvents.h"

@@ -16,5 +16,8 @@ QString SetName(int setNumber)
 
 bool RenameSet(int setNumber, const QString &name)
 {
+    // A settings file may lack the key of the set names (written or trimmed by hand, or kept
+    // from before the first run made it): the rename makes it, as a value needs its key.
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
     return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), ValueName(setNumber), Variant(name), REG_SZ);
 }

@@ -7,6 +7,6 @@
 constexpr int SetCount = 21;   // sets 0..20
 
 QString SetName(int setNumber);
-// Stores a new name; nothing is stored when the Groups key does not exist. False when the
-// name was not kept (the set keeps its old name; the error log says why).
+// Stores a new name, creating the Groups key when the settings file has none. False when
+// the name was not kept (the set keeps its old name; the error log says why).
 bool RenameSet(int setNumber, const QString &name);

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
+#include "core/settings/SettingsNotSaved.h"
 #include "platform/DoEvents.h"
 #include "webtools/WebToolUi.h"
 

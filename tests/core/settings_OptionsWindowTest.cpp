@@ -1,4 +1,5 @@
 // The settings window driven offscreen: what each control stores, and when.
+#include "SettingsWriteFault.h"
 #include "settings_Fixture.h"
 
 #include "core/settings/LinkLabel.h"
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 using SettingsWindow = SettingsFixture;
@@ -89,6 +92,61 @@ TEST_F(SettingsWindow, ControlsStoreAtOnceOrOnOkAndReloadTheirValues)
         again->cmd_cancel->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// OK with a settings file that cannot be written (its folder is a file, which stops root
+// too): the box, read under the normal pointer, says the options keep their earlier values,
+// and so they do: read back, after a later save that succeeds and a restart, and in the
+// window opened again.
+TEST_F(SettingsWindow, OkTheSettingsFileRefusesKeepsTheEarlierValuesAsTheBoxSays)
+{
+    const QString settings = dir.filePath(QStringLiteral("conf/registry.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store("EmailServer", "old.isp.example");
+    Options* w = OptionsWindow();
+    w->show();
+
+    QString told;
+    std::optional<Qt::CursorShape> pointer;
+    QTimer boxWatch;  // answers the real box as soon as it is up
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        told = box->windowTitle() + ": " + box->text();
+        const QCursor* over = QGuiApplication::overrideCursor();
+        pointer = over ? over->shape() : Qt::ArrowCursor;
+        box->close();
+    });
+    boxWatch.start(10);
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        Type(w->txtEmailServ, "new.isp.example");
+        w->chkUpdate[7]->click();
+        w->cmd_OK->setFocus();
+        w->cmd_OK->click();
+    }
+    boxWatch.stop();
+    EXPECT_TRUE(told.startsWith("Settings not saved: ")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Some options keep their earlier values.")) << told.toStdString();
+    EXPECT_EQ(pointer, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(OptionsState::Instance().Box(7), 1);
+    EXPECT_EQ(Stored("EmailServer"), "old.isp.example");
+    Store("LastGroup", "2");
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(Stored("EmailServer"), "old.isp.example");
+    EXPECT_FALSE(IsStored("Update7"));
+    Options* again = OptionsWindow();
+    again->show();
+    EXPECT_EQ(again->txtEmailServ->text(), "old.isp.example");
+    EXPECT_TRUE(again->chkUpdate[7]->isChecked());
+    again->cmd_cancel->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SettingsWindow, CancelKeepsWhatWasStoredAtOnceAndDropsTheRest)

@@ -1,4 +1,5 @@
 // The REGEDIT4 file store: key existence, key spelling, file format and reload.
+#include "SettingsWriteFault.h"
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 
@@ -183,7 +184,7 @@ TEST_F(RegistryStoreTest, KeptLinesAreWrittenBackLineByLine)
 }
 
 // A settings file that cannot be read in full is never replaced: the store says why and
-// keeps its values in memory only.
+// takes no change.
 TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
 {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
@@ -217,7 +218,7 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
         EXPECT_EQ(store.LoadProblem(), c.problem);
         EXPECT_FALSE(store.CreateKey(kKey));
         EXPECT_FALSE(store.LastSaveOk());
-        EXPECT_TRUE(store.KeyExists(kKey)) << "kept in memory";
+        EXPECT_FALSE(store.KeyExists(kKey)) << "a change the file did not take is not kept either";
         const QFileInfo after(c.file);
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(after.isDir(), before.isDir());
@@ -225,6 +226,45 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     store.Open(dir.filePath(QStringLiteral("sub/none.reg")));
     EXPECT_TRUE(store.LoadProblem().isEmpty()) << "a missing file is a first run";
 }
+// Whatever stops the write, each kind of change is refused and undone: the store reads as
+// the file has it, and the next save that succeeds does not write the refused change.
+TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
+{
+    using Fault = SettingsWriteFault::Kind;
+    const QString child = kKey + QStringLiteral("\\Child");
+    for (const Fault kind : {Fault::FolderIsAFile, Fault::ReadOnlyFolder, Fault::ReadOnlyFile}) {
+        SCOPED_TRACE(int(kind));
+        QFile::remove(path);
+        store.Open(path);
+        ASSERT_TRUE(store.CreateKey(kKey));
+        ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Old"), Sz("1")));
+        ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Gone"), Sz("x")));
+        const QString before = store.ToRegText();
+        {
+            SettingsWriteFault fault(path, kind);
+            if (!fault.Blocks())
+                continue;  // permissions do not stop this user
+            EXPECT_FALSE(store.SetValue(kKey, QStringLiteral("Old"), Sz("2")));
+            EXPECT_FALSE(store.SetValue(kKey, QStringLiteral("New"), Sz("3")));
+            EXPECT_FALSE(store.CreateKey(child));
+            EXPECT_FALSE(store.DeleteValue(kKey, QStringLiteral("Gone")));
+            EXPECT_FALSE(store.LastSaveOk());
+            EXPECT_EQ(store.ToRegText().toStdString(), before.toStdString());
+            EXPECT_EQ(store.Value(kKey, QStringLiteral("Old"))->data, QByteArray("1"));
+            EXPECT_FALSE(store.Value(kKey, QStringLiteral("New")));
+            EXPECT_FALSE(store.KeyExists(child));
+            EXPECT_TRUE(store.Value(kKey, QStringLiteral("Gone")));
+        }
+        ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Later"), Sz("4")));
+        store.Reload();
+        EXPECT_EQ(store.Value(kKey, QStringLiteral("Old"))->data, QByteArray("1"));
+        EXPECT_FALSE(store.Value(kKey, QStringLiteral("New")));
+        EXPECT_FALSE(store.KeyExists(child));
+        EXPECT_TRUE(store.Value(kKey, QStringLiteral("Gone")));
+        EXPECT_EQ(store.Value(kKey, QStringLiteral("Later"))->data, QByteArray("4"));
+    }
+}
+
 // A file the reader takes may grow when written back (line ends made CR LF, short hex and
 // dword forms written in full, a text with a tab written as hex, parent keys added): what
 // cannot be kept under the cap is set aside in a copy of the file, the rest is written,

@@ -1,4 +1,5 @@
 // The groups dialog: editing a set's symbols and alerts keeps every other stock's data.
+#include "SettingsWriteFault.h"
 #include "StocksTestSupport.h"
 
 #include "core/ErrorLog.h"
@@ -138,6 +139,60 @@ TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStay
     const QByteArray log = ReadFileBytes(ErrorLogPath()).value_or(QByteArray());
     EXPECT_TRUE(log.contains("could not be written: HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\Groups\\Group2"))
         << log.toStdString();
+}
+
+// A rename the settings file refuses (its folder cannot be written, which stops root too)
+// leaves the old name everywhere the main window's set is named, and no later save that
+// succeeds writes it: a restart reads the old name.
+TEST_F(GroupsDialogTest, ARenameTheFileRefusesLeavesTheOldNameEverywhereAndAfterARestart)
+{
+    const QString settings = FilePath(QStringLiteral("conf/settings.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
+    ASSERT_TRUE(RenameSet(4, QStringLiteral("Tech")));
+    QStringList menu, treeRoot;  // the name each shows after each call
+    Hooks().LoadSets = [&] { menu << SetName(4); };
+    Hooks().RecaptionStocksRoot = [&] { treeRoot << SetName(4); };
+    CurrentSet = 4;  // the main window's set
+    StkSet dialog;
+    dialog.lstSets->setCurrentRow(4);
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        boxes.QueueInput(QStringLiteral("Energy"));
+        dialog.lstSets_DblClick();
+        EXPECT_EQ(boxes.Calls().last().title, QStringLiteral("Settings not saved"));
+    }
+    EXPECT_EQ(dialog.lstSets->item(4)->text(), QStringLiteral("Tech"));
+    EXPECT_EQ(menu, QStringList{QStringLiteral("Tech")});
+    EXPECT_EQ(treeRoot, QStringList{QStringLiteral("Tech")});
+
+    dialog.lstSets->setCurrentRow(5);
+    boxes.QueueInput(QStringLiteral("Bonds"));
+    dialog.lstSets_DblClick();
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(SetName(4), QStringLiteral("Tech"));
+    EXPECT_EQ(SetName(5), QStringLiteral("Bonds"));
+}
+
+// A settings file without the key of the set names (trimmed by hand, or older than the
+// first run's set-up) takes a rename: the key is made and the name kept.
+TEST_F(GroupsDialogTest, ARenameIntoAFileWithoutTheSetNamesKeyIsKept)
+{
+    WriteBytes(QStringLiteral("trimmed.reg"), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5]\r\n"
+                                              "\"RunOnce\"=\"1\"\r\n\r\n");
+    RegistryStore::Instance().Open(FilePath(QStringLiteral("trimmed.reg")));
+    StkSet dialog;
+    dialog.lstSets->setCurrentRow(3);
+    boxes.QueueInput(QStringLiteral("Energy"));
+    const qsizetype asked = boxes.Calls().size();
+    dialog.lstSets_DblClick();
+    EXPECT_EQ(boxes.Calls().size(), asked + 1);  // the name asked, nothing told
+    EXPECT_EQ(dialog.lstSets->item(3)->text(), QStringLiteral("Energy"));
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(SetName(3), QStringLiteral("Energy"));
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("RunOnce")).ToText(),
+              QStringLiteral("1"));
 }
 
 TEST_F(GroupsDialogTest, EditingTheListKeepsEveryOtherStocksRecord)

@@ -6,6 +6,7 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/OptionsLists.h"
 #include "core/settings/SettingsHooks.h"
+#include "core/settings/SettingsNotSaved.h"
 #include "core/ui/Skins.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"

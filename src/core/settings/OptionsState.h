@@ -61,7 +61,10 @@ public:
     int IntervalIndex();   // -1: no entry selected
     int ExchangeToggle();
 
-    // OK's writes, in their order; false when a write failed (the rest is abandoned).
+    // OK's writes, in their order. A value the settings file refuses is logged and not
+    // kept, the writes go on, and the user is told once in a box: the result is still true,
+    // as OK then closes the window as usual. False only when a run-time error stopped the
+    // writes part way (OK then unloads the window at once).
     bool StoreAll();
 
 signals:

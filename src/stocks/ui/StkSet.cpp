@@ -9,6 +9,7 @@
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
+#include "core/settings/SettingsNotSaved.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/DoEvents.h"

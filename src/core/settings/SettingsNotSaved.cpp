@@ -1,0 +1,17 @@
+// The "Settings not saved" box.
+#include "core/settings/SettingsNotSaved.h"
+
+#include "platform/MsgBox.h"
+#include "platform/NormalPointer.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+
+void SaySettingsNotSaved(const QString &kept)
+{
+    const NormalPointer pointer;
+    MsgBox(QStringLiteral("Your change could not be saved in the settings file %1.\r\n%2\r\n"
+                          "The error log lists what was not saved.")
+               .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()), kept),
+           vbOKOnly | vbExclamation, QStringLiteral("Settings not saved"));
+}

@@ -5,7 +5,6 @@
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
-#include "platform/DoEvents.h"
 #include "webtools/WebToolUi.h"
 
 #include <QCloseEvent>
@@ -289,7 +288,6 @@ QString BigChart::ChartQueryAddress() const
 void BigChart::QueryChart()
 {
     OpenInBrowser(ChartQueryAddress());
-    DoEvents();
 }
 
 void BigChart::cmdQuery_Click()

@@ -71,7 +71,8 @@ TEST(HelpFile, AFileNoProgramOpensIsToldWhenTheOpenerFails)
     EXPECT_TRUE(OpenHelpTopic(1004));
     EXPECT_TRUE(script.Calls().isEmpty());
     WAIT_TRUE(NoOpenerAtWork());
-    EXPECT_EQ(opener.Calls(), QStringList{QStringLiteral("1:") + QUrl::fromLocalFile(chm).toString() + QStringLiteral("#1004")});
+    EXPECT_EQ(opener.Calls(),
+              QStringList{QStringLiteral("1:") + QUrl::fromLocalFile(chm).toString() + QStringLiteral("#1004")});
     ASSERT_EQ(script.Calls().size(), 1);
     EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("Cannot open help topic 1004 of the help file \"%1\": "
                                                        "no program on this computer opens it.")

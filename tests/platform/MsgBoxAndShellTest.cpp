@@ -200,7 +200,8 @@ TEST(Shell, TheOpenerGetsTheTargetAsOneArgument)
     EXPECT_TRUE(ShellOpen(page));
     WAIT_EQ(opener.Calls().size(), 1);
     EXPECT_TRUE(ShellOpenWebLink(QStringLiteral("http://host.test/l?s=A%26B%20Co")));
-    WAIT_EQ(opener.Calls(), (QStringList{QStringLiteral("1:") + page, QStringLiteral("1:http://host.test/l?s=A%26B%20Co")}));
+    WAIT_EQ(opener.Calls(),
+            (QStringList{QStringLiteral("1:") + page, QStringLiteral("1:http://host.test/l?s=A%26B%20Co")}));
     WAIT_TRUE(NoOpenerAtWork());
 }
 

@@ -140,6 +140,8 @@ TEST(ShellOpenerWatch, AnOpenerAtWorkEndsWithTheProgramWhichQuitsAtOnce)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BRIX_TEST_OPENER"), script.fileName());
     env.insert(QStringLiteral("BRIX_TEST_OPENER_PID"), pidFile);
+    for (const char *own : {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS"}) // this run's, not the child's
+        env.remove(QString::fromLatin1(own));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QCoreApplication::applicationFilePath(),

@@ -54,7 +54,8 @@ protected:
         WAIT_TRUE(alive.isNull());
         WAIT_TRUE(NoOpenerAtWork());
         ASSERT_EQ(boxes.Calls().size(), 1);
-        EXPECT_TRUE(boxes.Calls()[0].prompt.contains(address + QLatin1Char(' '))) << boxes.Calls()[0].prompt.toStdString();
+        EXPECT_TRUE(boxes.Calls()[0].prompt.contains(address + QLatin1Char(' ')))
+            << boxes.Calls()[0].prompt.toStdString();
     }
 };
 

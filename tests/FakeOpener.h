@@ -1,11 +1,14 @@
 // A stand-in for the desktop's opener while it exists: a small script that notes each
 // argument it is given and ends with a chosen status (3 is what the desktop's opener
-// answers when no program opens the target), so no test starts a real browser.
+// answers when no program opens the target), so no test starts a real browser. The open
+// only starts it: a test waits for its end (NoOpenerAtWork) before it looks at the boxes.
 #pragma once
 
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,3 +46,10 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ShellOpenerOverride> m_override;
 };
+
+// True once every opener started has ended and been let go; the box of one that failed was
+// asked for before it was let go.
+inline bool NoOpenerAtWork()
+{
+    return QCoreApplication::instance()->findChildren<QProcess *>().isEmpty();
+}

@@ -84,7 +84,8 @@ void OpenInBrowser(const QString &target)
         return;
     if (!CheckConnection())
         return;
+    // The open returns at once and says a failure later; no yield follows it, so the
+    // caller's handler goes on before any input can reach its window.
     HourglassGuard hourglass;
     ShellOpenOrSay(target);
-    DoEvents();
 }

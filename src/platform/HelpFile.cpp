@@ -23,7 +23,7 @@ QString HelpFilePath()
 
 namespace {
 
-bool SayNotOpened(int topic, const QString &path, const QString &why)
+bool SayHelpTopicNotOpened(int topic, const QString &path, const QString &why)
 {
     MsgBox(QStringLiteral("Cannot open help topic %1 of the help file \"%2\": %3")
                .arg(topic)
@@ -48,15 +48,20 @@ bool OpenHelpTopic(int topic)
             }
         }
         if (target.isEmpty())
-            return SayNotOpened(topic, path, QStringLiteral("the help file has no such topic."));
+            return SayHelpTopicNotOpened(topic, path, QStringLiteral("the help file has no such topic."));
     } else if (help.isFile()) {
         QUrl url = QUrl::fromLocalFile(path);
         url.setFragment(QString::number(topic));
         target = url.toString();
     } else {
-        return SayNotOpened(topic, path, QStringLiteral("the file is not there."));
+        return SayHelpTopicNotOpened(topic, path, QStringLiteral("the file is not there."));
     }
-    if (!ShellOpen(target))
-        return SayNotOpened(topic, path, QStringLiteral("no program on this computer opens it."));
+    const auto noProgram = [topic, path] {
+        SayHelpTopicNotOpened(topic, path, QStringLiteral("no program on this computer opens it."));
+    };
+    if (!ShellOpen(target, noProgram)) {
+        noProgram();
+        return false;
+    }
     return true;
 }

@@ -13,6 +13,7 @@ QString HelpFilePath();
 // Opens topic `topic` of the help file. A help file that is a single file opens with the
 // topic number as the address's fragment; a help folder opens the topic's own page,
 // "<topic>.htm" or "<topic>.html"; the desktop's viewer picks its own window. When the
-// file, the topic's page or a program to open it is missing, a box names the file and
-// the topic. True when opened.
+// file or the topic's page is missing, a box names the file and the topic at once (false);
+// otherwise the topic is handed to the desktop (true), and when no program there opens it
+// a box says so on the event loop, after the caller has returned.
 bool OpenHelpTopic(int topic);

@@ -8,23 +8,23 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
-#include <memory>
 
 namespace {
 ShellRecorder *g_recorder = nullptr;
 QString g_openerOverride;
 
-// How long the opener is watched. The desktop's openers hand the target on and end within
-// a moment, and one that finds nothing to open ends at once with a fault; an opener that
-// stays (a browser started in its place) is not waited for past this.
+// How long an opener's fault still means that nothing was opened. The desktop's openers hand
+// the target on and end within a moment, and one that finds nothing to open ends at once with
+// a fault; one that stays longer runs the program it found (a browser in its place), and how
+// that ends says nothing about the open.
 constexpr int kOpenerWatchMs = 3000;
 
 bool HasScheme(const QString &target)
@@ -62,43 +62,82 @@ QString OpenerArgument(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
-// Runs the opener and watches it, yielding meanwhile. False when it could not start or
-// ended with a fault; true when it ended cleanly or is still at work when the watch ends.
-bool RunOpener(const QString &program, const QString &argument)
+// A failed open is said on the event loop, after the caller (a click's handler) has
+// returned: nothing of the caller's is on the stack then, and the box takes the window that
+// exists when it shows.
+void SayFailureLater(const std::function<void()> &onFailed)
 {
-    auto process = std::make_unique<QProcess>();
+    if (!onFailed)
+        return;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, onFailed, Qt::QueuedConnection);
+    else
+        onFailed(); // no event loop to wait for
+}
+
+// Owns the openers still at work. It goes away with the application object, and the openers
+// still running then end with it, so that nothing of the program is left behind its quit.
+class RunningOpeners : public QObject
+{
+public:
+    using QObject::QObject;
+    ~RunningOpeners() override
+    {
+        for (QProcess *opener : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+            QObject::disconnect(opener, nullptr, this, nullptr); // its end tells nobody now
+            opener->kill();
+            opener->waitForFinished(1000);
+        }
+    }
+};
+
+QObject *OpenerOwner()
+{
+    static QPointer<RunningOpeners> owner;
+    if (!owner)
+        owner = new RunningOpeners(QCoreApplication::instance());
+    return owner;
+}
+
+// An opener's end is dealt with once more on the event loop: it is let go, and when it
+// failed the caller's word for that runs (before the opener is gone).
+void OpenerEnded(QProcess *process, bool failed, const std::function<void()> &onFailed)
+{
+    QMetaObject::invokeMethod(
+        process,
+        [process, failed, onFailed] {
+            process->deleteLater();
+            if (failed && onFailed)
+                onFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+// Starts the opener and watches it through its signals, never a local event loop: a click's
+// handler returns before any input can run. A failure to start, or a fault within the watch,
+// runs `onFailed`; an opener that ends later, however it ends, was taken as opened.
+void StartOpener(const QString &program, const QString &argument, const std::function<void()> &onFailed)
+{
+    QObject *owner = OpenerOwner();
+    auto *process = new QProcess(owner);
     process->setProgram(program);
     process->setArguments({argument}); // one argument, never through a shell
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
-    bool ended = false;
-    bool failed = false;
-    QEventLoop loop;
-    QObject::connect(process.get(), &QProcess::finished, &loop, [&](int code, QProcess::ExitStatus status) {
-        ended = true;
-        failed = status != QProcess::NormalExit || code != 0;
-        loop.quit();
+    QElapsedTimer watch;
+    watch.start();
+    QObject::connect(process, &QProcess::finished, owner,
+                     [process, watch, onFailed](int code, QProcess::ExitStatus status) {
+                         const bool fault = status != QProcess::NormalExit || code != 0;
+                         OpenerEnded(process, fault && watch.elapsed() < kOpenerWatchMs, onFailed);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, owner, [process, onFailed](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) // a crash also ends in finished()
+            OpenerEnded(process, true, onFailed);
     });
-    QObject::connect(process.get(), &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return; // a crash also ends in finished()
-        ended = true;
-        failed = true;
-        loop.quit();
-    });
-    QTimer::singleShot(kOpenerWatchMs, &loop, &QEventLoop::quit);
     process->start();
-    if (!ended)
-        loop.exec();
-    if (ended)
-        return !failed;
-    // Still at work: it goes on by itself (never killed with the watch), and is let go
-    // when it ends.
-    QProcess *running = process.release();
-    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-    return true;
 }
 } // namespace
 
@@ -127,7 +166,7 @@ ShellOpenerOverride::~ShellOpenerOverride()
     g_openerOverride = m_previous;
 }
 
-bool ShellOpen(const QString &target)
+bool ShellOpen(const QString &target, std::function<void()> onFailed)
 {
     if (target.trimmed().isEmpty())
         return false;
@@ -143,14 +182,18 @@ bool ShellOpen(const QString &target)
         opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     // Without the desktop's opener (another system) Qt's own way is taken; it still says
     // when nothing at all could be started.
-    if (opener.isEmpty() || !QCoreApplication::instance())
-        return QDesktopServices::openUrl(url);
-    return RunOpener(opener, OpenerArgument(url));
+    if (opener.isEmpty() || !QCoreApplication::instance()) {
+        if (!QDesktopServices::openUrl(url))
+            SayFailureLater(onFailed);
+        return true;
+    }
+    StartOpener(opener, OpenerArgument(url), onFailed);
+    return true;
 }
 
-void SayNotOpened(const QString &target)
+void SayTargetNotOpened(const QString &target)
 {
-    // The callers open under the hourglass; the box is read under the normal pointer.
+    // A box that comes while an hourglass is up is read under the normal pointer.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
         QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
@@ -172,10 +215,11 @@ void SayNotOpened(const QString &target)
 
 bool ShellOpenOrSay(const QString &target)
 {
-    if (ShellOpen(target))
+    const auto say = [target] { SayTargetNotOpened(target); };
+    if (ShellOpen(target, say))
         return true;
     if (!target.trimmed().isEmpty())
-        SayNotOpened(target);
+        SayFailureLater(say); // nothing could be tried: told all the same, after the caller
     return false;
 }
 

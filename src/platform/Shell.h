@@ -4,20 +4,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A target with a URL scheme is opened as that URL, anything else as a local file path.
-// The desktop's opener is watched for a few seconds while the window goes on: false when
-// nothing could be opened (no target, no opener that starts, or an opener that ends in a
-// fault, as when no browser is installed). An opener still running then counts as opened.
-bool ShellOpen(const QString &target);
-// The same, and when nothing could be opened a box tells the user so: a file by its full
-// path (a page the program wrote stays there to be opened by hand), an address as given.
+// The desktop's opener is started and the call returns at once, without waiting for it and
+// without running the event loop: false only when nothing could be tried (no target, or one
+// that is no address). Whether the open worked is known later: when the opener could not
+// start, or ended with a fault within a few seconds (as when no browser is installed),
+// `onFailed` runs on the event loop, after the caller has returned. An opener still at work
+// after those seconds counts as opened: it is never killed for it and is let go when it ends;
+// those still running when the application object goes away end with it.
+bool ShellOpen(const QString &target, std::function<void()> onFailed = {});
+// The same, and when nothing could be opened a box tells the user so, on the event loop once
+// that is known: a file by its full path (a page the program wrote stays there to be opened
+// by hand), an address as given.
 bool ShellOpenOrSay(const QString &target);
-// The box of ShellOpenOrSay.
-void SayNotOpened(const QString &target);
+// The box of ShellOpenOrSay. It is owned by the window the user is in when it shows.
+void SayTargetNotOpened(const QString &target);
 
 // For addresses taken from downloaded pages: opens only absolute http/https addresses;
-// anything else is refused (false) and nothing is opened. An address that is taken but
-// cannot be opened is told in a box, as by ShellOpenOrSay.
+// anything else is refused (false) and nothing is opened. An address that is taken (true)
+// but cannot be opened is told in a box, as by ShellOpenOrSay.
 bool ShellOpenWebLink(const QString &address);
 bool IsWebLink(const QString &address);
 
@@ -35,7 +42,7 @@ public:
     static ShellRecorder *Active();
 
 private:
-    friend bool ShellOpen(const QString &);
+    friend bool ShellOpen(const QString &, std::function<void()>);
     QStringList m_opened;
     ShellRecorder *m_previous = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsNotSaved.h"
-#include "platform/DoEvents.h"
 #include "webtools/WebToolUi.h"
 
 #include <QCloseEvent>
@@ -290,7 +289,6 @@ QString BigChart::ChartQueryAddress() const
 void BigChart::QueryChart()
 {
     OpenInBrowser(ChartQueryAddress());
-    DoEvents();
 }
 
 void BigChart::cmdQuery_Click()

@@ -2,7 +2,6 @@
 #include "webtools/WebTools.h"
 
 #include "core/WebLinks.h"
-#include "platform/DoEvents.h"
 #include "platform/Shell.h"
 #include "platform/controls/FlexGrid.h"
 #include "webtools/WebToolUi.h"
@@ -21,8 +20,8 @@ void GridLinkClick(FlexGrid *grid, const QString &kind)
     if (link.Do == GridLinkResult::MarkRed) {
         grid->setCellForeColor(255);
     } else if (link.Do == GridLinkResult::Url && link.Address.size() > 1) {
-        // Link cells open without the connection check.
+        // Link cells open without the connection check. Nothing yields after the open: the
+        // grid that emitted the click still runs its own code when this returns.
         ShellOpenWebLink(link.Address);
-        DoEvents();
     }
 }

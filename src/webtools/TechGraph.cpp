@@ -6,7 +6,6 @@
 #include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/FitText.h"
-#include "platform/DoEvents.h"
 #include "webtools/WebToolUi.h"
 
 #include <QCheckBox>
@@ -176,7 +175,6 @@ QString TechGraph::GraphQueryAddress() const
 void TechGraph::cmdQuery_Click()
 {
     OpenInBrowser(GraphQueryAddress());
-    DoEvents();
     cmdCancel_Click();
 }
 

@@ -1,6 +1,7 @@
 // Connection check answers, the dial offer, and browser links through the shell.
 #include "CoreTestEnv.h"
 #include "FakeOpener.h"
+#include "WaitFor.h"
 #include "core/Connection.h"
 #include "core/mdlRegistry.h"
 #include "platform/MsgBox.h"
@@ -84,6 +85,7 @@ TEST_F(ConnectionTest, AnAddressNoProgramOpensIsTold)
     FakeOpener opener(3);
     MsgBoxScript script;
     OpenInBrowser(QStringLiteral("http://host.test/page?x=1"));
+    WAIT_TRUE(NoOpenerAtWork());
     ASSERT_EQ(script.Calls().size(), 1);
     EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("The address http://host.test/page?x=1 could not be opened: "
                                                        "no program on this computer opens it."));

@@ -1,5 +1,7 @@
 // The help-topic opener: a help file, a help folder of topic pages, and what is said
 // when the file or the topic is not there.
+#include "FakeOpener.h"
+#include "WaitFor.h"
 #include "platform/AppPath.h"
 #include "platform/HelpFile.h"
 #include "platform/MsgBox.h"
@@ -51,4 +53,29 @@ TEST(HelpFile, OpensTheTopicOfAFileOrAFolderAndNamesWhatIsMissing)
     EXPECT_EQ(shell.Opened().last(), QUrl::fromLocalFile(elsewhere).toString() + QStringLiteral("#86"));
     HelpFileSetting() = QStringLiteral("Bri5.chm");
     EXPECT_EQ(script.Calls().size(), 2);
+}
+
+// The help file is there but no program opens it: the open returns at once, and the box
+// with the help file's own words comes when the desktop's opener has failed.
+TEST(HelpFile, AFileNoProgramOpensIsToldWhenTheOpenerFails)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    SetAppPath(home.path());
+    const QString chm = home.filePath(QStringLiteral("Bri5.chm"));
+    QFile file(chm);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    FakeOpener opener(3);
+    MsgBoxScript script;
+    EXPECT_TRUE(OpenHelpTopic(1004));
+    EXPECT_TRUE(script.Calls().isEmpty());
+    WAIT_TRUE(NoOpenerAtWork());
+    EXPECT_EQ(opener.Calls(),
+              QStringList{QStringLiteral("1:") + QUrl::fromLocalFile(chm).toString() + QStringLiteral("#1004")});
+    ASSERT_EQ(script.Calls().size(), 1);
+    EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral("Cannot open help topic 1004 of the help file \"%1\": "
+                                                       "no program on this computer opens it.")
+                                            .arg(QDir::toNativeSeparators(chm)));
+    ResetAppPath();
 }

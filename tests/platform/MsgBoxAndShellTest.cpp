@@ -1,5 +1,6 @@
 // Scripted message/input boxes, recorded shell opens, and opens the desktop cannot make.
 #include "FakeOpener.h"
+#include "WaitFor.h"
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -18,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace {
 TEST(MsgBox, ScriptAnswersAndRecords)
@@ -159,7 +158,8 @@ TEST(Shell, AnOpenerThatFailsIsToldAndOneThatWorksIsNot)
         SCOPED_TRACE(std::string(c.target) + " ends with " + std::to_string(c.status));
         FakeOpener opener(c.status);
         MsgBoxScript boxes;
-        EXPECT_EQ(ShellOpenOrSay(QString::fromLatin1(c.target)), c.status == 0);
+        EXPECT_TRUE(ShellOpenOrSay(QString::fromLatin1(c.target)));
+        WAIT_TRUE(NoOpenerAtWork());
         EXPECT_EQ(opener.Calls().size(), 1);
         if (c.shown.isEmpty()) {
             EXPECT_TRUE(boxes.Calls().isEmpty());
@@ -169,10 +169,13 @@ TEST(Shell, AnOpenerThatFailsIsToldAndOneThatWorksIsNot)
         EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(c.shown)) << boxes.Calls()[0].prompt.toStdString();
         EXPECT_EQ(boxes.Calls()[0].title, QString::fromLatin1(c.title));
     }
-    // ShellOpen itself only answers; the caller with a message of its own (Help) says it.
+    // ShellOpen itself only tells its caller; the caller with a message of its own (Help)
+    // says it.
     FakeOpener failing(3);
     MsgBoxScript boxes;
-    EXPECT_FALSE(ShellOpen(QStringLiteral("http://host.test/")));
+    bool failed = false;
+    EXPECT_TRUE(ShellOpen(QStringLiteral("http://host.test/"), [&] { failed = true; }));
+    WAIT_TRUE(failed);
     EXPECT_TRUE(boxes.Calls().isEmpty());
     ResetAppPath();
 }
@@ -182,7 +185,9 @@ TEST(Shell, AnOpenerThatCannotStartIsAFailure)
     QTemporaryDir dir;
     ShellOpenerOverride missing(dir.filePath(QStringLiteral("no-such-opener")));
     MsgBoxScript boxes;
-    EXPECT_FALSE(ShellOpenWebLink(QStringLiteral("http://host.test/page")));
+    EXPECT_TRUE(ShellOpenWebLink(QStringLiteral("http://host.test/page"))); // taken, and tried
+    EXPECT_TRUE(boxes.Calls().isEmpty());
+    WAIT_EQ(boxes.Calls().size(), 1);
     ASSERT_EQ(boxes.Calls().size(), 1);
     EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QStringLiteral("http://host.test/page")));
 }
@@ -193,51 +198,67 @@ TEST(Shell, TheOpenerGetsTheTargetAsOneArgument)
     FakeOpener opener(0);
     const QString page = QStringLiteral("/tmp/a b/$(touch x) 'q\" ;x.htm");
     EXPECT_TRUE(ShellOpen(page));
+    WAIT_EQ(opener.Calls().size(), 1);
     EXPECT_TRUE(ShellOpenWebLink(QStringLiteral("http://host.test/l?s=A%26B%20Co")));
-    EXPECT_EQ(opener.Calls(), (QStringList{QStringLiteral("1:") + page, QStringLiteral("1:http://host.test/l?s=A%26B%20Co")}));
+    WAIT_EQ(opener.Calls(),
+            (QStringList{QStringLiteral("1:") + page, QStringLiteral("1:http://host.test/l?s=A%26B%20Co")}));
+    WAIT_TRUE(NoOpenerAtWork());
 }
 
-// The window goes on while the opener is watched.
+// The open returns before anything else runs; the window goes on while the opener is
+// watched, and the failure is told when the opener ends.
 TEST(Shell, TheWindowGoesOnWhileTheOpenerRuns)
 {
     FakeOpener opener(3, "sleep 0.3");
     bool ticked = false;
+    std::optional<bool> tickedBeforeTheFailure;
     QTimer::singleShot(20, [&] { ticked = true; });
     MsgBoxScript boxes;
-    EXPECT_FALSE(ShellOpen(QStringLiteral("https://host.test/")));
-    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(ShellOpen(QStringLiteral("https://host.test/"), [&] { tickedBeforeTheFailure = ticked; }));
+    EXPECT_FALSE(ticked);
+    WAIT_TRUE(tickedBeforeTheFailure.has_value());
+    EXPECT_EQ(tickedBeforeTheFailure, std::optional(true));
+    EXPECT_TRUE(boxes.Calls().isEmpty());
 }
-// The desktop's own opener (xdg-open), as on a machine without a desktop session. Its
-// environment names a browser program of the test's own and no other, and no desktop's
-// list of default programs, so nothing on the machine can be started in its place.
+// The desktop's own opener (xdg-open) as on a machine without a desktop session, in
+// whatever session the test runs: the program finds an "xdg-open" of the test's own first on
+// its search path, which starts the real one with nothing in its environment but a system
+// search path, a home of its own, a mailcap list without entries and a browser program of the
+// test's own. No session variable, bus address, display or mailcap of the machine's can make
+// it take another way or start anything else.
 class DesktopOpener
 {
 public:
     explicit DesktopOpener(const QString &browser)
     {
-        EXPECT_TRUE(m_empty.isValid());
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
-                                 "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
-            Set(name, std::nullopt);
-        Set("XDG_DATA_DIRS", m_empty.path().toLocal8Bit());
-        Set("XDG_CONFIG_DIRS", m_empty.path().toLocal8Bit());
-        Set("BROWSER", browser.toLocal8Bit());
+        const QString real = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        EXPECT_TRUE(m_dir.isValid());
+        const QString bin = m_dir.filePath(QStringLiteral("bin"));
+        const QString home = m_dir.filePath(QStringLiteral("home"));
+        EXPECT_TRUE(QDir().mkpath(bin) && QDir().mkpath(home));
+        QFile mailcap(m_dir.filePath(QStringLiteral("mailcap")));
+        EXPECT_TRUE(mailcap.open(QIODevice::WriteOnly));
+        mailcap.close();
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexec env -i PATH=/usr/bin:/bin HOME=" + Quoted(home) + " MAILCAPS="
+                     + Quoted(mailcap.fileName()) + " BROWSER=" + Quoted(browser) + ' ' + Quoted(real)
+                     + " \"$1\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + m_path);
     }
-    ~DesktopOpener()
-    {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
-            it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
-    }
+    ~DesktopOpener() { qputenv("PATH", m_path); }
 
 private:
-    void Set(const char *name, const std::optional<QByteArray> &value)
+    static QByteArray Quoted(const QString &text)
     {
-        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-        value ? qputenv(name, *value) : qunsetenv(name);
+        return '\'' + text.toLocal8Bit().replace('\'', "'\\''") + '\'';
     }
 
-    QTemporaryDir m_empty;
-    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_saved;
+    QTemporaryDir m_dir;
+    QByteArray m_path;
 };
 
 // What a user without a browser meets: the real opener ends with a fault, and the box names
@@ -256,7 +277,8 @@ TEST(Shell, TheDesktopsOpenerWithoutABrowserIsToldWithOneItIsNot)
     {
         DesktopOpener desktop(QStringLiteral("no-browser-on-this-computer"));
         MsgBoxScript boxes;
-        EXPECT_FALSE(ShellOpenOrSay(page));
+        EXPECT_TRUE(ShellOpenOrSay(page));
+        WAIT_TRUE(NoOpenerAtWork());
         ASSERT_EQ(boxes.Calls().size(), 1);
         EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Page not opened"));
         EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QDir::toNativeSeparators(page)));
@@ -271,6 +293,7 @@ TEST(Shell, TheDesktopsOpenerWithoutABrowserIsToldWithOneItIsNot)
         DesktopOpener desktop(browser.fileName());
         MsgBoxScript boxes;
         EXPECT_TRUE(ShellOpenOrSay(page));
+        WAIT_TRUE(NoOpenerAtWork());
         EXPECT_TRUE(boxes.Calls().isEmpty());
         QFile got(seen);
         ASSERT_TRUE(got.open(QIODevice::ReadOnly));

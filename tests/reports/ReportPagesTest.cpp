@@ -3,6 +3,7 @@
 #include "ReportsTestSupport.h"
 
 #include "FakeOpener.h"
+#include "WaitFor.h"
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
 #include "platform/AnsiText.h"
@@ -85,17 +86,26 @@ TEST_F(ReportPages, APageNoProgramOpensIsToldWithWhereItIs)
     Reports().H_QR(QStringLiteral("T"));
     Reports().H_Current();
     const QStringList pages{ReportPagePath(QStringLiteral("QR"), QStringLiteral("T")), CurrentPricesPagePath()};
+    WAIT_TRUE(NoOpenerAtWork());
+    // The two openers run side by side: each page's box and run, in either order.
     ASSERT_EQ(boxes.Calls().size(), 2);
+    QStringList prompts, expected, runs;
     for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(pages[i].toStdString());
-        EXPECT_TRUE(QFile::exists(pages[i]));
-        EXPECT_EQ(boxes.Calls()[i].prompt,
-                  QStringLiteral("The page was written to %1, but no program on this computer opens it.\r\n"
-                                 "Open that file with your web browser.")
-                      .arg(QDir::toNativeSeparators(pages[i])));
+        EXPECT_TRUE(QFile::exists(pages[i])) << pages[i].toStdString();
         EXPECT_EQ(boxes.Calls()[i].title, QStringLiteral("Page not opened"));
-        EXPECT_EQ(opener.Calls().value(i), QStringLiteral("1:") + pages[i]);
+        prompts << boxes.Calls()[i].prompt;
+        expected << QStringLiteral("The page was written to %1, but no program on this computer opens it.\r\n"
+                                   "Open that file with your web browser.")
+                        .arg(QDir::toNativeSeparators(pages[i]));
+        runs << QStringLiteral("1:") + pages[i];
     }
+    prompts.sort();
+    expected.sort();
+    runs.sort();
+    EXPECT_EQ(prompts, expected);
+    QStringList calls = opener.Calls();
+    calls.sort();
+    EXPECT_EQ(calls, runs);
 }
 
 TEST_F(ReportPages, MissingSourceGivesTheEmptyPageOfEachLayout)

@@ -3,6 +3,7 @@
 #include "SummaryTestHome.h"
 
 #include "FakeOpener.h"
+#include "WaitFor.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 
@@ -167,6 +168,7 @@ TEST_F(SummaryHome, APageNoProgramOpensIsToldWithWhereItIs)
         Summery s;
         s.GanarateHTML(OnlyFlag(3));
         EXPECT_TRUE(QFileInfo::exists(PagePath()));
+        WAIT_TRUE(NoOpenerAtWork());
         EXPECT_EQ(opener.Calls(), QStringList{QStringLiteral("1:") + PagePath()});
         if (status == 0) {
             EXPECT_TRUE(boxes.Calls().isEmpty());

@@ -435,7 +435,8 @@ bool Options::eventFilter(QObject* watched, QEvent* event)
         // Only a move to another control of this window checks the field: not a message box
         // taking the focus, and not the window closing.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if ((watched == Text1 || watched == Text2) && !m_closing && !m_validating
+        // Nor the window being disabled under a box of its own.
+        if ((watched == Text1 || watched == Text2) && !m_closing && !m_validating && isEnabled()
             && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ValidateDelay(static_cast<QLineEdit*>(watched));
         break;

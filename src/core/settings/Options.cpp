@@ -459,6 +459,8 @@ void Options::Unload()
 
 void Options::cmd_OK_Click()
 {
+    if (m_closing || m_unloading)
+        return; // Cancel is rolling the window up: what it dropped stays dropped
     // Enter reaches OK without the delay field losing the focus: both are checked here, and
     // a bad one keeps the window open with nothing stored.
     for (QLineEdit* delay : {Text1, Text2})
@@ -485,13 +487,18 @@ void Options::cmd_OK_Click()
 
 void Options::cmd_cancel_Click()
 {
-    if (m_unloading)
+    // A second Esc or Cancel while the window rolls up is refused: the first one closes it.
+    if (m_unloading || m_closing)
         return;
     m_closing = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    RollWindow(this, 25);
+    QPointer<Options> self(this);
+    if (!RollWindow(this, 25))
+        return;
     DoEvents();
+    if (!self)
+        return;
     Unload();
     DoEvents();
 }

@@ -32,6 +32,8 @@
 namespace {
 
 QPointer<Options> g_window;
+// A check for a new version is waiting for its answer (one at a time).
+bool g_checking = false;
 
 // Layout in pixels: links on the left, the page frames on the right, buttons below.
 constexpr int FrameLeft = 136;
@@ -529,14 +531,22 @@ void Options::cmdHelp_Click()
 
 void Options::CheckForUpgrade()
 {
-    if (!CheckConnection())
+    // The check waits with the event loop running: a second click meanwhile is refused, and
+    // the window may close before the answer comes, which then is not acted on.
+    if (g_checking || m_closing || m_unloading)
         return;
-    VersionCheck check;
+    const QScopedValueRollback<bool> checking(g_checking, true);
+    QPointer<Options> self(this);
+    if (!CheckConnection() || !self)
+        return;
+    VersionCheck check(this);
     check.ShowInfo = [this](const QString& text) {
         if (!m_unloading)
             lblInfo->setText(text);
     };
     const VersionAnswer answer = check.Run();
+    if (!self || m_closing || m_unloading)
+        return;
     if (answer == VersionAnswer::NewVersion) {
         Unload();
         ShowUpgradeWindow();

@@ -264,7 +264,9 @@ void frmZoom::CloseZoom()
 {
     Closing = -1;
     TargetGrid = nullptr;
-    RollWindow(this, 25);
+    // A second Esc during the roll is refused; a window freed meanwhile is not touched.
+    if (!RollWindow(this, 25))
+        return;
     close();
 }
 
@@ -303,6 +305,8 @@ void frmZoom::RollUp()
         return;
     ArrangeMinimized(this);
     DoEvents();
+    if (!self)
+        return;
     // The manager may still apply the size the window had when it brought it back; the
     // strip is given again once that has settled.
     QTimer::singleShot(StripSettleMs, this, [this] {

@@ -149,12 +149,21 @@ void frmSpeech::lblNav_Click(int index)
         case Forward:
             m_engine->TtsForward();
             break;
-        case Close:
+        case Close: {
+            // Close yields once: a second Close meanwhile is refused, and a window freed
+            // meanwhile is not touched.
+            if (m_closing)
+                return;
+            m_closing = true;
+            QPointer<frmSpeech> self(this);
             m_engine->TtsStop();
             DoEvents();
+            if (!self)
+                return;
             hide();
             deleteLater();
             return;
+        }
         case Hide:
             hide();
             break;

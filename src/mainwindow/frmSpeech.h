@@ -63,6 +63,7 @@ private:
     QFrame *m_shape1 = nullptr;
     std::array<QLabel *, 7> m_lblNav{};
     std::optional<QPoint> m_dragFrom; // pointer offset while the body is dragged
+    bool m_closing = false;           // Close is yielding before the window goes
 };
 
 // The one speech window (null until the first Speak or after Close).

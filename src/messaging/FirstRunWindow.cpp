@@ -44,10 +44,10 @@ void PauseYielding(int milliseconds)
     loop.exec();
 }
 
-void RollUp(QWidget* window)
+bool RollUp(QWidget* window)
 {
     // The fixed border only keeps the user from resizing; the animation must shrink it.
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    RollWindow(window, 25);
+    return RollWindow(window, 25);
 }

@@ -19,8 +19,9 @@ void SizeAndCentreTwips(QWidget* window, int width, int height);
 QString SettingText(const QString& name);
 bool StoreSetting(const QString& name, const QString& value);
 
-// The closing animation of a dialog (25 steps), before it is unloaded.
-void RollUp(QWidget* window);
+// The closing animation of a dialog (25 steps), before it is unloaded. False when the
+// window is rolling up already or went away meanwhile: the caller then leaves it alone.
+bool RollUp(QWidget* window);
 
 // Waits the given time while the event loop keeps running.
 void PauseYielding(int milliseconds);

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 NetSetting::NetSetting(QWidget* parent)
@@ -98,9 +99,11 @@ void NetSetting::cmdclose_Click()
         kept &= StoreSetting(QStringLiteral("Email"), txtData[2]->text());
     if (!txtData[0]->text().isEmpty())
         kept &= StoreSetting(QStringLiteral("EmailServer"), txtData[0]->text());
+    QPointer<NetSetting> self(this);
     if (!kept)
         SaySettingsNotSaved(QStringLiteral("The mail and news settings keep their earlier values."));
-    RollUp(this);
+    if (!self || !RollUp(this))
+        return;
     hide();
     deleteLater();
     DoEvents();

@@ -264,6 +264,8 @@ void Thanks::cmdClose_Click()
         return;
     m_closing = true;
     Logged(QStringLiteral("Thanks_cmdclose_Click"), [this] {
+        // The window may be closed while this yields; the program's own steps still run.
+        QPointer<Thanks> self(this);
         SendData();
         DoEvents();
         ReadPortfolio();
@@ -271,9 +273,10 @@ void Thanks::cmdClose_Click()
         if (ShowMainWindowHook)
             ShowMainWindowHook();
         DoEvents();
-        RollUp(this);
-        hide();
-        deleteLater();
+        if (self && RollUp(this)) {
+            hide();
+            deleteLater();
+        }
         ReadStocks();
         DoEvents();
     });

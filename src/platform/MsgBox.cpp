@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 MsgBoxScript *g_active = nullptr;
@@ -63,6 +64,36 @@ void MakeRoomForTitle(QDialog &box)
         layout->addItem(spacer);
 }
 
+// Runs the box modal over its owner, the window that asked (its parent), and answers the
+// box's result, or nothing when the box went away with its owner.
+// While the box is open its owner is disabled, as the owner of a modal box is: no click, key
+// or accessibility press (a screen reader's, which modality does not stop) reaches it, so the
+// window can neither act nor close under its box. The box itself stays enabled. The focus
+// the owner had comes back to it with the answer.
+// The box lives on the heap: should its owner be freed all the same (closed from outside),
+// the box goes with it instead of being freed twice.
+std::optional<int> ExecOverOwner(QDialog *box)
+{
+    const QPointer<QDialog> alive(box);
+    const QPointer<QWidget> owner = box->parentWidget();
+    QPointer<QWidget> focus;
+    const bool lock = owner && owner->isEnabled();
+    if (lock) {
+        focus = owner->focusWidget();
+        owner->setEnabled(false);
+        box->setEnabled(true);
+    }
+    const int result = box->exec();
+    if (lock && owner) {
+        owner->setEnabled(true);
+        if (focus && focus->window() == owner)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (!alive)
+        return std::nullopt;
+    return result;
+}
+
 int FirstAnswer(int buttons)
 {
     switch (buttons & 7) {
@@ -77,15 +108,15 @@ int FirstAnswer(int buttons)
 
 int ShowBox(const QString &prompt, int buttons, const QString &title)
 {
-    QMessageBox box(BoxOwner());
-    box.setWindowTitle(TitleOr(title));
-    box.setText(prompt);
-    box.setTextFormat(Qt::PlainText);
+    QPointer<QMessageBox> box = new QMessageBox(BoxOwner());
+    box->setWindowTitle(TitleOr(title));
+    box->setText(prompt);
+    box->setTextFormat(Qt::PlainText);
     switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
     struct B { QMessageBox::StandardButton qt; int answer; };
@@ -105,19 +136,23 @@ int ShowBox(const QString &prompt, int buttons, const QString &title)
     QMessageBox::StandardButtons all;
     for (const B &b : list)
         all |= b.qt;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     const int def = (buttons >> 8) & 3;
     if (def < list.size())
-        box.setDefaultButton(list[def].qt);
-    MakeRoomForTitle(box);
-    // Closing the box with Esc or the title bar answers Cancel when there is one, else the first.
-    const int clicked = box.exec();
-    for (const B &b : list)
-        if (clicked == b.qt)
-            return b.answer;
-    for (const B &b : list)
-        if (b.answer == vbCancel)
-            return vbCancel;
+        box->setDefaultButton(list[def].qt);
+    MakeRoomForTitle(*box);
+    const std::optional<int> clicked = ExecOverOwner(box);
+    delete box;
+    if (clicked)
+        for (const B &b : list)
+            if (*clicked == b.qt)
+                return b.answer;
+    // Closed with Esc or the title bar, or gone with its window: the answer that changes
+    // nothing, Cancel or No when the box has one, else the first.
+    for (const int dismiss : {vbCancel, vbNo})
+        for (const B &b : list)
+            if (b.answer == dismiss)
+                return dismiss;
     return list.first().answer;
 }
 } // namespace
@@ -170,11 +205,14 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         const std::optional<QString> answer = s->m_inputs.takeFirst();
         return answer.value_or(QString());
     }
-    QInputDialog box(BoxOwner());
-    box.setWindowTitle(TitleOr(title));
-    box.setLabelText(prompt);
-    box.setTextValue(defaultText);
-    (void)box.sizeHint(); // the input box makes its layout on first use
-    MakeRoomForTitle(box);
-    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    QPointer<QInputDialog> box = new QInputDialog(BoxOwner());
+    box->setWindowTitle(TitleOr(title));
+    box->setLabelText(prompt);
+    box->setTextValue(defaultText);
+    (void)box->sizeHint(); // the input box makes its layout on first use
+    MakeRoomForTitle(*box);
+    const std::optional<int> result = ExecOverOwner(box);
+    const QString text = result == QDialog::Accepted ? box->textValue() : QString();
+    delete box;
+    return text;
 }

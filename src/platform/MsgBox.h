@@ -32,8 +32,11 @@ constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 
 // Shows a modal box; an empty title takes the application's name. Returns the answer.
+// While a box is open the window that owns it takes no input at all (it is disabled, so a
+// screen reader's press does not reach it either); a box that goes away with its window
+// answers Cancel or No when it has one, else its first button.
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
-// Shows a modal input box; "" when cancelled.
+// Shows a modal input box, owned as a message box is; "" when cancelled.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 
 // Owner of the boxes asked while no window of the program is active (the main window sets

@@ -240,8 +240,12 @@ void SummaryOpt::cmdCancel_Click()
     // The roll-up shrinks the window, which its fixed size would forbid.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    RollWindow(this, 25);
+    QPointer<SummaryOpt> self(this);
+    if (!RollWindow(this, 25))
+        return;
     DoEvents();
+    if (!self)
+        return;
     QDialog::done(QDialog::Rejected);
     m_closing = false;
 }

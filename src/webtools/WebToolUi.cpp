@@ -80,7 +80,8 @@ void RollAndClose(QWidget *window)
 {
     QPointer<QWidget> guard(window);
     window->setMinimumSize(0, 0); // a fixed window may shrink while it rolls up
-    RollWindow(window, 25);
+    if (!RollWindow(window, 25))
+        return; // rolling up already, or gone
     DoEvents();
     if (guard)
         guard->close();

@@ -316,17 +316,30 @@ TEST(Effects, RollWindowShrinksInStepsAndLeavesMaximisedAlone)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     MoveTwips(&w, 1500, 1500, 4500, 4695);
     const int before = TwipsHeight(&w);
-    RollWindow(&w, 10);
+    EXPECT_TRUE(RollWindow(&w, 10));
     // Nine steps of 470 twips (pixel rounding allows one pixel per step).
     EXPECT_NEAR(TwipsHeight(&w), before - 9 * 470, 9 * 15);
     EXPECT_EQ(TwipsWidth(&w), 4500);
+    // It rolls up once until it is shown again.
+    EXPECT_TRUE(RollingUp(&w));
+    EXPECT_FALSE(RollWindow(&w, 10));
+    w.hide();
+    w.show();
+    EXPECT_FALSE(RollingUp(&w));
+    EXPECT_TRUE(RollWindow(&w, 2));
 
     QWidget big;
     big.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&big));
     const QRect g = big.geometry();
-    RollWindow(&big, 25);
+    EXPECT_TRUE(RollWindow(&big, 25));
     EXPECT_EQ(big.geometry(), g);
+
+    // A window freed while its roll yields: the caller is told to touch it no more.
+    auto* freed = new QWidget;
+    freed->show();
+    QTimer::singleShot(0, [freed] { delete freed; });
+    EXPECT_FALSE(RollWindow(freed, 25));
 }
 
 TEST(Effects, ArrangeMinimizedPlacesStripsFiveToARow)

@@ -2,6 +2,9 @@
 #include "SettingsWriteFault.h"
 #include "settings_Fixture.h"
 
+#include "UserInput.h"
+#include "WaitFor.h"
+
 #include "core/settings/LinkLabel.h"
 #include "platform/MsgBox.h"
 
@@ -160,6 +163,52 @@ TEST_F(SettingsWindow, CancelKeepsWhatWasStoredAtOnceAndDropsTheRest)
     EXPECT_EQ(Stored("PicBar"), "2");
     EXPECT_FALSE(IsStored("Update0"));
     EXPECT_EQ(OptionsState::Instance().Box(0), 1);
+}
+
+// Keys pressed quickly after Esc reach the window while it rolls up to close: it closes once,
+// and an Enter behind the Esc stores nothing of what Cancel dropped.
+TEST_F(SettingsWindow, KeysDuringTheRollCloseTheWindowOnceAndStoreNothing)
+{
+    const QList<QList<int>> presses = {{Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Escape},
+                                       {Qt::Key_Escape, Qt::Key_Return}};
+    for (const QList<int>& keys : presses) {
+        SCOPED_TRACE(keys.size());
+        QPointer<Options> w = OptionsWindow();
+        w->chkUpdate[0]->click();
+        // Modal, as the program shows it; the keys come while it runs.
+        QTimer::singleShot(0, w, [w, keys] {
+            QWidget* focus = w->focusWidget() ? w->focusWidget() : w.data();
+            for (int key : keys)
+                PostKey(focus, key);
+        });
+        w->exec();
+        WAIT_TRUE(w.isNull());
+        EXPECT_FALSE(IsStored("Update0"));
+    }
+}
+
+// A screen reader presses the window's Cancel while the Clear Cache question is open over
+// it: the window neither closes under its box nor takes the box along.
+TEST_F(SettingsWindow, CancelPressedUnderTheCacheQuestionDoesNothing)
+{
+    QPointer<Options> w = OptionsWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), w);
+        asked = true;
+        PressLikeAScreenReader(w->cmd_cancel);
+        QTimer::singleShot(400, box, [box] { box->button(QMessageBox::No)->click(); });
+    });
+    w->cmdEmpty->click();
+    EXPECT_TRUE(asked);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(OptionsState::Instance().Loaded());
 }
 
 TEST_F(SettingsWindow, DelayFieldsRefuseValuesOutOfRange)

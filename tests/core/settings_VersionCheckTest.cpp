@@ -1,6 +1,9 @@
 // The new-version check against a raw HTTP peer on 127.0.0.1.
 #include "settings_Fixture.h"
 
+#include "UserInput.h"
+#include "WaitFor.h"
+
 #include "core/settings/VersionCheck.h"
 #include "core/settings/LinkLabel.h"
 #include "core/settings/frmUpgrade.h"
@@ -12,27 +15,30 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
 
-// Answers the first request with a fixed reply and hangs up; silent when the reply is empty.
+// Answers the first request with a fixed reply (after delayMs) and hangs up; silent when the
+// reply is empty.
 class VersionPeer : public QObject
 {
 public:
-    explicit VersionPeer(QByteArray reply)
+    explicit VersionPeer(QByteArray reply, int delayMs = 0)
         : m_reply(std::move(reply))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        connect(&m_server, &QTcpServer::newConnection, this, [this, delayMs] {
             QTcpSocket* s = m_server.nextPendingConnection();
             s->setParent(this);
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            connect(s, &QTcpSocket::readyRead, this, [this, s, delayMs] {
                 Request += s->readAll();
-                if (Request.endsWith("\r\n\r\n") && !m_reply.isEmpty()) {
-                    s->write(m_reply);
-                    s->disconnectFromHost();
-                }
+                if (Request.endsWith("\r\n\r\n") && !m_reply.isEmpty())
+                    QTimer::singleShot(delayMs, s, [this, s] {
+                        s->write(m_reply);
+                        s->disconnectFromHost();
+                    });
             });
         });
     }
@@ -150,4 +156,22 @@ TEST_F(SettingsVersionCheck, LatestVersionIsSaid)
     EXPECT_EQ(script.Calls()[0].title, "No Upgrade Available");
     EXPECT_TRUE(OptionsState::Instance().Loaded());
     EXPECT_EQ(w->lblInfo->text(), QString());
+}
+
+// The settings window closed with Esc while the check waits for a late answer: the check
+// ends with the window, its answer reaches no window and nothing is said.
+TEST_F(SettingsVersionCheck, ClosingTheSettingsWhileTheCheckWaitsEndsTheCheck)
+{
+    VersionPeer peer("HTTP/1.0 200 OK\r\n\r\nBrixantello 5.1\r\n", 1500);
+    PointAt(peer.Port());
+    Store("Prompt", "0");
+    QPointer<Options> w = OptionsWindow();
+    w->show();
+    MsgBoxScript script;
+    QTimer::singleShot(200, w, [w] { PostKey(w, Qt::Key_Escape); });
+    w->cmdUpgrade->click();
+    WAIT_TRUE(w.isNull());
+    QTest::qWait(1800); // past the late answer
+    EXPECT_TRUE(script.Calls().isEmpty());
+    EXPECT_FALSE(OptionsState::Instance().Loaded());
 }

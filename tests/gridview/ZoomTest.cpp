@@ -1,6 +1,7 @@
 // The zoom command's dispatch and the Zoom window: widths by its own kind, the strip and
 // its restore, closing by key or by the close box, and the Export menu's enabled items.
 #include "GridViewTestSupport.h"
+#include "UserInput.h"
 #include "WaitFor.h"
 
 #include "gridview/GridViewHooks.h"
@@ -243,6 +244,20 @@ TEST_F(GridViewTest, EscapeRollsAndClearsTheTargetTheCloseBoxDoesNot)
     keys.setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_FALSE(keys.FormKeyDown('X', 2));
     EXPECT_FALSE(keys.FormKeyDown('C', 2));
+}
+
+// Esc pressed again while the window rolls up to close (the keys queue behind the first, as
+// a user's quick presses do): the window closes once and nothing touches it once it is gone.
+TEST_F(GridViewTest, EscapesDuringTheRollCloseTheWindowOnce)
+{
+    CurrentView = QStringLiteral("ABS");
+    auto* zoom = new frmZoom();
+    QPointer<frmZoom> alive(zoom);
+    zoom->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(zoom));
+    for (int i = 0; i < 3; ++i)
+        PostKey(zoom->FG(), Qt::Key_Escape);
+    WAIT_TRUE(alive.isNull());
 }
 
 TEST_F(GridViewTest, ExportMenuEnablesByTheWindowsKind)

@@ -2,6 +2,7 @@
 // speech player's link rules with a fake engine.
 #include "WaitFor.h"
 #include "MainTestSupport.h"
+#include "UserInput.h"
 
 #include "mainwindow/ClsManip.h"
 #include "mainwindow/GRP.h"
@@ -157,4 +158,18 @@ TEST_F(RelaxSpeechTest, SpeechLinksFollowTheEngineState)
     EXPECT_TRUE(speech.NavLink(frmSpeech::Hide)->isEnabled());
     EXPECT_EQ(log, (QStringList{QStringLiteral("speak:one. two."), QStringLiteral("pause"), QStringLiteral("resume"),
                                QStringLiteral("forward"), QStringLiteral("rewind")}));
+}
+
+// Close clicked twice quickly: the second click, delivered while the first one yields, is
+// refused, and the window goes once.
+TEST_F(RelaxSpeechTest, SpeechCloseClickedTwiceClosesOnce)
+{
+    QStringList log;
+    QPointer<frmSpeech> speech = new frmSpeech(nullptr, std::make_unique<FakeEngine>(&log));
+    speech->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(speech));
+    for (int i = 0; i < 2; ++i)
+        PostClick(speech->NavLink(frmSpeech::Close));
+    WAIT_TRUE(speech.isNull());
+    EXPECT_EQ(log, QStringList{QStringLiteral("stop")});
 }

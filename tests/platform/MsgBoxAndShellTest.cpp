@@ -1,5 +1,6 @@
 // Scripted message/input boxes, recorded shell opens, and opens the desktop cannot make.
 #include "FakeOpener.h"
+#include "UserInput.h"
 #include "WaitFor.h"
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
@@ -9,6 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QMessageBox>
@@ -78,6 +83,75 @@ TEST(MsgBox, TheWindowThatAsksOwnsTheBox)
         EXPECT_EQ(script.Calls().value(1).owner, &mainWindow);
     }
     SetMsgBoxParent(nullptr);
+}
+
+// While its box is open the window that asked neither acts nor closes (a screen reader's
+// press on its Cancel does nothing), and takes its place and focus back afterwards; a window
+// closed from outside all the same takes its box along, and the question counts as dismissed.
+TEST(MsgBox, TheWindowUnderAnOpenBoxNeitherActsNorTakesTheBoxAlong)
+{
+    for (const bool input : {false, true})
+        for (const bool closedFromOutside : {false, true}) {
+            SCOPED_TRACE(std::string(input ? "input box" : "message box")
+                         + (closedFromOutside ? ", window closed from outside" : ", Cancel pressed"));
+            auto* owner = new QWidget;
+            owner->setAttribute(Qt::WA_DeleteOnClose);
+            auto* field = new QLineEdit(owner);
+            auto* cancel = new QPushButton(QStringLiteral("Cancel"), owner);
+            cancel->move(0, 40);
+            bool acted = false;
+            QObject::connect(cancel, &QPushButton::clicked, owner, [&acted, owner] {
+                acted = true;
+                owner->close();
+            });
+            QPointer<QWidget> alive(owner);
+            owner->show();
+            QApplication::setActiveWindow(owner);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+            field->setFocus();
+            SetMsgBoxParent(owner);
+
+            QTimer::singleShot(0, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->parentWidget(), owner);
+                if (closedFromOutside) {
+                    owner->close();
+                    return;
+                }
+                PressLikeAScreenReader(cancel);
+                QTimer::singleShot(400, box, [box, input] {
+                    if (input) {
+                        auto* dialog = static_cast<QInputDialog*>(box);
+                        dialog->setTextValue(QStringLiteral("Tech"));
+                        dialog->accept();
+                    } else {
+                        static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+                    }
+                });
+            });
+            const QString text = input ? InputBox(QStringLiteral("New name?"), QStringLiteral("Rename"),
+                                                  QStringLiteral("Old"))
+                                       : QString();
+            const int answer = input ? 0
+                                     : MsgBox(QStringLiteral("Delete everything?"),
+                                              vbYesNo | vbExclamation | vbDefaultButton2);
+            if (closedFromOutside) {
+                EXPECT_TRUE(alive.isNull());
+                EXPECT_EQ(text, QString());
+                EXPECT_EQ(answer, input ? 0 : vbNo);
+            } else {
+                EXPECT_FALSE(acted);
+                ASSERT_FALSE(alive.isNull());
+                EXPECT_TRUE(owner->isEnabled());
+                EXPECT_TRUE(cancel->isEnabled());
+                EXPECT_EQ(owner->focusWidget(), field);
+                EXPECT_EQ(text, input ? QStringLiteral("Tech") : QString());
+                EXPECT_EQ(answer, input ? 0 : vbYes);
+                delete owner;
+            }
+            SetMsgBoxParent(nullptr);
+        }
 }
 
 TEST(MsgBox, ABoxIsWideEnoughForItsWholeTitle)

@@ -1,11 +1,14 @@
 // The groups dialog: editing a set's symbols and alerts keeps every other stock's data.
 #include "SettingsWriteFault.h"
 #include "StocksTestSupport.h"
+#include "UserInput.h"
+#include "WaitFor.h"
 
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "platform/AnsiText.h"
+#include "platform/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -15,10 +18,15 @@
 #include "stocks/ui/ActionLabel.h"
 #include "stocks/ui/StkSet.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -352,6 +360,27 @@ TEST_F(GroupsDialogTest, CancelBringsBackTheMainWindowsSet)
     EXPECT_EQ(Stocks[5].Symbol, QStringLiteral("OF SET 4"));
 }
 
+// Clicks queued behind a Cancel reach the dialog while it rolls up to close: it closes once,
+// and an OK behind the Cancel writes nothing of what Cancel dropped.
+TEST_F(GroupsDialogTest, ClicksDuringTheRollCloseTheDialogOnceAndCancelHolds)
+{
+    const QList<QStringList> clicks = {{"cmdCancel", "cmdCancel", "cmdCancel"}, {"cmdCancel", "cmdOK"}};
+    for (const QStringList& buttons : clicks) {
+        SCOPED_TRACE(buttons.join(QLatin1Char(' ')).toStdString());
+        CurrentSet = 4;
+        QPointer<StkSet> dialog = ShowGroupsDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        Choose(dialog->lstStk, QStringLiteral("AAA"));
+        dialog->lblAction_Click(1);
+        for (const QString& name : buttons)
+            PostClick(dialog->findChild<QPushButton*>(name));
+        WAIT_TRUE(dialog.isNull());
+        EXPECT_EQ(CurrentSet, 4);
+        EXPECT_EQ(Stocks[5].Symbol, QStringLiteral("OF SET 4"));
+        EXPECT_EQ(SetOnDisk(0)[2].Symbol, QStringLiteral("AAA"));
+    }
+}
+
 TEST_F(GroupsDialogTest, CompanyNameIsEncodedIntoTheLookupAddress)
 {
     ShellRecorder shell;
@@ -372,4 +401,54 @@ TEST_F(GroupsDialogTest, ASetHoldsAtMost201Stocks)
     dialog.lblAction_Click(0);
     EXPECT_EQ(boxes.Calls().last().title, QStringLiteral("Set full"));
     EXPECT_EQ(dialog.lstStk->count(), 201);
+}
+
+// The groups dialog under a real box: no script answers here.
+class GroupsDialogUnderABox : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        SetAppPath(home.path());
+        ResetSharedState();
+        ResetStocksHooks();
+        ResetStockTables();
+        RegistryStore::Instance().Open(home.filePath(QStringLiteral("settings.reg")));
+        CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
+    }
+    void TearDown() override
+    {
+        delete dialog.data();
+        ResetStockTables();
+        ResetStocksHooks();
+        ResetSharedState();
+        ResetAppPath();
+    }
+    QTemporaryDir home;
+    QPointer<StkSet> dialog;
+};
+
+// A screen reader presses the dialog's OK while the box asking a set's new name is open: the
+// dialog neither closes under its box nor takes the box along, and the rename goes on.
+TEST_F(GroupsDialogUnderABox, OkPressedUnderTheRenameBoxDoesNothing)
+{
+    dialog = ShowGroupsDialog();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->lstSets->setCurrentRow(2);
+    QTimer::singleShot(0, [this] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), dialog);
+        PressLikeAScreenReader(dialog->cmdOK);
+        QTimer::singleShot(400, box, [box] {
+            box->setTextValue(QStringLiteral("Tech"));
+            box->accept();
+        });
+    });
+    dialog->lstSets_DblClick();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(SetName(2), QStringLiteral("Tech"));
 }

@@ -1,5 +1,7 @@
 // The stock properties window: its picture, alert boxes, saved alerts and roll-up.
 #include "StocksTestSupport.h"
+#include "UserInput.h"
+#include "WaitFor.h"
 
 #include "core/SharedState.h"
 #include "platform/MsgBox.h"
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 
 class PropertiesWindowTest : public StocksTest
 {
@@ -94,6 +98,22 @@ TEST_F(PropertiesWindowTest, OkSavesEachWindowsAlertsIntoItsOwnStock)
     EXPECT_EQ(OnDisk(0, 0).HighAlert, 15.0f);
     EXPECT_EQ(OnDisk(0, 1).HighAlert, 99.0f);
     EXPECT_EQ(OnDisk(0, 1).LowAlert, 10.0f);
+}
+
+// Clicks queued behind a Cancel reach the window while it rolls up to close: it closes once,
+// and an OK behind the Cancel writes none of the alerts Cancel dropped.
+TEST_F(PropertiesWindowTest, ClicksDuringTheRollCloseTheWindowOnceAndCancelHolds)
+{
+    for (const bool thenOk : {false, true}) {
+        SCOPED_TRACE(thenOk ? "Cancel, OK" : "Cancel, Cancel");
+        QPointer<Properties> window = ShowProperties(0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->txtTarget[0]->setText(QStringLiteral("12.5"));
+        PostClick(window->cmdCancel);
+        PostClick(thenOk ? window->cmdOK : window->cmdCancel);
+        WAIT_TRUE(window.isNull());
+        EXPECT_EQ(OnDisk(0, 0).LowAlert, 10.0f);
+    }
 }
 
 TEST_F(PropertiesWindowTest, OkFindsItsStockAfterTheSetChanged)

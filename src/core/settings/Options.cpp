@@ -32,6 +32,8 @@
 namespace {
 
 QPointer<Options> g_window;
+// A check for a new version is waiting for its answer (one at a time).
+bool g_checking = false;
 
 // Layout in pixels: links on the left, the page frames on the right, buttons below.
 constexpr int FrameLeft = 136;
@@ -435,7 +437,8 @@ bool Options::eventFilter(QObject* watched, QEvent* event)
         // Only a move to another control of this window checks the field: not a message box
         // taking the focus, and not the window closing.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if ((watched == Text1 || watched == Text2) && !m_closing && !m_validating
+        // Nor the window being disabled under a box of its own.
+        if ((watched == Text1 || watched == Text2) && !m_closing && !m_validating && isEnabled()
             && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ValidateDelay(static_cast<QLineEdit*>(watched));
         break;
@@ -458,6 +461,8 @@ void Options::Unload()
 
 void Options::cmd_OK_Click()
 {
+    if (m_closing || m_unloading)
+        return; // Cancel is rolling the window up: what it dropped stays dropped
     // Enter reaches OK without the delay field losing the focus: both are checked here, and
     // a bad one keeps the window open with nothing stored.
     for (QLineEdit* delay : {Text1, Text2})
@@ -484,13 +489,18 @@ void Options::cmd_OK_Click()
 
 void Options::cmd_cancel_Click()
 {
-    if (m_unloading)
+    // A second Esc or Cancel while the window rolls up is refused: the first one closes it.
+    if (m_unloading || m_closing)
         return;
     m_closing = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    RollWindow(this, 25);
+    QPointer<Options> self(this);
+    if (!RollWindow(this, 25))
+        return;
     DoEvents();
+    if (!self)
+        return;
     Unload();
     DoEvents();
 }
@@ -521,14 +531,22 @@ void Options::cmdHelp_Click()
 
 void Options::CheckForUpgrade()
 {
-    if (!CheckConnection())
+    // The check waits with the event loop running: a second click meanwhile is refused, and
+    // the window may close before the answer comes, which then is not acted on.
+    if (g_checking || m_closing || m_unloading)
         return;
-    VersionCheck check;
+    const QScopedValueRollback<bool> checking(g_checking, true);
+    QPointer<Options> self(this);
+    if (!CheckConnection() || !self)
+        return;
+    VersionCheck check(this);
     check.ShowInfo = [this](const QString& text) {
         if (!m_unloading)
             lblInfo->setText(text);
     };
     const VersionAnswer answer = check.Run();
+    if (!self || m_closing || m_unloading)
+        return;
     if (answer == VersionAnswer::NewVersion) {
         Unload();
         ShowUpgradeWindow();

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWidget>
 
 bool ReplyAnnouncesNewVersion(const QString& reply)
 {
@@ -30,8 +31,10 @@ bool ReplyAnnouncesNewVersion(const QString& reply)
     return reply.indexOf(QStringLiteral("New version Available"), bodyStart) >= 0;
 }
 
-VersionCheck::VersionCheck(QObject* parent)
+VersionCheck::VersionCheck(QWidget* window, QObject* parent)
     : QObject(parent)
+    , m_hasWindow(window != nullptr)
+    , m_window(window)
 {
     connect(&Winsock1, &Winsock::ConnectEvent, this, [this] {
         VersionReply.clear();
@@ -42,14 +45,20 @@ VersionCheck::VersionCheck(QObject* parent)
         VersionReply += Winsock1.GetData();
         WriteFileAtomic(VersionFile, VersionReply);
         Winsock1.Close();
-        if (ShowInfo)
-            ShowInfo(QString());
+        Tell(QString());
     });
     connect(&Winsock1, &Winsock::Error, this, [this](int number, const QString& description) {
         m_failed = true;
         Winsock1.Close();
-        MsgBox(QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
+        if (!WindowGone())
+            MsgBox(QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
     });
+}
+
+void VersionCheck::Tell(const QString& text)
+{
+    if (ShowInfo && !WindowGone())
+        ShowInfo(text);
 }
 
 bool VersionCheck::WaitUntilClosed()
@@ -57,7 +66,7 @@ bool VersionCheck::WaitUntilClosed()
     QElapsedTimer elapsed;
     elapsed.start();
     const qint64 limit = qint64(TimeoutSeconds * 1000);
-    while (Winsock1.State() != Winsock::sckClosed) {
+    while (Winsock1.State() != Winsock::sckClosed && !WindowGone()) {
         const qint64 left = limit - elapsed.elapsed();
         if (left < 0)
             return false;
@@ -65,6 +74,8 @@ bool VersionCheck::WaitUntilClosed()
         QTimer::singleShot(int(std::min<qint64>(left + 1, 200)), &loop, &QEventLoop::quit);
         connect(&Winsock1, &Winsock::CloseEvent, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         connect(&Winsock1, &Winsock::Error, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        if (m_window)
+            connect(m_window, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return true;
@@ -76,20 +87,22 @@ VersionAnswer VersionCheck::Run()
     m_failed = false;
     VersionFile = AppPath() + QStringLiteral("/Bri511.txt");
     VersionUrl = HostUrlText(Host::MakerWeb, QStringLiteral("/Bri511.txt"));
-    if (ShowInfo)
-        ShowInfo(QStringLiteral("Checking Brixantello Updates"));
+    Tell(QStringLiteral("Checking Brixantello Updates"));
     const HostAddress host = SocketAddress(Host::MakerWeb);
     Winsock1.Connect(host.name, host.port);
-    if (!WaitUntilClosed()) {
+    const bool closed = WaitUntilClosed();
+    if (WindowGone()) {
         Winsock1.Close();
-        if (ShowInfo)
-            ShowInfo(QString());
+        return VersionAnswer::Abandoned;
+    }
+    if (!closed) {
+        Winsock1.Close();
+        Tell(QString());
         MsgBox(QStringLiteral("The version check timed out: no answer from the server."), vbOKOnly | vbExclamation);
         return VersionAnswer::Failed;
     }
     if (m_failed) {
-        if (ShowInfo)
-            ShowInfo(QString());
+        Tell(QString());
         return VersionAnswer::Failed;
     }
     return ReplyAnnouncesNewVersion(ReadFileText(VersionFile)) ? VersionAnswer::NewVersion : VersionAnswer::Latest;

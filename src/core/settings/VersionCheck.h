@@ -6,13 +6,17 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 enum class VersionAnswer {
     NewVersion,     // status 200 and the phrase in the body
     Latest,         // any other complete reply
     Failed,         // socket error or no complete reply within the bound (already told)
+    Abandoned,      // the window the check worked for went away while it waited (nothing told)
 };
 
 // True when the reply's status is 200 and its body (after the empty line that ends
@@ -23,7 +27,10 @@ class VersionCheck : public QObject
 {
     Q_OBJECT
 public:
-    explicit VersionCheck(QObject* parent = nullptr);
+    // window: the window the check works for, or null. The check waits with the event loop
+    // running, so the window may close meanwhile: once it is gone the wait ends, the socket
+    // is closed, nothing more is shown (ShowInfo included) and Run answers Abandoned.
+    explicit VersionCheck(QWidget* window = nullptr, QObject* parent = nullptr);
 
     // Bound of each wait, seconds; tests shorten it.
     double TimeoutSeconds = 30.0;
@@ -40,7 +47,11 @@ public:
 
 private:
     bool WaitUntilClosed();
+    bool WindowGone() const { return m_hasWindow && !m_window; }
+    void Tell(const QString& text);
 
     Winsock Winsock1;
     bool m_failed = false;
+    bool m_hasWindow = false;
+    QPointer<QWidget> m_window;
 };

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -91,8 +92,12 @@ void frmUpgrade::CloseUpgrade()
         return;
     m_closing = true;
     setMinimumSize(0, 0);
-    RollWindow(this, 25);
+    QPointer<frmUpgrade> self(this);
+    if (!RollWindow(this, 25))
+        return;
     DoEvents();
+    if (!self)
+        return;
     hide();
     deleteLater();
 }
@@ -112,7 +117,8 @@ void frmUpgrade::lblNav_Click(int index)
         if (m_closing)
             return;
         m_closing = true;
-        RollWindow(this, 25);
+        if (!RollWindow(this, 25))
+            return;
         hide();
         deleteLater();
         DoEvents();

@@ -18,6 +18,9 @@ namespace {
 
 std::function<int()> g_tickerTop;
 
+// The mark of a window that is rolling up to close; a new showing of the window clears it.
+const char* const RollingKey = "_brix_rollingUp";
+
 // Top-level windows in the order they were first shown.
 class OpenOrder : public QObject
 {
@@ -30,6 +33,9 @@ public:
             auto* w = static_cast<QWidget*>(o);
             if (w->isWindow() && !contains(w))
                 windows.append(w);
+            // Shown again by the program (a dialog kept for reuse): it may roll up again.
+            if (w->isWindow() && !e->spontaneous() && w->property(RollingKey).isValid())
+                w->setProperty(RollingKey, QVariant());
         }
         return false;
     }
@@ -75,14 +81,22 @@ void SetTickerTopHook(std::function<int()> hook)
     g_tickerTop = std::move(hook);
 }
 
-void RollWindow(QWidget* form, int steps)
+bool RollingUp(const QWidget* form)
+{
+    return form && form->property(RollingKey).toBool();
+}
+
+bool RollWindow(QWidget* form, int steps)
 {
     TrackOpenWindows();
-    if (!form || form->isMaximized())
-        return;
+    if (!form || RollingUp(form))
+        return false;
+    form->setProperty(RollingKey, true);
+    if (form->isMaximized())
+        return true;
     if (steps <= 0) {
         LogError(QStringLiteral("Division by zero"), 11, QStringLiteral("Misc"), QStringLiteral("Misc_RollWindow"));
-        return;
+        return true;
     }
     const int heightStep = int(std::nearbyint(double(TwipsHeight(form)) / steps));
     QPointer<QWidget> guard(form);
@@ -90,8 +104,9 @@ void RollWindow(QWidget* form, int steps)
         MoveTwips(form, TwipsLeft(form), TwipsTop(form), TwipsWidth(form), TwipsHeight(form) - heightStep);
         DoEvents();
         if (!guard)
-            return; // closed while we yielded
+            return false; // closed while we yielded
     }
+    return true;
 }
 
 void TintForm(QWidget* form, quint32 colour)

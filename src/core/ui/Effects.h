@@ -10,7 +10,16 @@ class QWidget;
 
 // Shrinks the window's height in steps (yielding after each) before the caller closes it;
 // a maximised window is left alone. Failures are logged as "Misc_RollWindow".
-void RollWindow(QWidget* form, int steps);
+// A window rolls up to close once: from the start of its roll until it is shown again it
+// is marked as rolling up, and a second roll is refused. Answers whether the caller may go
+// on and close the window: false when another roll of it is under way (or done) or when the
+// window went away while the roll yielded. On false the caller returns at once and touches
+// nothing of the window.
+[[nodiscard]] bool RollWindow(QWidget* form, int steps);
+
+// True from the start of the window's roll-up until it is shown again: a handler that would
+// act before closing the window (an OK) refuses while its Cancel rolls the window up.
+bool RollingUp(const QWidget* form);
 
 // Takes a copy of the screen under the window as its background and darkens it with
 // colour (each pixel AND colour). Each step that fails is skipped.

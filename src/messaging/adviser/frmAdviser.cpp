@@ -130,13 +130,19 @@ void frmAdviser::cmdUpdate_Click()
         lblInfo->show();
         return;
     }
-    if (CheckConnection()) {
+    // The connection check and the download yield: the window may be gone after them.
+    QPointer<frmAdviser> self(this);
+    const bool connected = CheckConnection();
+    if (!self)
+        return;
+    if (connected) {
         lblInfo->setText(QStringLiteral("Downloading Data.."));
         lblInfo->show();
         cmdUpdate->setEnabled(false);
         if (hooks.UpdateAdvise)
             hooks.UpdateAdvise();
-        QPointer<frmAdviser> self(this);
+        if (!self)
+            return;
         DoEvents();
         if (!self)
             return;

@@ -213,12 +213,16 @@ void frmSupport::SendData()
     if (txtName->text().isEmpty() && txtEmail->text().isEmpty() && txtError->toPlainText().isEmpty()
         && txtDesc->toPlainText().isEmpty())
         return;
+    // The box and the connection check yield: the window may be gone after them.
+    QPointer<frmSupport> self(this);
     QString server = SettingText(QStringLiteral("EmailServer"));
     if (server.size() < 2) {
         // Only an example is shown; the user types the server.
         server = InputBox(QStringLiteral("Please enter your mail server address.\r\nEx.: \"") + MailConfig::ExampleMailServer
                               + QStringLiteral("\""),
                           QStringLiteral("Mail Server"));
+        if (!self)
+            return;
         if (server.isEmpty()) {
             CloseForm();
             return;
@@ -226,14 +230,18 @@ void frmSupport::SendData()
         StoreSetting(QStringLiteral("EmailServer"), server);
     }
     const QString request = RequestText(QDate::currentDate());
+    // Busy from here: a second Send or a Close meanwhile waits for this one.
+    SetBusy(true);
     DoEvents();
-    if (!CheckConnection()) {
+    const bool connected = self && CheckConnection();
+    if (!self)
+        return;
+    if (!connected) {
+        SetBusy(false);
         m_status->setText(QStringLiteral("Request Not Sent"));
         return;
     }
-    SetBusy(true);
     m_status->setText(QStringLiteral("Sending Request.."));
-    QPointer<frmSupport> self(this);
     SmtpSender mail;
     mail.Port = SmtpPort;
     const bool sent = mail.SendEmail(server, QStringLiteral("Brixantello User"), txtEmail->text(), MailConfig::SupportName,

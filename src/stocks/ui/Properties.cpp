@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -227,8 +228,10 @@ void Properties::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        QPointer<Properties> self(this);
         DoEvents();
-        ShowChangePicture();
+        if (self)
+            ShowChangePicture();
     }
 }
 
@@ -242,14 +245,25 @@ void Properties::txtTarget_Change(int index)
     const QString text = txtTarget[index]->text();
     if (text.isEmpty() || IsNumeric(text))
         return;
+    QPointer<Properties> self(this);
     MsgBox(QStringLiteral("Please type numbers."), vbInformation, QStringLiteral("Numbers only"));
+    if (!self)
+        return;
     txtTarget[index]->setText(QStringLiteral("0"));
     txtTarget[index]->setFocus();
 }
 
 void Properties::Command1_Click()
 {
+    // The roll yields at each step: a second click meanwhile is refused.
+    if (m_toggling)
+        return;
+    m_toggling = true;
+    QPointer<Properties> self(this);
     ToggleRollUp();
+    if (!self)
+        return;
+    m_toggling = false;
     ArrangeMinimized(this);
 }
 
@@ -262,9 +276,12 @@ void Properties::ToggleRollUp()
     }
     const int dw = int(RoundHalfAway(TwipsWidth(this) / 10.0, 0));
     const int dh = int(RoundHalfAway(TwipsHeight(this) / 10.0, 0));
+    QPointer<Properties> self(this);
     for (int i = 0; i < 9; ++i) {
         MoveTwips(this, left, top, TwipsWidth(this) - dw + 120, TwipsHeight(this) - dh);
         DoEvents();
+        if (!self)
+            return;
     }
 }
 
@@ -298,8 +315,11 @@ void Properties::WriteAlerts()
 
 void Properties::cmdOK_Click()
 {
+    if (RollingUp(this))
+        return; // closing already: Cancel's drop of the alerts holds
     WriteAlerts();
-    RollWindow(this, 10);
+    if (!RollWindow(this, 10))
+        return;
     close();
     DoEvents();
     DoEvents();
@@ -307,7 +327,8 @@ void Properties::cmdOK_Click()
 
 void Properties::cmdCancel_Click()
 {
-    RollWindow(this, 25);
+    if (!RollWindow(this, 25))
+        return;
     close();
     DoEvents();
     DoEvents();

@@ -66,6 +66,7 @@ private:
     int m_set = 0;
     QString m_symbol;
     bool m_loaded = false;
+    bool m_toggling = false; // the roll-up toggle is yielding between its steps
 };
 
 // A new window for row `row` of the set, owned by the main window, filled, placed below

@@ -453,13 +453,19 @@ void StkSet::UpdateINI()
 
 void StkSet::cmdOK_Click()
 {
-    if (RefuseWhileUpdating(QStringLiteral("written")))
+    if (m_closing || RefuseWhileUpdating(QStringLiteral("written")))
         return;
+    m_closing = true;
     UpdateINI();
+    // The main window switches its set, which may yield: the dialog may be gone after.
+    QPointer<StkSet> self(this);
     if (Hooks().SelectSet)
         Hooks().SelectSet(CurrentSet);
+    if (!self)
+        return;
     DoEvents();
-    RollWindow(this, 25);
+    if (!self || !RollWindow(this, 25))
+        return;
     done(QDialog::Accepted);
     DoEvents();
     if (Hooks().LoadSets)
@@ -476,12 +482,16 @@ void StkSet::cmdApply_Click()
 
 void StkSet::cmdCancel_Click()
 {
+    if (m_closing)
+        return; // a second Cancel, or Cancel after OK, while the dialog closes
+    m_closing = true;
     // The main window still shows the set it had: make it the current one again.
     if (CurrentSet != m_setAtOpen && !IsUpdateRunBusy()) {
         CurrentSet = m_setAtOpen;
         ReadStocks();
     }
-    RollWindow(this, 25);
+    if (!RollWindow(this, 25))
+        return;
     done(QDialog::Rejected);
 }
 

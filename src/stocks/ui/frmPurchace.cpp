@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -155,20 +156,25 @@ void frmPurchace::txtShares_Change()
 
 void frmPurchace::cmdOK_Click()
 {
+    if (RollingUp(this))
+        return; // Cancel is closing the dialog: nothing is recorded
     m_closing = true;
+    // The boxes asked on the way may outlast the dialog if its owner goes away.
+    QPointer<frmPurchace> self(this);
     if (TradeMode == QLatin1String("NewStock"))
         Buy();
     else if (TradeMode == QLatin1String("Sell"))
         Sell();
     else if (TradeMode == QLatin1String("Edit"))
         Edit();
-    if (m_closing)
+    if (self && m_closing)
         cmdCancel_Click();
 }
 
 void frmPurchace::cmdCancel_Click()
 {
-    RollWindow(this, 25);
+    if (!RollWindow(this, 25))
+        return;
     done(QDialog::Rejected);
     DoEvents();
 }

@@ -9,7 +9,10 @@
 #   last-update texts as a page may carry them: formula starts, quotes, blanks before
 #   either) in every text style: each row has exactly its style's cells, no cell is a
 #   formula, the prices and volumes of the other programs' styles are numbers and their
-#   dates are dates, names with quotes come back whole.
+#   dates are dates, names with quotes come back whole;
+# - the current prices sheet with hostile names, copied from the grid as a paste reads it:
+#   the header and every stock's row with its 21 cells, no formula, every name text and
+#   whole, a signed number still a number.
 # Every file is read twice: as it is, and with LibreOffice's "trim spaces" option, which drops
 # the blanks around an unquoted field before it looks for a formula.
 # Run by hand (installs LibreOffice Calc when missing); CI reads the files with python3.
@@ -52,7 +55,7 @@ STYLES = {
 }
 files = {"style0.txt": COMMA, "style7.txt": COMMA, "style1.txt": TAB,
          "hostile-style0.txt": COMMA, "hostile-style7.txt": COMMA, "hostile-style1.txt": TAB,
-         "hostile-clipboard.txt": TAB}
+         "hostile-clipboard.txt": TAB, "hostile-grid-copy.txt": TAB}
 files.update({f"hostile-quotes-{style}.txt": layout[0] for style, layout in STYLES.items()})
 
 # The two readings: LibreOffice's CSV filter options as they are, and with the 11th token
@@ -180,5 +183,33 @@ for r, reading in enumerate(READINGS):
         print(("OK  " if not faults else "FAIL"), name, f"{len(got)} rows of {cells_a_row} cells, no formula",
               *([f"rows by cell count {wrong}"] if wrong else []), *faults[:12])
         ok = ok and not faults
+
+    # The grid's copy: the header row, then one row a stock (the hidden empty row shows
+    # nothing); column 0 holds the arrow picture and no text. An unquoted name keeps its
+    # apostrophe, so no reading trims its blanks.
+    grid_names = ["'=HYPERLINK(\"http://127.0.0.1/x\",\"open\")", '  "Quoted" Name', ' "Lone', "'  =2*3",
+                  "'@SUM(1,2)", "'-x", "Tab Name Inc.", "Line  Break", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale",
+                  'Acme "Best"', "Signed Numbers"]
+    got = rows("hostile-grid-copy.txt", r)
+    faults = []
+    if len(got) != 1 + len(grid_names):
+        faults.append(f"{len(got)} rows")
+    for i, cells in enumerate(got):
+        if width(cells) != 21:
+            faults.append(f"row {i + 1}: {width(cells)} cells")
+        if any(formula(c) for c in cells):
+            faults.append(f"row {i + 1}: formula")
+    stocks = got[1:]
+    names = [text(cells[1]) for cells in stocks]
+    if names != grid_names or any(cells[1].get(O + "value-type") != "string" for cells in stocks):
+        faults.append(f"names {names}")
+    if len(stocks) > 2 and (text(stocks[2][18]) != '"Pink" Sheets' or text(stocks[1][19]) != 'Class "B"'):
+        faults.append(f"exchange {text(stocks[2][18])!r}, industry {text(stocks[1][19])!r}")
+    changes = [cells[3].get(O + "value-type") for cells in stocks[:9]]
+    if changes != ["float"] * 9:
+        faults.append(f"signed changes read as {changes}")
+    print(("OK  " if not faults else "FAIL"), "hostile-grid-copy.txt",
+          f"{len(got)} rows of 21 cells, no formula, names whole", *faults[:12])
+    ok = ok and not faults
 sys.exit(0 if ok else 1)
 PY

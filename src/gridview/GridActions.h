@@ -43,7 +43,11 @@ void SortByDoubleClick(FlexGrid* grid);
 
 void SelectAllCells(FlexGrid* grid);
 // The selected block as the clipboard takes it: cells separated by TAB, rows by LF (the
-// clipboard gives each platform its own line end).
+// clipboard gives each platform its own line end), each cell through the spreadsheet
+// field guard as tab text, so that a paste keeps every row's cells and runs no formula:
+// tabs and line ends in a cell become blanks, a cell that starts like a formula (blanks
+// aside) gets an apostrophe unless its whole text is a signed number, and one whose first
+// character after blanks is a quote is quoted with its quotes doubled.
 QString ClipboardText(const FlexGrid* grid);
 void CopyCells(const FlexGrid* grid);
 // Ctrl+C copies and Ctrl+A selects, whatever other modifiers are held; true when handled.

@@ -8,6 +8,7 @@
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
 #include "platform/Hosts.h"
+#include "reports/SpreadsheetField.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,77 +48,11 @@ const char *const kXmlTags[] = {"Symbol", "Name", "DChange", "PChange", "Volume"
                                 "Bid", "Ask", "LTS", "Opens", "PreClose", "High52", "Low52", "EPS",
                                 "pe", "DPS", "Exchange", "industry", "LastUpdate"};
 
-// A signed number as the quote fields write one: "-2.50", "+0.92%", "-1,200", "+1/8".
-bool IsSignedNumber(const QString &field)
-{
-    static const QRegularExpression number(QStringLiteral(
-        "^[+-] ?(?:[0-9][0-9,]*(?:\\.[0-9]+)?(?: [0-9]+/[0-9]+)?|\\.[0-9]+|[0-9]+/[0-9]+)%?$"));
-    return number.match(field).hasMatch();
-}
-
-// The first character that is no white space, or a null character when there is none.
-// Spreadsheets skip leading blanks in ways of their own: LibreOffice reads a quote after
-// blanks as the start of a quoted field, and its "trim spaces" reading drops the blanks
-// before it looks for a formula.
-QChar FirstVisible(const QString &field)
-{
-    for (const QChar c : field)
-        if (!c.isSpace())
-            return c;
-    return {};
-}
-
-// A spreadsheet takes a field that begins with = + - or @ for a formula, leading blanks
-// (or a tab or line end) aside; a leading apostrophe, before any blanks, keeps it text
-// whichever way they are read. Symbol, name, exchange, industry and date are always text;
-// the other fields only when they are no number.
-QString SpreadsheetText(const QString &field, bool textColumn)
-{
-    const QChar first = FirstVisible(field);
-    if (first != u'=' && first != u'+' && first != u'-' && first != u'@')
-        return field;
-    if (!textColumn && IsSignedNumber(field.trimmed()))
-        return field;
-    return QLatin1Char('\'') + field;
-}
-
+// Symbol, name, exchange, industry and date are always text; the other fields only when
+// they are no number.
 bool IsTextColumn(int index)
 {
     return index == 0 || index == 1 || index >= 17;
-}
-
-// How a style keeps its fields apart. Every style's text ends up in a spreadsheet or a
-// row-by-row importer, which must see the style's cells, none of them a formula.
-struct FieldRules
-{
-    QChar separator;        // blank for the blank-separated styles
-    bool keepLineEnds;      // inside quotes (comma-separated full field list); else blanks
-    bool alwaysQuoted;      // the layout puts every field between double quotes
-    bool quoteInnerQuotes;  // a quote anywhere makes the field quoted; in the tab text only
-                            // a quote that opens the field after its blanks
-};
-
-// The one guard of every written field: a field that begins like a formula, after any
-// blanks, gets a leading apostrophe (see SpreadsheetText); one that holds the separator, a
-// line end or a quote is written between double quotes with its quotes doubled, so that
-// readers keep the columns. The tab text (pasted as it is) leaves a quote inside a field
-// as it is, except where one opens the field after blanks: a spreadsheet would take that
-// for a quoted field and run on across the following tabs. Where line ends cannot stay
-// (tab text, the importers' rows) they and tabs become blanks first.
-QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rules)
-{
-    QString field = SpreadsheetText(raw, textColumn);
-    if (!rules.keepLineEnds)
-        for (QChar &c : field)
-            if (c == u'\t' || c == u'\r' || c == u'\n')
-                c = u' ';
-    const bool quote = rules.alwaysQuoted || field.contains(rules.separator) || field.contains(QLatin1Char('\r'))
-                       || field.contains(QLatin1Char('\n')) || FirstVisible(field) == u'"'
-                       || (rules.quoteInnerQuotes && field.contains(QLatin1Char('"')));
-    if (!quote)
-        return field;
-    field.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
 // Markup escaped, every character outside ASCII as a numeric reference (the file is

@@ -14,6 +14,7 @@
 #include "platform/MsgBox.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridRow.h"
 
 #include <QStringList>
 
@@ -84,9 +85,8 @@ struct GroupSums
 QString PurchaseRow(const TransactionRecord &t, const PurchaseFigures &f, const QString &sharesText,
                      const QString &commissionText, const QString &lastCell)
 {
-    return QStringList{t.Symbol, t.Date, sharesText, Plain(f.cost), commissionText, Plain(f.totalCost),
-                       Plain(f.totalValue), Plain(f.percent), Plain(f.gain), Plain(f.current), lastCell}
-        .join(QLatin1Char('\t'));
+    return FlexGridRow({t.Symbol, t.Date, sharesText, Plain(f.cost), commissionText, Plain(f.totalCost),
+                        Plain(f.totalValue), Plain(f.percent), Plain(f.gain), Plain(f.current), lastCell});
 }
 
 QString TotalRow(const GroupSums &s, double current)
@@ -213,10 +213,9 @@ void BuildLog(FlexGrid *grid)
             continue;
         // Gains keep their sign, so the total nets losses against profits.
         const double gain = Cents(t.Gain);
-        grid->AddItem(QStringList{t.Symbol, t.Action, t.Date, Plain(t.Shares), Plain(Cents(t.Price)),
-                                  Format(t.Commission, QStringLiteral("#,##0.00;")), Plain(gain),
-                                  QString::number(t.ID), QString::number(row)}
-                          .join(QLatin1Char('\t')));
+        grid->AddItem(FlexGridRow({t.Symbol, t.Action, t.Date, Plain(t.Shares), Plain(Cents(t.Price)),
+                                   Format(t.Commission, QStringLiteral("#,##0.00;")), Plain(gain),
+                                   QString::number(t.ID), QString::number(row)}));
         total += gain;
     }
     grid->AddItem(LogTotalMarker + QString(6, QLatin1Char('\t')) + Plain(Cents(total)) + QStringLiteral(" $"));

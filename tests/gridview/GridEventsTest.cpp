@@ -119,7 +119,7 @@ TEST_F(GridViewTest, CtrlCOnTheMainGridPutsOneLinePerRowOnTheClipboard)
     QWidget window;
     MainGridEvents events(&g, nullptr, &window);
     FillGrid(g, {"Symbol", "Last"}, {{"IBM", "12.50"}, {"MSFT", "30"}});
-    g.setTextMatrix(3, 1, QStringLiteral("line\r\nbreak")); // a cell's own line break stays
+    g.setTextMatrix(3, 1, QStringLiteral("line\r\nbreak")); // pasted, it would split the row
     g.resize(400, 200);
     g.show();
     g.setFocus();
@@ -129,11 +129,52 @@ TEST_F(GridViewTest, CtrlCOnTheMainGridPutsOneLinePerRowOnTheClipboard)
     g.setRowSel(3);
     g.setColSel(1);
     QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("IBM\t12.50\nMSFT\tline\r\nbreak"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("IBM\t12.50\nMSFT\tline  break"));
     QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("Symbol\tLast\n\t\nIBM\t12.50\nMSFT\tline\r\nbreak"));
+              QStringLiteral("Symbol\tLast\n\t\nIBM\t12.50\nMSFT\tline  break"));
+}
+
+// Each copied cell as a spreadsheet must paste it: in its own cell, and never a formula. A
+// cell whose whole text is a signed number stays a number.
+TEST_F(GridViewTest, CopyGuardsEveryCellForASpreadsheet)
+{
+    const struct
+    {
+        const char* cell;
+        const char* copied;
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"@SUM(1,2)", "'@SUM(1,2)"},
+        {"-x", "'-x"},
+        {"+A1", "'+A1"},
+        {"  =2*3", "'  =2*3"},
+        {"\t=2*3", "' =2*3"},
+        {"=HYPERLINK(\"http://127.0.0.1/\",\"open\")", "'=HYPERLINK(\"http://127.0.0.1/\",\"open\")"},
+        {"\"Quoted\" Name", "\"\"\"Quoted\"\" Name\""},
+        {"  \"Lone", "\"  \"\"Lone\""},
+        {"Acme \"Best\"", "Acme \"Best\""},
+        {"Tab\there", "Tab here"},
+        {"-2.50", "-2.50"},
+        {" -2.50", " -2.50"},
+        {"+0.92%", "+0.92%"},
+        {"-1,200", "-1,200"},
+        {"-1 1/2", "-1 1/2"},
+        {"-2.50x", "'-2.50x"},
+        {"Plain, Inc.", "Plain, Inc."},
+    };
+    FlexGrid g;
+    FillGrid(g, {"A", "B", "C"});
+    for (const auto& c : cases) {
+        g.AddItem(QString());
+        g.setTextMatrix(g.Rows() - 1, 1, QString::fromLatin1(c.cell));
+    }
+    SelectAllCells(&g);
+    const QStringList lines = ClipboardText(&g).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), g.Rows());
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(lines[2 + i].toStdString(), "\t" + std::string(cases[i].copied) + "\t") << cases[i].cell;
 }
 
 TEST_F(GridViewTest, EditMenuItemsFollowTheSheetKind)

@@ -3,7 +3,8 @@
 row keeps its 20 fields, the XML file parses with one Stock per row, and names a
 spreadsheet would run or split stay text in one cell. The hostile quote records, in every
 style: each row has exactly its style's fields, none begins like a formula, and the other
-finance programs' styles carry numbers and valid dates."""
+finance programs' styles carry numbers and valid dates. The grid's copy of a sheet with
+hostile names: every row has its cells, none begins like a formula."""
 import csv
 import datetime
 import io
@@ -112,6 +113,21 @@ for style, (delimiter, row_end, width, header, date, prices, volumes) in STYLES.
     # The importers' rows write no line end inside a field: every row is one line.
     if date is not None or style == "style5":
         assert body.count("\r\n") == HOSTILE_QUOTES + header + 1, name
+# The current prices sheet with hostile names, copied from the grid: tab text with LF row
+# ends, the header, the hidden empty row and one row a stock, each of the sheet's 21 cells.
+GRID_NAMES = ["'=HYPERLINK(\"http://127.0.0.1/x\",\"open\")", '  "Quoted" Name', ' "Lone', "'  =2*3",
+              "'@SUM(1,2)", "'-x", "Tab Name Inc.", "Line  Break", "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale",
+              'Acme "Best"', "Signed Numbers"]
+grid = list(csv.reader(io.StringIO(text("hostile-grid-copy.txt"), newline=""), delimiter="\t"))
+assert len(grid) == 2 + len(GRID_NAMES), len(grid)
+for row in grid:
+    assert len(row) == 21, row
+    assert not any(formula(field) for field in row), row
+assert [row[1] for row in grid[2:]] == GRID_NAMES, [row[1] for row in grid[2:]]
+assert grid[4][18] == '"Pink" Sheets' and grid[3][19] == 'Class "B"', (grid[4], grid[3])
+# A signed number stays a number.
+assert all(row[3] == "-2.50" for row in grid[2:11]), grid
+
 hostile_quotes = ET.fromstring(text("hostile-quotes-style15.txt"))
 assert len(hostile_quotes.findall("Stock")) == HOSTILE_QUOTES
 assert all(len(list(s)) == 20 for s in hostile_quotes.findall("Stock"))

@@ -31,7 +31,8 @@
 // - Clear empties every cell's text, picture and format; Rows, Cols, FixedRows, FixedCols,
 //   widths, heights and ColAlignment stay.
 // - AddItem appends a row (or inserts it before index) whose cells are the TAB-separated
-//   parts of the text; parts beyond the last column are dropped.
+//   parts of the text; parts beyond the last column are dropped. A row made of cell texts
+//   that may hold a tab of their own is joined with FlexGridRow (FlexGridRow.h).
 // - Redraw False (or a WindowUpdateLock over the grid) stops painting and holds the view back:
 //   rows, texts, heights, widths and alignments go to the grid's own store only, and the
 //   view hears of them once, when drawing comes back (one removal and one insertion of the

@@ -8,6 +8,7 @@
 #include "core/ui/ProgramImages.h"
 #include "platform/Format.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridRow.h"
 #include "platform/controls/VbColor.h"
 #include "sheets/stock/SheetFrame.h"
 #include "sheets/stock/SheetGrid.h"
@@ -146,12 +147,10 @@ void BuildQuotes(Build& b)
     int r = 2;
     for (int i = 0; i < StockCount && i < int(Stocks.size()); ++i) {
         const StockRecord& stock = Stocks[size_t(i)];
-        QString line;
-        for (const QuoteColumn* col : byColumn) {
-            line += QLatin1Char('\t');
-            if (col)
-                line += CellText(stock, *col);
-        }
+        QStringList cells{QString()};
+        for (const QuoteColumn* col : byColumn)
+            cells << (col ? CellText(stock, *col) : QString());
+        const QString line = FlexGridRow(cells);
         // A stock with next to nothing to show (an empty record) gets no row.
         if (line.size() <= 28)
             continue;

@@ -7,6 +7,7 @@
 #include "platform/Hosts.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridRow.h"
 #include "sheets/market/USIndexList.h"
 #include "sheets/stock/SheetFrame.h"
 #include "sheets/stock/SheetGrid.h"
@@ -42,9 +43,8 @@ void BuildUS(Build& b)
         const MarketRowRecord& m = USMarket[size_t(e.tableRow)];
         const QString symbol = QLatin1String(e.symbol);
         const QString address = HostUrlText(Host::PortalQuote, QStringLiteral("/q?s=") + symbol + QStringLiteral("&d=t"));
-        g->AddItem(QStringList{QString(), QLatin1String(e.text), symbol, m.Time, m.LastTrade, m.Change, m.PctChange,
-                               m.MoreInfo, address}
-                       .join(QLatin1Char('\t')));
+        g->AddItem(FlexGridRow({QString(), QLatin1String(e.text), symbol, m.Time, m.LastTrade, m.Change, m.PctChange,
+                                m.MoreInfo, address}));
     }
     g->setRowHeight(1, 0);
     SetColumnAlignments(g, {0, 0, 4, 4, 7, 7, 7, 7});

@@ -11,6 +11,7 @@
 #include "platform/VbError.h"
 #include "platform/VbString.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridRow.h"
 #include "sheets/stock/SheetFrame.h"
 #include "sheets/stock/SheetGrid.h"
 #include "sheets/stock/SheetText.h"
@@ -76,16 +77,22 @@ QString RowText(const QString& line, const OptionSheet& s)
         return {};
     static const TextScan::Chain cells{{u",", u"\t"}, {u"\r\n", u" "}};
     static const TextScan::Chain breakAtParenthesis{{u"(", u"\r\n("}};
+    // The commas part the cells; a tab of the page's own stays inside its cell as a blank.
     switch (s.side) {
     case Side::Calls: {
         QString row = Left(line, after - 1);
+        TabsToBlanks(row);
         cells.Apply(row);
         return row;
     }
-    case Side::Puts:
-        return Mid(line, AfterComma(line, 7)).replace(QChar(','), QChar('\t'));
+    case Side::Puts: {
+        QString row = Mid(line, AfterComma(line, 7));
+        TabsToBlanks(row);
+        return row.replace(QChar(','), QChar('\t'));
+    }
     case Side::Both: {
         QString row = Left(line, after - 1);
+        TabsToBlanks(row);
         cells.Apply(row);
         row.prepend(QLatin1Char('\t'));
         breakAtParenthesis.Apply(row);

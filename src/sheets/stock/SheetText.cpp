@@ -5,6 +5,7 @@
 #include "platform/TextScan.h"
 #include "platform/VbError.h"
 #include "platform/VbString.h"
+#include "platform/controls/FlexGridRow.h"
 
 #include <QVarLengthArray>
 
@@ -66,7 +67,11 @@ QString CellValue(QStringView cellText)
 
 void AppendCellValue(QStringView cellText, QString& out)
 {
+    // The walks join the values with tabs into one row: a tab of the page's own stays in
+    // its cell as a blank.
+    const qsizetype at = out.size();
     AppendVisibleText(cellText, true, out);
+    TabsToBlanks(out, at);
 }
 
 } // namespace Sheet

@@ -28,7 +28,7 @@ void ApplyChain(QString& text, const QVector<Replacement>& chain);
 
 // The visible text of a cell: StripTags with "&amp;" to "&", blanks trimmed at both ends.
 QString CellValue(QStringView cellText);
-// The same value appended to `out`.
+// The same value appended to `out`, a tab in it made a blank: rows are joined with tabs.
 void AppendCellValue(QStringView cellText, QString& out);
 
 } // namespace Sheet

@@ -13,6 +13,7 @@
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/FlexGridRow.h"
 #include "platform/controls/Twips.h"
 
 #include <QLabel>
@@ -59,8 +60,7 @@ void LastPar::Fill()
     SetColumnHeaders(fg, {QStringLiteral("Date"), QStringLiteral("Shares"), QStringLiteral("Cost")});
     for (int row : OpenPurchaseRows(TradeSymbol)) {
         const TransactionRecord &t = Portfolio[size_t(row)];
-        fg->AddItem(QStringList{t.Date, QString::number(SharesStillHeld(t)), GeneralTextSingle(t.Price), QString::number(t.ID)}
-                        .join(QLatin1Char('\t')));
+        fg->AddItem(FlexGridRow({t.Date, QString::number(SharesStillHeld(t)), GeneralTextSingle(t.Price), QString::number(t.ID)}));
     }
     SetColumnWidths(fg, {33, 33, 33, 0});
     fg->setRowHeight(1, 0);

@@ -148,3 +148,24 @@ TEST_F(CurrentPricesTest, EmptySetShowsHeadersOnly)
     EXPECT_EQ(G().Rows(), 2);
     EXPECT_EQ(Cell(0, 20), QStringLiteral("Last Update"));
 }
+
+// A tab inside a name or an industry stays in its cell, on the sheet and on its Zoom copy:
+// the cells after it keep their columns.
+TEST_F(CurrentPricesTest, ATabInsideAFieldStaysInItsCell)
+{
+    SetStock(0, "TAB", "Tab\tName Inc.", "10.00", "+1%");
+    Stocks[0].Industry = QStringLiteral("Heavy\tMetal");
+    Stocks[0].LastUpdate = QStringLiteral("Feb 14 4:01PM");
+    FG_Current();
+    ASSERT_EQ(G().Rows(), 3);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Tab Name Inc."));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("10.00"));
+    EXPECT_EQ(Cell(2, 4), QStringLiteral("+1%"));
+    EXPECT_EQ(Cell(2, 19), QStringLiteral("Heavy Metal"));
+    EXPECT_EQ(Cell(2, 20), QStringLiteral("Feb 14 4:01PM"));
+
+    ZoomMode = -1;
+    FG_Current();
+    ASSERT_EQ(Zooms().size(), 1);
+    EXPECT_EQ(Texts(*Zooms().first()->FG()), Texts());
+}

@@ -47,6 +47,12 @@ TEST_F(FundListsTest, GrowthAndMoneyMarketLists)
     EXPECT_EQ(Cell(2, 0), QStringLiteral("L"));
     FG_Funds(QStringLiteral("F_Growth"));
     EXPECT_EQ(Cell(2, 0), QStringLiteral("D"));
+
+    // A tab inside a cell of the page stays in that cell: the row keeps its columns.
+    Put(QStringLiteral("F_Growth.Sh"),
+        QStringLiteral("Date<tr><td>AGTHX</td><td>Growth\tFund</td><td>52.10</td><td>+0.31</td><td>12/11</td></tr></table>"));
+    FG_Funds(QStringLiteral("F_Growth"));
+    EXPECT_EQ(Texts()[2], QStringLiteral("AGTHX|Growth Fund|52.10|+0.31|12/11"));
 }
 
 TEST_F(FundListsTest, EveryKeyHasItsMessage)

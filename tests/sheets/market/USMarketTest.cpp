@@ -85,6 +85,7 @@ TEST_F(USMarketTest, ArrowsTitleRowsAndTheSheetBefore)
     USMarket[2].Change = QStringLiteral("0.00");
     USMarket[3].Change = QStringLiteral("unch");
     USMarket[4].MoreInfo = QStringLiteral("kept");
+    USMarket[4].Time = QStringLiteral("4:00\tPM"); // stays in its cell, "kept" in its column
     SaveUSMarket();
     // A sheet with formats in rows 0 and 1, and a tall row 0, shown before.
     Copy(QStringLiteral("25_surp.html"), QStringLiteral("25_surp.Sh"));
@@ -96,6 +97,7 @@ TEST_F(USMarketTest, ArrowsTitleRowsAndTheSheetBefore)
     EXPECT_TRUE(HasPicture(4, "DN"));
     EXPECT_TRUE(Look(5, 0).picture.isNull());
     EXPECT_TRUE(Look(6, 0).picture.isNull());
+    EXPECT_EQ(Cell(8, 3), QStringLiteral("4:00 PM"));
     EXPECT_EQ(Cell(8, 7), QStringLiteral("kept"));
     EXPECT_FALSE(Look(1, 1).bold);
     EXPECT_EQ(Height(0), Unit());

@@ -83,6 +83,19 @@ TEST_F(OptionTest, RowTextsAndLines)
     FG_Calls();
     EXPECT_EQ(G().Rows(), 4);
     EXPECT_EQ(Cell(3, 0), QStringLiteral(" f1"));
+
+    // The commas part the cells: a tab in a field stays in its cell on every sheet.
+    Page("_op.Sh", Head + QStringLiteral("\r\n") + Fields(15, false).replace(QStringLiteral("f2,"), QStringLiteral("f\t2,"))
+                       .replace(QStringLiteral("f9,"), QStringLiteral("f\t9,")) + QStringLiteral("\r\n"));
+    FG_Calls();
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("f 2"));
+    EXPECT_EQ(Cell(3, 6), QStringLiteral("f7"));
+    FG_Puts();
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("f 9"));
+    EXPECT_EQ(Cell(3, 6), QStringLiteral("f14"));
+    FG_Options();
+    EXPECT_EQ(Cell(3, 2), QStringLiteral("f 2"));
+    EXPECT_EQ(Cell(3, 9), QStringLiteral("f 9"));
 }
 
 TEST_F(OptionTest, MissingPageShowsTheMessage)

@@ -2,7 +2,6 @@
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/frmMain.h"
 
-#include "platform/DoEvents.h"
 #include "core/MainHost.h"
 #include "messaging/MailConfig.h"
 #include "platform/Hosts.h"
@@ -137,7 +136,6 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_label2 && event->type() == QEvent::MouseButtonPress) {
         ShellOpenOrSay(MakerSiteUrl());
-        DoEvents();
         return true;
     }
     if (watched == m_lblEmail && event->type() == QEvent::MouseButtonRelease) {

@@ -3,17 +3,15 @@
 
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
+#include "platform/NormalPointer.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -194,13 +192,7 @@ bool ShellOpen(const QString &target, std::function<void()> onFailed)
 void SayTargetNotOpened(const QString &target)
 {
     // A box that comes while an hourglass is up is read under the normal pointer.
-    const bool busy = QGuiApplication::overrideCursor() != nullptr;
-    if (busy)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-    const auto restore = qScopeGuard([busy] {
-        if (busy)
-            QGuiApplication::restoreOverrideCursor();
-    });
+    const NormalPointer pointer;
     if (HasScheme(target)) {
         MsgBox(QStringLiteral("The address %1 could not be opened: no program on this computer opens it.")
                    .arg(target.trimmed()),

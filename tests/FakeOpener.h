@@ -15,20 +15,27 @@
 
 #include <memory>
 
+// Writes an executable shell script (the body follows "#!/bin/sh"); false when it could not.
+inline bool WriteShellScript(const QString &path, const QByteArray &body)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\n" + body) < 0)
+        return false;
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 class FakeOpener
 {
 public:
     explicit FakeOpener(int exitStatus, const QByteArray &before = {})
     {
         EXPECT_TRUE(m_dir.isValid());
-        QFile script(m_dir.filePath(QStringLiteral("opener")));
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        const QString script = m_dir.filePath(QStringLiteral("opener"));
         // One line per run: the number of arguments, then the first one.
-        script.write("#!/bin/sh\n" + before + "\nprintf '%s\\n' \"$#:$1\" >> '" + CallsPath().toLocal8Bit()
-                     + "'\nexit " + QByteArray::number(exitStatus) + "\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_override = std::make_unique<ShellOpenerOverride>(script.fileName());
+        EXPECT_TRUE(WriteShellScript(script, before + "\nprintf '%s\\n' \"$#:$1\" >> '" + CallsPath().toLocal8Bit()
+                                                 + "'\nexit " + QByteArray::number(exitStatus) + "\n"));
+        m_override = std::make_unique<ShellOpenerOverride>(script);
     }
 
     // What each run was given, as "<argument count>:<first argument>".

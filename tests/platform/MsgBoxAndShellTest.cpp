@@ -313,13 +313,10 @@ public:
         QFile mailcap(m_dir.filePath(QStringLiteral("mailcap")));
         EXPECT_TRUE(mailcap.open(QIODevice::WriteOnly));
         mailcap.close();
-        QFile opener(bin + QStringLiteral("/xdg-open"));
-        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nexec env -i PATH=/usr/bin:/bin HOME=" + Quoted(home) + " MAILCAPS="
-                     + Quoted(mailcap.fileName()) + " BROWSER=" + Quoted(browser) + ' ' + Quoted(real)
-                     + " \"$1\"\n");
-        opener.close();
-        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(WriteShellScript(bin + QStringLiteral("/xdg-open"),
+                                     "exec env -i PATH=/usr/bin:/bin HOME=" + Quoted(home) + " MAILCAPS="
+                                         + Quoted(mailcap.fileName()) + " BROWSER=" + Quoted(browser) + ' '
+                                         + Quoted(real) + " \"$1\"\n"));
         m_path = qgetenv("PATH");
         qputenv("PATH", bin.toLocal8Bit() + ':' + m_path);
     }
@@ -359,12 +356,9 @@ TEST(Shell, TheDesktopsOpenerWithoutABrowserIsToldWithOneItIsNot)
     }
     {
         const QString seen = home.filePath(QStringLiteral("seen"));
-        QFile browser(home.filePath(QStringLiteral("browser")));
-        ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
-        browser.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + seen.toLocal8Bit() + "'\n");
-        browser.close();
-        browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        DesktopOpener desktop(browser.fileName());
+        const QString browser = home.filePath(QStringLiteral("browser"));
+        ASSERT_TRUE(WriteShellScript(browser, "printf '%s\\n' \"$1\" >> '" + seen.toLocal8Bit() + "'\n"));
+        DesktopOpener desktop(browser);
         MsgBoxScript boxes;
         EXPECT_TRUE(ShellOpenOrSay(page));
         WAIT_TRUE(NoOpenerAtWork());

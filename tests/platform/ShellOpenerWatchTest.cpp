@@ -130,15 +130,12 @@ TEST(ShellOpenerWatch, AnOpenerAtWorkEndsWithTheProgramWhichQuitsAtOnce)
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    QFile script(dir.filePath(QStringLiteral("opener")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit() + "'\nexec sleep 60\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = dir.filePath(QStringLiteral("opener"));
+    ASSERT_TRUE(WriteShellScript(script, "echo $$ > '" + pidFile.toLocal8Bit() + "'\nexec sleep 60\n"));
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BRIX_TEST_OPENER"), script.fileName());
+    env.insert(QStringLiteral("BRIX_TEST_OPENER"), script);
     env.insert(QStringLiteral("BRIX_TEST_OPENER_PID"), pidFile);
     for (const char *own : {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS"}) // this run's, not the child's
         env.remove(QString::fromLatin1(own));

@@ -72,6 +72,7 @@ for src in fuzz/fuzz_*.cpp; do
   mkdir -p "$findings"
   TMPDIR="$work/$name" "$t" -max_total_time="$SECS" -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$logs/$name.log" 2>&1 || status=$?
+  rmdir --ignore-fail-on-non-empty "$findings"
   grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" \
     "$logs/$name.log" || true
   if [ "$status" -ne 0 ]; then

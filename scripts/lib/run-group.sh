@@ -57,13 +57,13 @@ run_in_group() {
     fi
     _group=""
     _group_watch=""
-    _group_tmp=""
+    _group_on_stop=$1
     trap '_group_stop 129' HUP
     trap '_group_stop 130' INT
     trap '_group_stop 143' TERM
     _group_tmp=$(mktemp -d -t brix-run.XXXXXXXX)
-    chmod 1777 "$_group_tmp"
     _group_on_stop="rm -rf -- $(printf %q "$_group_tmp"); $1"
+    chmod 1777 "$_group_tmp"
     # Started from a shell without job control the command is not a group leader, so setsid
     # makes its session without a fork: its pid is the group's. Such a shell starts it with
     # INT and QUIT ignored; it gets them back as a command in the foreground has them.
@@ -94,7 +94,7 @@ _group_stop() {
     trap '' HUP INT TERM
     echo "Stopped: ending the run's processes." >&2
     [ -z "$_group" ] || end_group "$_group"
-    [ -z "$_group_tmp" ] || eval "$_group_on_stop"
+    eval "$_group_on_stop"
     [ -z "$_group_watch" ] || _group_release
     exit "$1"
 }

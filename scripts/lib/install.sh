@@ -6,8 +6,8 @@
 
 # need_packages <package>...: installs the Debian packages named that are not installed yet,
 # without their recommendations; `sudo` is used when not root. Nothing is done when all are
-# there. The package lists are refreshed first, once a run: a run that names a stamp file
-# in BRIX_APT_STAMP (.ci/run) refreshes them only when the stamp is not there yet.
+# there. The package lists are refreshed first; in a run that names a stamp file in
+# BRIX_APT_STAMP (.ci/run: many scripts, each installing its own), only the first time.
 need_packages() {
     _need_missing=""
     for _need_p in "$@"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for FUZZ_SECONDS (default 120).
 # Every target runs; the script fails at the end when one found a fault, could not be
-# started or was not built, naming each.
+# started or was not built, naming each. A finding's input is kept in
+# build/fuzz/findings/<target>/ and named with the command that runs it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh fuzz
@@ -67,14 +68,25 @@ for src in fuzz/fuzz_*.cpp; do
   # One core each; the rate is the figure the targets are held to (>= 1,000 inputs a second).
   status=0
   mkdir "$work/$name"
-  TMPDIR="$work/$name" "$t" -max_total_time="$SECS" -print_final_stats=1 >"$logs/$name.log" 2>&1 ||
-    status=$?
+  findings=build/fuzz/findings/$name
+  mkdir -p "$findings"
+  TMPDIR="$work/$name" "$t" -max_total_time="$SECS" -print_final_stats=1 \
+    -artifact_prefix="$findings/" >"$logs/$name.log" 2>&1 || status=$?
+  rmdir --ignore-fail-on-non-empty "$findings"
   grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" \
     "$logs/$name.log" || true
   if [ "$status" -ne 0 ]; then
     echo "-- $name ended with status $status; its report:"
     report "$logs/$name.log"
-    failed+=("$name (status $status)")
+    finding=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$logs/$name.log" | tail -n 1)
+    if [ -n "$finding" ]; then
+      echo "-- The input is kept in $finding; to run it again:"
+      echo "   cd $PWD && LSAN_OPTIONS=suppressions=fuzz/lsan.supp ASAN_SYMBOLIZER_PATH=$symbolizer" \
+           "UBSAN_SYMBOLIZER_PATH=$symbolizer $t $finding"
+      failed+=("$name (status $status, input $finding)")
+    else
+      failed+=("$name (status $status)")
+    fi
   fi
 done
 if [ "${#failed[@]}" -gt 0 ]; then

@@ -3,10 +3,20 @@
 # BRIX_PRESET picks the build (default, ci, asan). BRIX_TEST_USER, for a run as root, names
 # an unprivileged account the suites run as (CI), so that they meet what a user's run meets;
 # the build folder is lent to it for the run, and handed back however the run ends.
+# INT, TERM or HUP to the command's pid ends the build and the tests at once
+# (scripts/lib/run-group.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PRESET="${BRIX_PRESET:-default}"
 bash scripts/install-deps.sh test
+. scripts/lib/run-group.sh
+if [ -z "${BRIX_RUN_GROUP:-}" ]; then
+  # The packages are in (sudo may have asked for a password on the terminal, which the
+  # run's group has none of): the rest runs in a group that a signal ends as a whole.
+  status=0
+  run_in_group "" bash scripts/test.sh "$@" || status=$?
+  exit "$status"
+fi
 # The run command may have left the shared build without its tests.
 cmake --preset "$PRESET" -DBRIX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset "$PRESET"
@@ -21,10 +31,17 @@ if [ -n "${BRIX_TEST_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
   }
   owner=$(stat -c %u:%g "$build")
   echo "The suites run as $BRIX_TEST_USER, who is lent $build for the run."
-  chown -R "$BRIX_TEST_USER:" "$build"
-  trap 'chown -R "$owner" "$build"' EXIT
+  lent=1
+  hand_back() {
+    [ "$lent" -eq 1 ] || return 0
+    chown -R "$owner" "$build"
+    lent=0
+  }
+  trap hand_back EXIT
+  trap 'exit 129' HUP
   trap 'exit 130' INT
-  trap 'exit 143' TERM HUP
+  trap 'exit 143' TERM
+  chown -R "$BRIX_TEST_USER:" "$build"
 fi
 # innd runs only as the news account; a run as someone else starts it in a user namespace
 # of its own where its ids are that account's, which needs no privilege. Where none can be
@@ -51,6 +68,8 @@ fi
 status=0
 if [ "$news_as_root" -eq 1 ]; then
   "${as_runner[@]}" ctest --preset "$PRESET" -j "$(nproc)" -E '^real_nntp$' || status=$?
+  # Root runs nothing in a folder another account can change.
+  hand_back
   echo "The news server test, as root:"
   ctest --preset "$PRESET" -R '^real_nntp$' || status=$?
 else

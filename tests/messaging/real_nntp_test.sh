@@ -43,7 +43,8 @@ fi
 
 # The script's own files stay the caller's; the server's folder is the news account's once
 # root runs the server.
-work=$(mktemp -d)
+# Without it the server's folder would be /news, which the exit trap removes as root.
+work=$(mktemp -d) && [ -d "$work" ] || { echo "FAIL: no work folder could be made"; exit 1; }
 srv="$work/news"
 server=
 pid=

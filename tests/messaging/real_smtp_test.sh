@@ -11,7 +11,7 @@ for candidate in /usr/bin/python3 python3; do
 done
 [ -n "$py" ] || { echo "python3-aiosmtpd not installed: skipped"; exit 77; }
 
-work=$(mktemp -d)
+work=$(mktemp -d) && [ -d "$work" ] || { echo "FAIL: no work folder could be made"; exit 1; }
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 port=$("$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 mkdir -p "$work/mail/tmp" "$work/mail/new" "$work/mail/cur"

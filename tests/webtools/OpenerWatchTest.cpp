@@ -2,8 +2,8 @@
 // window the user closes meanwhile is gone without harm, and the box for an address no
 // program opened still comes.
 #include "FakeOpener.h"
-#include "SettingsSandbox.h"
 #include "WaitFor.h"
+#include "WebToolsFixture.h"
 #include "core/SharedState.h"
 #include "core/WebLinks.h"
 #include "platform/MsgBox.h"
@@ -21,23 +21,9 @@
 
 namespace {
 
-class OpenerWatchTest : public SettingsSandbox
+class OpenerWatchTest : public ResearchWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        SettingsSandbox::SetUp();
-        ResetSharedState();
-        CurrentSymbol = QStringLiteral("ibm");
-        SetReutersClock([] { return QDate(2026, 7, 12); });
-    }
-    void TearDown() override
-    {
-        SetReutersClock({});
-        SettingsSandbox::TearDown();
-        ResetSharedState();
-    }
-
     // The opener takes a while and then finds no program; `close` is what the user does
     // meanwhile.
     static void CloseWhileTheOpenerWorks(QWidget *window, const std::function<void()> &open,

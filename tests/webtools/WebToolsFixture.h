@@ -13,7 +13,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-class WebToolsTest : public SettingsSandbox
+// A settings sandbox and a fixed clock, the shared state reset around each test.
+class ResearchWindowTest : public SettingsSandbox
 {
 protected:
     void SetUp() override
@@ -30,6 +31,12 @@ protected:
         SettingsSandbox::TearDown();
         ResetSharedState();
     }
+};
+
+// The same, with the opened addresses recorded rather than opened.
+class WebToolsTest : public ResearchWindowTest
+{
+protected:
     // The connection check asks and the user declines.
     void RefuseConnection()
     {

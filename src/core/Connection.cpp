@@ -4,37 +4,13 @@
 #include "core/mdlRegistry.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/Pointers.h"
 #include "platform/Shell.h"
 #include "platform/VbError.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace {
 std::function<std::optional<int>()> g_probe;
-
-// Restores the normal pointer when the browser call is done, also after a failure.
-class HourglassGuard
-{
-public:
-    HourglassGuard()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~HourglassGuard()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    HourglassGuard(const HourglassGuard &) = delete;
-    HourglassGuard &operator=(const HourglassGuard &) = delete;
-
-private:
-    bool m_set = false;
-};
 } // namespace
 
 void SetDialUpProbe(std::function<std::optional<int>()> probe)
@@ -86,6 +62,6 @@ void OpenInBrowser(const QString &target)
         return;
     // The open returns at once and says a failure later; no yield follows it, so the
     // caller's handler goes on before any input can reach its window.
-    HourglassGuard hourglass;
+    const WaitPointer hourglass;
     ShellOpenOrSay(target);
 }

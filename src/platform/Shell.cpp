@@ -3,7 +3,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
-#include "platform/NormalPointer.h"
+#include "platform/Pointers.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

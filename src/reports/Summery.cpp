@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
+#include "platform/Pointers.h"
 #include "platform/Shell.h"
 #include "platform/SymbolPath.h"
 #include "reports/HtmlText.h"
@@ -12,7 +13,6 @@
 #include "reports/SummaryPictures.h"
 #include "stocks/Stock.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <cmath>
 
@@ -24,16 +24,6 @@ QString PageTable()
 {
     return Summery::Table(QStringLiteral("100%"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"));
 }
-
-// The hourglass for the length of a page build, restored on every way out.
-class WaitPointer
-{
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 QString ScaleCell(const char* align, const char* word)
 {

@@ -2,6 +2,7 @@
 #include "webtools/WebTools.h"
 
 #include "core/WebLinks.h"
+#include "platform/Pointers.h"
 #include "platform/Shell.h"
 #include "platform/controls/FlexGrid.h"
 #include "webtools/WebToolUi.h"
@@ -10,7 +11,7 @@ void GridLinkClick(FlexGrid *grid, const QString &kind)
 {
     if (!grid)
         return;
-    WebUi::WaitPointer hourglass;
+    WaitPointer hourglass;
     const int row = grid->RowSel();
     const int cols = grid->Cols();
     const bool rowExists = row >= 0 && row < grid->Rows();

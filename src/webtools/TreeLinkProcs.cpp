@@ -7,6 +7,7 @@
 #include "core/WebTreeLinks.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/Pointers.h"
 #include "tree/TreeHooks.h"
 #include "webtools/BigChart.h"
 #include "webtools/Reuters.h"
@@ -53,7 +54,7 @@ void OpenNewsPage(int index)
         MsgBox(QStringLiteral("Select any stock."), vbInformation, NoSymbolTitle);
         return;
     }
-    WebUi::WaitPointer hourglass;
+    WaitPointer hourglass;
     if (index == NewsQueryEntry) {
         ShowReuters(Owner(), CurrentSymbol.toUpper());
         return;
@@ -70,7 +71,7 @@ void OpenFundamentalChart(int index)
         MsgBox(QStringLiteral("Select Some Stock Symbol."), vbInformation, NoSymbolTitle);
         return;
     }
-    WebUi::WaitPointer hourglass;
+    WaitPointer hourglass;
     // Outside the table nothing opens.
     Open(TreeLinkFamily::Fundamental, index);
     DoEvents();

@@ -6,7 +6,6 @@
 #include "platform/controls/Twips.h"
 
 #include <QAbstractSlider>
-#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QPixmap>
@@ -86,20 +85,6 @@ void RollAndClose(QWidget *window)
     if (guard)
         guard->close();
     DoEvents();
-}
-
-WaitPointer::WaitPointer()
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_set = true;
-    }
-}
-
-WaitPointer::~WaitPointer()
-{
-    if (m_set)
-        QApplication::restoreOverrideCursor();
 }
 
 } // namespace WebUi

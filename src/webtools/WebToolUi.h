@@ -28,17 +28,4 @@ void TileBackground(QWidget *form, const QPixmap &picture);
 // Rolls the window up and closes it, yielding around the close.
 void RollAndClose(QWidget *window);
 
-// The hourglass for the life of the object.
-class WaitPointer
-{
-public:
-    WaitPointer();
-    ~WaitPointer();
-    WaitPointer(const WaitPointer &) = delete;
-    WaitPointer &operator=(const WaitPointer &) = delete;
-
-private:
-    bool m_set = false;
-};
-
 } // namespace WebUi

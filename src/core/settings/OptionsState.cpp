@@ -10,10 +10,9 @@
 #include "core/ui/Skins.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/Pointers.h"
 #include "platform/VbError.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace {
 
@@ -40,12 +39,6 @@ int CheckValue(const QString& name)
     return int(d);
 }
 
-class Hourglass
-{
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -83,7 +76,7 @@ void OptionsState::RunLoadSequence()
     EmailServer.clear();
     EmailAddress.clear();
 
-    const Hourglass busy;
+    const WaitPointer busy;
     try {
         SplashDelay = Stored(QStringLiteral("SplashDelay")).ToText();
         if (SplashDelay.isEmpty()) {
@@ -222,7 +215,7 @@ void OptionsState::SelectVoice(int index)
 {
     if (index < 0 || index >= VoiceEntries().size())
         return;
-    const Hourglass busy;
+    const WaitPointer busy;
     m_voice = index;
     if (VoiceSelectedHook)
         VoiceSelectedHook(index);

@@ -1,6 +1,6 @@
 // An hour of daily use through the real main window: the strip's menu, a deleted stock, the
 // ticker after a set switch, the markers after a failed run, window sizes, the splitter, the
-// speech window and the hover looks.
+// speech window, the hover looks and the grid's copy typed in the window.
 #include "WaitFor.h"
 #include "MainTestSupport.h"
 
@@ -14,6 +14,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/TreeView.h"
+#include "tree/TreeTable.h"
 #include "platform/controls/Twips.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
@@ -24,6 +25,7 @@
 #include "stocks/ui/StockMenu.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -399,4 +401,34 @@ TEST_F(DailyUseTest, ShotsOfTheWindowInDailyUse)
     shot("daily_splitter_collapsed.png");
     w->resize(design + QSize(160, 120));
     shot("daily_splitter_collapsed_then_resized.png");
+}
+
+// Ctrl+A then Ctrl+C typed in the main window over the current prices: what reaches the
+// clipboard is the grid's copy through the spreadsheet guard, names from pages included.
+TEST_F(DailyUseTest, CtrlAThenCtrlCInTheWindowCopiesTheSheetGuarded)
+{
+    FillSet({"ACME:3", "ZETA:2"});
+    Stocks[0].Name = QStringLiteral("=HYPERLINK(\"http://host.test/\",\"open\")");
+    Stocks[1].Name = QStringLiteral("  \"Quoted\" Name");
+    SaveStocks();
+    frmMain *w = OpenMain();
+    Node *root = nullptr;
+    for (int i = 1; i <= w->TreeView1()->Nodes().Count() && !root; ++i)
+        if (Node *n = w->TreeView1()->Nodes().Find(i); n && n->Image() == StocksRootImage)
+            root = n;
+    ASSERT_NE(root, nullptr);
+    w->TreeView1()->scrollToItem(root->Item());
+    QTest::mouseClick(w->TreeView1()->viewport(), Qt::LeftButton, {},
+                      w->TreeView1()->visualItemRect(root->Item()).center());
+    ASSERT_EQ(CurrentView, QStringLiteral("Current"));
+
+    w->activateWindow();
+    w->FG()->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(QStringLiteral("\t'=HYPERLINK(\"http://host.test/\",\"open\")\t")))
+        << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("\t\"  \"\"Quoted\"\" Name\"\t"))) << copied.toStdString();
 }

@@ -6,45 +6,41 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-// The hourglass while a command works.
-class WaitPointer
+// A pointer shape over the whole program while the object lives, when `set`.
+class PointerOverride
 {
 public:
-    WaitPointer() : m_set(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    PointerOverride(Qt::CursorShape shape, bool set) : m_set(set)
     {
         if (m_set)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            QGuiApplication::setOverrideCursor(QCursor(shape));
     }
-    ~WaitPointer()
+    ~PointerOverride()
     {
         if (m_set)
             QGuiApplication::restoreOverrideCursor();
     }
-    WaitPointer(const WaitPointer &) = delete;
-    WaitPointer &operator=(const WaitPointer &) = delete;
+    PointerOverride(const PointerOverride &) = delete;
+    PointerOverride &operator=(const PointerOverride &) = delete;
 
 private:
     bool m_set;
 };
 
-// The normal pointer for as long as a box is up: a command that works under the hourglass
-// and then asks or tells something shows the box with the arrow.
-class NormalPointer
+// The hourglass while a command works.
+class WaitPointer : public PointerOverride
 {
 public:
-    NormalPointer() : m_set(QGuiApplication::overrideCursor() != nullptr)
+    WaitPointer()
+        : PointerOverride(Qt::WaitCursor, qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
     {
-        if (m_set)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     }
-    ~NormalPointer()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    NormalPointer(const NormalPointer &) = delete;
-    NormalPointer &operator=(const NormalPointer &) = delete;
+};
 
-private:
-    bool m_set;
+// The normal pointer for as long as a box is up: a command that works under the hourglass
+// and then asks or tells something shows the box with the arrow.
+class NormalPointer : public PointerOverride
+{
+public:
+    NormalPointer() : PointerOverride(Qt::ArrowCursor, QGuiApplication::overrideCursor() != nullptr) {}
 };

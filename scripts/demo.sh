@@ -32,8 +32,10 @@ The demo: a set of eight stocks, every site answered by the sample pages on 127.
 (the same page for each stock). In the program:
   - Update (the first button on the right, or Alt+U) downloads the pages; watch the title.
   - Click a stock in the strip, then its sheets in the tree (Annual Balance Sheet, Insider
-    Trades, Splits ...), and "Consultation" for the prices and the market sheets; each is
-    built from the page fetched.
+    Trade, Splits History ...). "Stocks Tech Watch" at the top of the tree shows the set's
+    current prices; the entries under "Consultation" (market movers, earnings surprises,
+    winners, losers, upgrades, downgrades, coverage) and under "Market Data" (indexes, IPO,
+    splits, funds ...) show the market sheets. Each is built from the page fetched.
   - Zoom (Alt+Z) opens the sheet shown in a window of its own.
 Closing the program ends the demo and removes its folder.
 EOF

@@ -17,7 +17,8 @@ if [ -z "${BRIX_RUN_GROUP:-}" ]; then
   run_in_group "" bash scripts/test.sh "$@" || status=$?
   exit "$status"
 fi
-# The run command may have left the shared build without its tests.
+# The run command builds the program alone in build/default: the tests are added to that
+# build, and nothing of the program compiles again.
 cmake --preset "$PRESET" -DBRIX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset "$PRESET"
 

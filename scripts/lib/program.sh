@@ -14,13 +14,22 @@ need_display() {
     fi
 }
 
-# build_program: installs what building and running need and builds the program, without
-# its tests, in its own folder build/run (the test command's build/default keeps its tests).
+# build_program: installs what building and running need and builds the program alone in
+# build/default, the folder the test command builds its tests in beside it, so that the
+# program compiles once for both. A folder whose tests were configured keeps them (neither
+# built nor dropped here: the next test command finds them as it left them); any other is
+# configured without them, which needs none of the test packages.
 build_program() {
     bash scripts/install-deps.sh run
-    cmake --preset run >/dev/null
-    cmake --build build/run --target Bri510
-    program=build/run/src/app/Bri510
+    local tests=()
+    [ -e build/default/tests/CTestTestfile.cmake ] || tests=(-DBRIX_BUILD_TESTS=OFF)
+    cmake --preset default "${tests[@]}" >/dev/null
+    cmake --build --preset default --target Bri510
+    program=build/default/src/app/Bri510
+    if [ -d build/run ]; then
+        echo "build/run, where earlier versions built the program for this command, is no longer" \
+             "used (the program is built in build/default); 'rm -rf build/run' frees its space."
+    fi
 }
 
 # start_program <arguments>: runs the program built and returns its status. When it aborts

@@ -8,11 +8,14 @@
 //   up but for `room` bytes: write() returns ENOSPC. Where the kernel makes no namespace the
 //   report says why, and the test skips.
 // The work runs in the child only: what it changes in memory, and on the tmpfs, goes with
-// the child, so it checks there what it needs and puts it in its report. Inside the work,
+// the child, so it checks there what it needs and puts it in its report. The child has only
+// the thread that forked: the work shows no window (painting waits on Qt's thread pool,
+// whose threads stayed behind), and the windows it inherits are not drawn. Inside the work,
 // Lift() ends the fault (the limit raised again, the filler removed), for what a later try
 // does once the disk has room.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariantMap>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -229,6 +233,8 @@ inline Report Run(Kind kind, const QString &folder, qint64 room, const std::func
             if (!mine.problem.isEmpty())
                 Detail::ReportAndExit(channel[1], mine);
         }
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->setUpdatesEnabled(false);
         try {
             mine.values = work();
             mine.ran = true;

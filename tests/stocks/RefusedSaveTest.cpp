@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -88,12 +89,14 @@ protected:
             out[it.key()] = FileBytes(it.key()) == it.value();
         return out;
     }
-    void ExpectKept(const DiskFault::Report &report) const
+    // What the child saw; and the disk itself, when the fault held to the end (it is the
+    // test's own disk under a file size limit).
+    void ExpectKept(const DiskFault::Report &report, bool toTheEnd = true) const
     {
         const QVariantMap kept = report.values[QStringLiteral("kept")].toMap();
         for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
             EXPECT_TRUE(kept[it.key()].toBool()) << it.key().toStdString();
-            if (GetParam() == Kind::FileSizeLimit) {
+            if (toTheEnd && GetParam() == Kind::FileSizeLimit) {
                 EXPECT_EQ(FileBytes(it.key()), it.value()) << it.key().toStdString();
             }
         }
@@ -161,7 +164,7 @@ TEST_P(RefusedSave, GroupsDialogOkKeepsTheSetAndTheDialogsChange)
     EXPECT_EQ(report.values[QStringLiteral("told")].toString(),
               Told(QStringLiteral("Set0.dat"),
                    QStringLiteral("The set keeps the stocks it had; your changes stay in this window.")));
-    ExpectKept(report);
+    ExpectKept(report, false);
     EXPECT_FALSE(report.values[QStringLiteral("in the table")].toBool());
     EXPECT_EQ(report.values[QStringLiteral("in the dialog")].toStringList(),
               (QStringList{QStringLiteral("IBM"), QStringLiteral("T2"), QStringLiteral("AAA"), QStringLiteral("NEW")}));
@@ -176,15 +179,17 @@ TEST_P(RefusedSave, AStocksAlertsAndItsDeletionKeepTheSet)
 {
     DISK_FAULT_RUN(report, GetParam(), m_home.path(), 4096, [&] {
         QVariantMap out;
-        Properties window;
-        window.FillFromRow(0);
-        window.show();
-        window.txtTarget[0]->setText(QStringLiteral("7.5"));
-        window.cmdOK_Click();
+        // A window that closes goes; one that stays keeps what was typed.
+        QPointer<Properties> window = new Properties;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->FillFromRow(0);
+        window->txtTarget[0]->setText(QStringLiteral("7.5"));
+        window->cmdOK_Click();
         out[QStringLiteral("alerts told")] = boxes.Calls().last().prompt;
-        out[QStringLiteral("open")] = window.isVisible();
-        out[QStringLiteral("typed")] = window.txtTarget[0]->text();
+        out[QStringLiteral("open")] = !window.isNull();
+        out[QStringLiteral("typed")] = window ? window->txtTarget[0]->text() : QString();
         out[QStringLiteral("low alert")] = double(Stocks[0].LowAlert);
+        delete window;
 
         StockMenu menu;
         CurrentSymbol = QStringLiteral("T2");
@@ -213,20 +218,23 @@ TEST_P(RefusedSave, AStocksAlertsAndItsDeletionKeepTheSet)
 // again, and the box says so.
 TEST_P(RefusedSave, PortfolioChangesKeepThePortfolio)
 {
+    // An empty portfolio is a short file: the disk takes less of it.
+    const qint64 small = GetParam() == Kind::FileSizeLimit ? 1024 : 0;
     const struct
     {
         const char *name;
+        qint64 room;
         std::function<void()> change;
     } cases[] = {
-        {"delete", [] { DeleteTransaction(5); }},
-        {"clear", [] { ClearPortfolio(); }},
-        {"buy", [] { UpdatePortfolioRow(QStringLiteral("Buy"), QStringLiteral("T2"), 10, 0, QStringLiteral("3/4/2005"),
-                                        20.0, QStringLiteral("21"), 0, 100, 0); }},
+        {"delete", 4096, [] { DeleteTransaction(5); }},
+        {"clear", small, [] { ClearPortfolio(); }},
+        {"buy", 4096, [] { UpdatePortfolioRow(QStringLiteral("Buy"), QStringLiteral("T2"), 10, 0,
+                                              QStringLiteral("3/4/2005"), 20.0, QStringLiteral("21"), 0, 100, 0); }},
     };
     const auto table = Portfolio;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        DISK_FAULT_RUN(report, GetParam(), m_home.path(), 4096, [&] {
+        DISK_FAULT_RUN(report, GetParam(), m_home.path(), c.room, [&] {
             c.change();
             QVariantMap out;
             out[QStringLiteral("told")] = boxes.Calls().isEmpty() ? QString() : boxes.Calls().last().prompt;

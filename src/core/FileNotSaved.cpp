@@ -35,7 +35,7 @@ void SayFileNotSaved(const QString &path, const QString &kept)
 {
     const NormalPointer pointer;
     MsgBox(QStringLiteral("The file %1 could not be saved: the disk may be full, or the file or its folder may not "
-                          "be written to.\r\n%2\r\nThe error log says why.")
+                          "be written to.\r\n%2")
                .arg(QDir::toNativeSeparators(path), kept),
            vbOKOnly | vbExclamation, QStringLiteral("File not saved"));
 }

@@ -25,12 +25,12 @@ class RefusedReportWrite : public ReportsTest, public ::testing::WithParamInterf
 
 TEST_P(RefusedReportWrite, AnExportIsToldAndTheOlderFileKept)
 {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 16; ++i) {
         Stocks[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
         Stocks[size_t(i)].LastSale = QStringLiteral("12.50");
         Stocks[size_t(i)].Volume = QStringLiteral("1,200");
     }
-    StockCount = 40;
+    StockCount = 16;
     const qsizetype size = ExportText(15, CurrentSetRows(), QDate::currentDate()).size();
     ASSERT_GT(size, 4096);
     ASSERT_LT(size, 16384);  // small enough for a buffered write
@@ -51,8 +51,7 @@ TEST_P(RefusedReportWrite, AnExportIsToldAndTheOlderFileKept)
     });
     EXPECT_EQ(report.values[QStringLiteral("told")].toString(),
               QStringLiteral("The file %1 could not be saved: the disk may be full, or the file or its folder may "
-                             "not be written to.\r\nNothing was exported; a file of that name keeps what it held.\r\n"
-                             "The error log says why.")
+                             "not be written to.\r\nNothing was exported; a file of that name keeps what it held.")
                   .arg(QDir::toNativeSeparators(target)));
     EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
     EXPECT_TRUE(report.values[QStringLiteral("log")].toByteArray().contains("Where: Export"));

@@ -104,7 +104,7 @@ protected:
     QString Told(const QString &file, const QString &kept) const
     {
         return QStringLiteral("The file %1 could not be saved: the disk may be full, or the file or its folder may "
-                              "not be written to.\r\n%2\r\nThe error log says why.")
+                              "not be written to.\r\n%2")
             .arg(QDir::toNativeSeparators(FilePath(file)), kept);
     }
 

@@ -5,8 +5,8 @@
 #include "stocks/StocksHooks.h"
 #include "stocks/ui/DialogPlacement.h"
 
-#include "core/SharedState.h"
 #include "core/FileNotSaved.h"
+#include "core/SharedState.h"
 #include "core/TextHelpers.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"

@@ -73,7 +73,10 @@ Cells LibxmlGrid(const QByteArray& page)
 void BM_FG_BR_vs_libxml2(benchmark::State& state)
 {
     const QByteArray page = MoversPage(state.range(0) * 1024 * 1024);
-    WriteFileAtomic(g_pagePath, page);
+    if (!WriteFileAtomic(g_pagePath, page)) {
+        state.SkipWithError("the page could not be written");
+        return;
+    }
     FakeSheetHost host;
     host.grid.show();
     SetHost(&host);

@@ -70,7 +70,10 @@ std::string SizeName(int64_t mb)
 void BM_ParseUS_vs_libxml2(benchmark::State& state)
 {
     const QByteArray page = USPage(state.range(0) * 1024 * 1024);
-    WriteFileAtomic(g_usPath, page);
+    if (!WriteFileAtomic(g_usPath, page)) {
+        state.SkipWithError("the page could not be written");
+        return;
+    }
     Parse_US();
     const QStringList ours = OurTrades(), base = LibxmlTrades(page);
     if (!Bench::SameResult(state, ours == base && !ours.isEmpty(),

@@ -86,9 +86,10 @@ struct SettingsFile
     QTemporaryDir dir;
     QString path;
     QByteArray bytes;
+    bool written = false;
     explicit SettingsFile(QByteArray content) : path(dir.filePath(QStringLiteral("registry.reg"))), bytes(std::move(content))
     {
-        WriteFileAtomic(path, bytes);
+        written = WriteFileAtomic(path, bytes);
     }
 };
 
@@ -102,7 +103,7 @@ void Load(benchmark::State &state, const std::string &name, const QByteArray &co
     store.Open(file.path);
     const double heapMb = double(HeapInUse() - heapBefore) / (1024 * 1024);
     const double fileMb = double(file.bytes.size()) / (1024 * 1024);
-    const bool same = store.LoadProblem().isEmpty() && store.ParseNotes().isEmpty() && store.Value(probeKey, QStringLiteral("N"))
+    const bool same = file.written && store.LoadProblem().isEmpty() && store.ParseNotes().isEmpty() && store.Value(probeKey, QStringLiteral("N"))
                       && ReadFileBytes(file.path, RegistryStore::MaxFileBytes) == file.bytes;
     if (!Bench::SameResult(state, same, name + ": the store did not load the file whole, or wrote over it"))
         return;
@@ -143,7 +144,7 @@ void BM_Save_224000Keys(benchmark::State &state)
     const bool stored = store.SetValue(kKey, QStringLiteral("LastGroup"), RegistryValue{REG_SZ, "1"});
     const QByteArray written = *ReadFileBytes(file.path, RegistryStore::MaxFileBytes);
     const QString other = QFileInfo(file.path).absolutePath() + QStringLiteral("/plain.reg");
-    if (!Bench::SameResult(state, stored && written.size() > file.bytes.size() * 9 / 10,
+    if (!Bench::SameResult(state, file.written && stored && written.size() > file.bytes.size() * 9 / 10,
                            "save 224,000 keys: the value was not stored"))
         return;
     Bench::Alternate(state, "save 224,000 keys", "write the bytes", 0.33,

@@ -350,9 +350,10 @@ std::string SizeName(qsizetype bytes)
     return std::to_string(bytes / Megabyte) + " MB";
 }
 
-void WritePage(const Builder& b, const QByteArray& page)
+void WritePage(benchmark::State& state, const Builder& b, const QByteArray& page)
 {
-    WriteFileAtomic(g_cacheFolder + QLatin1Char('/') + CanonicalCacheName(b.cacheName), page);
+    if (!WriteFileAtomic(g_cacheFolder + QLatin1Char('/') + CanonicalCacheName(b.cacheName), page))
+        state.SkipWithError("the cache page could not be written");
 }
 
 // The page of `bytes` for the builder; empty (and the run skipped) when the fixture is missing.
@@ -382,7 +383,7 @@ void BM_Warm_vs_libxml2(benchmark::State& state, const Builder& b)
     const QByteArray page = PreparePage(state, b, Megabyte);
     if (page.isEmpty())
         return;
-    WritePage(b, page);
+    WritePage(state, b, page);
     std::unique_ptr<FakeSheetHost> host = FreshHost();
     BuildInto(*host, b.build);
     if (!SameAsLibxml(state, b, host->grid, page, Megabyte))
@@ -418,7 +419,7 @@ void BM_Fresh_vs_warm(benchmark::State& state, const Builder& b)
         run.page = PreparePage(state, b, run.bytes);
         if (run.page.isEmpty())
             return;
-        WritePage(b, run.page);
+        WritePage(state, b, run.page);
         run.warm = FreshHost();
         BuildInto(*run.warm, b.build);
         if (!SameAsLibxml(state, b, run.warm->grid, run.page, run.bytes))
@@ -440,7 +441,7 @@ void BM_Fresh_vs_warm(benchmark::State& state, const Builder& b)
         for (int round = 0; round < Rounds; ++round) {
             for (size_t k = 0; k < runs.size(); ++k) {
                 SizeRun& run = runs[round % 2 ? runs.size() - 1 - k : k];
-                WritePage(b, run.page);
+                WritePage(state, b, run.page);
                 const bool freshFirst = (round + int(k)) % 2 == 0;
                 for (int side = 0; side < 2; ++side) {
                     if ((side == 0) == freshFirst) {

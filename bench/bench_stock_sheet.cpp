@@ -136,7 +136,10 @@ void BM_ABS_parse_vs_libxml2(benchmark::State& state)
 void BM_ABS_build_vs_libxml2(benchmark::State& state)
 {
     const QByteArray page = BalanceSheetPage(state.range(0) * 1024);
-    WriteFileAtomic(g_cachePage, page);
+    if (!WriteFileAtomic(g_cachePage, page)) {
+        state.SkipWithError("the page could not be written");
+        return;
+    }
     FakeSheetHost host;
     host.grid.show();
     SetHost(&host);

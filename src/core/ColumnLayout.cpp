@@ -1,6 +1,7 @@
 // Reading and writing the saved column order.
 #include "core/ColumnLayout.h"
 
+#include "core/FileNotSaved.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 
@@ -72,7 +73,8 @@ void LoadLayOut()
     ColumnLayout = ColumnLayoutTable{};
     const QString path = LayOutPath();
     if (!QFile::exists(path)) {
-        WriteFileAtomic(path, QByteArray());
+        // An empty file holds nothing to lose: a folder that takes none is no failure here.
+        [[maybe_unused]] const bool made = WriteFileAtomic(path, QByteArray());
         return;
     }
     // Only the 21 records count; a long tail behind them is not read.
@@ -81,4 +83,9 @@ void LoadLayOut()
         ColumnLayout = DecodeColumnLayout(file.read(qint64(ColumnLayoutRows) * (12 + 0xFFFF)));
 }
 
-void SaveLayOut() { WriteFileAtomic(LayOutPath(), EncodeColumnLayout(ColumnLayout)); }
+void SaveLayOut()
+{
+    FileWriteError error = FileWriteError::None;
+    if (!WriteFileAtomic(LayOutPath(), EncodeColumnLayout(ColumnLayout), &error))
+        LogFileNotSaved(error, LayOutPath(), QStringLiteral("Brixantello"), QStringLiteral("SaveLayOut"));
+}

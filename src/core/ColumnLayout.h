@@ -34,5 +34,6 @@ ColumnLayoutTable DecodeColumnLayout(const QByteArray &bytes);
 QString LayOutPath();
 // Clears the table and reads the file into it; a missing file is created empty.
 void LoadLayOut();
-// Writes the whole table to the file; a failure leaves the old file and is not reported.
+// Writes the whole table to the file. A save the disk refused leaves the old file whole and
+// is logged ("SaveLayOut"); no box: the order on screen holds for this run.
 void SaveLayOut();

@@ -259,8 +259,7 @@ void MainGridEvents::DeleteShare()
         return;
     ClearStock(index);
     PackStocks();
-    SaveStocks();
-    ReadStocks();
+    StoreStocks(QStringLiteral("The stock stays in the set."));
     PackStocks();
     if (GridHooks().InitTree)
         GridHooks().InitTree();

@@ -2,7 +2,6 @@
 #include "platform/AnsiText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -116,21 +115,14 @@ QString ReadAnsiFile(const QString &path, qint64 cap, FileReadError *error)
     return bytes ? DecodeAnsi(*bytes) : QString();
 }
 
-bool WriteFileAtomic(const QString &path, const QByteArray &bytes)
+bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileWriteError *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return ReplaceFile(path, bytes, FileKind::UserFile, error);
 }
 
-bool WriteAnsiFileAtomic(const QString &path, const QString &text)
+bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteError *error)
 {
-    return WriteFileAtomic(path, EncodeAnsi(text));
+    return WriteFileAtomic(path, EncodeAnsi(text), error);
 }
 
 bool AppendFileBytes(const QString &path, const QByteArray &bytes)

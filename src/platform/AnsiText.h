@@ -1,6 +1,8 @@
 // Files on disk are windows-1252 bytes: decode, encode, capped reads, atomic writes, appends.
 #pragma once
 
+#include "platform/FileReplace.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -23,9 +25,10 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap = kMaxFi
 // Whole file decoded from windows-1252; empty on any failure (reason in *error).
 QString ReadAnsiFile(const QString &path, qint64 cap = kMaxFileBytes, FileReadError *error = nullptr);
 
-// Replaces the file whole (QSaveFile): on failure the previous file stays as it was.
-bool WriteFileAtomic(const QString &path, const QByteArray &bytes);
-bool WriteAnsiFileAtomic(const QString &path, const QString &text);
+// Replaces a user's file whole (ReplaceFile, FileKind::UserFile): true once every byte is
+// on the disk; on failure the previous file stays as it was and `error` says why.
+[[nodiscard]] bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileWriteError *error = nullptr);
+[[nodiscard]] bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteError *error = nullptr);
 
 // Appends to the file, creating it when missing.
 bool AppendFileBytes(const QString &path, const QByteArray &bytes);

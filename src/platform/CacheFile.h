@@ -1,11 +1,12 @@
-// Replacing a downloaded page in the cache: written beside the page, then renamed
-// over it, with no flush to disk (a lost page is fetched again).
+// Replacing a downloaded page in the cache: written beside the page, then renamed over
+// it, with no flush to disk (a lost page is fetched again).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 // Makes the file at path hold exactly bytes: a crash of the program or a failure leaves
-// the old file or the new one, never a mix (a power cut may not: nothing is flushed), and no temporary file behind. False when the
-// page could not be written (the old file then stays as it was).
-bool WriteCacheFile(const QString& path, const QByteArray& bytes);
+// the old file or the new one, never a mix (a power cut may not: nothing is flushed), and
+// no temporary file behind. False when the page could not be written whole (the old file
+// then stays as it was).
+[[nodiscard]] bool WriteCacheFile(const QString& path, const QByteArray& bytes);

@@ -1,6 +1,6 @@
 #include "reports/QuoteExport.h"
 
-#include "core/ErrorLog.h"
+#include "core/FileNotSaved.h"
 #include "core/MainHost.h"
 #include "core/TextHelpers.h"
 #include "core/ui/clsSaveDialog.h"
@@ -262,9 +262,12 @@ void ExportQuotes(int style)
     if (!dialog.FileName().isEmpty()) {
         DoEvents();
         // Written whole beside the old file and swapped in: a failed write leaves it.
-        if (!WriteAnsiFileAtomic(dialog.PathFile(), text + kCrLf))
-            LogError(QStringLiteral("The export could not be written: ") + dialog.PathFile(), 75,
-                     QStringLiteral("Brixantello"), QStringLiteral("Export"));
+        FileWriteError error = FileWriteError::None;
+        if (!WriteAnsiFileAtomic(dialog.PathFile(), text + kCrLf, &error)) {
+            LogFileNotSaved(error, dialog.PathFile(), QStringLiteral("Brixantello"), QStringLiteral("Export"));
+            SayFileNotSaved(dialog.PathFile(),
+                            QStringLiteral("Nothing was exported; a file of that name keeps what it held."));
+        }
         DoEvents();
     }
     if (hourglass && Host())

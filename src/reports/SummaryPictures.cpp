@@ -1,11 +1,12 @@
 // Writes the recommendation bar's pictures into the program folder.
 #include "reports/SummaryPictures.h"
 
+#include "core/FileNotSaved.h"
+#include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void EnsureSummaryPictures()
 {
@@ -19,10 +20,9 @@ void EnsureSummaryPictures()
         QFile picture(QStringLiteral(":/reports/") + QLatin1String(name));
         if (!picture.open(QIODevice::ReadOnly))
             continue;
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly) && out.write(picture.readAll()) == picture.size())
-            out.commit();
-        else
-            out.cancelWriting();
+        // Only a whole picture is put in place, so that the next summary tries again.
+        FileWriteError error = FileWriteError::None;
+        if (!WriteFileAtomic(path, picture.readAll(), &error))
+            LogFileNotSaved(error, path, QStringLiteral("Brixantello"), QStringLiteral("EnsureSummaryPictures"));
     }
 }

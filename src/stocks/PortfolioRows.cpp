@@ -38,8 +38,7 @@ void UpdatePortfolioRow(const QString &action, const QString &symbol, int shares
         if (id > 0)
             t.ID = qint16(qMin(id, 32767));
     }
-    SavePortfolio();
-    ReadPortfolio();
+    StorePortfolio();
     RefreshPortfolioSheets();
 }
 
@@ -53,8 +52,7 @@ void PurgePortfolio()
 void ClearPortfolio()
 {
     Portfolio.fill(TransactionRecord{});
-    SavePortfolio();
-    ReadPortfolio();
+    StorePortfolio();
     RefreshPortfolioSheets();
 }
 

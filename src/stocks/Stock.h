@@ -33,14 +33,16 @@ void ResetQuote(int row);
 // Writes the given values into Portfolio row `row` (0..100): an empty text or a number
 // of 0 or less leaves the field as it was, except that a gain that is not 0 is stored
 // with its sign (a losing sale keeps its negative gain) and a currentPrice that is not
-// a number is stored as given. Then saves and re-reads the portfolio and rebuilds a
+// a number is stored as given. Then saves and re-reads the portfolio (StorePortfolio: a
+// save the disk refused is said, and the portfolio is its file's again) and rebuilds a
 // portfolio sheet that is shown.
 void UpdatePortfolioRow(const QString &action, const QString &symbol, int shares, float commission,
                         const QString &date, double price, const QString &currentPrice, double gain,
                         int id, int row);
 // Clears every unused row; used rows keep their places. Does not save.
 void PurgePortfolio();
-// Removes every transaction, saves, re-reads and rebuilds a shown portfolio sheet.
+// Removes every transaction, saves and re-reads (StorePortfolio), and rebuilds a shown
+// portfolio sheet.
 void ClearPortfolio();
 
 // Shares of purchase `id` (bought `shares`) still held after its sales:

@@ -5,6 +5,7 @@
 #include "stocks/DamagedFile.h"
 
 #include "core/ErrorLog.h"
+#include "core/FileNotSaved.h"
 #include "core/SharedState.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
@@ -174,6 +175,17 @@ void LogFileFailure(const QString &where)
              where, false);
 }
 
+// The whole table replaces its file, or the file stays as it was and the log says why. A
+// damaged file that could not be kept is not saved over.
+bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where)
+{
+    FileWriteError error = FileWriteError::Failed;
+    if (SaveOverAllowed(path) && WriteFileAtomic(path, bytes, &error))
+        return true;
+    LogFileNotSaved(error, path, QStringLiteral("Stocks"), where);
+    return false;
+}
+
 } // namespace
 
 QString StockSetPath(int setNumber)
@@ -228,11 +240,14 @@ void ReadStocks()
                         QStringLiteral("Stocks_ReadStocks"));
 }
 
-void SaveStocks()
+bool SaveStocks()
 {
-    const QString path = StockSetPath(CurrentSet);
-    if (!SaveOverAllowed(path) || !WriteFileAtomic(path, EncodeStocks(Stocks)))
-        LogFileFailure(QStringLiteral("Stocks_SaveStocks"));
+    return SaveSetFile(CurrentSet, Stocks);
+}
+
+bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table)
+{
+    return SaveFile(StockSetPath(setNumber), EncodeStocks(table), QStringLiteral("Stocks_SaveStocks"));
 }
 
 void ReadPortfolio()
@@ -248,10 +263,9 @@ void ReadPortfolio()
                         QStringLiteral("transactions"), QStringLiteral("Stocks_ReadPortfolio"));
 }
 
-void SavePortfolio()
+bool SavePortfolio()
 {
-    if (SaveOverAllowed(PortfolioPath()))
-        WriteFileAtomic(PortfolioPath(), EncodePortfolio(Portfolio));
+    return SaveFile(PortfolioPath(), EncodePortfolio(Portfolio), QStringLiteral("Stocks_SavePortfolio"));
 }
 
 void ReadUSMarket()
@@ -271,8 +285,25 @@ void ReadUSMarket()
     }
 }
 
-void SaveUSMarket()
+bool SaveUSMarket()
 {
-    if (SaveOverAllowed(USMarketPath()))
-        WriteFileAtomic(USMarketPath(), EncodeUSMarket(USMarket));
+    return SaveFile(USMarketPath(), EncodeUSMarket(USMarket), QStringLiteral("Stocks_SaveUSMarket"));
+}
+
+bool StoreStocks(const QString &kept)
+{
+    const bool saved = SaveStocks();
+    if (!saved)
+        SayFileNotSaved(StockSetPath(CurrentSet), kept);
+    ReadStocks();
+    return saved;
+}
+
+bool StorePortfolio()
+{
+    const bool saved = SavePortfolio();
+    if (!saved)
+        SayFileNotSaved(PortfolioPath(), QStringLiteral("The portfolio keeps the transactions it had."));
+    ReadPortfolio();
+    return saved;
 }

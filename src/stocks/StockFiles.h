@@ -24,12 +24,25 @@ QString USMarketPath();
 // Logged (LogError "Stocks_ReadStocks"/"Stocks_SaveStocks"); a failure to open leaves
 // Stocks and StockCount as they were.
 void ReadStocks();
-void SaveStocks();
-// Step-tolerant: an unreadable file reads as an empty table; a failed save keeps the old file.
+// Each save is true when the whole table is on the disk. A save the disk refused (full,
+// not writable) leaves the old file whole and is logged ("Stocks_SaveStocks",
+// "Stocks_SavePortfolio", "Stocks_SaveUSMarket" with the cause's error number); the
+// caller says it to the user where a user's change is lost (StoreStocks, StorePortfolio).
+bool SaveStocks();
+// One set's file from a table other than Stocks (a set that is not the current one).
+bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table);
+// Step-tolerant: an unreadable file reads as an empty table.
 void ReadPortfolio();
-void SavePortfolio();
+bool SavePortfolio();
 void ReadUSMarket();
-void SaveUSMarket();
+bool SaveUSMarket();
+
+// After a change of the user's: the save, then the read that makes the table what its file
+// holds. A save the disk refused is said in the "File not saved" box, naming the file and
+// what stays (`kept`; the portfolio's sentence is its own); the table is then the file's
+// earlier content. False when the save was refused.
+bool StoreStocks(const QString &kept);
+bool StorePortfolio();
 
 // The byte images of the tables, for the savers and for tests.
 QByteArray EncodeStocks(const std::array<StockRecord, StockRows> &table);

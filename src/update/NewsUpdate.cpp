@@ -5,6 +5,7 @@
 
 #include "DownloadPage.h"
 #include "TaskText.h"
+#include "core/FileNotSaved.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
@@ -145,7 +146,9 @@ void Parse_News(const QString& /*symbol*/, const QString& pagePath, const QStrin
         if (lines.isEmpty())
             return;
         // Written whole and then put in place: the old headlines stay until the new ones are complete.
-        WriteAnsiFileAtomic(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        FileWriteError error = FileWriteError::None;
+        if (!WriteAnsiFileAtomic(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &error))
+            LogFileNotSaved(error, headlinePath, QStringLiteral("Brixantello"), QStringLiteral("Parse_News"));
     } catch (...) {
     }
 }

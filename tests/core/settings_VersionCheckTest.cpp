@@ -1,6 +1,8 @@
 // The new-version check against a raw HTTP peer on 127.0.0.1.
 #include "settings_Fixture.h"
 
+#include "DiskFault.h"
+
 #include "UserInput.h"
 #include "WaitFor.h"
 
@@ -8,6 +10,7 @@
 #include "core/settings/LinkLabel.h"
 #include "core/settings/frmUpgrade.h"
 #include "core/TextHelpers.h"
+#include "platform/AnsiText.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
 
@@ -174,4 +177,27 @@ TEST_F(SettingsVersionCheck, ClosingTheSettingsWhileTheCheckWaitsEndsTheCheck)
     QTest::qWait(1800); // past the late answer
     EXPECT_TRUE(script.Calls().isEmpty());
     EXPECT_FALSE(OptionsState::Instance().Loaded());
+}
+
+// A reply the disk takes only in part is no answer: an older reply kept in the file is not
+// judged again, and the user is told.
+TEST_F(SettingsVersionCheck, AReplyTheDiskRefusesIsAFailedCheck)
+{
+    const QString file = dir.filePath("Bri511.txt");
+    const QByteArray older = "HTTP/1.0 200 OK\r\n\r\nNew version Available: 5.2\r\n";
+    ASSERT_TRUE(WriteFileAtomic(file, older));
+    DISK_FAULT_RUN(report, DiskFault::Kind::FileSizeLimit, dir.path(), 20, [&] {
+        VersionPeer peer("HTTP/1.0 200 OK\r\n\r\nYou have the current version.\r\n");
+        PointAt(peer.Port());
+        VersionCheck check;
+        check.TimeoutSeconds = 5;
+        MsgBoxScript script;
+        QVariantMap out;
+        out[QStringLiteral("answer")] = int(check.Run());
+        out[QStringLiteral("titles")] = script.Calls().isEmpty() ? QString() : script.Calls().last().title;
+        return out;
+    });
+    EXPECT_EQ(report.values[QStringLiteral("answer")].toInt(), int(VersionAnswer::Failed));
+    EXPECT_EQ(report.values[QStringLiteral("titles")].toString(), QStringLiteral("File not saved"));
+    EXPECT_EQ(*ReadFileBytes(file), older);
 }

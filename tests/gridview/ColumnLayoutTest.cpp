@@ -66,7 +66,7 @@ TEST_F(GridViewTest, LayoutFileBytes)
     EXPECT_EQ(*ReadFileBytes(LayOutPath()), expected);
 
     // Read back, with a tail behind the 21 records that is ignored.
-    WriteFileAtomic(LayOutPath(), expected + QByteArray("garbage tail"));
+    ASSERT_TRUE(WriteFileAtomic(LayOutPath(), expected + QByteArray("garbage tail")));
     const ColumnLayoutTable saved = ColumnLayout;
     ColumnLayout = ColumnLayoutTable{};
     LoadLayOut();

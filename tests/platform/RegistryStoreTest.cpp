@@ -1,4 +1,5 @@
 // The REGEDIT4 file store: key existence, key spelling, file format and reload.
+#include "DiskFault.h"
 #include "SettingsWriteFault.h"
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
@@ -264,6 +265,39 @@ TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
         EXPECT_EQ(store.Value(kKey, QStringLiteral("Later"))->data, QByteArray("4"));
     }
 }
+
+// On a disk that takes only part of the new file (a file size limit, a full tmpfs) the change
+// is refused and undone, the file keeps every byte, and a reload reads the old value.
+class RegistryOnARefusingDisk : public RegistryStoreTest, public ::testing::WithParamInterface<DiskFault::Kind>
+{
+};
+
+TEST_P(RegistryOnARefusingDisk, AChangeIsRefusedAndTheFileKeepsItsBytes)
+{
+    ASSERT_TRUE(store.CreateKey(kKey));
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Notes"), Sz(QByteArray(6000, 'n'))));  // past the room
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("LastGroup"), Sz("3")));
+    const QByteArray before = *ReadFileBytes(path);
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        QVariantMap out;
+        out[QStringLiteral("stored")] = store.SetValue(kKey, QStringLiteral("LastGroup"), Sz("7"));
+        out[QStringLiteral("lastSaveOk")] = store.LastSaveOk();
+        out[QStringLiteral("in memory")] = store.Value(kKey, QStringLiteral("LastGroup"))->data;
+        out[QStringLiteral("kept")] = ReadFileBytes(path) == before;
+        store.Reload();
+        out[QStringLiteral("reloaded")] = store.Value(kKey, QStringLiteral("LastGroup"))->data;
+        out[QStringLiteral("files")] = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
+        return out;
+    });
+    EXPECT_FALSE(report.values[QStringLiteral("stored")].toBool());
+    EXPECT_FALSE(report.values[QStringLiteral("lastSaveOk")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("in memory")].toByteArray(), QByteArray("3"));
+    EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("reloaded")].toByteArray(), QByteArray("3"));
+    EXPECT_EQ(report.values[QStringLiteral("files")].toStringList(), QStringList{QStringLiteral("registry.reg")});
+}
+
+DISK_FAULT_INSTANTIATE(RegistryOnARefusingDisk);
 
 // A file the reader takes may grow when written back (line ends made CR LF, short hex and
 // dword forms written in full, a text with a tab written as hex, parent keys added): what

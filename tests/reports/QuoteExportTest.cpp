@@ -4,6 +4,7 @@
 
 #include "core/ui/clsSaveDialog.h"
 #include "platform/AnsiText.h"
+#include "platform/MsgBox.h"
 #include "reports/QuoteExport.h"
 #include "reports/Reports.h"
 
@@ -394,11 +395,14 @@ TEST_F(QuoteExport, ChosenFileIsReplacedWhole)
     EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\"?>\r\n"));
     EXPECT_TRUE(written.endsWith("</Stocks>\r\n"));
 
-    // A target that cannot be written: nothing is written and the export ends quietly.
+    // A target that cannot be written: nothing is written, and the user is told.
     SaveDialogScript dialog;
+    MsgBoxScript boxes;
     dialog.QueueAnswer(Home() + QStringLiteral("/no such folder/x.txt"));
     Reports().Export(0);
     EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/no such folder/x.txt")));
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("File not saved"));
 }
 
 TEST_F(QuoteExport, ClipboardGetsTheTabTextWithoutADialog)

@@ -1,5 +1,8 @@
 // Byte layout, round trips and damaged files of Set<n>.dat, Portfolio.dat and US.dat.
+#include "DiskFault.h"
 #include "StocksTestSupport.h"
+
+#include "core/ColumnLayout.h"
 
 #include "stocks/DamagedFile.h"
 #include "stocks/StockFiles.h"
@@ -9,10 +12,6 @@
 #include <QFileInfo>
 #include <QFile>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -197,30 +196,69 @@ TEST_F(StocksTest, LookupsOfTheFileAreCaseSensitive)
     EXPECT_NE(Stocks[0].Symbol, QStringLiteral("ibm"));
 }
 
-#ifdef Q_OS_UNIX
-// A save that cannot be written whole must not touch the file it replaces.
-TEST_F(StocksTest, FailedSaveLeavesThePreviousFileIntact)
+// Each data file on a disk that takes only part of the new table: the save says so, the
+// file keeps every byte, and the log names the save and the cause.
+class StockFilesOnARefusingDisk : public StocksTest, public ::testing::WithParamInterface<DiskFault::Kind>
 {
-    Stocks[0] = QuotedStock(QStringLiteral("KEEP"));
-    SaveStocks();
-    const QByteArray before = FileBytes(QStringLiteral("Set0.dat"));
-    ASSERT_FALSE(before.isEmpty());
+};
 
-    for (int i = 0; i < StockRows; ++i)
-        Stocks[size_t(i)] = QuotedStock(QStringLiteral("NEW%1").arg(i));
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;  // far below the new file's size
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveStocks();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_EQ(FileBytes(QStringLiteral("Set0.dat")), before);
+TEST_P(StockFilesOnARefusingDisk, ASaveKeepsTheOldFileAndIsLogged)
+{
+    const auto fill = [](const QString &tag) {
+        for (int i = 0; i < StockRows; i += 8)
+            Stocks[size_t(i)] = QuotedStock(tag + QString::number(i));
+        for (int i = 1; i < PortfolioRows - 1; ++i)
+            Portfolio[size_t(i)] = {tag + QString::number(i), QStringLiteral("01/02/2003"), 12.5f, 100, 9.95f,
+                                    QStringLiteral("13.25"), QStringLiteral("Buy"), 75.0, qint16(i)};
+        for (MarketRowRecord &row : USMarket)
+            row = {QStringLiteral("12,345.67"), QStringLiteral("4:05PM"), tag + QStringLiteral("+12.34"),
+                   QStringLiteral("+0.10%"), QStringLiteral("http://127.0.0.1/") + QString(90, QLatin1Char('m'))};
+        for (ColumnLayoutRecord &r : ColumnLayout)
+            r.Header = tag + QString(200, QLatin1Char('h'));
+    };
+    const struct
+    {
+        const char *file, *where;
+        std::function<bool()> save;
+    } cases[] = {
+        {"Set0.dat", "Stocks_SaveStocks", [] { return SaveStocks(); }},
+        {"Portfolio.dat", "Stocks_SavePortfolio", [] { return SavePortfolio(); }},
+        {"US.dat", "Stocks_SaveUSMarket", [] { return SaveUSMarket(); }},
+        {"LayOut.dat", "SaveLayOut", [] { SaveLayOut(); return true; }},
+    };
+    fill(QStringLiteral("OLD"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(c.save());
+        const QByteArray before = FileBytes(QLatin1String(c.file));
+        ASSERT_GT(before.size(), 4096);
+        ASSERT_LT(before.size(), 16384);  // small enough for a buffered write
+        DISK_FAULT_RUN(report, GetParam(), m_home.path(), 4096, [&] {
+            fill(QStringLiteral("NEW"));
+            QVariantMap out;
+            out[QStringLiteral("saved")] = c.save();
+            out[QStringLiteral("kept")] = FileBytes(QLatin1String(c.file)) == before;
+            out[QStringLiteral("log")] = FileBytes(QStringLiteral("ErrorLog.txt"));
+            return out;
+        });
+        if (QLatin1String(c.file) != QLatin1String("LayOut.dat")) {
+            EXPECT_FALSE(report.values[QStringLiteral("saved")].toBool());
+        }
+        EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+        const QString log = QString::fromLatin1(report.values[QStringLiteral("log")].toByteArray());
+        EXPECT_TRUE(log.contains(QLatin1String("Where: ") + QLatin1String(c.where))) << log.toStdString();
+        EXPECT_TRUE(log.contains(GetParam() == DiskFault::Kind::FullDisk ? QStringLiteral("Disk full: ")
+                                                                           : QStringLiteral("Path/File access error: ")))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QDir::toNativeSeparators(FilePath(QLatin1String(c.file))))) << log.toStdString();
+        if (GetParam() == DiskFault::Kind::FileSizeLimit) {
+            EXPECT_EQ(FileBytes(QLatin1String(c.file)), before);
+        }
+    }
+    ColumnLayout = ColumnLayoutTable{};
 }
-#endif
+
+DISK_FAULT_INSTANTIATE(StockFilesOnARefusingDisk);
 
 TEST_F(StocksTest, UnopenableSetFileLeavesTheTableAndCountAsTheyWere)
 {

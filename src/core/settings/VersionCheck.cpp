@@ -1,6 +1,7 @@
 // The new-version check's exchange and its judgement of the reply.
 #include "core/settings/VersionCheck.h"
 
+#include "core/FileNotSaved.h"
 #include "core/TextHelpers.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
@@ -43,9 +44,17 @@ VersionCheck::VersionCheck(QWidget* window, QObject* parent)
     connect(&Winsock1, &Winsock::DataArrival, this, [this] { VersionReply += Winsock1.GetData(); });
     connect(&Winsock1, &Winsock::CloseEvent, this, [this] {
         VersionReply += Winsock1.GetData();
-        WriteFileAtomic(VersionFile, VersionReply);
+        FileWriteError error = FileWriteError::None;
+        const bool stored = WriteFileAtomic(VersionFile, VersionReply, &error);
         Winsock1.Close();
         Tell(QString());
+        if (!stored) {
+            // An older reply left in the file would answer for another day: the check failed.
+            m_failed = true;
+            LogFileNotSaved(error, VersionFile, QStringLiteral("Brixantello"), QStringLiteral("VersionCheck"));
+            if (!WindowGone())
+                SayFileNotSaved(VersionFile, QStringLiteral("The version check has no answer this time."));
+        }
     });
     connect(&Winsock1, &Winsock::Error, this, [this](int number, const QString& description) {
         m_failed = true;

@@ -5,6 +5,7 @@
 #include "stocks/StocksHooks.h"
 #include "stocks/ui/DialogPlacement.h"
 
+#include "core/FileNotSaved.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
 #include "core/settings/DialogFont.h"
@@ -285,7 +286,7 @@ void Properties::ToggleRollUp()
     }
 }
 
-void Properties::WriteAlerts()
+bool Properties::WriteAlerts()
 {
     const QString low = txtTarget[0]->text(), high = txtTarget[1]->text();
     if (CurrentSet == m_set) {
@@ -293,31 +294,45 @@ void Properties::WriteAlerts()
         if (row < 0 || row >= StockRows || Stocks[size_t(row)].Symbol != m_symbol)
             row = RowOfSymbol(Stocks, m_symbol);  // the set was read again meanwhile
         if (row == StockNotFound)
-            return;
+            return true;
+        const StockRecord before = Stocks[size_t(row)];
         StoreAlert(Stocks[size_t(row)].LowAlert, low);
         StoreAlert(Stocks[size_t(row)].HighAlert, high);
-        SaveStocks();
-        return;
+        if (SaveStocks())
+            return true;
+        // The set keeps the alerts it had, in the table as in its file.
+        StockRecord &stock = Stocks[size_t(row)];
+        if (stock.Symbol == m_symbol) {
+            stock.LowAlert = before.LowAlert;
+            stock.HighAlert = before.HighAlert;
+        }
+    } else {
+        // Another set is current: change the window's own set on disk, leaving Stocks alone.
+        std::array<StockRecord, StockRows> table{};
+        const auto bytes = ReadFileBytes(StockSetPath(m_set));
+        if (!bytes)
+            return true;
+        DecodeStocks(*bytes, table);
+        const int row = RowOfSymbol(table, m_symbol);
+        if (row == StockNotFound)
+            return true;
+        StoreAlert(table[size_t(row)].LowAlert, low);
+        StoreAlert(table[size_t(row)].HighAlert, high);
+        if (SaveSetFile(m_set, table))
+            return true;
     }
-    // Another set is current: change the window's own set on disk, leaving Stocks alone.
-    std::array<StockRecord, StockRows> table{};
-    const auto bytes = ReadFileBytes(StockSetPath(m_set));
-    if (!bytes)
-        return;
-    DecodeStocks(*bytes, table);
-    const int row = RowOfSymbol(table, m_symbol);
-    if (row == StockNotFound)
-        return;
-    StoreAlert(table[size_t(row)].LowAlert, low);
-    StoreAlert(table[size_t(row)].HighAlert, high);
-    WriteFileAtomic(StockSetPath(m_set), EncodeStocks(table));
+    SayFileNotSaved(StockSetPath(m_set),
+                    QStringLiteral("The stock keeps the alerts it had; the ones you typed stay in this window."));
+    return false;
 }
 
 void Properties::cmdOK_Click()
 {
     if (RollingUp(this))
         return; // closing already: Cancel's drop of the alerts holds
-    WriteAlerts();
+    QPointer<Properties> self(this);
+    if (!WriteAlerts() || !self)
+        return;  // the window stays open with the alerts the file did not take
     if (!RollWindow(this, 10))
         return;
     close();

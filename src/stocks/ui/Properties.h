@@ -60,7 +60,8 @@ protected:
 private:
     void txtTarget_Change(int index);
     void ToggleRollUp();
-    void WriteAlerts();
+    // False when the set file did not take the alerts (said in a box).
+    bool WriteAlerts();
 
     int m_row = -1;
     int m_set = 0;

@@ -420,7 +420,7 @@ void StkSet::lblAction_Click(int index)
     }
 }
 
-void StkSet::UpdateINI()
+bool StkSet::UpdateINI()
 {
     KeepTypedAlerts();
     const QStringList items = ListItems(lstStk);
@@ -446,9 +446,10 @@ void StkSet::UpdateINI()
         StoreAlert(Stocks[size_t(row)].LowAlert, it.value().first);
         StoreAlert(Stocks[size_t(row)].HighAlert, it.value().second);
     }
-    SaveStocks();
-    ReadStocks();
+    if (!StoreStocks(QStringLiteral("The set keeps the stocks it had; your changes stay in this window.")))
+        return false;
     m_edited = false;
+    return true;
 }
 
 void StkSet::cmdOK_Click()
@@ -456,7 +457,10 @@ void StkSet::cmdOK_Click()
     if (m_closing || RefuseWhileUpdating(QStringLiteral("written")))
         return;
     m_closing = true;
-    UpdateINI();
+    if (!UpdateINI()) {
+        m_closing = false;  // the dialog stays, with the changes the file did not take
+        return;
+    }
     // The main window switches its set, which may yield: the dialog may be gone after.
     QPointer<StkSet> self(this);
     if (Hooks().SelectSet)
@@ -477,7 +481,8 @@ void StkSet::cmdApply_Click()
     if (RefuseWhileUpdating(QStringLiteral("written")))
         return;
     cmdApply->setEnabled(false);
-    UpdateINI();
+    if (!UpdateINI())
+        cmdApply->setEnabled(true);
 }
 
 void StkSet::cmdCancel_Click()

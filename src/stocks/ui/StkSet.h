@@ -38,7 +38,8 @@ public:
 
     int SelectedRow = 0;
 
-    void UpdateINI();
+    // False when the set file did not take the list (said in a box; the list stays as typed).
+    bool UpdateINI();
     void LoadData();
     void Make_lblAction_Blue();
     void LoadSets();

@@ -66,8 +66,7 @@ void DeleteCommand()
         return;
     ClearStock(row);
     PackStocks();
-    SaveStocks();
-    ReadStocks();
+    StoreStocks(QStringLiteral("The stock stays in the set."));
     PackStocks();
     // The stock is gone: it is no longer current, and the main window shows the set again
     // (strip, tree, ticker and the prices sheet) so nothing keeps showing it.

@@ -73,7 +73,6 @@ void DeleteTransaction(int row)
         return;
     Portfolio[size_t(row)].Symbol.clear();
     PurgePortfolio();
-    SavePortfolio();
-    ReadPortfolio();
+    StorePortfolio();
     RefreshPortfolioSheets();
 }

@@ -1,0 +1,308 @@
+// A disk that takes the first bytes of a write and refuses the rest, for the tests of what a
+// failed save leaves. The save runs in a child process (fork), so that the test's own process
+// is never limited, and reports back what it saw as named values:
+// - FileSizeLimit, everywhere: a write that would make any file longer than `room` bytes
+//   fails (RLIMIT_FSIZE, with SIGXFSZ ignored: write() returns EFBIG).
+// - FullDisk: `folder` becomes a 256 KiB tmpfs of the child's own (a user and a mount
+//   namespace, or a mount namespace alone for root), holding copies of what was in it, filled
+//   up but for `room` bytes: write() returns ENOSPC. Where the kernel makes no namespace the
+//   report says why, and the test skips.
+// The work runs in the child only: what it changes in memory, and on the tmpfs, goes with
+// the child, so it checks there what it needs and puts it in its report. The child has only
+// the thread that forked: the work shows no window (painting waits on Qt's thread pool,
+// whose threads stayed behind), and the windows it inherits are not drawn. Inside the work,
+// Lift() ends the fault (the limit raised again, the filler removed), for what a later try
+// does once the disk has room.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace DiskFault {
+
+enum class Kind { FileSizeLimit, FullDisk };
+
+inline const char *Name(Kind kind)
+{
+    return kind == Kind::FileSizeLimit ? "file size limit" : "full tmpfs";
+}
+
+struct Report
+{
+    bool ran = false;      // the work ran in the child and reported
+    bool skipped = false;  // the system refused the fault (no namespace): skip, `problem` says why
+    QString problem;
+    QVariantMap values;    // what the work reported
+};
+
+namespace Detail {
+
+// How the fault in place in this child ends.
+inline std::function<void()> &Lifter()
+{
+    static std::function<void()> lift;
+    return lift;
+}
+
+inline bool WriteText(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+    return ::close(fd) == 0 && ok;
+}
+
+inline QString Reason(const char *what)
+{
+    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes until the disk takes no more; false when it stopped for another reason.
+inline bool Fill(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'f');
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
+        if (n > 0)
+            continue;
+        const int why = n < 0 ? errno : 0;
+        if (why == EINTR)
+            continue;
+        ::close(fd);
+        return why == ENOSPC;
+    }
+}
+
+// In the child: `folder` becomes a full tmpfs with the files it held. Empty, or why not.
+inline QString MakeFullDisk(const QString &folder, qint64 room, bool &refused)
+{
+    refused = true;
+    std::vector<std::pair<QString, QByteArray>> files;
+    QStringList folders;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            folders << relative;
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("cannot read ") + path;
+            files.emplace_back(relative, file.readAll());
+        }
+    }
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        if (!WriteText("/proc/self/setgroups", "deny")
+            || !WriteText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+            || !WriteText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return Reason("the user namespace's id maps cannot be written");
+    } else {
+        const QString why = Reason("the kernel makes no user namespace with a mount namespace");
+        if (uid != 0 || ::unshare(CLONE_NEWNS) != 0)
+            return why;
+    }
+    // Nothing mounted here reaches the namespace the child came from.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return Reason("the mounts cannot be made private");
+    const QByteArray where = QFile::encodeName(folder);
+    if (::mount("brix-full", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0)
+        return Reason("no tmpfs can be mounted");
+    refused = false;
+
+    for (const QString &relative : folders)
+        if (!QDir(folder).mkpath(relative))
+            return QStringLiteral("cannot make ") + relative + QStringLiteral(" on the tmpfs");
+    for (const auto &[relative, bytes] : files) {
+        QFile file(folder + QLatin1Char('/') + relative);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return QStringLiteral("the files do not fit on the tmpfs: ") + relative;
+    }
+    // The room is kept by a file of its size while the rest fills, then freed.
+    const QByteArray roomFile = where + "/.disk-fault-room", filler = where + "/.disk-fault-filler";
+    {
+        QFile keep(QFile::decodeName(roomFile));
+        if (!keep.open(QIODevice::WriteOnly) || keep.write(QByteArray(qsizetype(room), 'r')) != room || !keep.flush())
+            return QStringLiteral("no room for the room");
+    }
+    if (!Fill(filler))
+        return Reason("the tmpfs did not fill");
+    ::unlink(roomFile.constData());
+    Lifter() = [filler] { ::unlink(filler.constData()); };
+    return {};
+}
+
+inline void ReportAndExit(int fd, const Report &report)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << report.ran << report.skipped << report.problem << report.values;
+    }
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data += n;
+        left -= n;
+    }
+    ::close(fd);
+    ::_exit(0);
+}
+
+} // namespace Detail
+
+// In the work: the disk takes every byte again from here on.
+inline void Lift()
+{
+    if (Detail::Lifter())
+        Detail::Lifter()();
+}
+
+// Runs `work` in a child under the fault; its report, or why there is none. The child is
+// given `seconds` to report before it is killed.
+inline Report Run(Kind kind, const QString &folder, qint64 room, const std::function<QVariantMap()> &work,
+                  int seconds = 120)
+{
+    Report report;
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        report.problem = Detail::Reason("no pipe");
+        return report;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        report.problem = Detail::Reason("no child");
+        return report;
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        Report mine;
+        if (kind == Kind::FileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit before = limit;
+            limit.rlim_cur = rlim_t(room);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                mine.problem = Detail::Reason("no file size limit");
+                Detail::ReportAndExit(channel[1], mine);
+            }
+            Detail::Lifter() = [before] { ::setrlimit(RLIMIT_FSIZE, &before); };
+        } else {
+            mine.problem = Detail::MakeFullDisk(folder, room, mine.skipped);
+            if (!mine.problem.isEmpty())
+                Detail::ReportAndExit(channel[1], mine);
+        }
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->setUpdatesEnabled(false);
+        try {
+            mine.values = work();
+            mine.ran = true;
+        } catch (const std::exception &e) {
+            mine.problem = QStringLiteral("the work threw: ") + QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            mine.problem = QStringLiteral("the work threw");
+        }
+        Detail::ReportAndExit(channel[1], mine);
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended) {
+        const qint64 left = qint64(seconds) * 1000 - clock.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p{channel[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ended = true;
+        else
+            bytes.append(buffer, n);
+    }
+    ::close(channel[0]);
+    if (!ended)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) {
+        report.problem = QStringLiteral("the child did not report within %1 s").arg(seconds);
+        return report;
+    }
+    QDataStream in(bytes);
+    in >> report.ran >> report.skipped >> report.problem >> report.values;
+    if (in.status() != QDataStream::Ok) {
+        report = Report{};
+        report.problem = QStringLiteral("the child ended without a report (status %1)").arg(status);
+    }
+    return report;
+}
+
+} // namespace DiskFault
+
+// Runs the work (the last argument) under the fault, then skips the test where the system
+// refused the fault and fails it where the child gave no report.
+#define DISK_FAULT_RUN(report, kind, folder, room, ...)                                                   \
+    const DiskFault::Report report = DiskFault::Run(kind, folder, room, __VA_ARGS__);                    \
+    if (report.skipped)                                                                                   \
+        GTEST_SKIP() << DiskFault::Name(kind) << ": " << report.problem.toStdString();                   \
+    ASSERT_TRUE(report.ran) << DiskFault::Name(kind) << ": " << report.problem.toStdString()
+
+// The two faults as a test parameter, named for the test's name.
+#define DISK_FAULT_INSTANTIATE(suite)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(Disk, suite,                                                                 \
+                             ::testing::Values(DiskFault::Kind::FileSizeLimit, DiskFault::Kind::FullDisk), \
+                             [](const auto &info) {                                                       \
+                                 return std::string(info.param == DiskFault::Kind::FileSizeLimit ? "FileSizeLimit" \
+                                                                                                 : "FullDisk"); \
+                             })

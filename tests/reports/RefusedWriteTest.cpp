@@ -1,0 +1,85 @@
+// An export and the summary's pictures on a disk that takes only part of the file: the
+// export is said and an older file of that name keeps its bytes; no cut picture is left.
+#include "DiskFault.h"
+#include "ReportsTestSupport.h"
+
+#include "core/ui/clsSaveDialog.h"
+#include "platform/AnsiText.h"
+#include "platform/AppPath.h"
+#include "platform/MsgBox.h"
+#include "reports/QuoteExport.h"
+#include "reports/Reports.h"
+#include "reports/SummaryPictures.h"
+#include "stocks/StockRecords.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using DiskFault::Kind;
+
+class RefusedReportWrite : public ReportsTest, public ::testing::WithParamInterface<Kind>
+{
+};
+
+TEST_P(RefusedReportWrite, AnExportIsToldAndTheOlderFileKept)
+{
+    for (int i = 0; i < 16; ++i) {
+        Stocks[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
+        Stocks[size_t(i)].LastSale = QStringLiteral("12.50");
+        Stocks[size_t(i)].Volume = QStringLiteral("1,200");
+    }
+    StockCount = 16;
+    const qsizetype size = ExportText(15, CurrentSetRows(), QDate::currentDate()).size();
+    ASSERT_GT(size, 4096);
+    ASSERT_LT(size, 16384);  // small enough for a buffered write
+    const QString target = Home() + QStringLiteral("/Stocks.xml");
+    const QByteArray before(5000, 'z');
+    ASSERT_TRUE(WriteFileAtomic(target, before));
+
+    DISK_FAULT_RUN(report, GetParam(), Home(), 4096, [&] {
+        MsgBoxScript boxes;
+        SaveDialogScript dialog;
+        dialog.QueueAnswer(target);
+        Reports().Export(15);
+        QVariantMap out;
+        out[QStringLiteral("told")] = boxes.Calls().isEmpty() ? QString() : boxes.Calls().last().prompt;
+        out[QStringLiteral("kept")] = ReadFileBytes(target) == before;
+        out[QStringLiteral("log")] = ReadFileBytes(AppFile(QStringLiteral("ErrorLog.txt"))).value_or(QByteArray());
+        return out;
+    });
+    EXPECT_EQ(report.values[QStringLiteral("told")].toString(),
+              QStringLiteral("The file %1 could not be saved: the disk may be full, or the file or its folder may "
+                             "not be written to.\r\nNothing was exported; a file of that name keeps what it held.")
+                  .arg(QDir::toNativeSeparators(target)));
+    EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+    EXPECT_TRUE(report.values[QStringLiteral("log")].toByteArray().contains("Where: Export"));
+    if (GetParam() == Kind::FileSizeLimit) {
+        EXPECT_EQ(FileBytes(target), before);
+    }
+}
+
+// A picture is put in place whole or not at all, so that the next summary writes it.
+TEST_P(RefusedReportWrite, NoCutSummaryPictureIsLeft)
+{
+    // The pictures are a few hundred bytes: the limit cuts them part way; the tmpfs has no room.
+    DISK_FAULT_RUN(report, GetParam(), Home(), GetParam() == Kind::FileSizeLimit ? 100 : 0, [&] {
+        EnsureSummaryPictures();
+        QVariantMap out;
+        out[QStringLiteral("left")] = QFileInfo::exists(AppFile(QStringLiteral("bar.jpg")))
+                                      || QFileInfo::exists(AppFile(QStringLiteral("gmb.jpg")));
+        DiskFault::Lift();
+        EnsureSummaryPictures();
+        QFile shipped(QStringLiteral(":/reports/bar.jpg"));
+        out[QStringLiteral("whole later")] = shipped.open(QIODevice::ReadOnly)
+                                             && ReadFileBytes(AppFile(QStringLiteral("bar.jpg"))) == shipped.readAll();
+        return out;
+    });
+    EXPECT_FALSE(report.values[QStringLiteral("left")].toBool());
+    EXPECT_TRUE(report.values[QStringLiteral("whole later")].toBool());
+}
+
+DISK_FAULT_INSTANTIATE(RefusedReportWrite);
+
+} // namespace

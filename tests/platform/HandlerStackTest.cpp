@@ -1,0 +1,209 @@
+// No object is freed while a handler that may hold it is still on the stack, and work that
+// waits for the top level runs once the handlers have returned.
+#include "UserInput.h"
+#include "WaitFor.h"
+#include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A window that goes when closed, with a Close button.
+class ClosingWindow : public QWidget
+{
+public:
+    ClosingWindow()
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        closeButton = new QPushButton(QStringLiteral("Close"), this);
+        connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+        show();
+    }
+    QString Caption() const { return closeButton->text(); } // reads the window's own members
+    QPushButton *closeButton;
+};
+
+// Yields until the window has been closed, and twice more: time enough for a deferred
+// delete asked for inside to run.
+void YieldPastTheClose(const QPointer<ClosingWindow> &window)
+{
+    for (int i = 0; i < 1000 && window && window->isVisible(); ++i)
+        DoEvents();
+    DoEvents();
+    DoEvents();
+}
+
+// How the handler waits while the window's Close is clicked.
+enum class Wait { Yield, LocalLoop, InnerHandlerYields };
+
+void WaitThroughTheClose(Wait how, const QPointer<ClosingWindow> &window)
+{
+    switch (how) {
+    case Wait::Yield:
+        YieldPastTheClose(window);
+        break;
+    case Wait::LocalLoop: {
+        // As a box waits: its own event loop, left a few turns after the window closed.
+        QEventLoop loop;
+        QTimer poll;
+        int turnsAfter = 0;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if ((!window || !window->isVisible()) && ++turnsAfter == 3)
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+        break;
+    }
+    case Wait::InnerHandlerYields: {
+        // Another handler runs inside this one's yield and yields in turn; the close comes
+        // inside that, and the inner handler returns before this one goes on.
+        bool innerReturned = false;
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                YieldPastTheClose(window);
+                innerReturned = true;
+            },
+            Qt::QueuedConnection);
+        for (int i = 0; i < 1000 && !innerReturned; ++i)
+            DoEvents();
+        DoEvents();
+        DoEvents();
+        break;
+    }
+    }
+}
+
+struct HeldCase
+{
+    const char *name;
+    Wait how;
+    bool startUpScope; // the handler runs outside any event delivery, inside a scope of its own
+};
+
+class HeldDeleteTest : public ::testing::TestWithParam<HeldCase> {};
+
+// The handler holds a raw pointer to a window; the window's Close is clicked while the
+// handler waits. The window goes only after the handler has returned.
+TEST_P(HeldDeleteTest, AWindowClosedUnderAHandlerGoesOnlyAfterItReturns)
+{
+    auto *raw = new ClosingWindow;
+    QPointer<ClosingWindow> window(raw);
+    bool usedAfter = false, pendingAfter = false;
+    auto handler = [&] {
+        PostClick(raw->closeButton);
+        WaitThroughTheClose(GetParam().how, window);
+        // Still the handler's window: closed, not freed.
+        usedAfter = raw->Caption() == QStringLiteral("Close") && !raw->isVisible();
+        pendingAfter = DeletePending(raw) && Gone(window) && !Live(window);
+    };
+    if (GetParam().startUpScope) {
+        const HandlerScope startUp;
+        handler();
+    } else {
+        RunAsHandler(handler);
+    }
+    EXPECT_TRUE(usedAfter);
+    EXPECT_TRUE(pendingAfter);
+    WAIT_TRUE(window.isNull());
+    EXPECT_EQ(HeldDeleteCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, HeldDeleteTest,
+                         ::testing::Values(HeldCase{"yield", Wait::Yield, false},
+                                           HeldCase{"local_loop", Wait::LocalLoop, false},
+                                           HeldCase{"inner_handler_yields", Wait::InnerHandlerYields, false},
+                                           HeldCase{"start_up_yield", Wait::Yield, true},
+                                           HeldCase{"start_up_local_loop", Wait::LocalLoop, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HandlerStack, ADeleteIsPendingFromTheCloseOnAndOnlyThen)
+{
+    auto *raw = new ClosingWindow;
+    QPointer<ClosingWindow> window(raw);
+    EXPECT_FALSE(DeletePending(raw));
+    EXPECT_EQ(Live(window), raw);
+    EXPECT_FALSE(Gone(window));
+    raw->close(); // queued, not yet run
+    EXPECT_TRUE(DeletePending(raw));
+    EXPECT_TRUE(Gone(window));
+    EXPECT_FALSE(DeletePending(nullptr));
+    // Outside any handler a delete runs as Qt runs it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(HeldDeleteCount(), 0);
+}
+
+// A held socket's connection ends at once: the peer, and a wait on it, see the close though
+// the socket object stays until the handler returns.
+TEST(HandlerStack, AHeldSocketClosesItsConnectionAtOnce)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    auto *client = new QTcpSocket;
+    client->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    WAIT_TRUE(server.hasPendingConnections());
+    QTcpSocket *peer = server.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+    WAIT_TRUE(client->state() == QAbstractSocket::ConnectedState);
+    QPointer<QTcpSocket> held(client);
+    bool peerSawClose = false, stillThere = false;
+    RunAsHandler([&] {
+        QObject context;
+        QMetaObject::invokeMethod(&context, [client] { client->deleteLater(); }, Qt::QueuedConnection);
+        peerSawClose = QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, 5000);
+        stillThere = !held.isNull() && DeletePending(held);
+    });
+    EXPECT_TRUE(peerSawClose);
+    EXPECT_TRUE(stillThere);
+    WAIT_TRUE(held.isNull());
+}
+
+// A timer that fires inside a handler's yield is not at the top level; its work runs once
+// that handler has returned, in the order asked, and not at all when its context went.
+TEST(HandlerStack, WorkForTheTopLevelWaitsForTheHandlersToReturn)
+{
+    QStringList log;
+    bool topLevelInTimer = true;
+    auto *goes = new QObject;
+    QObject stays;
+    RunAsHandler([&] {
+        EXPECT_TRUE(AtTopLevel()); // its own delivery only
+        bool fired = false;
+        QTimer::singleShot(0, &stays, [&] {
+            topLevelInTimer = AtTopLevel();
+            RunAtTopLevel(&stays, [&] { log << QStringLiteral("first"); });
+            RunAtTopLevel(goes, [&] { log << QStringLiteral("gone"); });
+            RunAtTopLevel(&stays, [&] { log << QStringLiteral("second") << (AtTopLevel() ? "top" : "nested"); });
+            fired = true;
+        });
+        for (int i = 0; i < 1000 && !fired; ++i)
+            DoEvents();
+        delete goes;
+        DoEvents();
+        DoEvents();
+        log << QStringLiteral("handler returns");
+    });
+    EXPECT_FALSE(topLevelInTimer);
+    WAIT_EQ(log.size(), 4);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("handler returns"), QStringLiteral("first"), QStringLiteral("second"),
+                                QStringLiteral("top")}));
+    bool ranAtOnce = false;
+    RunAtTopLevel(&stays, [&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce) << "outside any handler the work runs at once";
+}
+
+} // namespace

@@ -672,9 +672,9 @@ void frmMain::SetSideButtonCaption(int index, const QString &text)
                           && text == QLatin1String("Update");
     m_lblDesc[index]->setText(text);
     // A run has ended: the sheet on show is built again from what it downloaded, as a strip
-    // click would, once the run has let go of the window.
+    // click would, once the run has let go of the window and no other handler is waiting.
     if (runEnded)
-        QTimer::singleShot(0, this, [this] { TryStep([&] { RebuildShownSheet(); }); });
+        QTimer::singleShot(0, this, [this] { RunAtTopLevel(this, [this] { TryStep([&] { RebuildShownSheet(); }); }); });
 }
 
 void frmMain::SetSideButtonEnabled(int index, bool enabled)

@@ -84,13 +84,13 @@ TEST_F(ClosedUnderAHandlerTest, BackgroundClickBoxesGoOnPastAWindowClosedUnderTh
     QStringList named;              // what each box said, in order
     QPointer<QWidget> pressed;      // the window whose close was pressed under the first box
     int namedAfterItWent = 0;       // boxes naming that window once it had gone
-    QPointer<QMessageBox> current;
+    QPointer<QMessageBox> current, answered;
     QElapsedTimer sincePress;
     QTimer user;
     user.setInterval(5);
     QObject::connect(&user, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || box == answered)
             return;
         if (box != current) {
             current = box;
@@ -109,7 +109,7 @@ TEST_F(ClosedUnderAHandlerTest, BackgroundClickBoxesGoOnPastAWindowClosedUnderTh
         // refuse the press instead); then the box is answered.
         if (named.size() == 1 && pressed && pressed->isVisible() && sincePress.elapsed() < 1500)
             return;
-        current = nullptr;
+        answered = box;
         PostKey(box, Qt::Key_Return);
     });
     user.start();
@@ -125,27 +125,50 @@ TEST_F(ClosedUnderAHandlerTest, BackgroundClickBoxesGoOnPastAWindowClosedUnderTh
 }
 
 // Alt+T, Up, Enter ("Put on air all stocks Prices") with the pointer over the speech
-// player's Close, and the click right behind the keys: it comes while Speak yields. The
-// player goes, and nothing more is said to it.
+// player's Close, and the click right behind the keys: it comes while Speak yields, either
+// while the text is composed (before Speak takes the player) or in Speak's first yield after
+// showing it. The player goes; nothing more is said to it, and a player taken after the
+// close is a new one.
 TEST_F(ClosedUnderAHandlerTest, PlayerClosedWhileSpeakYieldsIsNotSpokenTo)
 {
-    QStringList log;
-    SetNextSpeechEngine(std::make_unique<FakeSpeechEngine>(&log));
-    frmMain *main = OpenMain();
-    QPointer<frmSpeech> player = SpeechWindow(main, true); // up from an earlier Speak
-    player->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    main->FG()->setFocus();
+    struct Case
+    {
+        const char *name;
+        bool afterShown;   // the click comes in Speak's first yield after showing the player
+    };
+    for (const Case &c : {Case{"click while the text is composed", false}, Case{"click after the player is shown", true}}) {
+        SCOPED_TRACE(c.name);
+        QStringList log, newLog;
+        SetNextSpeechEngine(std::make_unique<FakeSpeechEngine>(&log));
+        frmMain *main = OpenMain();
+        QPointer<frmSpeech> player = SpeechWindow(main, true); // up from an earlier Speak
+        SetNextSpeechEngine(std::make_unique<FakeSpeechEngine>(&newLog));
+        player->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        main->FG()->setFocus();
 
-    PostKey(main->FG(), Qt::Key_T, Qt::AltModifier);
-    PostKey(main->TickerMenu(), Qt::Key_Up);
-    PostKey(main->TickerMenu(), Qt::Key_Return);
-    PostClick(player->NavLink(frmSpeech::Close));
-    WAIT_TRUE(player.isNull());
-    EXPECT_EQ(log, QStringList{QStringLiteral("stop")});
-    EXPECT_EQ(SpeechWindow(main, false), nullptr);
+        PostKey(main->FG(), Qt::Key_T, Qt::AltModifier);
+        PostKey(main->TickerMenu(), Qt::Key_Up);
+        PostKey(main->TickerMenu(), Qt::Key_Return);
+        QLabel *close = player->NavLink(frmSpeech::Close);
+        if (c.afterShown) // posted from the text's yield, so it comes in the next one
+            QMetaObject::invokeMethod(close, [close] { PostClick(close); }, Qt::QueuedConnection);
+        else
+            PostClick(close);
+        WAIT_TRUE(player.isNull());
+        EXPECT_EQ(log, QStringList{QStringLiteral("stop")});
+        if (c.afterShown) {
+            EXPECT_TRUE(newLog.isEmpty());
+            EXPECT_EQ(SpeechWindow(main, false), nullptr);
+        } else {
+            EXPECT_EQ(newLog.filter(QStringLiteral("speak:")).size(), 1);
+        }
+        CloseMainAndOthers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetNextSpeechEngine(nullptr);
+    }
 }
 
 } // namespace

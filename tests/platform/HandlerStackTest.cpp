@@ -47,13 +47,16 @@ void YieldPastTheClose(const QPointer<ClosingWindow> &window)
 // How the handler waits while the window's Close is clicked.
 enum class Wait { Yield, LocalLoop, InnerHandlerYields };
 
+// The Close click comes while the handler waits.
 void WaitThroughTheClose(Wait how, const QPointer<ClosingWindow> &window)
 {
     switch (how) {
     case Wait::Yield:
+        PostClick(window->closeButton);
         YieldPastTheClose(window);
         break;
     case Wait::LocalLoop: {
+        PostClick(window->closeButton);
         // As a box waits: its own event loop, left a few turns after the window closed.
         QEventLoop loop;
         QTimer poll;
@@ -74,6 +77,7 @@ void WaitThroughTheClose(Wait how, const QPointer<ClosingWindow> &window)
         QMetaObject::invokeMethod(
             &context,
             [&] {
+                PostClick(window->closeButton);
                 YieldPastTheClose(window);
                 innerReturned = true;
             },
@@ -104,7 +108,6 @@ TEST_P(HeldDeleteTest, AWindowClosedUnderAHandlerGoesOnlyAfterItReturns)
     QPointer<ClosingWindow> window(raw);
     bool usedAfter = false, pendingAfter = false;
     auto handler = [&] {
-        PostClick(raw->closeButton);
         WaitThroughTheClose(GetParam().how, window);
         // Still the handler's window: closed, not freed.
         usedAfter = raw->Caption() == QStringLiteral("Close") && !raw->isVisible();

@@ -1,6 +1,6 @@
 // The application object with one guard where events are delivered: a run-time error that
 // no handler caught is handed to the installed reporter and the program goes on. Every
-// delivery counts as a handler on the stack (platform/HandlerStack.h): an object whose
+// delivery counts as a handler on the stack (platform/HandlerStack.h): a window whose
 // deferred delete comes while a handler still runs is freed once the outermost returns.
 #pragma once
 

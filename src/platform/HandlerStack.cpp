@@ -1,9 +1,7 @@
 // Handlers on the stack: held deletes and work that waits for the top level.
 #include "platform/HandlerStack.h"
 
-#include <QAbstractSocket>
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <algorithm>
 #include <utility>
@@ -39,19 +37,6 @@ public:
 private:
     std::vector<QPointer<QObject>> m_objects;
 };
-
-// What the delete of a connection or a program would end at once is ended now: a peer or a
-// wait of the program's own sees the connection close, though the object stays a while.
-void ReleaseAtOnce(QObject *object)
-{
-    if (auto *socket = qobject_cast<QAbstractSocket *>(object)) {
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            socket->abort();
-    } else if (auto *process = qobject_cast<QProcess *>(object)) {
-        if (process->state() != QProcess::NotRunning)
-            process->kill();
-    }
-}
 
 void RunWaitingWork();
 
@@ -108,13 +93,17 @@ HandlerScope::~HandlerScope()
         AtOutermostEnd();
 }
 
+// Widgets are held: a window and everything in it is what a handler keeps across its
+// yields. Other objects (a transfer's socket, an opener's process, Qt's own helpers) go as Qt
+// lets them: no handler of the program holds one across a yield, and held they would keep
+// their buffers (some 10 KB a socket) until a long update run ends. A batch of held deletes
+// is held again, so that it never frees a window inside a handler that started later.
 bool HoldDeferredDelete(QObject *receiver)
 {
-    if (g_depth == 0 || !receiver)
+    if (g_depth == 0 || !receiver || !(receiver->isWidgetType() || dynamic_cast<HeldDeletes *>(receiver)))
         return false;
     if (std::find(g_held.begin(), g_held.end(), receiver) == g_held.end())
         g_held.emplace_back(receiver);
-    ReleaseAtOnce(receiver);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The handlers of the program that are on the stack, counted where events are delivered:
-// no object is freed while one of them still runs (a delete asked for meanwhile waits
-// until the outermost has returned), and work that must not run inside another handler's
-// yield, box or dialog waits for the top level.
+// no window (no widget) is freed while one of them still runs (a delete asked for meanwhile
+// waits until the outermost has returned), and work that must not run inside another
+// handler's yield, box or dialog waits for the top level.
 #pragma once
 
 #include <QPointer>
@@ -25,9 +25,8 @@ public:
 };
 
 // Called by the event delivery for a deferred delete (deleteLater, a window closed with
-// WA_DeleteOnClose) about to be run: true when a handler is on the stack, and the delete is
-// then held until the outermost handler has returned. A socket or process held so has its
-// connection or program ended at once, as its delete would have.
+// WA_DeleteOnClose) about to be run: true when it is a widget's and a handler is on the
+// stack; the delete is then held until the outermost handler has returned.
 bool HoldDeferredDelete(QObject *receiver);
 
 // True when no handler runs but the caller's own: the caller is a timer's or a queued

@@ -150,9 +150,41 @@ TEST(HandlerStack, ADeleteIsPendingFromTheCloseOnAndOnlyThen)
     EXPECT_EQ(HeldDeleteCount(), 0);
 }
 
-// A held socket's connection ends at once: the peer, and a wait on it, see the close though
-// the socket object stays until the handler returns.
-TEST(HandlerStack, AHeldSocketClosesItsConnectionAtOnce)
+// What was held for the start-up is freed by the event loop, not inside the first handler
+// that runs after it and yields: that one may have picked the closed window up meanwhile.
+TEST(HandlerStack, HeldWindowsAreNotFreedInsideALaterHandler)
+{
+    auto *raw = new ClosingWindow;
+    QPointer<ClosingWindow> window(raw);
+    QObject context;
+    QEventLoop loop;
+    bool usedInLater = false;
+    {
+        const HandlerScope startUp;
+        QMetaObject::invokeMethod(&context, [raw] { raw->close(); }, Qt::QueuedConnection);
+        for (int i = 0; i < 3; ++i)
+            DoEvents(); // the delete has come, and waits
+        ASSERT_FALSE(window.isNull());
+        // The next handler is queued ahead of the release of what the start-up held.
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                ClosingWindow *picked = window.data();
+                DoEvents();
+                DoEvents();
+                usedInLater = picked && picked->Caption() == QStringLiteral("Close") && DeletePending(picked);
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    }
+    loop.exec();
+    EXPECT_TRUE(usedInLater);
+    WAIT_TRUE(window.isNull());
+}
+
+// Only widgets wait: a socket released under a handler goes as Qt lets it, its connection
+// and its buffers with it, while the handler still runs.
+TEST(HandlerStack, ASocketReleasedUnderAHandlerGoesAtOnce)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -162,17 +194,17 @@ TEST(HandlerStack, AHeldSocketClosesItsConnectionAtOnce)
     QTcpSocket *peer = server.nextPendingConnection();
     ASSERT_NE(peer, nullptr);
     WAIT_TRUE(client->state() == QAbstractSocket::ConnectedState);
-    QPointer<QTcpSocket> held(client);
-    bool peerSawClose = false, stillThere = false;
+    QPointer<QTcpSocket> released(client);
+    bool goneInside = false, peerSawClose = false;
     RunAsHandler([&] {
         QObject context;
         QMetaObject::invokeMethod(&context, [client] { client->deleteLater(); }, Qt::QueuedConnection);
+        goneInside = QTest::qWaitFor([&] { return released.isNull(); }, 5000);
         peerSawClose = QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, 5000);
-        stillThere = !held.isNull() && DeletePending(held);
     });
+    EXPECT_TRUE(goneInside);
     EXPECT_TRUE(peerSawClose);
-    EXPECT_TRUE(stillThere);
-    WAIT_TRUE(held.isNull());
+    EXPECT_EQ(HeldDeleteCount(), 0);
 }
 
 // A timer that fires inside a handler's yield is not at the top level; its work runs once

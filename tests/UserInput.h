@@ -1,7 +1,10 @@
 // A user's input as it reaches a window outside a test's own calls: keys and clicks queued
-// behind each other (each is delivered while the handler of the one before yields), and a
-// press of a button through the accessibility bus, as a screen reader sends it.
+// behind each other (each is delivered while the handler of the one before yields), a
+// press of a button through the accessibility bus, as a screen reader sends it, and a
+// handler run as the event loop runs one.
 #pragma once
+
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -12,10 +15,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-inline void PostKey(QWidget *target, int key)
+#include <functional>
+
+inline void PostKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
 }
 
 inline void PostClick(QWidget *target)
@@ -36,4 +41,21 @@ inline void PressLikeAScreenReader(QAbstractButton *button)
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->actionInterface(), nullptr);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Runs `handler` as the event loop runs the handler of an input: delivered as an event from
+// a loop no other handler is inside, so what it yields to runs inside it. Returns once the
+// handler has.
+inline void RunAsHandler(const std::function<void()> &handler)
+{
+    QObject context;
+    bool returned = false;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            handler();
+            returned = true;
+        },
+        Qt::QueuedConnection);
+    WAIT_TRUE(returned);
 }

@@ -10,6 +10,7 @@
 #include "core/ui/GridFormat.h"
 #include "core/ui/clsFormResize.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/controls/ControlTag.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
@@ -301,11 +302,11 @@ void frmZoom::RollUp()
     }
     QPointer<frmZoom> self(this);
     DoEvents();
-    if (!self)
+    if (Gone(self))
         return;
     ArrangeMinimized(this);
     DoEvents();
-    if (!self)
+    if (Gone(self))
         return;
     // The manager may still apply the size the window had when it brought it back; the
     // strip is given again once that has settled.
@@ -323,7 +324,7 @@ void frmZoom::cmdMin_Click()
     QPointer<frmZoom> self(this);
     MinimizeRestore();
     DoEvents();
-    if (!self)
+    if (Gone(self))
         return;
     ArrangeMinimized(this);
     DoEvents();

@@ -10,6 +10,7 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
@@ -117,6 +118,9 @@ int StartUpExitCode()
 
 bool Main()
 {
+    // The start-up runs before the event loop, through boxes, waits and yields of its own:
+    // it is a handler like any other, and nothing it holds is freed under it.
+    const HandlerScope startUp;
     g_exitCode = 0;
     g_instance.reset();  // a lock of an earlier start in this process is not another program's
     g_instance = std::make_unique<SingleInstance>(AppPath());

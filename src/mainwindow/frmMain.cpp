@@ -16,6 +16,7 @@
 #include "platform/AppPath.h"
 #include "platform/CacheNames.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 #include "platform/VbError.h"
 #include "core/ui/Skins.h"
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -532,8 +534,14 @@ void frmMain::mousePressEvent(QMouseEvent *event)
 void frmMain::Form_Click()
 {
     DoEvents();
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->objectName().isEmpty() && w->isWindow() && !qobject_cast<QMenu *>(w) && w->isVisible())
+    // Each box yields: a window further down the list may close while one is open.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget> &w : std::as_const(windows)) {
+        if (Gone(w))
+            continue;
+        if (!w->objectName().isEmpty() && w->isWindow() && !qobject_cast<QMenu *>(w.data()) && w->isVisible())
             MsgBox(w->objectName(), vbOKOnly);
     }
 }
@@ -664,9 +672,9 @@ void frmMain::SetSideButtonCaption(int index, const QString &text)
                           && text == QLatin1String("Update");
     m_lblDesc[index]->setText(text);
     // A run has ended: the sheet on show is built again from what it downloaded, as a strip
-    // click would, once the run has let go of the window.
+    // click would, once the run has let go of the window and no other handler is waiting.
     if (runEnded)
-        QTimer::singleShot(0, this, [this] { TryStep([&] { RebuildShownSheet(); }); });
+        QTimer::singleShot(0, this, [this] { RunAtTopLevel(this, [this] { TryStep([&] { RebuildShownSheet(); }); }); });
 }
 
 void frmMain::SetSideButtonEnabled(int index, bool enabled)

@@ -5,10 +5,12 @@
 #include "mainwindow/SpeechText.h"
 #include "mainwindow/frmSpeech.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
 
 #include <QLabel>
+#include <QPointer>
 
 void frmMain::Speak(int mode)
 {
@@ -16,18 +18,23 @@ void frmMain::Speak(int mode)
     const QString text = SpeechText(mode, &noHeadlines);
     if (noHeadlines)
         SetTickerText(QString::fromLatin1(NoHeadlinesNotice));
-    frmSpeech *speech = SpeechWindow(this, true);
+    // Each yield may run the player's Close: nothing more is said to a closed player.
+    const QPointer<frmSpeech> speech = SpeechWindow(this, true);
     speech->WaitLabel()->show();
     speech->move(x() + width() / 2 - speech->width() / 2, y() + TwipsToPixels(m_ticker->Top() + 700));
     speech->show();
     DoEvents();
+    if (Gone(speech))
+        return;
     const int voice = MainHooks().SelectedVoice ? MainHooks().SelectedVoice() : 0;
     speech->Engine().SetTtsMode(voice + 1);
     const int mode1 = speech->Engine().TtsMode();
     speech->Engine().SetTtsModeSwitch(speech->Engine().TtsModeQuery(mode1) == 1 ? 0 : 1);
     DoEvents();
+    if (Gone(speech))
+        return;
     speech->Engine().TtsSpeak(text);
     DoEvents();
-    if (SpeechWindow(this, false))
+    if (!Gone(speech))
         speech->WaitLabel()->hide();
 }

@@ -3,6 +3,7 @@
 
 #include "core/ErrorLog.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/controls/TextToSpeech.h"
 #include "platform/controls/Twips.h"
 
@@ -158,7 +159,7 @@ void frmSpeech::lblNav_Click(int index)
             QPointer<frmSpeech> self(this);
             m_engine->TtsStop();
             DoEvents();
-            if (!self)
+            if (Gone(self))
                 return;
             hide();
             deleteLater();
@@ -244,9 +245,11 @@ void frmSpeech::paintEvent(QPaintEvent *)
 
 frmSpeech *SpeechWindow(QWidget *owner, bool create)
 {
-    if (!g_speech && create)
+    // A player closed while some handler still runs stays until that handler returns; it is
+    // no longer the player.
+    if (Gone(g_speech) && create)
         g_speech = new frmSpeech(owner, std::move(g_nextEngine));
-    return g_speech;
+    return Live(g_speech);
 }
 
 void SetNextSpeechEngine(std::unique_ptr<SpeechEngine> engine)

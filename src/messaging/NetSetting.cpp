@@ -8,6 +8,7 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsNotSaved.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -102,7 +103,7 @@ void NetSetting::cmdclose_Click()
     QPointer<NetSetting> self(this);
     if (!kept)
         SaySettingsNotSaved(QStringLiteral("The mail and news settings keep their earlier values."));
-    if (!self || !RollUp(this))
+    if (Gone(self) || !RollUp(this))
         return;
     hide();
     deleteLater();

@@ -1,6 +1,9 @@
 // One yield to the event loop between steps of long work on the GUI thread.
 #pragma once
 
+// Input, timers and other handlers run inside the yield. A window one of them closes is not
+// freed before the outermost handler has returned (platform/HandlerStack.h): the caller's
+// pointers stay valid, and Gone() on a QPointer tells whether the window went.
 void DoEvents();
 
 // Set once the program has begun to quit: waits and transfers end instead of going on,

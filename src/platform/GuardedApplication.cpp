@@ -1,8 +1,11 @@
-// Event delivery guarded against run-time errors escaping a handler.
+// Event delivery guarded against run-time errors escaping a handler, and counted as a
+// handler on the stack.
 #include "platform/GuardedApplication.h"
 
+#include "platform/HandlerStack.h"
 #include "platform/VbError.h"
 
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -19,6 +22,17 @@ QString NameOf(const QObject *o)
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Only the program's own thread runs handlers that yield.
+    if (QThread::currentThread() != thread())
+        return Deliver(receiver, event);
+    if (event->type() == QEvent::DeferredDelete && HoldDeferredDelete(receiver))
+        return true;
+    const HandlerScope delivery;
+    return Deliver(receiver, event);
+}
+
+bool GuardedApplication::Deliver(QObject *receiver, QEvent *event)
 {
     if (!g_reporter)
         return QApplication::notify(receiver, event);

@@ -1,5 +1,7 @@
 // The application object with one guard where events are delivered: a run-time error that
-// no handler caught is handed to the installed reporter and the program goes on.
+// no handler caught is handed to the installed reporter and the program goes on. Every
+// delivery counts as a handler on the stack (platform/HandlerStack.h): a window whose
+// deferred delete comes while a handler still runs is freed once the outermost returns.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +14,9 @@ class GuardedApplication : public QApplication
 public:
     GuardedApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    bool Deliver(QObject *receiver, QEvent *event);
 };
 
 // Reports an uncaught run-time error with the label of the procedure it escaped from. With

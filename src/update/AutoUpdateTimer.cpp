@@ -4,6 +4,7 @@
 #include "core/Connection.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
+#include "platform/HandlerStack.h"
 
 AutoUpdateTimer::AutoUpdateTimer(QObject* parent) : QObject(parent)
 {
@@ -22,7 +23,7 @@ QString AutoUpdateTimer::CaptionText(const QString& base, int interval, int rema
 void AutoUpdateTimer::Tick()
 {
     try {
-        if (UpdateInterval == 0)
+        if (UpdateInterval == 0 || m_runWaiting)
             return;
         MainHost* host = Host();
         if (!host)
@@ -33,16 +34,39 @@ void AutoUpdateTimer::Tick()
             return;
         }
         host->MinuteCount = static_cast<short>(host->MinuteCount + 1);
-        if (host->MinuteCount >= UpdateInterval) {
-            host->MinuteCount = 0;
-            if (!CheckConnection())
-                return;
-            host->ClickSideButton(0);
-            // The run yields; the window may be gone by now.
-            if ((host = Host()) == nullptr)
-                return;
+        if (host->MinuteCount < UpdateInterval) {
+            host->SetCaption(CaptionText(host->BaseCaption, UpdateInterval, UpdateInterval - host->MinuteCount));
+            return;
         }
-        host->SetCaption(CaptionText(host->BaseCaption, UpdateInterval, UpdateInterval - host->MinuteCount));
+        host->MinuteCount = 0;
+        // Started inside a box, a dialog or another handler's yield, the run would keep that
+        // one from returning until the run ends: the box answered, its window would stay
+        // disabled. The run waits until the program is back at its top level.
+        if (!AtTopLevel()) {
+            m_runWaiting = true;
+            RunAtTopLevel(this, [this] {
+                m_runWaiting = false;
+                RunDue();
+            });
+            return;
+        }
+        RunDue();
+    } catch (...) {
+        // The next tick starts afresh.
+    }
+}
+
+void AutoUpdateTimer::RunDue()
+{
+    try {
+        if (UpdateInterval == 0 || !Host())
+            return; // switched to manual, or the window went, while the run waited
+        if (!CheckConnection())
+            return;
+        Host()->ClickSideButton(0);
+        // The run yields; the window may be gone by now.
+        if (MainHost* host = Host())
+            host->SetCaption(CaptionText(host->BaseCaption, UpdateInterval, UpdateInterval - host->MinuteCount));
     } catch (...) {
         // The next tick starts afresh.
     }

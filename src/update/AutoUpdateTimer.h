@@ -1,5 +1,6 @@
 // The main window's one-minute timer: counts minutes towards UpdateInterval,
-// starts a run through the Update button, and shows the minutes left.
+// starts a run through the Update button, and shows the minutes left. A run that falls due
+// while a box, a dialog or another handler's yield is open starts once that has returned.
 #pragma once
 
 #include <QObject>
@@ -20,4 +21,8 @@ public:
 
     // "   Update Every: <interval> Mintues,  Remain: <left> Mintues." after base.
     static QString CaptionText(const QString& base, int interval, int remain);
+
+private:
+    void RunDue();
+    bool m_runWaiting = false; // a due run waits for the top level; no minute counts meanwhile
 };

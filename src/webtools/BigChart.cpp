@@ -7,6 +7,7 @@
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsNotSaved.h"
 #include "webtools/WebToolUi.h"
+#include "platform/HandlerStack.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -328,7 +329,7 @@ void BigChart::closeEvent(QCloseEvent *event)
 
 BigChart *ShowBigChart(QWidget *owner)
 {
-    if (!g_chart)
+    if (Gone(g_chart)) // one closed under a running handler is going
         g_chart = new BigChart(owner);
     g_chart->show();
     g_chart->raise();
@@ -338,5 +339,5 @@ BigChart *ShowBigChart(QWidget *owner)
 
 BigChart *ChartExplorer()
 {
-    return g_chart;
+    return Live(g_chart);
 }

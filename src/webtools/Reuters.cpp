@@ -5,6 +5,7 @@
 #include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
 #include "webtools/WebToolUi.h"
+#include "platform/HandlerStack.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -193,7 +194,7 @@ void Reuters::closeEvent(QCloseEvent *event)
 
 Reuters *ShowReuters(QWidget *owner, const QString &symbol)
 {
-    if (!g_reuters)
+    if (Gone(g_reuters)) // one closed under a running handler is going
         g_reuters = new Reuters(owner);
     g_reuters->txtSymbol[0]->setText(symbol);
     g_reuters->show();
@@ -204,5 +205,5 @@ Reuters *ShowReuters(QWidget *owner, const QString &symbol)
 
 Reuters *HeadlineQueryWindow()
 {
-    return g_reuters;
+    return Live(g_reuters);
 }

@@ -6,6 +6,7 @@
 #include "core/settings/DialogFont.h"
 #include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
+#include "platform/HandlerStack.h"
 #include "platform/Shell.h"
 #include "webtools/WebToolUi.h"
 #include "webtools/WebTools.h"
@@ -199,7 +200,7 @@ void Scr::paintEvent(QPaintEvent *)
 
 Scr *ScreenWindow(bool load)
 {
-    if (!g_screen && load)
+    if (Gone(g_screen) && load) // one closed under a running handler is going
         g_screen = new Scr();
-    return g_screen;
+    return Live(g_screen);
 }

@@ -7,6 +7,7 @@
 #include "core/settings/DialogFont.h"
 #include "core/ui/FitText.h"
 #include "webtools/WebToolUi.h"
+#include "platform/HandlerStack.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -195,7 +196,7 @@ void TechGraph::closeEvent(QCloseEvent *event)
 
 TechGraph *ShowTechGraph(QWidget *owner)
 {
-    if (!g_graph)
+    if (Gone(g_graph)) // one closed under a running handler is going
         g_graph = new TechGraph(owner);
     g_graph->show();
     g_graph->raise();
@@ -205,5 +206,5 @@ TechGraph *ShowTechGraph(QWidget *owner)
 
 TechGraph *GraphExplorer()
 {
-    return g_graph;
+    return Live(g_graph);
 }

@@ -3,6 +3,7 @@
 
 #include "core/ui/Effects.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/controls/Twips.h"
 
 #include <QAbstractSlider>
@@ -82,7 +83,7 @@ void RollAndClose(QWidget *window)
     if (!RollWindow(window, 25))
         return; // rolling up already, or gone
     DoEvents();
-    if (guard)
+    if (!Gone(guard))
         guard->close();
     DoEvents();
 }

@@ -1,7 +1,8 @@
 // The ripple frame on a small 8-bit picture, the Relax window's start/stop, and the
 // speech player's link rules with a fake engine.
-#include "WaitFor.h"
+#include "FakeSpeechEngine.h"
 #include "MainTestSupport.h"
+#include "WaitFor.h"
 #include "UserInput.h"
 
 #include "mainwindow/ClsManip.h"
@@ -33,27 +34,6 @@ QImage ColumnPicture(int width, int height)
             img.scanLine(y)[x] = uchar(x);
     return img;
 }
-
-class FakeEngine : public SpeechEngine
-{
-public:
-    QStringList *log;
-    int speaking = 0;
-    int mode = 0;
-    explicit FakeEngine(QStringList *l) : log(l) {}
-    void TtsSpeak(const QString &text) override { *log << QStringLiteral("speak:") + text; speaking = -1; }
-    void TtsStop() override { *log << QStringLiteral("stop"); speaking = 0; }
-    void TtsPause() override { *log << QStringLiteral("pause"); speaking = 0; }
-    void TtsResume() override { *log << QStringLiteral("resume"); speaking = -1; }
-    void TtsRewind() override { *log << QStringLiteral("rewind"); }
-    void TtsForward() override { *log << QStringLiteral("forward"); }
-    int TtsIsSpeaking() const override { return speaking; }
-    int TtsMode() const override { return mode; }
-    void SetTtsMode(int m) override { mode = m; }
-    int TtsModeQuery(int) const override { return 1; }
-    void SetTtsModeSwitch(int) override {}
-    void SetTtsLoadSetting(int) override {}
-};
 
 } // namespace
 
@@ -141,7 +121,7 @@ TEST_F(RelaxSpeechTest, ExitDuringTheAnimationStopsItBeforeTheWindowGoes)
 TEST_F(RelaxSpeechTest, SpeechLinksFollowTheEngineState)
 {
     QStringList log;
-    auto *engine = new FakeEngine(&log);
+    auto *engine = new FakeSpeechEngine(&log);
     frmSpeech speech(nullptr, std::unique_ptr<SpeechEngine>(engine));
     EXPECT_FALSE(speech.NavLink(frmSpeech::Resume)->isEnabled());
     EXPECT_TRUE(speech.NavLink(frmSpeech::Pause)->isEnabled());
@@ -165,7 +145,7 @@ TEST_F(RelaxSpeechTest, SpeechLinksFollowTheEngineState)
 TEST_F(RelaxSpeechTest, SpeechCloseClickedTwiceClosesOnce)
 {
     QStringList log;
-    QPointer<frmSpeech> speech = new frmSpeech(nullptr, std::make_unique<FakeEngine>(&log));
+    QPointer<frmSpeech> speech = new frmSpeech(nullptr, std::make_unique<FakeSpeechEngine>(&log));
     speech->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(speech));
     for (int i = 0; i < 2; ++i)

@@ -1,10 +1,15 @@
 // The one-minute timer: counting towards the interval, counting down during a
 // run, starting a run through the Update button and the caption it shows.
 #include "UpdateTestSupport.h"
+#include "UserInput.h"
 
 #include "core/Connection.h"
 #include "core/SharedState.h"
 #include "update/AutoUpdateTimer.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 
 namespace {
 
@@ -96,6 +101,54 @@ TEST_F(AutoUpdateTimerTest, RefusedConnectionSkipsTheRunAndTheCaption)
     boxes->QueueAnswer(vbNo);
     timer.Tick();
     EXPECT_EQ(host->caption, Remain(2, 1));
+}
+
+// The minute comes while a box is open: the run does not start inside the box, which would
+// keep the box from returning (and its window disabled) until the run ends. The box answered
+// with Enter, its window is enabled at once, and the run starts once the handler that asked
+// has returned.
+TEST_F(AutoUpdateTimerTest, ARunDueUnderAnOpenBoxStartsAfterTheBoxIsAnswered)
+{
+    boxes.reset(); // a real box
+    UpdateInterval = 1;
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    SetMsgBoxParent(&owner);
+    bool runInsideBox = false;
+    host->onClick = [&] {
+        ++runs;
+        runInsideBox = QApplication::activeModalWidget() != nullptr;
+        // A run takes its time and yields all the while; this one until no box is open.
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 3000);
+    };
+    timer.Timer1.setSingleShot(true);
+    timer.Timer1.setInterval(20);
+    QTimer answer; // Enter on the box once the minute has come
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && !timer.Timer1.isActive()) {
+            answer.stop();
+            PostKey(box, Qt::Key_Return);
+        }
+    });
+    int runsWhenAnswered = -1;
+    bool ownerEnabledWhenAnswered = false;
+    RunAsHandler([&] {
+        timer.Timer1.start();
+        answer.start();
+        EXPECT_EQ(MsgBox(QStringLiteral("Go on?"), vbOKOnly), vbOK);
+        runsWhenAnswered = runs;
+        ownerEnabledWhenAnswered = owner.isEnabled();
+    });
+    EXPECT_EQ(runsWhenAnswered, 0);
+    EXPECT_TRUE(ownerEnabledWhenAnswered);
+    WAIT_EQ(runs, 1);
+    EXPECT_FALSE(runInsideBox);
+    EXPECT_EQ(host->caption, Remain(1, 1));
+    SetMsgBoxParent(nullptr);
 }
 
 } // namespace

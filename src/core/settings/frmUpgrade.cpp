@@ -7,6 +7,7 @@
 #include "core/settings/Options.h"
 #include "core/ui/Effects.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/Hosts.h"
 
 #include <QEvent>
@@ -96,7 +97,7 @@ void frmUpgrade::CloseUpgrade()
     if (!RollWindow(this, 25))
         return;
     DoEvents();
-    if (!self)
+    if (Gone(self))
         return;
     hide();
     deleteLater();

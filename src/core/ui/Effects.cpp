@@ -3,6 +3,7 @@
 
 #include "core/ErrorLog.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/controls/Twips.h"
 
 #include <QApplication>
@@ -103,7 +104,7 @@ bool RollWindow(QWidget* form, int steps)
     for (int i = 1; i < steps; ++i) {
         MoveTwips(form, TwipsLeft(form), TwipsTop(form), TwipsWidth(form), TwipsHeight(form) - heightStep);
         DoEvents();
-        if (!guard)
+        if (Gone(guard))
             return false; // closed while we yielded
     }
     return true;
@@ -116,7 +117,7 @@ void TintForm(QWidget* form, quint32 colour)
     QPointer<QWidget> guard(form);
     form->hide();
     DoEvents();
-    if (!guard)
+    if (Gone(guard))
         return;
     QImage shot;
     if (QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {

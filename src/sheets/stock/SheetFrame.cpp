@@ -7,6 +7,7 @@
 #include "gridview/frmZoom.h"
 #include "platform/CacheNames.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/WindowUpdateLock.h"
@@ -166,7 +167,7 @@ bool Run(const SheetSetup& setup, const std::function<void(Build&)>& body)
 
         build.UnlockGrid();
         build.m_grid->setRedraw(true);
-        if (zoom) {
+        if (!Gone(zoom)) {
             zoom->ShowOwned(MainGrid() ? MainGrid()->window() : nullptr);
             shown = true;
             DoEvents();

@@ -14,6 +14,7 @@
 #include "platform/AnsiText.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
+#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/Twips.h"
 
@@ -231,7 +232,7 @@ void Properties::changeEvent(QEvent *e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         QPointer<Properties> self(this);
         DoEvents();
-        if (self)
+        if (!Gone(self))
             ShowChangePicture();
     }
 }
@@ -248,7 +249,7 @@ void Properties::txtTarget_Change(int index)
         return;
     QPointer<Properties> self(this);
     MsgBox(QStringLiteral("Please type numbers."), vbInformation, QStringLiteral("Numbers only"));
-    if (!self)
+    if (Gone(self))
         return;
     txtTarget[index]->setText(QStringLiteral("0"));
     txtTarget[index]->setFocus();
@@ -262,7 +263,7 @@ void Properties::Command1_Click()
     m_toggling = true;
     QPointer<Properties> self(this);
     ToggleRollUp();
-    if (!self)
+    if (Gone(self))
         return;
     m_toggling = false;
     ArrangeMinimized(this);
@@ -281,7 +282,7 @@ void Properties::ToggleRollUp()
     for (int i = 0; i < 9; ++i) {
         MoveTwips(this, left, top, TwipsWidth(this) - dw + 120, TwipsHeight(this) - dh);
         DoEvents();
-        if (!self)
+        if (Gone(self))
             return;
     }
 }

@@ -14,6 +14,7 @@
 #include "core/ui/ProgramImages.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
+#include "platform/HandlerStack.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -465,10 +466,10 @@ void StkSet::cmdOK_Click()
     QPointer<StkSet> self(this);
     if (Hooks().SelectSet)
         Hooks().SelectSet(CurrentSet);
-    if (!self)
+    if (Gone(self))
         return;
     DoEvents();
-    if (!self || !RollWindow(this, 25))
+    if (Gone(self) || !RollWindow(this, 25))
         return;
     done(QDialog::Accepted);
     DoEvents();
@@ -515,10 +516,10 @@ void StkSet::cmdHelp_Click()
 StkSet *ShowGroupsDialog()
 {
     static QPointer<StkSet> open;
-    if (open) {
-        open->raise();
-        open->activateWindow();
-        return open;
+    if (StkSet *dialog = Live(open)) { // one closed under a running handler is going
+        dialog->raise();
+        dialog->activateWindow();
+        return dialog;
     }
     auto *dialog = new StkSet(MainWindowWidget());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -534,7 +534,7 @@ void frmMain::Form_Click()
     DoEvents();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->objectName().isEmpty() && w->isWindow() && !qobject_cast<QMenu *>(w) && w->isVisible())
-            MsgBox(w->objectName(), vbOKOnly);
+            MsgBox(this, w->objectName(), vbOKOnly);
     }
 }
 

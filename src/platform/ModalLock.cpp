@@ -28,14 +28,13 @@ bool IsWindow(const QWidget* w)
     return w->isWindow() && w->windowType() != Qt::Desktop && w->windowType() != Qt::ToolTip;
 }
 
-// Disabled colours that are the inactive ones: a locked window looks as any window behind a
-// modal box looks.
-QPalette LockedLook(QPalette p)
+// p with its disabled colours taken from one colour group of from.
+QPalette WithDisabledColours(QPalette p, const QPalette& from, QPalette::ColorGroup group)
 {
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = QPalette::ColorRole(role);
         if (r != QPalette::NoRole)
-            p.setBrush(QPalette::Disabled, r, p.brush(QPalette::Inactive, r));
+            p.setBrush(QPalette::Disabled, r, from.brush(group, r));
     }
     return p;
 }
@@ -86,11 +85,17 @@ public:
     }
 
 private:
+    // A palette as a widget had it before the lock dressed its window.
+    struct Kept
+    {
+        QPointer<QWidget> widget;
+        QPalette palette;
+        bool own; // the widget had a palette of its own
+    };
     struct Look
     {
         QPointer<QWidget> window;
-        QPalette palette;
-        bool own; // the window had a palette of its own
+        QList<Kept> kept; // the window first
     };
     struct Focus
     {
@@ -130,10 +135,8 @@ private:
         if (top && !top->isEnabled() && !top->testAttribute(Qt::WA_ForceDisabled))
             top->setEnabled(true); // disabled along with its owner: it is the one that acts
         for (qsizetype i = m_looks.size() - 1; i >= 0; --i) {
-            const Look& look = m_looks[i];
-            if (!look.window || !top || Within(look.window, top)) {
-                if (look.window)
-                    look.window->setPalette(look.own ? look.palette : QPalette());
+            if (!m_looks[i].window || !top || Within(m_looks[i].window, top)) {
+                Undress(m_looks[i]);
                 m_looks.removeAt(i);
             }
         }
@@ -150,10 +153,31 @@ private:
             w->setEnabled(false);
             m_disabled.append(w);
         }
-        if (w->isVisible() && !std::any_of(m_looks.cbegin(), m_looks.cend(), [w](const Look& l) { return l.window == w; })) {
-            m_looks.append(Look{w, w->palette(), w->testAttribute(Qt::WA_SetPalette)});
-            w->setPalette(LockedLook(w->palette()));
+        if (w->isVisible() && !std::any_of(m_looks.cbegin(), m_looks.cend(), [w](const Look& l) { return l.window == w; }))
+            m_looks.append(Dress(w));
+    }
+
+    // Gives a locked window the colours of an inactive window. A control the program itself
+    // disabled keeps its disabled colours: only what the lock disabled looks as before.
+    static Look Dress(QWidget* w)
+    {
+        Look look{w, {Kept{w, w->palette(), w->testAttribute(Qt::WA_SetPalette)}}};
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->window() == w && c->testAttribute(Qt::WA_ForceDisabled))
+                look.kept.append(Kept{c, c->palette(), c->testAttribute(Qt::WA_SetPalette)});
+        w->setPalette(WithDisabledColours(w->palette(), w->palette(), QPalette::Inactive));
+        for (qsizetype i = 1; i < look.kept.size(); ++i) {
+            QWidget* c = look.kept[i].widget;
+            c->setPalette(WithDisabledColours(c->palette(), look.kept[i].palette, QPalette::Disabled));
         }
+        return look;
+    }
+
+    static void Undress(const Look& look)
+    {
+        for (qsizetype i = look.kept.size() - 1; i >= 0; --i)
+            if (QWidget* w = look.kept[i].widget)
+                w->setPalette(look.kept[i].own ? look.kept[i].palette : QPalette());
     }
 
     void KeepFocus()

@@ -220,11 +220,11 @@ int frmPurchace::CheckedShares()
 namespace {
 
 // Row for a new transaction, or NoFreeRow after telling the user the portfolio is full.
-int RowForNewTransaction()
+int RowForNewTransaction(QWidget *owner)
 {
     const int row = NewTransactionRow();
     if (row == NoFreeRow)
-        MsgBox(this, QStringLiteral("The portfolio is full: it keeps at most 99 transactions.\r\n"
+        MsgBox(owner, QStringLiteral("The portfolio is full: it keeps at most 99 transactions.\r\n"
                               "Please delete a transaction before recording a new one."),
                vbInformation, QStringLiteral("Portfolio full"));
     return row;
@@ -239,7 +239,7 @@ void frmPurchace::Buy()
     const int shares = CheckedShares();
     if (shares == 0)
         return;
-    const int row = RowForNewTransaction();
+    const int row = RowForNewTransaction(this);
     if (row == NoFreeRow)
         return;
     UpdatePortfolioRow(QStringLiteral("Buy"), TradeSymbol, shares, float(BoxNumber(txtComm)), txtDate->text(),
@@ -254,7 +254,7 @@ void frmPurchace::Sell()
         const int shares = CheckedShares();
         if (shares == 0)
             return;
-        const int row = RowForNewTransaction();
+        const int row = RowForNewTransaction(this);
         if (row == NoFreeRow)
             return;
         const double price = BoxNumber(txtPrice);

@@ -95,7 +95,7 @@ private:
     struct Look
     {
         QPointer<QWidget> window;
-        QList<Kept> kept; // the window first
+        QList<Kept> kept; // the window, then its controls
     };
     struct Focus
     {
@@ -157,20 +157,34 @@ private:
             m_looks.append(Dress(w));
     }
 
-    // Gives a locked window the colours of an inactive window. A control the program itself
-    // disabled keeps its disabled colours: only what the lock disabled looks as before.
+    // Gives a locked window the colours of an inactive window: each of its controls gets its
+    // inactive colours as its disabled ones (set on each control, because under a style sheet
+    // a control does not take its window's palette). A control the program itself disabled,
+    // or one inside it, keeps its disabled colours: only what the lock disabled looks as
+    // before.
     static Look Dress(QWidget* w)
     {
-        Look look{w, {Kept{w, w->palette(), w->testAttribute(Qt::WA_SetPalette)}}};
+        Look look{w, {}};
+        QList<QWidget*> widgets{w};
         for (QWidget* c : w->findChildren<QWidget*>())
-            if (c->window() == w && c->testAttribute(Qt::WA_ForceDisabled))
-                look.kept.append(Kept{c, c->palette(), c->testAttribute(Qt::WA_SetPalette)});
-        w->setPalette(WithDisabledColours(w->palette(), w->palette(), QPalette::Inactive));
-        for (qsizetype i = 1; i < look.kept.size(); ++i) {
-            QWidget* c = look.kept[i].widget;
-            c->setPalette(WithDisabledColours(c->palette(), look.kept[i].palette, QPalette::Disabled));
-        }
+            if (c->window() == w)
+                widgets.append(c);
+        for (QWidget* c : widgets)
+            look.kept.append(Kept{c, c->palette(), c->testAttribute(Qt::WA_SetPalette)});
+        for (const Kept& k : look.kept)
+            k.widget->setPalette(WithDisabledColours(k.widget->palette(), k.palette,
+                                                     DisabledByProgram(k.widget, w) ? QPalette::Disabled
+                                                                                    : QPalette::Inactive));
         return look;
+    }
+
+    // True when the program disabled c, or a widget between c and its window w.
+    static bool DisabledByProgram(const QWidget* c, const QWidget* w)
+    {
+        for (; c && c != w; c = c->parentWidget())
+            if (c->testAttribute(Qt::WA_ForceDisabled))
+                return true;
+        return false;
     }
 
     static void Undress(const Look& look)

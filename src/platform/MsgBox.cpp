@@ -45,9 +45,9 @@ QWidget *BoxOwner(QWidget *asking)
     if (!owner)
         owner = OwningWindow(QApplication::activeWindow());
     // Just after a box the window manager has not yet made its window active again.
-    if (!owner)
-        owner = WindowBackFromModal();
     if (!owner || !owner->isVisible())
+        owner = WindowBackFromModal();
+    if (!owner)
         owner = g_parent;
     return owner;
 }

@@ -141,6 +141,26 @@ TEST(ModalLock, EnterAnswersTheDefaultAndNoOtherWindowActsUnderTheBox)
     }
 }
 
+// A box asked outside any window's handler right after another box, before the window
+// manager has made a window active again, opens over the window the first box came back to,
+// not over the main window.
+TEST(ModalLock, AnOwnerlessBoxRightAfterABoxOpensOverTheSameWindow)
+{
+    Window mainWindow;
+    Window asking(mainWindow.window);
+    mainWindow.Show();
+    asking.Show();
+    QApplication::setActiveWindow(asking.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
+    SetMsgBoxParent(mainWindow.window);
+    RealBoxes boxes({TypeKey(Qt::Key_Return), TypeKey(Qt::Key_Return)});
+    MsgBox(asking.window, QStringLiteral("Renamed."));
+    MsgBox(QStringLiteral("Your change could not be saved."));
+    ASSERT_TRUE(boxes.Done());
+    EXPECT_EQ(boxes.Boxes()[1].owner, asking.window);
+    SetMsgBoxParent(nullptr);
+}
+
 // Every modal dialog locks the other windows as a box does, and its own controls act.
 TEST(ModalLock, AModalDialogLocksTheOtherWindowsAsABoxDoes)
 {

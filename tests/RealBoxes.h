@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -37,28 +38,19 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, [this] { Poll(); });
         m_poll.start(5);
     }
-    ~RealBoxes()
-    {
-        m_poll.stop();
-        // A box still waiting (a step that did not answer it, a test that failed) is closed,
-        // so that the test ends instead of waiting for a user.
-        for (int i = 0; i < 20 && QApplication::activeModalWidget(); ++i) {
-            QApplication::activeModalWidget()->close();
-            QCoreApplication::processEvents();
-        }
-    }
     RealBoxes(const RealBoxes &) = delete;
     RealBoxes &operator=(const RealBoxes &) = delete;
 
+    // Every box seen, one more than the steps when an unexpected box came (and was dismissed).
     const QList<Seen> &Boxes() const { return m_seen; }
     // Every step given its box.
-    bool Done() const { return m_seen.size() == m_steps.size(); }
+    bool Done() const { return m_seen.size() >= m_steps.size(); }
 
 private:
     void Poll()
     {
         QWidget *box = QApplication::activeModalWidget();
-        if (!box || Done() || m_boxes.contains(box))
+        if (!box || m_boxes.contains(box))
             return;
         QWidget *focus = QApplication::focusWidget();
         if (QApplication::activeWindow() != box || !focus || focus->window() != box)
@@ -66,6 +58,13 @@ private:
         m_boxes.append(box);
         m_seen.append({box->windowTitle(), box->parentWidget() ? box->parentWidget()->window() : nullptr,
                        focus->property("text").toString().remove(QLatin1Char('&'))});
+        if (m_seen.size() > m_steps.size()) {
+            // A box no step was given for: dismissed, so that the test ends instead of
+            // waiting for a user, and seen in Boxes().
+            if (auto *dialog = qobject_cast<QDialog *>(box))
+                dialog->done(QDialog::Rejected);
+            return;
+        }
         const BoxStep step = m_steps[m_seen.size() - 1];
         step(box);
     }

@@ -74,7 +74,7 @@ public:
                 Relock();
             } else if (m_top && !Within(w, m_top)) {
                 // Shown while a modal window is open: it waits as the others do.
-                KeepFocus();
+                KeepFocus(w);
                 Lock(w);
             }
         } else if (!w->isVisible() && m_modals.contains(w)) {
@@ -194,9 +194,10 @@ private:
                 w->setPalette(look.kept[i].own ? look.kept[i].palette : QPalette());
     }
 
-    void KeepFocus()
+    // Keeps the focused control of one window, or of every window, unless kept already.
+    void KeepFocus(QWidget* only = nullptr)
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (QWidget* w : only ? QWidgetList{only} : QApplication::topLevelWidgets()) {
             if (!IsWindow(w) || !w->focusWidget())
                 continue;
             if (std::any_of(m_focus.cbegin(), m_focus.cend(), [w](const Focus& f) { return f.window == w; }))

@@ -1,7 +1,7 @@
 // A user's input as it reaches a window outside a test's own calls: keys and clicks queued
 // behind each other (each is delivered while the handler of the one before yields), a
-// press of a button through the accessibility bus, as a screen reader sends it, and a
-// handler run as the event loop runs one.
+// press of a button or text typed through the accessibility bus, as a screen reader sends
+// it, and a handler run as the event loop runs one.
 #pragma once
 
 #include "WaitFor.h"
@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -58,4 +59,15 @@ inline void RunAsHandler(const std::function<void()> &handler)
         },
         Qt::QueuedConnection);
     WAIT_TRUE(returned);
+}
+
+// Text a screen reader types into a field: it reaches the field through the field's own
+// editable text, whether or not the field has the focus or its window is active.
+inline void TypeLikeAScreenReader(QWidget *field, const QString &text)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->editableTextInterface(), nullptr);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    accessible->editableTextInterface()->insertText(accessible->textInterface()->cursorPosition(), text);
 }

@@ -238,7 +238,7 @@ void MainGridEvents::DeleteTransactionOfRow()
     const TransactionRecord& t = Portfolio[size_t(k)];
     const QString text = QStringLiteral("Are you sure you want to remove this transaction (") + t.Symbol +
                          QLatin1Char('-') + t.Action + QStringLiteral(")?");
-    if (MsgBox(text, vbYesNo + vbQuestion, QStringLiteral("Delete Transaction?")) != vbYes)
+    if (MsgBox(m_window, text, vbYesNo + vbQuestion, QStringLiteral("Delete Transaction?")) != vbYes)
         return;
     DeleteTransaction(k);
 }
@@ -255,7 +255,7 @@ void MainGridEvents::DeleteShare()
     const StockRecord& stock = Stocks[size_t(index)];
     const QString name = stock.Name.trimmed().size() > 1 ? stock.Name.trimmed() : stock.Symbol;
     const QString text = QStringLiteral("Are you sure you want to remove  (") + name + QStringLiteral(")?");
-    if (MsgBox(text, vbYesNo + vbQuestion, QStringLiteral("Delete share?")) != vbYes)
+    if (MsgBox(m_window, text, vbYesNo + vbQuestion, QStringLiteral("Delete share?")) != vbYes)
         return;
     ClearStock(index);
     PackStocks();

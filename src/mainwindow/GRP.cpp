@@ -66,7 +66,7 @@ GRP::GRP(QWidget *parent)
     connect(esc, &QShortcut::activated, this, &GRP::cmdClose_Click);
 
     m_manip->Display = [this](const QImage &frame) { m_pictbox->setPixmap(QPixmap::fromImage(frame)); };
-    m_manip->Message = [](const QString &text) { MsgBox(text, vbCritical | vbOKOnly); };
+    m_manip->Message = [this](const QString &text) { MsgBox(this, text, vbCritical | vbOKOnly); };
     m_frequency = 1.0f / 10;
     // The picture ships inside the program and goes to the program folder when missing.
     const QString picture = JoinPath(AppPath(), QStringLiteral("dollar.gif"));

@@ -542,7 +542,7 @@ void frmMain::Form_Click()
         if (Gone(w))
             continue;
         if (!w->objectName().isEmpty() && w->isWindow() && !qobject_cast<QMenu *>(w.data()) && w->isVisible())
-            MsgBox(w->objectName(), vbOKOnly);
+            MsgBox(this, w->objectName(), vbOKOnly);
     }
 }
 

@@ -62,7 +62,7 @@ void frmMain::Panel1_Click(int index)
         PopupAt(m_mnuSets, QPoint(m_panel1[1]->x(), barTop));
         break;
     case 2:
-        MsgBox(ComingSoonText, vbInformation | vbOKOnly, ComingSoonTitle);
+        MsgBox(this, ComingSoonText, vbInformation | vbOKOnly, ComingSoonTitle);
         break;
     case 3:
         CallHook(MainHooks().ShowAdviser);
@@ -71,7 +71,7 @@ void frmMain::Panel1_Click(int index)
         if (!CurrentSymbol.isEmpty())
             CallHook(MainHooks().ShowSummaryOpt);
         else
-            MsgBox(QStringLiteral("You have to select stock first.\r\n(Select one of the symbols in the upper tree, under the first item.)"),
+            MsgBox(this, QStringLiteral("You have to select stock first.\r\n(Select one of the symbols in the upper tree, under the first item.)"),
                    vbInformation | vbOKOnly, QStringLiteral("Unselected Stock"));
         break;
     case 5:

@@ -283,7 +283,7 @@ void frmMain::mnuStart_Quit()
         return;
     }
     DimWindow();
-    const int reply = MsgBox(QStringLiteral("Do you realy want to quit Brixantello?"), vbQuestion | vbYesNo,
+    const int reply = MsgBox(this, QStringLiteral("Do you realy want to quit Brixantello?"), vbQuestion | vbYesNo,
                              QStringLiteral("Shut Down Brixantello"));
     if (reply == vbYes) {
         ExitProgram();

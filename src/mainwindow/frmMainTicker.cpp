@@ -44,7 +44,7 @@ void frmMain::mnuTicker_Click(int item)
         break;
     case 3:
     case 6:
-        MsgBox(QStringLiteral("This option will be available in the next coming version, stay tune!"),
+        MsgBox(this, QStringLiteral("This option will be available in the next coming version, stay tune!"),
                vbInformation | vbOKOnly, QStringLiteral(" Coming Soon.."));
         m_mnuTicker[0]->setChecked(true);
         break;

@@ -236,7 +236,7 @@ void Thanks::SendData()
             return;
         if (SettingText(QStringLiteral("EmailServer")).size() < 2) {
             // Only an example in the prompt: no server is offered as the answer.
-            const QString server = InputBox(QStringLiteral("Please enter your mail server address.\r\nEx.: \"%1\"")
+            const QString server = InputBox(this, QStringLiteral("Please enter your mail server address.\r\nEx.: \"%1\"")
                                                 .arg(MailConfig::ExampleMailServer),
                                             QStringLiteral("Mail Server"), QString());
             if (server.isEmpty())

@@ -1,6 +1,8 @@
 // Message and input boxes on QMessageBox / QInputDialog, or answered by a test script.
 #include "platform/MsgBox.h"
 
+#include "platform/ModalLock.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -21,18 +23,31 @@ QString TitleOr(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-// The window that asks owns its box, so the box opens over it and the window stays in front
-// after the answer: the modal box or dialog on show, else the window the user is in, else the
-// main window.
-QWidget *BoxOwner()
+// A menu or a tooltip owns no box: the window it belongs to does.
+QWidget *OwningWindow(QWidget *w)
 {
-    QWidget *owner = QApplication::activeModalWidget();
+    QWidget *window = w ? w->window() : nullptr;
+    while (window && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
+// The window whose handler asks owns its box, so the box opens over it and that window stays
+// in front after the answer. A window no longer on the screen asks no more; a box asked
+// outside any window goes over the modal box or dialog on show, else the window the user is
+// in, else the main window.
+QWidget *BoxOwner(QWidget *asking)
+{
+    QWidget *owner = OwningWindow(asking);
+    if (owner && owner->isVisible())
+        return owner;
+    owner = QApplication::activeModalWidget();
     if (!owner)
-        owner = QApplication::activeWindow();
-    // A menu is no owner: the window it belongs to is.
-    while (owner && (owner->windowType() == Qt::Popup || owner->windowType() == Qt::ToolTip))
-        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+        owner = OwningWindow(QApplication::activeWindow());
+    // Just after a box the window manager has not yet made its window active again.
     if (!owner || !owner->isVisible())
+        owner = WindowBackFromModal();
+    if (!owner)
         owner = g_parent;
     return owner;
 }
@@ -64,31 +79,13 @@ void MakeRoomForTitle(QDialog &box)
         layout->addItem(spacer);
 }
 
-// Runs the box modal over its owner, the window that asked (its parent), and answers the
-// box's result, or nothing when the box went away with its owner.
-// While the box is open its owner is disabled, as the owner of a modal box is: no click, key
-// or accessibility press (a screen reader's, which modality does not stop) reaches it, so the
-// window can neither act nor close under its box. The box itself stays enabled. The focus
-// the owner had comes back to it with the answer.
-// The box lives on the heap: should its owner be freed all the same (closed from outside),
-// the box goes with it instead of being freed twice.
+// Runs the box modal over its owner, its parent, and answers the box's result, or nothing
+// when the box went away with its owner. The box lives on the heap: should its owner be freed
+// all the same (closed from outside), the box goes with it instead of being freed twice.
 std::optional<int> ExecOverOwner(QDialog *box)
 {
     const QPointer<QDialog> alive(box);
-    const QPointer<QWidget> owner = box->parentWidget();
-    QPointer<QWidget> focus;
-    const bool lock = owner && owner->isEnabled();
-    if (lock) {
-        focus = owner->focusWidget();
-        owner->setEnabled(false);
-        box->setEnabled(true);
-    }
     const int result = box->exec();
-    if (lock && owner) {
-        owner->setEnabled(true);
-        if (focus && focus->window() == owner)
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
     if (!alive)
         return std::nullopt;
     return result;
@@ -106,9 +103,9 @@ int FirstAnswer(int buttons)
     }
 }
 
-int ShowBox(const QString &prompt, int buttons, const QString &title)
+int ShowBox(QWidget *owner, const QString &prompt, int buttons, const QString &title)
 {
-    QPointer<QMessageBox> box = new QMessageBox(BoxOwner());
+    QPointer<QMessageBox> box = new QMessageBox(owner);
     box->setWindowTitle(TitleOr(title));
     box->setText(prompt);
     box->setTextFormat(Qt::PlainText);
@@ -187,25 +184,32 @@ void SetMsgBoxParent(QWidget *parent)
     g_parent = parent;
 }
 
-int MsgBox(const QString &prompt, int buttons, const QString &title)
+int MsgBox(QWidget *owner, const QString &prompt, int buttons, const QString &title)
 {
+    QWidget *over = BoxOwner(owner);
     if (MsgBoxScript *s = g_active) {
-        s->m_calls.append({false, prompt, buttons, TitleOr(title), QString(), BoxOwner()});
+        s->m_calls.append({false, prompt, buttons, TitleOr(title), QString(), over});
         return s->m_answers.isEmpty() ? FirstAnswer(buttons) : s->m_answers.takeFirst();
     }
-    return ShowBox(prompt, buttons, title);
+    return ShowBox(over, prompt, buttons, title);
 }
 
-QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
+    return MsgBox(nullptr, prompt, buttons, title);
+}
+
+QString InputBox(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    QWidget *over = BoxOwner(owner);
     if (MsgBoxScript *s = g_active) {
-        s->m_calls.append({true, prompt, 0, TitleOr(title), defaultText, BoxOwner()});
+        s->m_calls.append({true, prompt, 0, TitleOr(title), defaultText, over});
         if (s->m_inputs.isEmpty())
             return defaultText;
         const std::optional<QString> answer = s->m_inputs.takeFirst();
         return answer.value_or(QString());
     }
-    QPointer<QInputDialog> box = new QInputDialog(BoxOwner());
+    QPointer<QInputDialog> box = new QInputDialog(over);
     box->setWindowTitle(TitleOr(title));
     box->setLabelText(prompt);
     box->setTextValue(defaultText);
@@ -215,4 +219,9 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     const QString text = result == QDialog::Accepted ? box->textValue() : QString();
     delete box;
     return text;
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return InputBox(nullptr, prompt, title, defaultText);
 }

@@ -31,16 +31,24 @@ constexpr int vbIgnore = 5;
 constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 
-// Shows a modal box; an empty title takes the application's name. Returns the answer.
-// While a box is open the window that owns it takes no input at all (it is disabled, so a
-// screen reader's press does not reach it either); a box that goes away with its window
+// Shows a modal box over owner, the window whose handler asks (any control of it will do); an
+// empty title takes the application's name. Returns the answer. While it is open no other
+// window of the program acts (platform/ModalLock.h); a box that goes away with its window
 // answers Cancel or No when it has one, else its first button.
+int MsgBox(QWidget *owner, const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+// Shows a modal input box over owner as a message box is shown; "" when cancelled.
+QString InputBox(QWidget *owner, const QString &prompt, const QString &title = {},
+                 const QString &defaultText = {});
+
+// The same asked outside any window's handler (the update run, start-up, helpers that know no
+// window): the box opens over the modal box or dialog on show, else the window the user is in
+// (the one a box has just given the focus back to, while no window is active yet), else the
+// main window.
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
-// Shows a modal input box, owned as a message box is; "" when cancelled.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 
-// Owner of the boxes asked while no window of the program is active (the main window sets
-// itself at start-up); may be null. Otherwise the active window owns the box.
+// The main window, owner of the boxes asked while no window of the program is active (it sets
+// itself at start-up); may be null.
 void SetMsgBoxParent(QWidget *parent);
 
 // While one exists, boxes are not shown: each call records what was asked and takes the
@@ -74,8 +82,8 @@ public:
     static MsgBoxScript *Active();
 
 private:
-    friend int MsgBox(const QString &, int, const QString &);
-    friend QString InputBox(const QString &, const QString &, const QString &);
+    friend int MsgBox(QWidget *, const QString &, int, const QString &);
+    friend QString InputBox(QWidget *, const QString &, const QString &, const QString &);
     QList<Call> m_calls;
     QList<int> m_answers;
     QList<std::optional<QString>> m_inputs;

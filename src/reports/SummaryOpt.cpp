@@ -211,7 +211,7 @@ void SummaryOpt::cndGenerate_Click()
         return;
     if (!CheckSelection()) {
         SetState(0, 1);
-        MsgBox(QStringLiteral("You have to select at least one option."), vbInformation | vbOKOnly, QStringLiteral(" "));
+        MsgBox(this, QStringLiteral("You have to select at least one option."), vbInformation | vbOKOnly, QStringLiteral(" "));
         return;
     }
     SaveSummaryOpt();

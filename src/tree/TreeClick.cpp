@@ -346,13 +346,20 @@ bool RunCaptionAction(const ClickedNode& node)
     return false;
 }
 
+// The window whose tree was clicked, which owns the questions the click asks.
+QWidget* TreeWindow()
+{
+    MainHost* host = Host();
+    return host ? host->TreeView1() : nullptr;
+}
+
 void RunKeyAction(const QString& key)
 {
     for (const KeyAction& row : kKeys) {
         if (QLatin1StringView(row.Key) != key)
             continue;
         if (QLatin1StringView(row.Key) == QLatin1StringView(kPortClear)) {
-            const int answer = MsgBox(QStringLiteral("Do you really want to delete all portfolio information?"),
+            const int answer = MsgBox(TreeWindow(), QStringLiteral("Do you really want to delete all portfolio information?"),
                                       vbYesNo + vbDefaultButton2 + vbExclamation,
                                       QStringLiteral("Delete Portfolio Information?"));
             if (answer == vbYes)

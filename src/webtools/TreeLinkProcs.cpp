@@ -41,7 +41,7 @@ WebToolHooks &WebHooks()
 void OpenChartPage(int index)
 {
     if (CurrentSymbol.isEmpty()) {
-        MsgBox(QStringLiteral("Select any stock graph."), vbInformation, NoSymbolTitle);
+        MsgBox(Owner(), QStringLiteral("Select any stock graph."), vbInformation, NoSymbolTitle);
         return;
     }
     Open(TreeLinkFamily::Chart, index);
@@ -51,7 +51,7 @@ void OpenChartPage(int index)
 void OpenNewsPage(int index)
 {
     if (CurrentSymbol.isEmpty()) {
-        MsgBox(QStringLiteral("Select any stock."), vbInformation, NoSymbolTitle);
+        MsgBox(Owner(), QStringLiteral("Select any stock."), vbInformation, NoSymbolTitle);
         return;
     }
     WaitPointer hourglass;
@@ -68,7 +68,7 @@ void OpenFundamentalChart(int index)
     if (!CheckConnection())
         return;
     if (CurrentSymbol.size() < 2) {
-        MsgBox(QStringLiteral("Select Some Stock Symbol."), vbInformation, NoSymbolTitle);
+        MsgBox(Owner(), QStringLiteral("Select Some Stock Symbol."), vbInformation, NoSymbolTitle);
         return;
     }
     WaitPointer hourglass;

@@ -1,5 +1,6 @@
 // The node click: one table of (node, current stock) -> the operations called, then the
 // stock-node steps against the quote sheet in the main grid.
+#include "RealBoxes.h"
 #include "TreeTestSupport.h"
 
 #include "core/SharedState.h"
@@ -9,6 +10,8 @@
 #include "tree/TreeClick.h"
 #include "tree/TreeState.h"
 
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +169,24 @@ TEST_F(TreeClickTest, ClearAllAsksFirstAndDefaultsToNo)
         EXPECT_EQ(script.Calls()[0].buttons, vbYesNo + vbDefaultButton2 + vbExclamation);
         EXPECT_EQ(rec.calls, answer == vbYes ? QList<TreeCall>{C("ClearPortfolio")} : QList<TreeCall>{});
     }
+}
+
+// The real question, answered with Enter as a user answers it: its default, No, keeps the
+// portfolio.
+TEST_F(TreeClickTest, EnterOnClearAllKeepsThePortfolio)
+{
+    host.tree.resize(300, 400);
+    host.tree.show();
+    QApplication::setActiveWindow(&host.tree);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.tree));
+    rec.calls.clear();
+    RealBoxes boxes({TypeKey(Qt::Key_Return)});
+    TreeView1_NodeClick(N("PortClear"));
+    ASSERT_TRUE(boxes.Done());
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Delete Portfolio Information?"));
+    EXPECT_EQ(boxes.Boxes()[0].owner, &host.tree);
+    EXPECT_EQ(boxes.Boxes()[0].focus, QStringLiteral("No"));
+    EXPECT_EQ(rec.calls, QList<TreeCall>{});
 }
 
 TEST_F(TreeClickTest, StockNodeSelectsItsRowInTheQuoteSheet)

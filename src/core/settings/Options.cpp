@@ -87,9 +87,9 @@ void DeleteFilesIn(const QString& folder)
         QFile::remove(dir.filePath(name));
 }
 
-bool AskYes(const QString& prompt, const QString& title)
+bool AskYes(QWidget* owner, const QString& prompt, const QString& title)
 {
-    return MsgBox(prompt, vbYesNo | vbExclamation | vbDefaultButton2, title) == vbYes;
+    return MsgBox(owner, prompt, vbYesNo | vbExclamation | vbDefaultButton2, title) == vbYes;
 }
 
 } // namespace
@@ -395,7 +395,7 @@ bool Options::ValidateDelay(QLineEdit* field)
             return true;
     }
     const QScopedValueRollback<bool> busy(m_validating, true);
-    MsgBox(splash ? QStringLiteral("Set the value between 0 (None) up to 20 seconds please.")
+    MsgBox(this, splash ? QStringLiteral("Set the value between 0 (None) up to 20 seconds please.")
                   : QStringLiteral("Set the value between 0 (None) up to 60 minutes please."),
            vbOKOnly | vbExclamation, QStringLiteral("Wrong Value"));
     field->setText(splash ? QStringLiteral("5") : QStringLiteral("12"));
@@ -512,13 +512,13 @@ void Options::reject()
 
 void Options::cmdEmpty_Click()
 {
-    if (!AskYes(QStringLiteral("Are you sure you want to delete all downloaded data?"), QStringLiteral("Clear Cache?")))
+    if (!AskYes(this, QStringLiteral("Are you sure you want to delete all downloaded data?"), QStringLiteral("Clear Cache?")))
         return;
-    if (AskYes(QStringLiteral("Delete data?"), QStringLiteral("Clear Data?")))
+    if (AskYes(this, QStringLiteral("Delete data?"), QStringLiteral("Clear Data?")))
         DeleteFilesIn(AppFile(QStringLiteral("Cache/DataSheet")));
-    if (AskYes(QStringLiteral("Delete stocks News?"), QStringLiteral("Clear News?")))
+    if (AskYes(this, QStringLiteral("Delete stocks News?"), QStringLiteral("Clear News?")))
         DeleteFilesIn(AppFile(QStringLiteral("Cache/News")));
-    if (AskYes(QStringLiteral("Delete stocks reports?"), QStringLiteral("Clear Reports?")))
+    if (AskYes(this, QStringLiteral("Delete stocks reports?"), QStringLiteral("Clear Reports?")))
         DeleteFilesIn(AppFile(QStringLiteral("Cache/Reports")));
     DoEvents();
 }
@@ -551,7 +551,7 @@ void Options::CheckForUpgrade()
         Unload();
         ShowUpgradeWindow();
     } else if (answer == VersionAnswer::Latest) {
-        MsgBox(QStringLiteral("You have the last version."), vbOKOnly | vbInformation,
+        MsgBox(this, QStringLiteral("You have the last version."), vbOKOnly | vbInformation,
                QStringLiteral("No Upgrade Available"));
     }
 }

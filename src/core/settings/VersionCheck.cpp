@@ -60,7 +60,7 @@ VersionCheck::VersionCheck(QWidget* window, QObject* parent)
         m_failed = true;
         Winsock1.Close();
         if (!WindowGone())
-            MsgBox(QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
+            MsgBox(m_window, QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
     });
 }
 
@@ -107,7 +107,7 @@ VersionAnswer VersionCheck::Run()
     if (!closed) {
         Winsock1.Close();
         Tell(QString());
-        MsgBox(QStringLiteral("The version check timed out: no answer from the server."), vbOKOnly | vbExclamation);
+        MsgBox(m_window, QStringLiteral("The version check timed out: no answer from the server."), vbOKOnly | vbExclamation);
         return VersionAnswer::Failed;
     }
     if (m_failed) {

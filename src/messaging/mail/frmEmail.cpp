@@ -150,7 +150,7 @@ bool frmEmail::FieldMissing(QLineEdit* field, const QString& what, const QString
 {
     if (!field->text().isEmpty())
         return false;
-    MsgBox(what + QStringLiteral(" (Ex.: \"") + example + QStringLiteral("\")"), vbCritical,
+    MsgBox(this, what + QStringLiteral(" (Ex.: \"") + example + QStringLiteral("\")"), vbCritical,
            QStringLiteral("Please fill empty fileds"));
     field->setFocus();
     return true;

@@ -218,7 +218,7 @@ void frmSupport::SendData()
     QString server = SettingText(QStringLiteral("EmailServer"));
     if (server.size() < 2) {
         // Only an example is shown; the user types the server.
-        server = InputBox(QStringLiteral("Please enter your mail server address.\r\nEx.: \"") + MailConfig::ExampleMailServer
+        server = InputBox(this, QStringLiteral("Please enter your mail server address.\r\nEx.: \"") + MailConfig::ExampleMailServer
                               + QStringLiteral("\""),
                           QStringLiteral("Mail Server"));
         if (!self)

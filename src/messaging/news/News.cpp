@@ -304,7 +304,7 @@ void News::cmdDisconnect_Click()
 
 void News::cmdServerList_Click()
 {
-    const int answer = MsgBox(QStringLiteral("This action will load all groups from the server.\r\n"
+    const int answer = MsgBox(this, QStringLiteral("This action will load all groups from the server.\r\n"
                                              "It's might take time. We recommended using the local list instead.\r\n"
                                              "Are you sure that you want to use server list?"),
                               vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Load All Groups?"));
@@ -389,7 +389,7 @@ void News::AddGroups(const QStringList& names)
 
 void News::cmdAdd_Click()
 {
-    const QString name = InputBox(QStringLiteral("Inset new Group"), QStringLiteral("Add Group"));
+    const QString name = InputBox(this, QStringLiteral("Inset new Group"), QStringLiteral("Add Group"));
     if (name.isEmpty())
         return;
     if (!NewsClient::ValidGroupName(name)) {

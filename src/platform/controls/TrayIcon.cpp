@@ -1,7 +1,10 @@
 // TrayIcon on QSystemTrayIcon; without a notification area nothing is created.
 #include "platform/controls/TrayIcon.h"
 
+#include "platform/ModalLock.h"
+
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
@@ -14,6 +17,14 @@ void TrayIcon::ensureIcon()
     m_tray = new QSystemTrayIcon(m_icon, this);
     m_tray->setToolTip(m_toolTip);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // The icon is no window of the program, and a desktop's notification area may tell
+        // its clicks past a modal box: while a box or modal dialog is open the click only
+        // brings that window to the front, and the program's windows wait for its answer.
+        if (QWidget* modal = TopModalWindow()) {
+            modal->raise();
+            modal->activateWindow();
+            return;
+        }
         switch (reason) {
         case QSystemTrayIcon::DoubleClick: emit TrayDoubleClick(); break;
         case QSystemTrayIcon::Context: emit TrayMenuRequest(); break;

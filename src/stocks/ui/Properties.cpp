@@ -248,7 +248,7 @@ void Properties::txtTarget_Change(int index)
     if (text.isEmpty() || IsNumeric(text))
         return;
     QPointer<Properties> self(this);
-    MsgBox(QStringLiteral("Please type numbers."), vbInformation, QStringLiteral("Numbers only"));
+    MsgBox(this, QStringLiteral("Please type numbers."), vbInformation, QStringLiteral("Numbers only"));
     if (Gone(self))
         return;
     txtTarget[index]->setText(QStringLiteral("0"));

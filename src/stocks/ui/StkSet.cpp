@@ -211,7 +211,7 @@ bool StkSet::RefuseWhileUpdating(const QString &what)
 {
     if (!IsUpdateRunBusy())
         return false;
-    MsgBox(QStringLiteral("The stocks of a set cannot be ") + what +
+    MsgBox(this, QStringLiteral("The stocks of a set cannot be ") + what +
                QStringLiteral(" while an update is running.\r\nPlease wait until it ends, or stop it."),
            vbInformation, QStringLiteral("Update running"));
     return true;
@@ -221,7 +221,7 @@ bool StkSet::MayLeaveSet()
 {
     if (!m_edited)
         return true;
-    const int answer = MsgBox(QStringLiteral("Save the changes to ") + SetName(m_shownSet) + QStringLiteral("?"),
+    const int answer = MsgBox(this, QStringLiteral("Save the changes to ") + SetName(m_shownSet) + QStringLiteral("?"),
                               vbYesNoCancel + vbQuestion, QStringLiteral("Unsaved changes"));
     if (answer == vbCancel)
         return false;
@@ -264,7 +264,7 @@ void StkSet::lstSets_DblClick()
     const int row = lstSets->currentRow();
     if (row < 0)
         return;
-    const QString name = InputBox(QStringLiteral("Enter New Name For This Set"), QStringLiteral("New Set Name"),
+    const QString name = InputBox(this, QStringLiteral("Enter New Name For This Set"), QStringLiteral("New Set Name"),
                                   lstSets->item(row)->text());
     if (name.isEmpty() || !MayLeaveSet())
         return;
@@ -321,7 +321,7 @@ void StkSet::txtAlert_Change(int index)
     m_alertsTyped = true;
     const QString text = txtAlert[index]->text();
     if (!text.isEmpty() && !IsNumeric(text)) {
-        MsgBox(QStringLiteral("Please type numbers."), vbInformation, QStringLiteral("Numbers only"));
+        MsgBox(this, QStringLiteral("Please type numbers."), vbInformation, QStringLiteral("Numbers only"));
         txtAlert[index]->clear();
         txtAlert[index]->setFocus();
     }
@@ -335,18 +335,18 @@ void StkSet::MarkEdited()
 
 QString StkSet::AskSymbol(const QString &prompt, const QString &title, const QString &defaultText, int ignoreRow)
 {
-    const QString symbol = InputBox(prompt, title, defaultText).trimmed().toUpper();
+    const QString symbol = InputBox(this, prompt, title, defaultText).trimmed().toUpper();
     if (symbol.isEmpty())
         return {};
     if (!IsSafeSymbol(symbol)) {
-        MsgBox(QStringLiteral("A stock symbol has 1 to 12 characters, each a letter, a digit or one of . ^ = -"),
+        MsgBox(this, QStringLiteral("A stock symbol has 1 to 12 characters, each a letter, a digit or one of . ^ = -"),
                vbInformation, QStringLiteral("Invalid stock symbol"));
         return {};
     }
     const QStringList items = ListItems(lstStk);
     for (int i = 0; i < items.size(); ++i)
         if (i != ignoreRow && items[i] == symbol) {
-            MsgBox(QStringLiteral("You already have this symbol, Please try again"), vbInformation,
+            MsgBox(this, QStringLiteral("You already have this symbol, Please try again"), vbInformation,
                    QStringLiteral("Duplicate stock symbol"));
             return {};
         }
@@ -363,7 +363,7 @@ void StkSet::lblAction_Click(int index)
     switch (index) {
     case 0: {
         if (lstStk->count() >= StockRows) {
-            MsgBox(QStringLiteral("A set holds at most 201 stocks."), vbInformation, QStringLiteral("Set full"));
+            MsgBox(this, QStringLiteral("A set holds at most 201 stocks."), vbInformation, QStringLiteral("Set full"));
             return;
         }
         const QString symbol = AskSymbol(QStringLiteral("Type Stock Symbol"), QStringLiteral("Stock Symbol"), {}, -1);
@@ -390,7 +390,7 @@ void StkSet::lblAction_Click(int index)
         break;
     }
     case 2: {
-        const QString company = InputBox(QStringLiteral("Insert a company name or any part of it."),
+        const QString company = InputBox(this, QStringLiteral("Insert a company name or any part of it."),
                                          QStringLiteral("Finding Symbol"));
         if (company.isEmpty())
             return;

@@ -144,7 +144,7 @@ void frmPurchace::txtShares_Change()
     const double shares = CDbl(text);
     if (TradeMode == QLatin1String("Sell") && shares > TradeShares) {
         const QString limit = QString::number(TradeShares);
-        MsgBox(QStringLiteral("You can not sell more then buying.\r\nPlease sell less then ") + limit +
+        MsgBox(this, QStringLiteral("You can not sell more then buying.\r\nPlease sell less then ") + limit +
                    QStringLiteral(" shares."),
                vbInformation, QStringLiteral("Sell Less Then ") + limit);
         txtShares->setText(limit);
@@ -184,7 +184,7 @@ bool frmPurchace::CompleteBoxes(const QString &sharesDefault)
     if (txtDate->text().isEmpty() || !IsDateText(txtDate->text()))
         txtDate->setText(TodayText());
     if (txtShares->text().isEmpty()) {
-        txtShares->setText(InputBox(QStringLiteral("How many shares do you want to buy?"),
+        txtShares->setText(InputBox(this, QStringLiteral("How many shares do you want to buy?"),
                                     QStringLiteral("Enter the number of shares to buy"), sharesDefault));
         if (txtShares->text().isEmpty()) {
             txtShares->setFocus();
@@ -192,7 +192,7 @@ bool frmPurchace::CompleteBoxes(const QString &sharesDefault)
         }
     }
     if (txtPrice->text().isEmpty()) {
-        txtPrice->setText(InputBox(QStringLiteral("What is purchase price?"), QStringLiteral("Enter shares price"),
+        txtPrice->setText(InputBox(this, QStringLiteral("What is purchase price?"), QStringLiteral("Enter shares price"),
                                    CurrentPriceText));
         if (txtPrice->text().isEmpty()) {
             txtPrice->setFocus();
@@ -210,7 +210,7 @@ int frmPurchace::CheckedShares()
     const double whole = RoundHalfAway(shares, 0);
     if (shares == whole && whole >= 1 && whole <= MaxShares)
         return int(whole);
-    MsgBox(QStringLiteral("The number of shares must be a whole number from 1 to 32,767."), vbInformation,
+    MsgBox(this, QStringLiteral("The number of shares must be a whole number from 1 to 32,767."), vbInformation,
            QStringLiteral("Number of shares"));
     txtShares->setFocus();
     m_closing = false;  // let the user correct the number
@@ -220,11 +220,11 @@ int frmPurchace::CheckedShares()
 namespace {
 
 // Row for a new transaction, or NoFreeRow after telling the user the portfolio is full.
-int RowForNewTransaction()
+int RowForNewTransaction(QWidget *owner)
 {
     const int row = NewTransactionRow();
     if (row == NoFreeRow)
-        MsgBox(QStringLiteral("The portfolio is full: it keeps at most 99 transactions.\r\n"
+        MsgBox(owner, QStringLiteral("The portfolio is full: it keeps at most 99 transactions.\r\n"
                               "Please delete a transaction before recording a new one."),
                vbInformation, QStringLiteral("Portfolio full"));
     return row;
@@ -239,7 +239,7 @@ void frmPurchace::Buy()
     const int shares = CheckedShares();
     if (shares == 0)
         return;
-    const int row = RowForNewTransaction();
+    const int row = RowForNewTransaction(this);
     if (row == NoFreeRow)
         return;
     UpdatePortfolioRow(QStringLiteral("Buy"), TradeSymbol, shares, float(BoxNumber(txtComm)), txtDate->text(),
@@ -254,7 +254,7 @@ void frmPurchace::Sell()
         const int shares = CheckedShares();
         if (shares == 0)
             return;
-        const int row = RowForNewTransaction();
+        const int row = RowForNewTransaction(this);
         if (row == NoFreeRow)
             return;
         const double price = BoxNumber(txtPrice);

@@ -1,0 +1,250 @@
+// The lock of every other window while a box or modal dialog is open: an application-wide
+// watch on the show and hide of windows.
+#include "platform/ModalLock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// True when top is window itself or one of its owners: the windows a modal window takes
+// along (its own boxes, its popups), which Qt's modality lets act too.
+bool Within(const QWidget* window, const QWidget* top)
+{
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == top)
+            return true;
+    return false;
+}
+
+// A window that can act: not the desktop, not a tooltip.
+bool IsWindow(const QWidget* w)
+{
+    return w->isWindow() && w->windowType() != Qt::Desktop && w->windowType() != Qt::ToolTip;
+}
+
+// p with its disabled colours taken from one colour group of from.
+QPalette WithDisabledColours(QPalette p, const QPalette& from, QPalette::ColorGroup group)
+{
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        if (r != QPalette::NoRole)
+            p.setBrush(QPalette::Disabled, r, from.brush(group, r));
+    }
+    return p;
+}
+
+class ModalLock : public QObject
+{
+public:
+    static ModalLock* Instance()
+    {
+        static QPointer<ModalLock> lock;
+        if (!lock && QCoreApplication::instance()) {
+            lock = new ModalLock;
+            lock->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(lock);
+        }
+        return lock;
+    }
+
+    QWidget* Top() const { return m_top; }
+    QWidget* BackFromModal() const { return m_back && m_back->isVisible() ? m_back.data() : nullptr; }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
+            return false;
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!IsWindow(w))
+            return false;
+        if (type == QEvent::WindowActivate) {
+            m_back = nullptr;
+        } else if (type == QEvent::Show) {
+            if (w->isModal() && !m_modals.contains(w)) {
+                m_modals.append(w);
+                Relock();
+            } else if (m_top && !Within(w, m_top)) {
+                // Shown while a modal window is open: it waits as the others do.
+                KeepFocus(w);
+                Lock(w);
+            }
+        } else if (!w->isVisible() && m_modals.contains(w)) {
+            m_back = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            Relock();
+        }
+        return false;
+    }
+
+private:
+    // A palette as a widget had it before the lock dressed its window.
+    struct Kept
+    {
+        QPointer<QWidget> widget;
+        QPalette palette;
+        bool own; // the widget had a palette of its own
+    };
+    struct Look
+    {
+        QPointer<QWidget> window;
+        QList<Kept> kept; // the window, then its controls
+    };
+    struct Focus
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> control;
+    };
+
+    // Locks every window outside the innermost modal window open and lets that one act; with
+    // none open, gives every window back.
+    void Relock()
+    {
+        m_modals.removeIf([](const QPointer<QWidget>& m) { return !m || !m->isVisible(); });
+        QWidget* top = m_modals.isEmpty() ? nullptr : m_modals.last().data();
+        // A disabled control loses the focus: each window's is kept before anything changes.
+        KeepFocus();
+        m_top = top;
+        if (top) {
+            // The top windows first: each takes its own windows along, the modal window's
+            // owners (and so the modal window itself) included.
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget* w : windows)
+                if (IsWindow(w) && !w->parentWidget() && !Within(w, top))
+                    Lock(w);
+            for (QWidget* w : windows)
+                if (IsWindow(w) && w->parentWidget() && !Within(w, top))
+                    Lock(w);
+        }
+        // What the innermost modal window takes along acts: itself, and windows it owns.
+        for (qsizetype i = m_disabled.size() - 1; i >= 0; --i) {
+            QWidget* w = m_disabled[i];
+            if (!w || !top || Within(w, top)) {
+                if (w)
+                    w->setEnabled(true);
+                m_disabled.removeAt(i);
+            }
+        }
+        if (top && !top->isEnabled() && !top->testAttribute(Qt::WA_ForceDisabled))
+            top->setEnabled(true); // disabled along with its owner: it is the one that acts
+        for (qsizetype i = m_looks.size() - 1; i >= 0; --i) {
+            if (!m_looks[i].window || !top || Within(m_looks[i].window, top)) {
+                Undress(m_looks[i]);
+                m_looks.removeAt(i);
+            }
+        }
+        GiveFocusBack(top);
+    }
+
+    // Disables a window shown outside the modal window that acts (a top window takes its own
+    // windows along; a window owned by a disabled one is disabled already, unless it was the
+    // modal window on top before), and dresses it as an inactive window.
+    void Lock(QWidget* w)
+    {
+        const bool alreadyOff = w->parentWidget() ? !w->isEnabled() : w->testAttribute(Qt::WA_ForceDisabled);
+        if (!alreadyOff) {
+            w->setEnabled(false);
+            m_disabled.append(w);
+        }
+        if (w->isVisible() && !std::any_of(m_looks.cbegin(), m_looks.cend(), [w](const Look& l) { return l.window == w; }))
+            m_looks.append(Dress(w));
+    }
+
+    // Gives a locked window the colours of an inactive window: each of its controls gets its
+    // inactive colours as its disabled ones (set on each control, because under a style sheet
+    // a control does not take its window's palette). A control the program itself disabled,
+    // or one inside it, keeps its disabled colours: only what the lock disabled looks as
+    // before.
+    static Look Dress(QWidget* w)
+    {
+        Look look{w, {}};
+        QList<QWidget*> widgets{w};
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->window() == w)
+                widgets.append(c);
+        for (QWidget* c : widgets)
+            look.kept.append(Kept{c, c->palette(), c->testAttribute(Qt::WA_SetPalette)});
+        for (const Kept& k : look.kept)
+            k.widget->setPalette(WithDisabledColours(k.widget->palette(), k.palette,
+                                                     DisabledByProgram(k.widget, w) ? QPalette::Disabled
+                                                                                    : QPalette::Inactive));
+        return look;
+    }
+
+    // True when the program disabled c, or a widget between c and its window w.
+    static bool DisabledByProgram(const QWidget* c, const QWidget* w)
+    {
+        for (; c && c != w; c = c->parentWidget())
+            if (c->testAttribute(Qt::WA_ForceDisabled))
+                return true;
+        return false;
+    }
+
+    static void Undress(const Look& look)
+    {
+        for (qsizetype i = look.kept.size() - 1; i >= 0; --i)
+            if (QWidget* w = look.kept[i].widget)
+                w->setPalette(look.kept[i].own ? look.kept[i].palette : QPalette());
+    }
+
+    // Keeps the focused control of one window, or of every window, unless kept already.
+    void KeepFocus(QWidget* only = nullptr)
+    {
+        for (QWidget* w : only ? QWidgetList{only} : QApplication::topLevelWidgets()) {
+            if (!IsWindow(w) || !w->focusWidget())
+                continue;
+            if (std::any_of(m_focus.cbegin(), m_focus.cend(), [w](const Focus& f) { return f.window == w; }))
+                continue;
+            m_focus.append(Focus{w, w->focusWidget()});
+        }
+    }
+
+    // Each window that acts again gets its focused control back, unless it has another
+    // focus by now.
+    void GiveFocusBack(const QWidget* top)
+    {
+        for (qsizetype i = m_focus.size() - 1; i >= 0; --i) {
+            const Focus f = m_focus[i];
+            if (f.window && top && !Within(f.window, top))
+                continue;
+            m_focus.removeAt(i);
+            if (f.window && f.control && f.control->window() == f.window && !f.window->focusWidget())
+                f.control->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+
+    QList<QPointer<QWidget>> m_modals; // shown in this order, the innermost last
+    QPointer<QWidget> m_top;
+    QList<QPointer<QWidget>> m_disabled;
+    QList<Look> m_looks;
+    QList<Focus> m_focus;
+    QPointer<QWidget> m_back;
+};
+
+void StartModalLock()
+{
+    ModalLock::Instance();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartModalLock)
+
+QWidget* TopModalWindow()
+{
+    ModalLock* lock = ModalLock::Instance();
+    return lock ? lock->Top() : nullptr;
+}
+
+QWidget* WindowBackFromModal()
+{
+    ModalLock* lock = ModalLock::Instance();
+    return lock ? lock->BackFromModal() : nullptr;
+}

@@ -1,0 +1,197 @@
+// Real boxes and modal dialogs over real windows: the box keeps the default and focus its
+// caller gave it, no other window acts while it is open (a screen reader's press included),
+// and every window comes back as it was.
+#include "RealBoxes.h"
+#include "UserInput.h"
+#include "WaitFor.h"
+#include "platform/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window with a text field that has the focus and a button that counts its presses.
+struct Window
+{
+    explicit Window(QWidget *owner = nullptr)
+    {
+        window = new QWidget(owner, owner ? Qt::Dialog : Qt::Window);
+        field = new QLineEdit(window);
+        other = new QLineEdit(window);
+        other->move(0, 30);
+        button = new QPushButton(QStringLiteral("Close"), window);
+        button->move(0, 60);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++presses; });
+        window->resize(200, 100);
+    }
+    ~Window() { delete window.data(); }
+    void Show()
+    {
+        field->setFocus();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QPointer<QWidget> window;
+    QLineEdit *field = nullptr;
+    QLineEdit *other = nullptr;
+    QPushButton *button = nullptr;
+    int presses = 0;
+};
+
+// A screen reader presses each button while the box is open; the press takes effect after
+// the button's short press animation, which is waited out.
+void PressAll(const QList<QPushButton *> &buttons)
+{
+    for (QPushButton *b : buttons)
+        PressLikeAScreenReader(b);
+    QTest::qWait(300);
+}
+
+TEST(ModalLock, EnterAnswersTheDefaultAndNoOtherWindowActsUnderTheBox)
+{
+    enum class Second { None, OpenBefore, ShownDuring };
+    const struct
+    {
+        const char *name;
+        Second second;
+        bool nested; // a second question asked while the first is open
+    } cases[] = {
+        {"one box", Second::None, false},
+        {"another window open", Second::OpenBefore, false},
+        {"a window shown while the box is open", Second::ShownDuring, false},
+        {"nested boxes", Second::OpenBefore, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window mainWindow;
+        Window asking(mainWindow.window); // a window of the program's own, as the groups dialog
+        mainWindow.Show();
+        std::unique_ptr<Window> second;
+        if (c.second == Second::OpenBefore) {
+            second = std::make_unique<Window>();
+            second->Show();
+        }
+        asking.Show();
+        QApplication::setActiveWindow(asking.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
+        asking.field->setFocus();
+        SetMsgBoxParent(mainWindow.window);
+
+        int nestedAnswer = 0;
+        QList<BoxStep> steps;
+        steps << [&](QWidget *box) {
+            if (c.second == Second::ShownDuring) {
+                second = std::make_unique<Window>();
+                second->Show();
+            }
+            QList<QPushButton *> buttons{mainWindow.button, asking.button};
+            if (second)
+                buttons << second->button;
+            PressAll(buttons);
+            if (!c.nested) {
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+                return;
+            }
+            // Another question while this one is open (a timer's, say); then the first gets
+            // its Enter.
+            QTimer::singleShot(0, box, [&, box] {
+                nestedAnswer = MsgBox(second->window, QStringLiteral("Load them all?"), vbYesNo | vbDefaultButton2);
+                PressAll({asking.button, second->button});
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            });
+        };
+        if (c.nested)
+            steps << TypeKey(Qt::Key_Return);
+        RealBoxes boxes(steps);
+        const int answer = MsgBox(asking.window, QStringLiteral("Delete everything?"),
+                                  vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Delete?"));
+
+        EXPECT_EQ(answer, vbNo);
+        ASSERT_TRUE(boxes.Done());
+        EXPECT_EQ(boxes.Boxes()[0].owner, asking.window);
+        EXPECT_EQ(boxes.Boxes()[0].focus, QStringLiteral("No"));
+        if (c.nested) {
+            EXPECT_EQ(nestedAnswer, vbNo);
+            EXPECT_EQ(boxes.Boxes()[1].owner, second->window);
+            EXPECT_EQ(boxes.Boxes()[1].focus, QStringLiteral("No"));
+        }
+        // Nothing pressed under a box acted; every window is back, with its focused control.
+        EXPECT_EQ(mainWindow.presses + asking.presses, 0);
+        for (Window *w : {&mainWindow, &asking, second.get()}) {
+            if (!w)
+                continue;
+            EXPECT_EQ(w->presses, 0);
+            EXPECT_TRUE(w->window->isEnabled());
+            EXPECT_TRUE(w->button->isEnabled());
+            EXPECT_EQ(w->window->focusWidget(), w->field);
+        }
+        SetMsgBoxParent(nullptr);
+    }
+}
+
+// A box asked outside any window's handler right after another box, before the window
+// manager has made a window active again, opens over the window the first box came back to,
+// not over the main window.
+TEST(ModalLock, AnOwnerlessBoxRightAfterABoxOpensOverTheSameWindow)
+{
+    Window mainWindow;
+    Window asking(mainWindow.window);
+    mainWindow.Show();
+    asking.Show();
+    QApplication::setActiveWindow(asking.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
+    SetMsgBoxParent(mainWindow.window);
+    RealBoxes boxes({TypeKey(Qt::Key_Return), TypeKey(Qt::Key_Return)});
+    MsgBox(asking.window, QStringLiteral("Renamed."));
+    MsgBox(QStringLiteral("Your change could not be saved."));
+    ASSERT_TRUE(boxes.Done());
+    EXPECT_EQ(boxes.Boxes()[1].owner, asking.window);
+    SetMsgBoxParent(nullptr);
+}
+
+// Every modal dialog locks the other windows as a box does, and its own controls act.
+TEST(ModalLock, AModalDialogLocksTheOtherWindowsAsABoxDoes)
+{
+    Window mainWindow;
+    Window other;
+    mainWindow.Show();
+    other.Show();
+    other.other->setFocus();
+    QApplication::setActiveWindow(mainWindow.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.window));
+    mainWindow.field->setFocus();
+
+    QPointer<QDialog> dialog = new QDialog(mainWindow.window);
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    bool otherLocked = false;
+    QTimer::singleShot(0, dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        otherLocked = !other.window->isEnabled() && !mainWindow.window->isEnabled() && dialog->isEnabled();
+        PressAll({mainWindow.button, other.button});
+        PressLikeAScreenReader(ok);
+    });
+    EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+    delete dialog.data();
+
+    EXPECT_TRUE(otherLocked);
+    EXPECT_EQ(mainWindow.presses + other.presses, 0);
+    EXPECT_TRUE(mainWindow.window->isEnabled());
+    EXPECT_TRUE(other.window->isEnabled());
+    EXPECT_EQ(mainWindow.window->focusWidget(), mainWindow.field);
+    EXPECT_EQ(other.window->focusWidget(), other.other);
+}
+
+} // namespace

@@ -8,10 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/net/RawHttp.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 
 bool ReplyAnnouncesNewVersion(const QString& reply)
@@ -33,8 +30,7 @@ bool ReplyAnnouncesNewVersion(const QString& reply)
 
 VersionCheck::VersionCheck(QWidget* window, QObject* parent)
     : QObject(parent)
-    , m_hasWindow(window != nullptr)
-    , m_window(window)
+    , m_wait(window)
 {
     connect(&Winsock1, &Winsock::ConnectEvent, this, [this] {
         VersionReply.clear();
@@ -50,35 +46,29 @@ VersionCheck::VersionCheck(QWidget* window, QObject* parent)
     connect(&Winsock1, &Winsock::Error, this, [this](int number, const QString& description) {
         m_failed = true;
         Winsock1.Close();
-        if (!WindowGone())
+        if (!Abandoned())
             MsgBox(QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
     });
+    m_wait.WakeOn(&Winsock1, &Winsock::CloseEvent);
+    m_wait.WakeOn(&Winsock1, &Winsock::Error);
+}
+
+bool VersionCheck::Abandoned() const
+{
+    return m_wait.WindowClosed() || m_wait.Quitting();
 }
 
 void VersionCheck::Tell(const QString& text)
 {
-    if (ShowInfo && !WindowGone())
+    if (ShowInfo && !Abandoned())
         ShowInfo(text);
 }
 
 bool VersionCheck::WaitUntilClosed()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const qint64 limit = qint64(TimeoutSeconds * 1000);
-    while (Winsock1.State() != Winsock::sckClosed && !WindowGone()) {
-        const qint64 left = limit - elapsed.elapsed();
-        if (left < 0)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(int(std::min<qint64>(left + 1, 200)), &loop, &QEventLoop::quit);
-        connect(&Winsock1, &Winsock::CloseEvent, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        connect(&Winsock1, &Winsock::Error, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        if (m_window)
-            connect(m_window, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    const WaitEnd end = m_wait.Until([this] { return Winsock1.State() == Winsock::sckClosed; },
+                                     qint64(TimeoutSeconds * 1000), 200);
+    return end != WaitEnd::TimedOut;
 }
 
 VersionAnswer VersionCheck::Run()
@@ -91,7 +81,7 @@ VersionAnswer VersionCheck::Run()
     const HostAddress host = SocketAddress(Host::MakerWeb);
     Winsock1.Connect(host.name, host.port);
     const bool closed = WaitUntilClosed();
-    if (WindowGone()) {
+    if (Abandoned()) {
         Winsock1.Close();
         return VersionAnswer::Abandoned;
     }

@@ -27,9 +27,15 @@ public:
 
     bool PurchaseTaken() const { return m_taken; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
 private:
     void Fill();
+    void Unload();
     bool m_taken = false;
+    bool m_closing = false; // Ok or Cancel given: the picker is on its way out
 };
 
 class frmPurchace;

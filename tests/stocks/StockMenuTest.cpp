@@ -208,11 +208,12 @@ TEST_F(StockMenuTest, PickerTakesEscAsCancelAndEnterAsOk)
             picker->fg->setRow(2);
             picker->fg_Click();
             picker->fg->setFocus();
-            OnNextModal([&](QDialog *s) {
-                if (qobject_cast<frmPurchace *>(s) && s->windowTitle() == QLatin1String("Sell Share"))
-                    ++sales;
-                s->reject();
-            });
+            if (key != Qt::Key_Escape)
+                OnNextModal([&](QDialog *s) {
+                    if (qobject_cast<frmPurchace *>(s) && s->windowTitle() == QLatin1String("Sell Share"))
+                        ++sales;
+                    s->reject();
+                });
             QTest::keyClick(picker->windowHandle(), key);
             closedByKey = !picker->isVisible();
             if (!closedByKey)

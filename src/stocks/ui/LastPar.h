@@ -24,12 +24,13 @@ public:
     void fg_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Esc and the title bar's close: Cancel.
+    void reject() override;
 
     bool PurchaseTaken() const { return m_taken; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;
 
 private:
     void Fill();

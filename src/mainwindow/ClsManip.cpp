@@ -1,7 +1,7 @@
 // Distance and wave tables, and the per-frame pixel move of the ripple.
 #include "mainwindow/ClsManip.h"
 
-#include "platform/DoEvents.h"
+#include "platform/YieldUntil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +42,14 @@ void ClsManip::DoRipple(float frequency)
         return;
     }
     m_state = 0;
+    YieldWait wait(m_form);
     while (m_state == 0) {
         if (!Frame())
             return; // the state stays 0: the next call returns it to idle
-        DoEvents();
+        // A window closed by any route, or the program's quit, is an Exit: the loop ends
+        // here, before the window is let go.
+        if (!wait.Yield())
+            m_state = -1;
     }
 }
 

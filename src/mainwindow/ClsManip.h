@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -16,11 +18,14 @@ public:
     // Reports a picture that is not 8 bits per pixel.
     std::function<void(const QString &)> Message;
 
+    // The window the effect runs in: the frame loop ends when it closes, as on Exit.
+    void IntCls(QWidget *form) { m_form = form; }
     // Loads the picture twice (visible and untouched source) and builds the tables.
     void IntRipple(const QString &picturePath, float frequency);
     // The same from a picture in memory.
     void IntRipple(const QImage &picture, float frequency);
     // Starts the frame loop when idle (returns when it ends); asks it to stop when running.
+    // The loop also ends when its window closes by any route and when the program quits.
     void DoRipple(float frequency);
     // "True" while idle, "False" while the frame loop runs.
     QString IsPlay() const { return m_state == -1 ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -38,6 +43,7 @@ public:
 private:
     void BuildTables();
 
+    QPointer<QWidget> m_form;
     QImage m_visible;
     QImage m_source;
     short m_state = -1;

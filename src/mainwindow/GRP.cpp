@@ -1,6 +1,7 @@
 // The Relax window around the ripple effect.
 #include "mainwindow/GRP.h"
 
+#include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 
 #include "platform/AppPath.h"
@@ -8,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/controls/Twips.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -68,6 +70,7 @@ GRP::GRP(QWidget *parent)
     m_manip->Display = [this](const QImage &frame) { m_pictbox->setPixmap(QPixmap::fromImage(frame)); };
     m_manip->Message = [this](const QString &text) { MsgBox(this, text, vbCritical | vbOKOnly); };
     m_frequency = 1.0f / 10;
+    m_manip->IntCls(this);
     // The picture ships inside the program and goes to the program folder when missing.
     const QString picture = JoinPath(AppPath(), QStringLiteral("dollar.gif"));
     InstallResPicture(QStringLiteral("DOLLAR"), picture);
@@ -83,6 +86,8 @@ GRP::~GRP() = default;
 
 void GRP::Command1_Click()
 {
+    if (m_closing)
+        return; // Exit is letting the window go: no new animation
     if (m_manip->IsPlay() == QLatin1String("True")) {
         m_command1->setText(QStringLiteral("Stop"));
         m_inLoop = true;
@@ -90,6 +95,8 @@ void GRP::Command1_Click()
         m_inLoop = false;
         if (m_closing)
             deleteLater(); // Exit came during the animation
+        else if (m_manip->IsPlay() == QLatin1String("True"))
+            m_command1->setText(QStringLiteral("Start")); // ended with the program's quit
     } else {
         m_command1->setText(QStringLiteral("Start"));
         m_manip->DoRipple(m_frequency);
@@ -101,17 +108,32 @@ void GRP::cmdClose_Click()
     if (m_closing)
         return;
     m_closing = true;
+    // A running animation stops at its next check; its loop, inside the Start click, ends
+    // before the window is let go.
     if (m_manip->IsPlay() == QLatin1String("False"))
         m_manip->DoRipple(m_frequency);
+    // The fixed size only keeps the user from resizing; the roll-up must shrink it.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!RollWindow(this, 25))
+        return;
     hide();
     // While the frame loop runs, the Start click that runs it releases the window.
     if (!m_inLoop)
         deleteLater();
 }
 
+void GRP::closeEvent(QCloseEvent *event)
+{
+    // A close by any other route (the title bar, Alt+F4, a screen reader) is Exit.
+    event->ignore();
+    cmdClose_Click();
+}
+
 GRP *ShowRelaxWindow()
 {
-    if (!g_relax)
+    // A window on its way out (Exit given) is not brought back: a new one opens.
+    if (!g_relax || g_relax->Closing())
         g_relax = new GRP();
     g_relax->show();
     g_relax->raise();

@@ -24,9 +24,14 @@ public:
     QPushButton *ExitButton() const { return m_cmdClose; }
     QSlider *Slider() const { return m_slider1; }
     float Frequency() const { return m_frequency; }
+    // Exit was given: the window is rolling up or waits for its animation to end.
+    bool Closing() const { return m_closing; }
 
     void Command1_Click();
     void cmdClose_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     std::unique_ptr<ClsManip> m_manip;

@@ -33,6 +33,7 @@
 #include "messaging/NetSetting.h"
 #include "messaging/Thanks.h"
 #include "platform/HelpFile.h"
+#include "platform/ModalDialog.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
 #include "reports/ReportMenuPopup.h"
@@ -68,7 +69,7 @@ void PlaceAndShowModal(QDialog *dialog, int offsetTwips)
         dialog->move(main->x() + main->width() / 2 - dialog->width() / 2,
                      main->y() + (main->NewsTicker1()->Top() + offsetTwips) / 15);
     }
-    dialog->exec();
+    ExecModal(dialog);
 }
 
 } // namespace
@@ -175,18 +176,18 @@ void WireMainWindow()
 
     // Mail, support, adviser and the newsgroup reader.
     h.ShowEmail = [](int kind) {
-        frmEmail email(MainWindowIfLoaded());
-        email.ApplyPreset(kind);
-        PlaceAndShowModal(&email, 700);
+        ModalDialog<frmEmail> email(MainWindowIfLoaded());
+        email->ApplyPreset(kind);
+        PlaceAndShowModal(email.get(), 700);
     };
     h.SendErrorLog = [] { SendErrorLog(); };
     h.ShowSupport = [] {
-        frmSupport support(MainWindowIfLoaded());
-        PlaceAndShowModal(&support, 0);
+        ModalDialog<frmSupport> support(MainWindowIfLoaded());
+        PlaceAndShowModal(support.get(), 0);
     };
     h.ShowAdviser = [] {
-        frmAdviser adviser(MainWindowIfLoaded());
-        PlaceAndShowModal(&adviser, 700);
+        ModalDialog<frmAdviser> adviser(MainWindowIfLoaded());
+        PlaceAndShowModal(adviser.get(), 700);
     };
     h.ShowNews = [] {
         News *news = NewsWindow();

@@ -14,14 +14,12 @@
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
+#include "platform/YieldUntil.h"
 #include "stocks/StockFiles.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QLockFile>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -72,18 +70,14 @@ bool SettingsFileUsable()
     return true;
 }
 
-// Waits while the splash is up; the window keeps painting, and a click on the splash
-// ends the wait.
+// Waits while the splash is up; the window keeps painting. A click on the splash ends the
+// wait, and so does the splash closed by any other route: the start goes on at once.
 void WaitSplashDelay(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired() && !SplashClickedAway()) {
-        QEventLoop loop;
-        QTimer::singleShot(std::min<qint64>(deadline.remainingTime(), 50), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    YieldWait wait;
+    wait.Until([] { return SplashClickedAway() || !SplashOpen(); }, milliseconds, 50);
 }
 
 // A click on the splash while it is the only window ends the program.

@@ -11,6 +11,7 @@
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/DoEvents.h"
+#include "platform/ModalDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TrayIcon.h"
@@ -187,9 +188,9 @@ void frmMain::ShowRelax()
 
 void frmMain::mnuAbout_Click()
 {
-    frmSplash about(this);
-    about.setObjectName(QStringLiteral("frmAbout"));
-    about.exec();
+    ModalDialog<frmSplash> about(this);
+    about->setObjectName(QStringLiteral("frmAbout"));
+    about.Exec();
 }
 
 bool frmMain::HandleKey(int key, Qt::KeyboardModifiers modifiers)

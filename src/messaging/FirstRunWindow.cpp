@@ -3,12 +3,11 @@
 
 #include "core/mdlRegistry.h"
 #include "core/ui/Effects.h"
+#include "platform/YieldUntil.h"
 #include "platform/controls/Twips.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 void PlaceTwips(QWidget* control, int left, int top, int width, int height)
@@ -39,9 +38,7 @@ void PauseYielding(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    YieldWait().Until([] { return false; }, milliseconds, milliseconds);
 }
 
 bool RollUp(QWidget* window)

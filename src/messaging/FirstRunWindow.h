@@ -23,5 +23,5 @@ bool StoreSetting(const QString& name, const QString& value);
 // window is rolling up already or went away meanwhile: the caller then leaves it alone.
 bool RollUp(QWidget* window);
 
-// Waits the given time while the event loop keeps running.
+// Waits the given time while the event loop keeps running; the program's quit ends it early.
 void PauseYielding(int milliseconds);

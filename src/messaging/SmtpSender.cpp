@@ -4,11 +4,9 @@
 #include "core/ErrorLog.h"
 #include "messaging/MailMessageBox.h"
 #include "platform/VbError.h"
+#include "platform/YieldUntil.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -51,44 +49,37 @@ void SmtpSender::OnPeerClose()
 
 void SmtpSender::Fail(const QString& message, bool information)
 {
-    if (m_quiet)
+    if (m_quiet || m_abandoned)
         return;
     m_lastError = message;
     if (ShowMessage)
         ShowMessage(message, information);
 }
 
-void SmtpSender::WaitForSocketEvent(qint64 milliseconds)
-{
-    // A local loop runs every window event while we wait, and wakes on the socket's
-    // events or when the bound runs out.
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&m_socket, &Winsock::DataArrival, &loop, &QEventLoop::quit);
-    connect(&m_socket, &Winsock::Error, &loop, &QEventLoop::quit);
-    connect(&m_socket, &Winsock::CloseEvent, &loop, &QEventLoop::quit);
-    bound.start(static_cast<int>(std::clamp<qint64>(milliseconds, 1, 60 * 60 * 1000)));
-    loop.exec();
-}
-
 bool SmtpSender::WaitForReply(const QString& code)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    // The window events run while we wait; the socket's events wake the wait.
+    YieldWait wait;
+    wait.WakeOn(&m_socket, &Winsock::DataArrival);
+    wait.WakeOn(&m_socket, &Winsock::Error);
+    wait.WakeOn(&m_socket, &Winsock::CloseEvent);
     const qint64 limit = static_cast<qint64>(TimeoutSeconds * 1000.0);
-    while (!ReplyBuffer.HasReply()) {
-        if (m_socketFailed) {
-            Fail(m_socketError, false);
-            return false;
-        }
-        const qint64 left = limit - elapsed.elapsed();
-        if (left < 0) {
-            Fail(QStringLiteral("SMTP service error, timed out while waiting for response"), true);
-            return false;
-        }
-        WaitForSocketEvent(left + 1);
+    switch (wait.Until([this] { return ReplyBuffer.HasReply() || m_socketFailed; }, std::max<qint64>(limit, 0))) {
+    case WaitEnd::Done:
+        break;
+    case WaitEnd::TimedOut:
+        Fail(QStringLiteral("SMTP service error, timed out while waiting for response"), true);
+        return false;
+    case WaitEnd::Closed:
+    case WaitEnd::Quitting:
+        // The program is going: the exchange ends here, with nothing more to say.
+        m_abandoned = true;
+        m_lastError = QStringLiteral("The program quit before the mail server answered.");
+        return false;
+    }
+    if (!ReplyBuffer.HasReply()) {
+        Fail(m_socketError, false);
+        return false;
     }
     const SmtpReply reply = ReplyBuffer.TakeReply();
     if (reply.Code == code)
@@ -156,6 +147,7 @@ bool SmtpSender::SendEmail(const QString& server, const QString& fromName, const
     const PreparedMail mail = PrepareMail(fields, Clock ? Clock() : QDateTime::currentDateTime());
 
     m_busy = true;
+    m_abandoned = false;
     m_lastError.clear();
     m_socketFailed = false;
     m_socketError.clear();

@@ -29,7 +29,8 @@ public:
 
     // Sends one message. True only when the server accepted it (the "250" after the
     // data); on any fault the exchange stops, "quit" is sent when connected, the
-    // socket is closed and a message is shown.
+    // socket is closed and a message is shown. Each wait for the server ends at once when
+    // the program quits: the exchange then stops without a message.
     bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress,
                    const QString& toName, const QString& toAddress, const QString& subject,
                    const QString& body);
@@ -48,7 +49,6 @@ signals:
 private:
     bool WaitForReply(const QString& code);
     bool SendLine(const QString& text);
-    void WaitForSocketEvent(qint64 milliseconds);
     void SetStatus(const QString& text);
     void Fail(const QString& message, bool information);
     void StopExchange();
@@ -61,6 +61,7 @@ private:
     SmtpReplyReader ReplyBuffer;
     bool m_busy = false;
     bool m_quiet = false;          // waits of the goodbye show and record nothing
+    bool m_abandoned = false;      // the program quit during the exchange: nothing more is said
     bool m_socketFailed = false;
     QString m_socketError;
     QString m_status;

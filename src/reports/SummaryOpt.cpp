@@ -6,6 +6,7 @@
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
 #include "platform/DoEvents.h"
+#include "platform/ModalDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/VbString.h"
 #include "platform/controls/Twips.h"
@@ -267,13 +268,13 @@ void SummaryOpt::closeEvent(QCloseEvent* event)
 
 void ShowSummaryOpt(QWidget* parent, const QPoint& globalNear)
 {
-    SummaryOpt dialog(parent);
-    QPoint at(globalNear.x(), globalNear.y() - dialog.height() - 40);
+    ModalDialog<SummaryOpt> dialog(parent);
+    QPoint at(globalNear.x(), globalNear.y() - dialog->height() - 40);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        at.setX(qBound(area.left(), at.x(), area.right() - dialog.width()));
-        at.setY(qBound(area.top(), at.y(), area.bottom() - dialog.height()));
+        at.setX(qBound(area.left(), at.x(), area.right() - dialog->width()));
+        at.setY(qBound(area.top(), at.y(), area.bottom() - dialog->height()));
     }
-    dialog.move(at);
-    dialog.exec();
+    dialog->move(at);
+    dialog.Exec();
 }

@@ -1,10 +1,9 @@
 // Raw-socket page fetch and the socket's event handlers.
 #include "SocketGet.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
+
+#include <algorithm>
 
 #include "DownloadPage.h"
 #include "DownloadState.h"
@@ -15,6 +14,7 @@
 #include "platform/CacheFile.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/YieldUntil.h"
 #include "platform/net/RawHttp.h"
 #include "platform/net/Winsock.h"
 
@@ -105,17 +105,6 @@ void OnSocketError(Winsock* socket, const QString& description)
         MsgBox(QStringLiteral("Error ") + description, vbOKOnly);
 }
 
-// The timer goes with the loop, so a wait that ends leaves nothing behind.
-void YieldBriefly()
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(20);
-    loop.exec();
-}
-
 } // namespace
 
 void AttachSocketHandlers(Winsock* socket)
@@ -134,20 +123,25 @@ void WinsockWait(bool endOnStop)
     QPointer<Winsock> socket = HostSocket();
     if (!socket)
         return;
-    const QDeadlineTimer deadline(qint64(std::max(1, Downloads().SocketTimeoutSeconds)) * 1000);
-    while (socket && socket->State() != Winsock::sckClosed) {
+    const auto stopped = [endOnStop] {
         MainHost* host = Host();
-        const bool stopped = endOnStop && host && host->StopFlag == -1;
-        const bool open = socket->State() == Winsock::sckConnected;
-        if (deadline.hasExpired() || (stopped && !open) || ProgramQuitting()) {
-            if (deadline.hasExpired() && !stopped)
-                ReportFetchFailure(QStringLiteral("SocketGet"), Downloads().SocketUrl, QStringLiteral("Timed out"));
-            CloseSocket();
-            RestoreCaption();
-            break;
-        }
-        YieldBriefly();
-    }
+        return endOnStop && host && host->StopFlag == -1;
+    };
+    const auto closed = [&socket] { return !socket || socket->State() == Winsock::sckClosed; };
+    // A stop ends the wait once the line is not connected (yet, or any more); the program's
+    // quit ends it at once.
+    YieldWait wait;
+    wait.WakeOn(socket.data(), &Winsock::CloseEvent);
+    wait.WakeOn(socket.data(), &Winsock::Error);
+    const WaitEnd end = wait.Until(
+        [&] { return closed() || (stopped() && socket->State() != Winsock::sckConnected); },
+        qint64(std::max(1, Downloads().SocketTimeoutSeconds)) * 1000, 20);
+    if (closed())
+        return;
+    if (end == WaitEnd::TimedOut && !stopped())
+        ReportFetchFailure(QStringLiteral("SocketGet"), Downloads().SocketUrl, QStringLiteral("Timed out"));
+    CloseSocket();
+    RestoreCaption();
 }
 
 void CloseSocket()

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -225,6 +226,37 @@ TEST_F(SaveDialogTest, TheRealDialogOffersTheWholeDefaultName)
         EXPECT_EQ(offered, QLatin1String(c.shown)) << c.name;
         EXPECT_EQ(d.FileName(), QString());
     }
+}
+
+// The window the dialog opens over is closed and freed while the dialog is open (from
+// outside: a screen reader, a timer): the dialog goes with it, is not freed a second time,
+// and nothing is chosen. Run under the address sanitizer this catches a dialog kept on the
+// stack, which its parent would free.
+TEST_F(SaveDialogTest, TheOwnerFreedWhileTheDialogIsOpenChoosesNothing)
+{
+    QPointer<QWidget> owner = new QWidget;
+    owner->show();
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    QPointer<QFileDialog> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        shown = dialog;
+        EXPECT_EQ(dialog->parentWidget(), owner.data());
+        delete owner.data();
+    });
+    poll.start(10);
+    clsSaveDialog d;
+    d.setDefaultFileName(QStringLiteral("quotes.csv"));
+    d.ShowSave();
+    poll.stop();
+    EXPECT_TRUE(owner.isNull());
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(d.FileName(), QString());
 }
 
 // ---- skins ----

@@ -12,14 +12,18 @@
 #include "core/TextHelpers.h"
 #include "platform/AnsiText.h"
 #include "platform/Hosts.h"
+#include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
@@ -200,4 +204,38 @@ TEST_F(SettingsVersionCheck, AReplyTheDiskRefusesIsAFailedCheck)
     EXPECT_EQ(report.values[QStringLiteral("answer")].toInt(), int(VersionAnswer::Failed));
     EXPECT_EQ(report.values[QStringLiteral("titles")].toString(), QStringLiteral("File not saved"));
     EXPECT_EQ(*ReadFileBytes(file), older);
+}
+
+// The window the check works for closed but not freed yet (its freeing may wait until the
+// handlers under it have returned), or the program's quit: either ends the wait at once,
+// before the late answer, and nothing more is said.
+TEST_F(SettingsVersionCheck, TheWaitEndsOnItsWindowsCloseAndOnQuit)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(QWidget*)> act;
+    } cases[] = {
+        {"window closed, not freed", [](QWidget* window) { window->close(); }},
+        {"program quits", [](QWidget*) { MarkProgramQuitting(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VersionPeer peer("HTTP/1.0 200 OK\r\n\r\nBrixantello 5.1\r\n", 3000);
+        PointAt(peer.Port());
+        QWidget window;
+        window.show();
+        VersionCheck check(&window);
+        QStringList shown;
+        check.ShowInfo = [&shown](const QString& text) { shown << text; };
+        MsgBoxScript script;
+        QTimer::singleShot(200, &window, [&] { c.act(&window); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(check.Run(), VersionAnswer::Abandoned);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_TRUE(script.Calls().isEmpty());
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Checking Brixantello Updates")});
+        ResetProgramQuitting();
+    }
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/ClsManip.h"
 #include "mainwindow/GRP.h"
 #include "mainwindow/frmSpeech.h"
+#include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -116,6 +118,61 @@ TEST_F(RelaxSpeechTest, ExitDuringTheAnimationStopsItBeforeTheWindowGoes)
     EXPECT_TRUE(script.Calls().isEmpty());
     EXPECT_GT(relax->Manip()->Phase(), 0);
     WAIT_TRUE(guard.isNull());
+}
+
+// The frame loop runs inside the Start click. A close of the window by any route is Exit and
+// the program's quit ends the loop too: the Start click returns, and after an Exit the window
+// goes. A watchdog stops a loop that would not end, so that the test ends either way.
+TEST_F(RelaxSpeechTest, TheRippleLoopEndsOnEveryCloseAndOnQuit)
+{
+    ASSERT_TRUE(ColumnPicture(40, 20).save(HomeFile(QStringLiteral("dollar.gif")), "PNG"));
+    const struct
+    {
+        const char *route;
+        std::function<void(GRP *)> act;
+        bool released; // Exit lets the window go; at a quit the program goes instead
+    } routes[] = {
+        {"Exit", [](GRP *g) { g->ExitButton()->click(); }, true},
+        {"Esc key", [](GRP *g) { QTest::keyClick(g->windowHandle(), Qt::Key_Escape); }, true},
+        {"close event (title bar)", [](GRP *g) { g->close(); }, true},
+        // What the window manager sends for Alt+F4 or a screen reader's close.
+        {"window system close", [](GRP *g) { g->windowHandle()->close(); }, true},
+        {"program quit", [](GRP *) { MarkProgramQuitting(); }, false},
+    };
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.route);
+        ResetProgramQuitting();
+        MsgBoxScript script;
+        auto *relax = new GRP();
+        relax->show();
+        relax->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(relax));
+        const QPointer<GRP> guard(relax);
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            stuck = true;
+            if (guard)
+                guard->Manip()->DoRipple(0.1f); // asks the loop to stop
+        });
+        watchdog.start(5000);
+        QTimer::singleShot(100, relax, [&r, relax] { r.act(relax); });
+        relax->StartButton()->click(); // the animation, until one of the routes ends it
+        watchdog.stop();
+        EXPECT_FALSE(stuck) << "the frame loop went on after the window closed";
+        EXPECT_TRUE(script.Calls().isEmpty());
+        ASSERT_TRUE(guard);
+        EXPECT_GT(relax->Manip()->Phase(), 0);
+        EXPECT_EQ(relax->Manip()->IsPlay(), QStringLiteral("True"));
+        if (r.released) {
+            EXPECT_FALSE(relax->isVisible());
+            WAIT_TRUE(guard.isNull());
+        } else {
+            delete relax;
+        }
+    }
+    ResetProgramQuitting();
 }
 
 TEST_F(RelaxSpeechTest, SpeechLinksFollowTheEngineState)

@@ -17,12 +17,16 @@
 #include "stocks/StockRecords.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -75,6 +79,31 @@ TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)
     EXPECT_FALSE(SplashOpen());
     EXPECT_EQ(main->Strip()[1].Caption, QStringLiteral("BOLT"));
     EXPECT_TRUE(QFileInfo(HomeFile(QStringLiteral("Cache/Reports/Consultation"))).isDir());
+}
+
+// The splash closed by the window system (Alt+F4 through the window manager) during its
+// delay: the wait ends with it, and the start goes on to the main window at once.
+TEST_F(StartUpTest, ClosingTheSplashEndsItsWait)
+{
+    SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("20"));
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&closer] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSplash *>(top) && top->isVisible() && top->windowHandle()) {
+                closer.stop();
+                top->windowHandle()->close();
+                return;
+            }
+    });
+    closer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Main());
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_NE(MainWindowIfLoaded(), nullptr);
+    EXPECT_TRUE(MainWindowIfLoaded()->isVisible());
 }
 
 TEST_F(StartUpTest, SelectingAStripLineMakesItCurrentAndRefreshesTheTicker)

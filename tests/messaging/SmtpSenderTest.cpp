@@ -1,8 +1,10 @@
 // The mail sender against a scripted server on 127.0.0.1: one row per dialogue.
 #include "ScriptedSmtpPeer.h"
 #include "messaging/SmtpSender.h"
+#include "platform/DoEvents.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QTimeZone>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -152,6 +154,22 @@ TEST(SmtpSender, SilentPeerEndsAfterTheBound)
     // It still says goodbye before hanging up.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !peer.Received().isEmpty(); }, 5000));
     EXPECT_EQ(peer.Received(), QByteArray("quit\r\n"));
+}
+
+// The program quits while the sender waits for the server: the exchange ends at once (not
+// at its bound), without a message, and the line is let go.
+TEST(SmtpSender, QuitWhileWaitingEndsTheExchangeAtOnceAndSilently)
+{
+    ScriptedSmtpPeer peer({});
+    QTimer::singleShot(200, [] { MarkProgramQuitting(); });
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome out = Send(peer.Port(), {}, 10.0);
+    const qint64 took = clock.elapsed();
+    ResetProgramQuitting();
+    EXPECT_FALSE(out.sent);
+    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join('|').toStdString();
 }
 
 TEST(SmtpSender, ConnectionRefusedIsReportedAtOnce)

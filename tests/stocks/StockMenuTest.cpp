@@ -1,6 +1,7 @@
 // The stock context menu: its enabling rule and its commands on the selected stock.
 #include "StocksFakeHost.h"
 #include "StocksTestSupport.h"
+#include "UserInput.h"
 
 #include "core/SharedState.h"
 #include "platform/AppPath.h"
@@ -12,11 +13,15 @@
 #include "stocks/ui/frmPurchace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -184,6 +189,71 @@ TEST_F(StockMenuTest, PickerOkWithoutAPurchaseOpensNothing)
     menu.mnuTree_Click(3);
     ReadPortfolio();
     EXPECT_EQ(PortfolioCount, 2);
+}
+
+// Esc is the picker's Cancel and Enter its Ok, also with the focus in the purchase grid (a
+// grid takes the keys it is given). Real keys, through the window.
+TEST_F(StockMenuTest, PickerTakesEscAsCancelAndEnterAsOk)
+{
+    Portfolio[1] = Buy("IBM", 10, 1);
+    Portfolio[2] = Buy("IBM", 20, 2);
+    SavePortfolio();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        int sales = 0;
+        bool closedByKey = false;
+        OnNextModal([&](QDialog *d) {
+            auto *picker = qobject_cast<LastPar *>(d);
+            ASSERT_NE(picker, nullptr);
+            picker->fg->setRow(2);
+            picker->fg_Click();
+            picker->fg->setFocus();
+            if (key != Qt::Key_Escape)
+                OnNextModal([&](QDialog *s) {
+                    if (qobject_cast<frmPurchace *>(s) && s->windowTitle() == QLatin1String("Sell Share"))
+                        ++sales;
+                    s->reject();
+                });
+            QTest::keyClick(picker->windowHandle(), key);
+            closedByKey = !picker->isVisible();
+            if (!closedByKey)
+                picker->reject();
+        });
+        menu.mnuTree_Click(3);
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(sales, key == Qt::Key_Escape ? 0 : 1);
+    }
+}
+
+// Two clicks on Ok 0 ms apart: the second comes while the first yields, and is refused, so
+// one sale dialog opens.
+TEST_F(StockMenuTest, TwoClicksOnThePickersOkOpenOneSaleDialog)
+{
+    Portfolio[1] = Buy("IBM", 10, 1);
+    Portfolio[2] = Buy("IBM", 20, 2);
+    SavePortfolio();
+    int sales = 0;
+    QTimer saleCloser;
+    QObject::connect(&saleCloser, &QTimer::timeout, [&] {
+        auto *sale = qobject_cast<frmPurchace *>(QApplication::activeModalWidget());
+        if (!sale || sale->property("counted").toBool())
+            return;
+        sale->setProperty("counted", true);
+        ++sales;
+        sale->reject();
+    });
+    saleCloser.start(5);
+    OnNextModal([](QDialog *d) {
+        auto *picker = qobject_cast<LastPar *>(d);
+        ASSERT_NE(picker, nullptr);
+        picker->fg->setRow(2);
+        picker->fg_Click();
+        PostClick(picker->cmdOK);
+        PostClick(picker->cmdOK);
+    });
+    menu.mnuTree_Click(3);
+    saleCloser.stop();
+    EXPECT_EQ(sales, 1);
 }
 
 TEST_F(StockMenuTest, DeleteRemovesTheStockAndClosesTheGap)

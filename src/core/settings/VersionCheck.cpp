@@ -9,10 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/net/RawHttp.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 
 bool ReplyAnnouncesNewVersion(const QString& reply)
@@ -34,8 +31,7 @@ bool ReplyAnnouncesNewVersion(const QString& reply)
 
 VersionCheck::VersionCheck(QWidget* window, QObject* parent)
     : QObject(parent)
-    , m_hasWindow(window != nullptr)
-    , m_window(window)
+    , m_wait(window)
 {
     connect(&Winsock1, &Winsock::ConnectEvent, this, [this] {
         VersionReply.clear();
@@ -52,42 +48,36 @@ VersionCheck::VersionCheck(QWidget* window, QObject* parent)
             // An older reply left in the file would answer for another day: the check failed.
             m_failed = true;
             LogFileNotSaved(error, VersionFile, QStringLiteral("Brixantello"), QStringLiteral("VersionCheck"));
-            if (!WindowGone())
+            if (!Abandoned())
                 SayFileNotSaved(VersionFile, QStringLiteral("The version check has no answer this time."));
         }
     });
     connect(&Winsock1, &Winsock::Error, this, [this](int number, const QString& description) {
         m_failed = true;
         Winsock1.Close();
-        if (!WindowGone())
-            MsgBox(m_window, QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
+        if (!Abandoned())
+            MsgBox(m_wait.Window(), QStringLiteral("Error ") + description + QChar(' ') + QString::number(number));
     });
+    m_wait.WakeOn(&Winsock1, &Winsock::CloseEvent);
+    m_wait.WakeOn(&Winsock1, &Winsock::Error);
+}
+
+bool VersionCheck::Abandoned() const
+{
+    return m_wait.WindowClosed() || m_wait.Quitting();
 }
 
 void VersionCheck::Tell(const QString& text)
 {
-    if (ShowInfo && !WindowGone())
+    if (ShowInfo && !Abandoned())
         ShowInfo(text);
 }
 
 bool VersionCheck::WaitUntilClosed()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const qint64 limit = qint64(TimeoutSeconds * 1000);
-    while (Winsock1.State() != Winsock::sckClosed && !WindowGone()) {
-        const qint64 left = limit - elapsed.elapsed();
-        if (left < 0)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(int(std::min<qint64>(left + 1, 200)), &loop, &QEventLoop::quit);
-        connect(&Winsock1, &Winsock::CloseEvent, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        connect(&Winsock1, &Winsock::Error, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        if (m_window)
-            connect(m_window, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    const WaitEnd end = m_wait.Until([this] { return Winsock1.State() == Winsock::sckClosed; },
+                                     qint64(TimeoutSeconds * 1000), 200);
+    return end != WaitEnd::TimedOut;
 }
 
 VersionAnswer VersionCheck::Run()
@@ -100,14 +90,14 @@ VersionAnswer VersionCheck::Run()
     const HostAddress host = SocketAddress(Host::MakerWeb);
     Winsock1.Connect(host.name, host.port);
     const bool closed = WaitUntilClosed();
-    if (WindowGone()) {
+    if (Abandoned()) {
         Winsock1.Close();
         return VersionAnswer::Abandoned;
     }
     if (!closed) {
         Winsock1.Close();
         Tell(QString());
-        MsgBox(m_window, QStringLiteral("The version check timed out: no answer from the server."), vbOKOnly | vbExclamation);
+        MsgBox(m_wait.Window(), QStringLiteral("The version check timed out: no answer from the server."), vbOKOnly | vbExclamation);
         return VersionAnswer::Failed;
     }
     if (m_failed) {

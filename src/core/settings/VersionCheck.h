@@ -2,11 +2,11 @@
 // for the version file on a socket of its own, the whole reply kept as "Bri511.txt".
 #pragma once
 
+#include "platform/YieldUntil.h"
 #include "platform/net/Winsock.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -16,7 +16,8 @@ enum class VersionAnswer {
     NewVersion,     // status 200 and the phrase in the body
     Latest,         // any other complete reply
     Failed,         // socket error or no complete reply within the bound (already told)
-    Abandoned,      // the window the check worked for went away while it waited (nothing told)
+    Abandoned,      // the window the check worked for closed, or the program quits, while it
+                    // waited (nothing told)
 };
 
 // True when the reply's status is 200 and its body (after the empty line that ends
@@ -28,8 +29,9 @@ class VersionCheck : public QObject
     Q_OBJECT
 public:
     // window: the window the check works for, or null. The check waits with the event loop
-    // running, so the window may close meanwhile: once it is gone the wait ends, the socket
-    // is closed, nothing more is shown (ShowInfo included) and Run answers Abandoned.
+    // running, so the window may close meanwhile (by any route, freed at once or later) and
+    // the program may quit: then the wait ends, the socket is closed, nothing more is shown
+    // (ShowInfo included) and Run answers Abandoned.
     explicit VersionCheck(QWidget* window = nullptr, QObject* parent = nullptr);
 
     // Bound of each wait, seconds; tests shorten it.
@@ -47,11 +49,10 @@ public:
 
 private:
     bool WaitUntilClosed();
-    bool WindowGone() const { return m_hasWindow && !m_window; }
+    bool Abandoned() const;
     void Tell(const QString& text);
 
     Winsock Winsock1;
     bool m_failed = false;
-    bool m_hasWindow = false;
-    QPointer<QWidget> m_window;
+    YieldWait m_wait;
 };

@@ -2,6 +2,7 @@
 #include "core/ui/clsSaveDialog.h"
 
 #include "platform/AppPath.h"
+#include "platform/ModalDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,23 +99,25 @@ void clsSaveDialog::ShowSave()
         return;
     }
 
-    QFileDialog dialog(QApplication::activeWindow(), m_dialogTitle, m_initialFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    // The window the dialog opens over may be closed and freed while it is open: the dialog
+    // goes with it, and nothing is chosen.
+    ModalDialog<QFileDialog> dialog(QApplication::activeWindow(), m_dialogTitle, m_initialFolder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
     const QStringList filters = FilterTexts();
     if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(FilterIndex() - 1));
+        dialog->setNameFilters(filters);
+        dialog->selectNameFilter(filters.value(FilterIndex() - 1));
     }
     if (!m_defaultExtension.isEmpty())
-        dialog.setDefaultSuffix(m_defaultExtension);
+        dialog->setDefaultSuffix(m_defaultExtension);
     // Named after the filter is chosen: choosing a filter swaps what looks like the name's
     // extension, and "5.0" is not one.
     if (!m_defaultFileName.isEmpty())
-        dialog.selectFile(ShownFileName());
-    if (dialog.exec() != QDialog::Accepted)
+        dialog->selectFile(ShownFileName());
+    if (dialog.Exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     setResult(chosen.first());

@@ -12,12 +12,15 @@
 #include "core/ui/GridFormat.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
+#include "platform/ModalDialog.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridRow.h"
 #include "platform/controls/Twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 LastPar::LastPar(QWidget *owner) : QDialog(owner)
@@ -50,6 +53,8 @@ LastPar::LastPar(QWidget *owner) : QDialog(owner)
 
     Fill();
 
+    // The grid takes every key it is given; Enter and Esc belong to the window's Ok and Cancel.
+    fg->installEventFilter(this);
     connect(fg, &FlexGrid::Click, this, &LastPar::fg_Click);
     connect(cmdOK, &QPushButton::clicked, this, &LastPar::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &LastPar::cmdCancel_Click);
@@ -81,38 +86,80 @@ void LastPar::fg_Click()
         TradeBuyId = qint16(ToNumber(Variant(id)));
 }
 
-void LastPar::cmdCancel_Click()
+bool LastPar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fg && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            keyPressEvent(key); // the dialog's own: the default button, or Cancel
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LastPar::reject()
+{
+    cmdCancel_Click();
+}
+
+void LastPar::Unload()
 {
     done(QDialog::Rejected);
     DoEvents();
 }
 
+void LastPar::cmdCancel_Click()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    Unload();
+}
+
 void LastPar::cmdOK_Click()
 {
-    cmdCancel_Click();
-    if (!m_taken)
+    // The picker closes before the sale dialog opens, and its handlers yield meanwhile: a
+    // second Ok (or a Cancel) that comes then finds it closing and is refused, so one Ok
+    // opens one sale dialog.
+    if (m_closing)
+        return;
+    m_closing = true;
+    const QPointer<LastPar> self(this);
+    const QPointer<QWidget> owner = parentWidget();
+    Unload();
+    if (!self || !m_taken)
         return;
     DoEvents();
-    ShowSaleDialog(parentWidget());
+    if (!self)
+        return;
+    ShowSaleDialog(owner);
 }
 
 void ShowSaleDialog(QWidget *owner, const std::function<void(frmPurchace &)> &fill)
 {
-    frmPurchace dialog(owner);
-    PlaceBelowTicker(&dialog);
-    dialog.setWindowTitle(QStringLiteral("Sell Share"));
-    dialog.lbl[0]->setText(QStringLiteral("Sell Date:"));
-    dialog.lbl[2]->setText(QStringLiteral("Sell Prices:"));
-    dialog.txtShares->setText(QString::number(TradeShares));
+    ModalDialog<frmPurchace> dialog(owner);
+    PlaceBelowTicker(dialog.get());
+    dialog->setWindowTitle(QStringLiteral("Sell Share"));
+    dialog->lbl[0]->setText(QStringLiteral("Sell Date:"));
+    dialog->lbl[2]->setText(QStringLiteral("Sell Prices:"));
+    dialog->txtShares->setText(QString::number(TradeShares));
     if (fill)
-        fill(dialog);
-    dialog.exec();
+        fill(*dialog);
+    dialog.Exec();
 }
 
 void ShowPurchasePicker()
 {
-    LastPar picker(MainWindowWidget());
-    PlaceBelowTicker(&picker);
-    picker.exec();
+    {
+        ModalDialog<LastPar> picker(MainWindowWidget());
+        PlaceBelowTicker(picker.get());
+        picker.Exec();
+    }
     DoEvents();
 }

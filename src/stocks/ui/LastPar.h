@@ -24,12 +24,19 @@ public:
     void fg_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Esc and the title bar's close: Cancel.
+    void reject() override;
 
     bool PurchaseTaken() const { return m_taken; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Fill();
+    void Unload();
     bool m_taken = false;
+    bool m_closing = false; // Ok or Cancel given: the picker is on its way out
 };
 
 class frmPurchace;

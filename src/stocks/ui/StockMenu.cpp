@@ -12,6 +12,7 @@
 #include "core/SharedState.h"
 #include "platform/CacheNames.h"
 #include "platform/DoEvents.h"
+#include "platform/ModalDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/WindowUpdateLock.h"
@@ -31,10 +32,10 @@ void BuyCommand()
     }
     TradeMode = QStringLiteral("NewStock");
     TradeSymbol = CurrentSymbol;
-    frmPurchace dialog(MainWindowWidget());
-    PlaceBelowTicker(&dialog);
-    dialog.setWindowTitle(QStringLiteral("Parchase Share"));
-    dialog.exec();
+    ModalDialog<frmPurchace> dialog(MainWindowWidget());
+    PlaceBelowTicker(dialog.get());
+    dialog->setWindowTitle(QStringLiteral("Parchase Share"));
+    dialog.Exec();
 }
 
 void SellCommand()

@@ -11,6 +11,7 @@
 
 #include "core/SharedState.h"
 #include "platform/Format.h"
+#include "platform/ModalDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,20 +52,20 @@ void EditTransaction(int row)
     TradeMode = QStringLiteral("Edit");
     TradeSymbol = t.Symbol;
     TradeEditIndex = qint16(row);
-    frmPurchace dialog(MainWindowWidget());
-    PlaceBelowTicker(&dialog);
-    dialog.setWindowTitle(QStringLiteral("Edit Transection"));
-    dialog.lbl[0]->setText(QStringLiteral("Buy Date:"));
-    dialog.lbl[2]->setText(QStringLiteral("Buy Prices:"));
-    dialog.lblSymbol->setText(t.Symbol);
-    dialog.lblCurrent->setText(t.CurrentPrice);
-    dialog.lblID->setText(QString::number(t.ID));
-    dialog.CurrentPriceText = GeneralTextSingle(t.Price);
-    dialog.txtDate->setText(t.Date);
-    dialog.txtPrice->setText(GeneralTextSingle(t.Price));
-    dialog.txtComm->setText(GeneralTextSingle(t.Commission));
-    dialog.txtShares->setText(QString::number(t.Shares));
-    dialog.exec();
+    ModalDialog<frmPurchace> dialog(MainWindowWidget());
+    PlaceBelowTicker(dialog.get());
+    dialog->setWindowTitle(QStringLiteral("Edit Transection"));
+    dialog->lbl[0]->setText(QStringLiteral("Buy Date:"));
+    dialog->lbl[2]->setText(QStringLiteral("Buy Prices:"));
+    dialog->lblSymbol->setText(t.Symbol);
+    dialog->lblCurrent->setText(t.CurrentPrice);
+    dialog->lblID->setText(QString::number(t.ID));
+    dialog->CurrentPriceText = GeneralTextSingle(t.Price);
+    dialog->txtDate->setText(t.Date);
+    dialog->txtPrice->setText(GeneralTextSingle(t.Price));
+    dialog->txtComm->setText(GeneralTextSingle(t.Commission));
+    dialog->txtShares->setText(QString::number(t.Shares));
+    dialog.Exec();
 }
 
 void DeleteTransaction(int row)

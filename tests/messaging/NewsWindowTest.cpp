@@ -10,6 +10,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -268,4 +269,33 @@ TEST_F(NewsWindow, ApplyTheFileRefusesKeepsTheStoredServer)
     EXPECT_EQ(Stored(QStringLiteral("NewsServer")), QStringLiteral("news.new.example"));
     EXPECT_EQ(news->CurrentPage(), 0);
     EXPECT_EQ(boxes.Calls().size(), 1);
+}
+
+// Ctrl+C typed in the reader over a group a server listed: the clipboard holds the name
+// through the spreadsheet guard, so a name that starts like a formula pastes as text.
+TEST_F(NewsWindow, CtrlCInTheGroupListCopiesTheNameGuarded)
+{
+    const QString hostile = QStringLiteral("=HYPERLINK(\"http://127.0.0.1:1/x\",\"click\")");
+    News* news = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(news));
+    news->Client().NewsConnected = true;
+    MsgBoxScript script;
+    script.QueueAnswer(vbYes);
+    news->cmdServerList_Click();
+    news->Client().Feed("215 ok\r\nalt.plain 1 1 y\r\n" + hostile.toLatin1() + " 1 1 y\r\n.\r\n");
+    news->Client().NewsConnected = false;
+    ASSERT_EQ(news->List1->Names(), QStringList({hostile, "alt.plain"}));
+
+    news->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(news));
+    const QList<std::pair<int, QString>> rows = {{0, "'" + hostile}, {1, "alt.plain"}};
+    for (const auto& [row, copied] : rows) {
+        SCOPED_TRACE(row);
+        const QRect at = news->List1->visualRect(news->List1->model()->index(row, 0));
+        QTest::mouseClick(news->List1->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_EQ(news->List1->SelectedText(), news->List1->Names().at(row));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(news->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    }
 }

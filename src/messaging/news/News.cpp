@@ -481,11 +481,10 @@ void News::cmdClose_Click()
     if (m_closing)
         return;
     m_closing = true;
+    QPointer<News> self(this);
     m_client.Disconnect();
     DoEvents();
-    QPointer<News> self(this);
-    RollUp(this);
-    if (!self)
+    if (!self || !RollUp(this))
         return;
     close();
     DoEvents();

@@ -204,10 +204,11 @@ TEST_F(SettingsWindow, AChoiceTheFileRefusesShowsTheStoredValueAgainAndIsNotActe
         }
         EXPECT_EQ(row.shown(w), shown);
         EXPECT_EQ(Stored(row.key), stored);
-        ASSERT_EQ(boxes.Calls().size(), 1);
-        EXPECT_EQ(boxes.Calls()[0].title, "Settings not saved");
-        EXPECT_TRUE(boxes.Calls()[0].prompt.contains("Not saved, so kept as before: \""))
-            << boxes.Calls()[0].prompt.toStdString();
+        EXPECT_EQ(boxes.Calls().size(), 1);
+        for (const MsgBoxScript::Call& box : boxes.Calls()) {
+            EXPECT_EQ(box.title, "Settings not saved");
+            EXPECT_TRUE(box.prompt.contains("Not saved, so kept as before: \"")) << box.prompt.toStdString();
+        }
         EXPECT_EQ(UpdateInterval, interval);
         EXPECT_EQ(timerCalls, QList<bool>());
         EXPECT_EQ(SkinPicture, skin);

@@ -332,7 +332,7 @@ QList<OptionsState::OkValue> OptionsState::OkValues() const
     values.append({
         {QStringLiteral("Fractions"), flag(Fractions), label("Display as fractions")},
         {QStringLiteral("Volume"), flag(Volume), label("Volume in 100's")},
-        {QStringLiteral("FrmNav"), QString::number(CurrentPage), QStringLiteral("the page shown first")},
+        {QStringLiteral("FrmNav"), QString::number(CurrentPage), QStringLiteral("the page the window opens at")},
         {QStringLiteral("NewsServer"), NewsServer, label("News server address")},
         {QStringLiteral("EmailServer"), EmailServer, label("Email server address")},
         {QStringLiteral("Email"), EmailAddress, label("Email")},

@@ -2,6 +2,7 @@
 #include "core/ErrorLog.h"
 
 #include "core/mdlRegistry.h"
+#include "core/settings/SettingsChange.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
@@ -54,8 +55,8 @@ void LogError(const QString &description, float number, const QString &source, c
                                      + QStringLiteral("If you don't want to see this massages anymore, Click Cancel")
                                      + crlf + entry;
                 if (MsgBox(text, vbOKCancel + vbInformation, QStringLiteral("Error occur")) == vbCancel)
-                    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey),
-                                QStringLiteral("ErrorTraping"), Variant(QStringLiteral("1")), REG_SZ);
+                    StoreUserSetting(QStringLiteral("ErrorTraping"), QStringLiteral("1"),
+                                     QStringLiteral("the choice to see no more of these messages"));
             }
         }
     } catch (...) {

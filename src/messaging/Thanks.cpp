@@ -1,6 +1,7 @@
 // The feedback questionnaire window and its outbox message.
 #include "messaging/Thanks.h"
 
+#include "core/settings/SettingsChange.h"
 #include "messaging/FeedbackMessage.h"
 #include "messaging/FirstRunHooks.h"
 #include "messaging/FirstRunWindow.h"
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -34,6 +37,13 @@ const QColor TitleColour(0x00, 0x00, 0xC0);
 const QColor RuleColour(0x80, 0x80, 0x80);
 
 QPointer<Thanks> g_open;
+
+// The stored "don't show again" choice; none stored reads as ticked.
+bool ThanksStored()
+{
+    const QString stored = SettingText(QStringLiteral("Thanks"));
+    return stored.isEmpty() || stored.trimmed() == QLatin1String("1");
+}
 
 // Runs one logged procedure: the first failure goes to the error log and ends it.
 template <typename Body>
@@ -210,8 +220,8 @@ void Thanks::Build()
 void Thanks::Load()
 {
     Logged(QStringLiteral("Thanks_Form_Load"), [this] {
-        const QString stored = SettingText(QStringLiteral("Thanks"));
-        chkPrompt->setChecked(stored.isEmpty() ? true : stored.trimmed() == QLatin1String("1"));
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        chkPrompt->setChecked(ThanksStored());
         cboGroup->addItems(AgeGroups());
         cboGender->addItems(SortedNoCase({QStringLiteral("Male"), QStringLiteral("Female")}));
         cboPar->addItems(SortedNoCase({QStringLiteral("Yes"), QStringLiteral("No")}));
@@ -225,12 +235,23 @@ void Thanks::Load()
 
 void Thanks::chkPrompt_Click()
 {
-    StoreSetting(QStringLiteral("Thanks"), chkPrompt->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString value = chkPrompt->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    // The load puts the stored choice in the box, storing it only when none was stored: a
+    // file that refuses that loses nothing, as a missing choice reads the same.
+    if (m_loading) {
+        StoreSetting(QStringLiteral("Thanks"), value);
+        return;
+    }
+    StoreUserSetting(QStringLiteral("Thanks"), value, QStringLiteral("\"Don't Show this massage anymore\""), [this] {
+        const QSignalBlocker quiet(chkPrompt);
+        chkPrompt->setChecked(ThanksStored());
+    });
 }
 
 void Thanks::SendData()
 {
     Logged(QStringLiteral("Thanks_SendData"), [this] {
+        SettingsChange change;
         if (txtComments->toPlainText().isEmpty() && cboCountry->currentText().isEmpty()
             && cboGender->currentText().isEmpty())
             return;
@@ -241,7 +262,7 @@ void Thanks::SendData()
                                             QStringLiteral("Mail Server"), QString());
             if (server.isEmpty())
                 return;
-            StoreSetting(QStringLiteral("EmailServer"), server);
+            change.Store(QStringLiteral("EmailServer"), server, QStringLiteral("the mail server"));
         }
         Text1->setText(SettingText(QStringLiteral("Email")));
         FeedbackAnswers answers;
@@ -254,7 +275,9 @@ void Thanks::SendData()
         answers.Purchase = cboPar->currentText();
         answers.Heard = cboWhere->currentText();
         answers.Comments = txtComments->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n"));
-        StoreSetting(QStringLiteral("Q_Message"), ComposeFeedbackMessage(answers));
+        change.Store(QStringLiteral("Q_Message"), ComposeFeedbackMessage(answers),
+                     QStringLiteral("your answers to the questionnaire"));
+        change.SayIfRefused();
     });
 }
 

@@ -43,6 +43,7 @@ private:
     void Build();
 
     bool m_closing = false;
+    bool m_loading = false;
 };
 
 // Shows the questionnaire modeless, without owner (the open one when it is up already).

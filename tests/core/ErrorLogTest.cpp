@@ -1,5 +1,6 @@
 // Error log entries byte for byte, and when the "Error occur" box comes up.
 #include "CoreTestEnv.h"
+#include "SettingsWriteFault.h"
 #include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
 #include "platform/AnsiText.h"
@@ -76,6 +77,30 @@ TEST_F(ErrorLogTest, BoxOnlyWhenAskedAndNotSwitchedOff)
     LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
     EXPECT_EQ(script.Calls().size(), 2);
     EXPECT_EQ(LogBytes().count("--------------\r\n"), 4);
+}
+
+// Cancel asks for no more of these boxes; a settings file that refuses that choice is said,
+// and the boxes go on as the file still says.
+TEST_F(ErrorLogTest, ChoiceToSeeNoMoreBoxesTheFileRefusesIsSaid)
+{
+    const QString settings = home.filePath(QStringLiteral("conf/registry.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, SettingsKey);
+    MsgBoxScript script;
+    script.QueueAnswer(vbCancel);
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
+    }
+    ASSERT_EQ(script.Calls().size(), 2);
+    EXPECT_EQ(script.Calls()[1].title, QStringLiteral("Settings not saved"));
+    EXPECT_TRUE(script.Calls()[1].prompt.contains(
+        QStringLiteral("Not saved, so kept as before: the choice to see no more of these messages.")));
+    EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("ErrorTraping")).IsEmpty());
+    LogError(QStringLiteral("x"), 5, QStringLiteral("s"), QStringLiteral("Misc_Main"), true);
+    EXPECT_EQ(script.Calls().size(), 3);
+    EXPECT_EQ(script.Calls()[2].title, QStringLiteral("Error occur"));
 }
 
 TEST_F(ErrorLogTest, UnwritableLogLosesTheEntryQuietly)

@@ -151,7 +151,8 @@ TEST_F(SettingsState, OptionsTheSettingsFileDoesNotTakeAreToldOnce)
     MsgBoxScript boxes;
     ASSERT_TRUE(s.StoreAll());
     ASSERT_EQ(boxes.Calls().size(), 1);
-    EXPECT_TRUE(boxes.Calls()[0].prompt.contains("Some options keep their earlier values.")) << boxes.Calls()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains("Not saved, so kept as before: \"Email server address\"."))
+        << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(boxes.Calls()[0].title, "Settings not saved");
     EXPECT_TRUE(ReadFileText(ErrorLogPath()).contains("could not be written: HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\EmailServer"));
 }

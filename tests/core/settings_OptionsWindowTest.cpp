@@ -6,12 +6,14 @@
 #include "WaitFor.h"
 
 #include "core/settings/LinkLabel.h"
+#include "core/ui/Skins.h"
 #include "platform/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -133,7 +135,8 @@ TEST_F(SettingsWindow, OkTheSettingsFileRefusesKeepsTheEarlierValuesAsTheBoxSays
     }
     boxWatch.stop();
     EXPECT_TRUE(told.startsWith("Settings not saved: ")) << told.toStdString();
-    EXPECT_TRUE(told.contains("Some options keep their earlier values.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Not saved, so kept as before: \"Insider Trades\", \"Email server address\"."))
+        << told.toStdString();
     EXPECT_EQ(pointer, Qt::ArrowCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -149,6 +152,108 @@ TEST_F(SettingsWindow, OkTheSettingsFileRefusesKeepsTheEarlierValuesAsTheBoxSays
     EXPECT_EQ(again->txtEmailServ->text(), "old.isp.example");
     EXPECT_TRUE(again->chkUpdate[7]->isChecked());
     again->cmd_cancel->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A choice stored at once that the settings file refuses: the control shows the stored value
+// again, the box says so once, and the program goes on with what the file holds (the update
+// interval and its timer, the skin, the speech engine's voice). The same change with the
+// file writable again is taken, so each row changes something.
+TEST_F(SettingsWindow, AChoiceTheFileRefusesShowsTheStoredValueAgainAndIsNotActedOn)
+{
+    struct Row
+    {
+        const char* name;
+        QString key;
+        std::function<void(Options*)> change;
+        std::function<QString(Options*)> shown;
+    };
+    auto ticked = [](const QCheckBox* box) { return box->isChecked() ? QString("ticked") : QString("clear"); };
+    const QList<Row> rows = {
+        {"Prompt", "Prompt", [](Options* w) { w->chkPrompt->click(); }, [&](Options* w) { return ticked(w->chkPrompt); }},
+        {"ShutDown", "ShutDown", [](Options* w) { w->chkShutDown->click(); },
+         [&](Options* w) { return ticked(w->chkShutDown); }},
+        {"Skin", "PicBar", [](Options* w) { Pick(w->cobStyle, 9); }, [](Options* w) { return w->cobStyle->currentText(); }},
+        {"FiveMinutes", "AutoUpdate", [](Options* w) { Pick(w->cobSqd, 1); },
+         [](Options* w) { return w->cobSqd->currentText(); }},
+        {"HourAndAHalf", "AutoUpdate", [](Options* w) { Pick(w->cobSqd, 8); },
+         [](Options* w) { return w->cobSqd->currentText(); }},
+        {"Voice", "VoiceMode", [](Options* w) { Pick(w->cobVoice, 4); },
+         [](Options* w) { return w->cobVoice->currentText(); }},
+    };
+    const QString settings = dir.filePath(QStringLiteral("conf/registry.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store("PicBar", "2");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Options* w = OptionsWindow();
+        w->show();
+        const QString shown = row.shown(w);
+        const QString stored = Stored(row.key);
+        const qint16 interval = UpdateInterval;
+        const QString skin = SkinPicture;
+        const int pictures = HdcCount();
+        timerCalls.clear();
+        voiceCalls.clear();
+        MsgBoxScript boxes;
+        {
+            SettingsWriteFault fault(settings);
+            ASSERT_TRUE(fault.Blocks());
+            row.change(w);
+        }
+        EXPECT_EQ(row.shown(w), shown);
+        EXPECT_EQ(Stored(row.key), stored);
+        EXPECT_EQ(boxes.Calls().size(), 1);
+        for (const MsgBoxScript::Call& box : boxes.Calls()) {
+            EXPECT_EQ(box.title, "Settings not saved");
+            EXPECT_TRUE(box.prompt.contains("Not saved, so kept as before: \"")) << box.prompt.toStdString();
+        }
+        EXPECT_EQ(UpdateInterval, interval);
+        EXPECT_EQ(timerCalls, QList<bool>());
+        EXPECT_EQ(SkinPicture, skin);
+        EXPECT_EQ(HdcCount(), pictures);
+        EXPECT_EQ(voiceCalls, QList<int>());
+
+        row.change(w);
+        EXPECT_NE(row.shown(w), shown);
+        EXPECT_NE(Stored(row.key), stored);
+        EXPECT_EQ(boxes.Calls().size(), 1);
+        w->cmd_cancel->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// OK with the settings file at its size limit: a value that would grow the file keeps its
+// earlier value, one that would not is stored, and the box names exactly the options the
+// user changed that kept their earlier values.
+TEST_F(SettingsWindow, OkAtTheSizeLimitNamesTheOptionsThatKeptTheirEarlierValues)
+{
+    const QString settings = RegistryStore::Instance().FilePath();
+    Store("Update7", "1");
+    Options* w = OptionsWindow();
+    w->show();
+    // Filled up to the limit after the load has stored its defaults.
+    Store("Filler", "x");
+    const qint64 room = RegistryStore::MaxFileBytes - QFileInfo(settings).size();
+    Store("Filler", QString(qsizetype(room) + 1, QChar('x')));
+    ASSERT_EQ(QFileInfo(settings).size(), RegistryStore::MaxFileBytes);
+
+    Type(w->Text1, "15");
+    Type(w->txtEmailServ, "mail.isp.example");
+    w->chkUpdate[7]->click();
+    w->cmd_OK->setFocus();
+    MsgBoxScript boxes;
+    w->cmd_OK->click();
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].title, "Settings not saved");
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains(
+        "\r\nNot saved, so kept as before: \"Set Splash Delay\", \"Email server address\".\r\n"))
+        << boxes.Calls()[0].prompt.toStdString();
+    EXPECT_EQ(Stored("SplashDelay"), "5");
+    EXPECT_FALSE(IsStored("EmailServer"));
+    EXPECT_EQ(Stored("Update7"), "0");
+    EXPECT_EQ(QFileInfo(settings).size(), RegistryStore::MaxFileBytes);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

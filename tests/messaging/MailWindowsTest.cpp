@@ -2,6 +2,7 @@
 // a throw-away program folder; mail goes to a scripted server on 127.0.0.1.
 #include "ScriptedSmtpPeer.h"
 #include "SettingsSandbox.h"
+#include "SettingsWriteFault.h"
 #include "WaitFor.h"
 #include "core/Connection.h"
 #include "core/settings/OptionsState.h"
@@ -229,6 +230,38 @@ TEST_F(MailWindows, SupportSubmitRulesAndFailureKeepTheForm)
     script.QueueInput(std::nullopt);
     form.Panel1_Click(1);
     WAIT_TRUE(!form.isVisible());
+}
+
+// The mail server typed for a support request, refused by the settings file: one box says
+// so and that the request goes through the server typed, which it does; the file keeps no
+// server, so the next request asks again.
+TEST_F(MailWindows, SupportServerTheFileRefusesIsSaidAndCarriesThisRequestOnly)
+{
+    const QString settings = dir.filePath(QStringLiteral("conf/registry.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store(QStringLiteral("Prompt"), QStringLiteral("0"));
+    frmSupport form;
+    form.show();
+    form.txtEmail->setText(QStringLiteral("typed@example.org"));
+    form.txtDesc->setPlainText(QStringLiteral("question"));
+    ScriptedSmtpPeer peer(Accepting(QStringLiteral("typed@example.org")));
+    form.SmtpPort = peer.Port();
+    MsgBoxScript script;
+    script.QueueInput(QStringLiteral("127.0.0.1"));
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        form.SendData();
+    }
+    EXPECT_TRUE(peer.Finished()) << peer.Failure().toStdString();
+    ASSERT_EQ(script.Calls().size(), 2);
+    EXPECT_EQ(script.Calls()[1].title, QStringLiteral("Settings not saved"));
+    EXPECT_TRUE(script.Calls()[1].prompt.contains(
+        QStringLiteral("Not saved, so kept as before: the mail server. This request is sent through the server typed "
+                       "all the same.")))
+        << script.Calls()[1].prompt.toStdString();
+    EXPECT_FALSE(IsStored(QStringLiteral("EmailServer")));
 }
 
 TEST_F(MailWindows, ErrorLogMail)

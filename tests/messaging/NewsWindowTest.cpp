@@ -1,6 +1,7 @@
 // The newsgroup reader window: the group list and Server.lst, keys, the splitter and the
 // header grid, in a throw-away program folder.
 #include "SettingsSandbox.h"
+#include "SettingsWriteFault.h"
 #include "WaitFor.h"
 #include "core/SharedState.h"
 #include "messaging/news/GroupList.h"
@@ -9,6 +10,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -231,4 +233,69 @@ TEST_F(NewsWindow, AServerListOverTheCapsFillsTheListAndSaysTheRestIsLeftOut)
     EXPECT_EQ(news->List1->Count(), GroupList::MaxGroups);
     EXPECT_EQ(news->StatusText(), QStringLiteral("Finished getting list. 1 names too long or with blanks or control "
                                                  "characters left out; ") + GroupList::FullText() + QLatin1Char('.'));
+}
+
+// Apply with a settings file that refuses the server: the field shows the stored server
+// again, the reader keeps connecting to it, and the box says so once.
+TEST_F(NewsWindow, ApplyTheFileRefusesKeepsTheStoredServer)
+{
+    const QString settings = dir.filePath(QStringLiteral("conf/registry.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store(QStringLiteral("NewsServer"), QStringLiteral("news.old.example"));
+    News* news = Open();
+    news->lblNav_Click(2);
+    news->txtServer->setText(QStringLiteral("news.new.example"));
+    MsgBoxScript boxes;
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        QTest::mouseClick(news->cmdApply, Qt::LeftButton);
+    }
+    EXPECT_EQ(news->txtServer->text(), QStringLiteral("news.old.example"));
+    EXPECT_EQ(news->Client().NewsHost, QStringLiteral("news.old.example"));
+    EXPECT_EQ(Stored(QStringLiteral("NewsServer")), QStringLiteral("news.old.example"));
+    EXPECT_EQ(news->CurrentPage(), 2);
+    EXPECT_FALSE(news->cmdApply->isEnabled());
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QStringLiteral("kept as before: the news server.")))
+        << boxes.Calls()[0].prompt.toStdString();
+
+    // Written again once the file takes it.
+    news->txtServer->setText(QStringLiteral("news.new.example"));
+    QTest::mouseClick(news->cmdApply, Qt::LeftButton);
+    EXPECT_EQ(news->Client().NewsHost, QStringLiteral("news.new.example"));
+    EXPECT_EQ(Stored(QStringLiteral("NewsServer")), QStringLiteral("news.new.example"));
+    EXPECT_EQ(news->CurrentPage(), 0);
+    EXPECT_EQ(boxes.Calls().size(), 1);
+}
+
+// Ctrl+C typed in the reader over a group a server listed: the clipboard holds the name
+// through the spreadsheet guard, so a name that starts like a formula pastes as text.
+TEST_F(NewsWindow, CtrlCInTheGroupListCopiesTheNameGuarded)
+{
+    const QString hostile = QStringLiteral("=HYPERLINK(\"http://127.0.0.1:1/x\",\"click\")");
+    News* news = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(news));
+    news->Client().NewsConnected = true;
+    MsgBoxScript script;
+    script.QueueAnswer(vbYes);
+    news->cmdServerList_Click();
+    news->Client().Feed("215 ok\r\nalt.plain 1 1 y\r\n" + hostile.toLatin1() + " 1 1 y\r\n.\r\n");
+    news->Client().NewsConnected = false;
+    ASSERT_EQ(news->List1->Names(), QStringList({hostile, "alt.plain"}));
+
+    news->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(news));
+    const QList<std::pair<int, QString>> rows = {{0, "'" + hostile}, {1, "alt.plain"}};
+    for (const auto& [row, copied] : rows) {
+        SCOPED_TRACE(row);
+        const QRect at = news->List1->visualRect(news->List1->model()->index(row, 0));
+        QTest::mouseClick(news->List1->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_EQ(news->List1->SelectedText(), news->List1->Names().at(row));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(news->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    }
 }

@@ -1,6 +1,7 @@
 // The feedback questionnaire: its lists, the "Thanks" setting, the outbox message
 // and the hand-over to the main window.
 #include "FirstRunFixture.h"
+#include "SettingsWriteFault.h"
 #include "messaging/FeedbackMessage.h"
 #include "messaging/Thanks.h"
 #include "platform/MsgBox.h"
@@ -162,4 +163,40 @@ TEST_F(ThanksTest, CloseQueuesShowsTheMainWindowAndGoesAway)
     EXPECT_EQ(mainShown, 1);
     EXPECT_TRUE(Stored("Q_Message").contains(QStringLiteral("Gender.......... Female\r\n")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return OpenWindow<Thanks>() == nullptr; }, 5000));
+}
+
+// The questionnaire with a settings file that refuses every change: the mail server typed and
+// the answers keep their earlier values, said in one box, and "don't show" shows the stored
+// choice again with a box of its own.
+TEST_F(ThanksTest, WhatTheFileRefusesIsSaidOnceAndPutBack)
+{
+    const QString settings = dir.filePath(QStringLiteral("conf/registry.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store("EmailServer", QString());
+    Store("Q_Message", QStringLiteral("older message"));
+    Store("Thanks", QStringLiteral("1"));
+    Thanks w;
+    w.show();
+    w.txtComments->setPlainText(QStringLiteral("hi"));
+    MsgBoxScript script;
+    script.QueueInput(QStringLiteral("mail.isp.example"));
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        w.SendData();
+        QTest::mouseClick(w.chkPrompt, Qt::LeftButton);
+    }
+    ASSERT_EQ(script.Calls().size(), 3);
+    EXPECT_EQ(script.Calls()[1].title, QStringLiteral("Settings not saved"));
+    EXPECT_TRUE(script.Calls()[1].prompt.contains(
+        QStringLiteral("Not saved, so kept as before: the mail server, your answers to the questionnaire.")))
+        << script.Calls()[1].prompt.toStdString();
+    EXPECT_EQ(script.Calls()[2].title, QStringLiteral("Settings not saved"));
+    EXPECT_TRUE(script.Calls()[2].prompt.contains(QStringLiteral("\"Don't Show this massage anymore\"")))
+        << script.Calls()[2].prompt.toStdString();
+    EXPECT_TRUE(w.chkPrompt->isChecked());
+    EXPECT_EQ(Stored("EmailServer"), QString());
+    EXPECT_EQ(Stored("Q_Message"), QStringLiteral("older message"));
+    EXPECT_EQ(Stored("Thanks"), QStringLiteral("1"));
 }

@@ -14,6 +14,7 @@
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/Pointers.h"
 #include "platform/Variant.h"
 
 #include <QApplication>
@@ -471,20 +472,16 @@ void Options::cmd_OK_Click()
             delay->setFocus(Qt::OtherFocusReason);
             return;
         }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitPointer busy;
     OptionsState& s = OptionsState::Instance();
-    if (!s.CheckSelection()) {
-        QGuiApplication::restoreOverrideCursor();
+    if (!s.CheckSelection())
         return;
-    }
     if (!s.StoreAll()) {
         Unload();
-        QGuiApplication::restoreOverrideCursor();
         return;
     }
     cmd_cancel_Click();
     DoEvents();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void Options::cmd_cancel_Click()

@@ -5,14 +5,15 @@
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/OptionsLists.h"
+#include "core/settings/SettingsChange.h"
 #include "core/settings/SettingsHooks.h"
-#include "core/settings/SettingsNotSaved.h"
 #include "core/ui/Skins.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/Pointers.h"
 #include "platform/VbError.h"
 
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -24,6 +25,28 @@ Variant Stored(const QString& name)
 bool Store(const QString& name, const QString& text)
 {
     return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(text), REG_SZ);
+}
+
+// What the user knows each setting by: its control's label.
+const QString VoiceName = QStringLiteral("\"Select Broadcaster\"");
+const QString PromptName = QStringLiteral("\"Prompt me to dial when connection is neaded\"");
+const QString ShutDownName = QStringLiteral("\"Confirm on exit\"");
+const QString SkinName = QStringLiteral("\"Select Bar Style\"");
+const QString IntervalName = QStringLiteral("\"Update Prices Every\"");
+
+// An update box by its caption; a box of the exchange grid by its row's caption and its
+// column's exchange.
+QString UpdateBoxName(int index)
+{
+    QString caption = UpdateBox(index).Caption;
+    QString exchange;
+    if (index >= 20 && index < 50) {
+        const int row = (index - 20) / 3;
+        caption = UpdateBox(22 + 3 * row).Caption;
+        exchange = QStringLiteral(" (") + ExchangeCaption(2 - (index - 20) % 3) + QLatin1Char(')');
+    }
+    caption = caption.trimmed().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return QLatin1Char('"') + caption + QLatin1Char('"') + exchange;
 }
 
 // A check box's stored value: its number when a text is stored, ticked when none is.
@@ -41,6 +64,14 @@ int CheckValue(const QString& name)
 
 
 } // namespace
+
+// One value OK stores: its name, its text and what the user knows it by.
+struct OptionsState::OkValue
+{
+    QString name;
+    QString text;
+    QString shown;
+};
 
 OptionsState& OptionsState::Instance()
 {
@@ -77,6 +108,9 @@ void OptionsState::RunLoadSequence()
     EmailAddress.clear();
 
     const WaitPointer busy;
+    // The stored values are put back in force, not chosen anew: a default the file does not
+    // take reads as missing, which is the same default again.
+    const QScopedValueRollback<bool> loading(m_loading, true);
     try {
         SplashDelay = Stored(QStringLiteral("SplashDelay")).ToText();
         if (SplashDelay.isEmpty()) {
@@ -130,6 +164,9 @@ void OptionsState::RunLoadSequence()
             CurrentPage = 0;
         LogError(e, QStringLiteral("Option_Form_Load"));
     }
+    m_asLoaded.clear();
+    for (const OkValue& value : OkValues())
+        m_asLoaded.insert(value.name, value.text);
 }
 
 int OptionsState::Box(int index)
@@ -211,15 +248,26 @@ int OptionsState::VoiceIndex()
     return m_voice;
 }
 
+bool OptionsState::Keep(const QString& name, const QString& text, const QString& shown)
+{
+    if (m_loading) {
+        Store(name, text);
+        return true;
+    }
+    // Refused: the window shows the values in force again, then the box comes.
+    return StoreUserSetting(name, text, shown, [this] { emit Changed(); });
+}
+
 void OptionsState::SelectVoice(int index)
 {
     if (index < 0 || index >= VoiceEntries().size())
         return;
     const WaitPointer busy;
+    if (!Keep(QStringLiteral("VoiceMode"), QString::number(index), VoiceName))
+        return;
     m_voice = index;
     if (VoiceSelectedHook)
         VoiceSelectedHook(index);
-    Store(QStringLiteral("VoiceMode"), QString::number(index));
     DoEvents();
     DoEvents();
     emit Changed();
@@ -229,8 +277,9 @@ void OptionsState::SetPrompt(int value)
 {
     if (m_prompt == value)
         return;
+    if (!Keep(QStringLiteral("Prompt"), QString::number(value), PromptName))
+        return;
     m_prompt = value;
-    Store(QStringLiteral("Prompt"), QString::number(value));
     emit Changed();
 }
 
@@ -238,8 +287,9 @@ void OptionsState::SetShutDown(int value)
 {
     if (m_shutDown == value)
         return;
+    if (!Keep(QStringLiteral("ShutDown"), QString::number(value), ShutDownName))
+        return;
     m_shutDown = value;
-    Store(QStringLiteral("ShutDown"), QString::number(value));
     emit Changed();
 }
 
@@ -247,8 +297,9 @@ void OptionsState::SelectSkin(int index)
 {
     if (index < 0 || index >= SkinEntries().size())
         return;
+    if (!Keep(QStringLiteral("PicBar"), QString::number(index), SkinName))
+        return;
     m_skin = index;
-    Store(QStringLiteral("PicBar"), QString::number(index));
     LoadSkin();
     DoEvents();
     emit Changed();
@@ -258,38 +309,53 @@ void OptionsState::SelectInterval(int index)
 {
     if (index < 0 || index >= IntervalMinutes().size())
         return;
+    if (!Keep(QStringLiteral("AutoUpdate"), QString::number(IntervalMinutes()[index]), IntervalName))
+        return;
     m_interval = index;
     UpdateInterval = qint16(IntervalMinutes()[index]);
-    Store(QStringLiteral("AutoUpdate"), QString::number(UpdateInterval));
     if (AutoUpdateTimerHook)
         AutoUpdateTimerHook(UpdateInterval != 0);
     emit Changed();
 }
 
+QList<OptionsState::OkValue> OptionsState::OkValues() const
+{
+    auto label = [](const char* text) { return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"'); };
+    auto flag = [](int value) { return value == 1 ? QStringLiteral("1") : QStringLiteral("0"); };
+    QList<OkValue> values = {
+        {QStringLiteral("SplashDelay"), SplashDelay, label("Set Splash Delay")},
+        {QStringLiteral("SaverDelay"), SaverDelay, label("Set Screen Saver Delay")},
+    };
+    for (int i = 0; i < OptionsBoxCount; ++i)
+        values.append({QStringLiteral("Update") + QString::number(i), QString::number(m_boxes[size_t(i)]),
+                       UpdateBoxName(i)});
+    values.append({
+        {QStringLiteral("Fractions"), flag(Fractions), label("Display as fractions")},
+        {QStringLiteral("Volume"), flag(Volume), label("Volume in 100's")},
+        {QStringLiteral("FrmNav"), QString::number(CurrentPage), QStringLiteral("the page the window opens at")},
+        {QStringLiteral("NewsServer"), NewsServer, label("News server address")},
+        {QStringLiteral("EmailServer"), EmailServer, label("Email server address")},
+        {QStringLiteral("Email"), EmailAddress, label("Email")},
+    });
+    return values;
+}
+
 bool OptionsState::StoreAll()
 {
     EnsureLoaded();
-    // Each value the settings file does not take is logged; the user is told once.
-    bool kept = true;
+    // Each value the settings file does not take is logged and kept as before; one box names
+    // those the user changed (a value left as loaded loses nothing when it is refused).
+    SettingsChange change;
     try {
-        kept &= Store(QStringLiteral("SplashDelay"), SplashDelay);
-        kept &= Store(QStringLiteral("SaverDelay"), SaverDelay);
-        DoEvents();
-        for (int i = 0; i < OptionsBoxCount; ++i)
-            kept &= Store(QStringLiteral("Update") + QString::number(i), QString::number(m_boxes[size_t(i)]));
-        kept &= Store(QStringLiteral("Fractions"), Fractions == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-        kept &= Store(QStringLiteral("Volume"), Volume == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-        kept &= Store(QStringLiteral("FrmNav"), QString::number(CurrentPage));
-        // Sheets built from now on use the new display choices.
+        DoEvents();   // the window shows the hourglass before the writes
+        for (const OkValue& value : OkValues())
+            change.Store(value.name, value.text, value.shown, value.text != m_asLoaded.value(value.name));
+        // Sheets built from now on use the display choices the file holds.
         FractionsFlag = Stored(QStringLiteral("Fractions"));
         VolumeFlag = Stored(QStringLiteral("Volume"));
-        kept &= Store(QStringLiteral("NewsServer"), NewsServer);
-        kept &= Store(QStringLiteral("EmailServer"), EmailServer);
-        kept &= Store(QStringLiteral("Email"), EmailAddress);
     } catch (const VbError&) {
         return false;
     }
-    if (!kept)
-        SaySettingsNotSaved(QStringLiteral("Some options keep their earlier values."));
+    change.SayIfRefused();
     return true;
 }

@@ -6,6 +6,8 @@
 
 #include "core/settings/UpdateBoxTable.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -35,10 +37,12 @@ public:
 
     // ---- The voice list's selected index ----
     int VoiceIndex();
-    // The list's selection action: the speech control takes the voice, "VoiceMode" is stored.
+    // The list's selection action: "VoiceMode" is stored, then the speech control takes the voice.
     void SelectVoice(int index);
 
     // ---- Choices stored at once ----
+    // Each is stored before the program acts on it. A choice the settings file refuses is
+    // not taken: the values stay, Changed puts them back in the window, and the box says so.
     void SetPrompt(int value);
     void SetShutDown(int value);
     void SelectSkin(int index);
@@ -62,9 +66,9 @@ public:
     int ExchangeToggle();
 
     // OK's writes, in their order. A value the settings file refuses is logged and not
-    // kept, the writes go on, and the user is told once in a box: the result is still true,
-    // as OK then closes the window as usual. False only when a run-time error stopped the
-    // writes part way (OK then unloads the window at once).
+    // kept, the writes go on, and one box names every option that kept its earlier value:
+    // the result is still true, as OK then closes the window as usual. False only when a
+    // run-time error stopped the writes part way (OK then unloads the window at once).
     bool StoreAll();
 
 signals:
@@ -74,8 +78,13 @@ signals:
 private:
     OptionsState() = default;
     void RunLoadSequence();
+    // Stores a choice: checked and said when the user made it, plainly during the load.
+    bool Keep(const QString& name, const QString& text, const QString& shown);
+    struct OkValue;
+    QList<OkValue> OkValues() const;
 
     bool m_loaded = false;
+    bool m_loading = false;
     std::array<int, OptionsBoxCount> m_boxes{};
     int m_prompt = 0;
     int m_shutDown = 0;
@@ -83,4 +92,5 @@ private:
     int m_interval = -1;
     int m_voice = -1;
     int m_exchangeToggle = 0;
+    QHash<QString, QString> m_asLoaded;   // OK's values as the load found them
 };

@@ -3,6 +3,7 @@
 
 #include "core/Connection.h"
 #include "core/TextHelpers.h"
+#include "core/settings/SettingsChange.h"
 #include "messaging/FirstRunWindow.h"
 #include "messaging/FormKeys.h"
 #include "messaging/SmtpSender.h"
@@ -227,7 +228,13 @@ void frmSupport::SendData()
             CloseForm();
             return;
         }
-        StoreSetting(QStringLiteral("EmailServer"), server);
+        // A server the settings file refuses still carries this request, as the box says;
+        // the next request asks for one again.
+        SettingsChange change;
+        change.Store(QStringLiteral("EmailServer"), server, QStringLiteral("the mail server"));
+        change.SayIfRefused(QStringLiteral("This request is sent through the server typed all the same."));
+        if (!self)
+            return;
     }
     const QString request = RequestText(QDate::currentDate());
     // Busy from here: a second Send or a Close meanwhile waits for this one.

@@ -1,7 +1,12 @@
 // Sorted merging of group names into the reader's list.
 #include "messaging/news/GroupList.h"
 
+#include "reports/SpreadsheetField.h"
+
 #include <QAbstractListModel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -161,4 +166,25 @@ void GroupList::mouseDoubleClickEvent(QMouseEvent* event)
     QListView::mouseDoubleClickEvent(event);
     if (indexAt(event->position().toPoint()).isValid())
         emit DblClick();
+}
+
+void GroupList::keyPressEvent(QKeyEvent* event)
+{
+    // The view's own copy would put a name from the server on the clipboard as it came, and
+    // one that starts like a formula would run in the spreadsheet it is pasted into. One
+    // name per selected row, in the list's order, rows joined as the grid's copy joins them.
+    if (!event->matches(QKeySequence::Copy)) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList names;
+    for (const QModelIndex& row : rows)
+        names << GuardedField(row.data().toString(), true, TabTextRules);
+    if (QClipboard* clip = QGuiApplication::clipboard())
+        clip->setText(names.join(QLatin1Char('\n')));
 }

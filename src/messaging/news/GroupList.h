@@ -35,6 +35,8 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Copy puts the selected names on the clipboard through the spreadsheet field guard.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     GroupListModel* m_model;

@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/LinkLabel.h"
+#include "core/settings/SettingsChange.h"
 #include "core/ui/Effects.h"
 #include "core/ui/GridFormat.h"
 #include "messaging/FirstRunWindow.h"
@@ -462,9 +463,16 @@ void News::cmdLocal_Click()
 
 void News::cmdApply_Click()
 {
-    m_client.NewsHost = txtServer->text();
+    // The reader connects to the server the settings file holds: a name the file refuses is
+    // not taken, and the field shows the stored one again.
+    const QString server = txtServer->text();
+    if (!StoreUserSetting(QStringLiteral("NewsServer"), server, QStringLiteral("the news server"), [this] {
+            txtServer->setText(SettingText(QStringLiteral("NewsServer")));
+            cmdApply->setEnabled(false);
+        }))
+        return;
+    m_client.NewsHost = server;
     lblNav_Click(0);
-    StoreSetting(QStringLiteral("NewsServer"), m_client.NewsHost);
     cmdApply->setEnabled(false);
 }
 
@@ -473,11 +481,10 @@ void News::cmdClose_Click()
     if (m_closing)
         return;
     m_closing = true;
+    QPointer<News> self(this);
     m_client.Disconnect();
     DoEvents();
-    QPointer<News> self(this);
-    RollUp(this);
-    if (!self)
+    if (!self || !RollUp(this))
         return;
     close();
     DoEvents();

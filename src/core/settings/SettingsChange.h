@@ -1,0 +1,33 @@
+// What the user sets, stored and checked: a value the settings file refuses is neither kept
+// nor acted on, the control shows the stored value again, and the "Settings not saved" box
+// names what kept its earlier value, once for all the writes of one action of the user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The writes of one action of the user under the program's settings key.
+class SettingsChange
+{
+public:
+    // Stores `text` as the setting `name`; `shown` is what the user knows it by (a control's
+    // label). A value that already reads as `text` is not written again. False when the file
+    // refused the value: the setting then reads as before (the error log says why). A refusal
+    // is named in the box unless the value reads the same either way or `changed` says the
+    // user left it as it was (a default that is not stored reads as that default again).
+    bool Store(const QString& name, const QString& text, const QString& shown, bool changed = true);
+    // The shown names of the refused writes that would have changed a value, in their order.
+    const QStringList& Refused() const { return m_refused; }
+    // When a change was refused, the box naming what kept its earlier value, with `also`
+    // (what the refusal means for the action under way) after the names. True when none was.
+    bool SayIfRefused(const QString& also = {}) const;
+
+private:
+    QStringList m_refused;
+};
+
+// One setting changed by one control. When the file refuses it, `putBack` shows the stored
+// value in the control again, and then the box says so. True when stored.
+bool StoreUserSetting(const QString& name, const QString& text, const QString& shown,
+                      const std::function<void()>& putBack = {});

@@ -195,5 +195,4 @@ void Summery::GanarateHTML(const SummaryFlags& flags)
         return;
     DoEvents();
     ShellOpenOrSay(path);
-    DoEvents();
 }

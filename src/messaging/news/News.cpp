@@ -476,7 +476,8 @@ void News::cmdClose_Click()
     m_client.Disconnect();
     DoEvents();
     QPointer<News> self(this);
-    RollUp(this);
+    if (!RollUp(this))
+        return;
     if (!self)
         return;
     close();

@@ -274,7 +274,7 @@ void FlexGrid::setTextArray(int index, const QString& text)
     setTextMatrix(index / m_cols, index % m_cols, text);
 }
 
-QString FlexGrid::Clip(QChar rowEnd) const
+QString FlexGrid::Clip(QChar rowEnd, const ClipCell& cell) const
 {
     if (m_rows == 0 || m_cols == 0)
         return {};
@@ -287,7 +287,8 @@ QString FlexGrid::Clip(QChar rowEnd) const
         for (int c = left; c <= right; ++c) {
             if (c > left)
                 out += QChar('\t');
-            out += CellAt(r, c).text;
+            const QString& text = CellAt(r, c).text;
+            out += cell ? cell(text) : text;
         }
     }
     return out;

@@ -56,6 +56,7 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class FlexGridModel;
@@ -124,8 +125,9 @@ public:
     QString TextArray(int index) const;
     void setTextArray(int index, const QString& text);
     // The selected block, cells joined by TAB and rows by rowEnd (the grid's own CR unless
-    // asked otherwise).
-    QString Clip(QChar rowEnd = QChar('\r')) const;
+    // asked otherwise); `cell`, when given, turns each cell's text into what is written.
+    using ClipCell = std::function<QString(const QString&)>;
+    QString Clip(QChar rowEnd = QChar('\r'), const ClipCell& cell = {}) const;
     void setClip(const QString& text);
 
     // ---- Current cell, selection, scrolling ----

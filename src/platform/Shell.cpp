@@ -3,7 +3,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -7,7 +7,7 @@
 #include "core/WebTreeLinks.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "tree/TreeHooks.h"
 #include "webtools/BigChart.h"
 #include "webtools/Reuters.h"

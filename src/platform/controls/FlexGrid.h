@@ -278,6 +278,12 @@ private:
     void checkCol(int col) const;
     void cellChanged(int row, int col);
     void rangeChanged(int top, int left, int bottom, int right);
+    // The selected block, Row..RowSel by Col..ColSel, whichever way it was selected.
+    struct Block
+    {
+        int top, left, bottom, right;
+    };
+    Block selectedBlock() const;
     bool held() const { return m_modelOnly || !m_redraw || m_holds > 0; }
     void releaseView();
     void noteText(int row, const QString& text);

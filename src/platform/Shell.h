@@ -12,9 +12,9 @@
 // that is no address). Whether the open worked is known later: when the opener could not
 // start, or ended with a fault within a few seconds (as when no browser is installed),
 // `onFailed` runs from the event loop, in whichever loop runs next: the caller's own next
-// yield (DoEvents, a box, a wait) when it has one, else once it has returned to the top
-// level. A caller therefore does not yield straight after an open; one that yields later
-// must expect the box there. An opener still at work after those seconds counts as opened:
+// yield (DoEvents, a box, a wait) when it has one, else after it has returned (in an outer
+// handler's yield, or at the top level). A caller therefore does not yield straight after an
+// open; one that yields later must expect the box there. An opener still at work after those seconds counts as opened:
 // it is never killed for it and is let go when it ends; those still running when the
 // application object goes away end with it.
 bool ShellOpen(const QString &target, std::function<void()> onFailed = {});

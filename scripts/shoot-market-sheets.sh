@@ -126,5 +126,5 @@ NODES
 
 BRIX_SHOT_DIR="$out" BRIX_SHOT_NODES="$tmp/nodes.txt" BRIX_SHOT_CACHE="$tmp/cache" BRIX_SITES=127.0.0.1:9 \
 BRIX_TTS_ENGINE=none timeout 300 xvfb-run -a -s "-screen 0 1280x900x24" \
-    "$build/tests/mainwindow/test_mainwindow" --gtest_filter='MarketShots.*'
+    "$build/tests/shots/brix_shots" --gtest_filter='MarketShots.*'
 echo "saved to $out"

@@ -4,7 +4,7 @@
 #include "core/mdlRegistry.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/Shell.h"
 #include "platform/VbError.h"
 

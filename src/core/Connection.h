@@ -6,7 +6,7 @@
 #include <optional>
 
 // True when the caller may go on with its network action.
-bool CheckConnection();
+[[nodiscard]] bool CheckConnection();
 // Number of active dial-up connections; nullopt when the dial-up service cannot be asked
 // (always so on this platform).
 std::optional<int> ActiveConnections();

@@ -103,25 +103,13 @@ void SelectAllCells(FlexGrid* grid)
 
 QString ClipboardText(const FlexGrid* grid)
 {
-    if (!grid || grid->Rows() == 0 || grid->Cols() == 0)
+    if (!grid)
         return {};
-    const int top = std::min(grid->Row(), grid->RowSel()), bottom = std::max(grid->Row(), grid->RowSel());
-    const int left = std::min(grid->Col(), grid->ColSel()), right = std::max(grid->Col(), grid->ColSel());
-    // Rows end with LF: the grid's own Clip ends them with a bare CR, which programs here
-    // read as one line, and Qt's clipboard turns LF into the platform's line end. A grid
-    // knows no column kinds, so every cell is guarded alike: one that is a signed number
+    // The grid's Clip with two changes. Rows end with LF: the grid's own CR is read as one
+    // line by programs here, and Qt's clipboard turns LF into the platform's line end. And a
+    // grid knows no column kinds, so every cell is guarded alike: one that is a signed number
     // as a whole stays a number, anything else that starts like a formula stays text.
-    QString out;
-    for (int r = top; r <= bottom; ++r) {
-        if (r > top)
-            out += QLatin1Char('\n');
-        for (int c = left; c <= right; ++c) {
-            if (c > left)
-                out += QLatin1Char('\t');
-            out += GuardedField(grid->TextMatrix(r, c), false, TabTextRules);
-        }
-    }
-    return out;
+    return grid->Clip(QLatin1Char('\n'), [](const QString& text) { return GuardedField(text, false, TabTextRules); });
 }
 
 void CopyCells(const FlexGrid* grid)

@@ -3,7 +3,6 @@
 
 #include "core/SharedState.h"
 #include "mainwindow/Settings.h"
-#include "platform/DoEvents.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -116,10 +115,9 @@ void frmMain::NewsTicker_Click(int item)
         SetPanelText(6, QStringLiteral("Wrong web address, Try updating ugain and click for full story.."));
         return;
     }
-    SetMousePointer(11);
+    // The open returns at once and says a failure later, from the event loop; nothing yields
+    // after it, and no hourglass is put up for a call that never shows one.
     ShellOpenWebLink(target);
-    DoEvents();
-    SetMousePointer(0);
 }
 
 void frmMain::RefreshTicker()

@@ -20,8 +20,9 @@ QString SettingText(const QString& name);
 bool StoreSetting(const QString& name, const QString& value);
 
 // The closing animation of a dialog (25 steps), before it is unloaded. False when the
-// window is rolling up already or went away meanwhile: the caller then leaves it alone.
-bool RollUp(QWidget* window);
+// window is rolling up already or went away meanwhile: the caller then returns at once and
+// touches nothing of the window.
+[[nodiscard]] bool RollUp(QWidget* window);
 
 // Waits the given time while the event loop keeps running; the program's quit ends it early.
 void PauseYielding(int milliseconds);

@@ -15,5 +15,6 @@ QString HelpFilePath();
 // "<topic>.htm" or "<topic>.html"; the desktop's viewer picks its own window. When the
 // file or the topic's page is missing, a box names the file and the topic at once (false);
 // otherwise the topic is handed to the desktop (true), and when no program there opens it
-// a box says so on the event loop, after the caller has returned.
+// a box says so from the event loop, as ShellOpen's `onFailed`: in the caller's next yield
+// if it has one, else once it has returned.
 bool OpenHelpTopic(int topic);

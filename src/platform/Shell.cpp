@@ -3,7 +3,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -60,9 +60,9 @@ QString OpenerArgument(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
-// A failed open is said on the event loop, after the caller (a click's handler) has
-// returned: nothing of the caller's is on the stack then, and the box takes the window that
-// exists when it shows.
+// A failed open is said from the event loop, never inside ShellOpen itself: the caller's
+// open returns first, and the box comes in whichever loop runs next (the caller's own next
+// yield, or the top level once it has returned), owned by the window that exists then.
 void SayFailureLater(const std::function<void()> &onFailed)
 {
     if (!onFailed)
@@ -112,8 +112,9 @@ void OpenerEnded(QProcess *process, bool failed, const std::function<void()> &on
 }
 
 // Starts the opener and watches it through its signals, never a local event loop: a click's
-// handler returns before any input can run. A failure to start, or a fault within the watch,
-// runs `onFailed`; an opener that ends later, however it ends, was taken as opened.
+// handler that does not yield returns before any input can run. A failure to start, or a
+// fault within the watch, runs `onFailed`; an opener that ends later, however it ends, was
+// taken as opened.
 void StartOpener(const QString &program, const QString &argument, const std::function<void()> &onFailed)
 {
     QObject *owner = OpenerOwner();
@@ -211,7 +212,7 @@ bool ShellOpenOrSay(const QString &target)
     if (ShellOpen(target, say))
         return true;
     if (!target.trimmed().isEmpty())
-        SayFailureLater(say); // nothing could be tried: told all the same, after the caller
+        SayFailureLater(say); // nothing could be tried: told all the same, from the event loop
     return false;
 }
 

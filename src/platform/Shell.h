@@ -11,13 +11,17 @@
 // without running the event loop: false only when nothing could be tried (no target, or one
 // that is no address). Whether the open worked is known later: when the opener could not
 // start, or ended with a fault within a few seconds (as when no browser is installed),
-// `onFailed` runs on the event loop, after the caller has returned. An opener still at work
-// after those seconds counts as opened: it is never killed for it and is let go when it ends;
-// those still running when the application object goes away end with it.
+// `onFailed` runs from the event loop, in whichever loop runs next: the caller's own next
+// yield (DoEvents, a box, a wait) when it has one, else after it has returned (in an outer
+// handler's yield, or at the top level). A caller therefore does not yield straight after an
+// open; one that yields later must expect the box there. An opener still at work after those seconds counts as opened:
+// it is never killed for it and is let go when it ends; those still running when the
+// application object goes away end with it.
 bool ShellOpen(const QString &target, std::function<void()> onFailed = {});
-// The same, and when nothing could be opened a box tells the user so, on the event loop once
-// that is known: a file by its full path (a page the program wrote stays there to be opened
-// by hand), an address as given.
+// The same, and when nothing could be opened a box tells the user so, from the event loop
+// once that is known (as `onFailed` above, so possibly inside the caller's next yield): a
+// file by its full path (a page the program wrote stays there to be opened by hand), an
+// address as given.
 bool ShellOpenOrSay(const QString &target);
 // The box of ShellOpenOrSay. It is owned by the window the user is in when it shows.
 void SayTargetNotOpened(const QString &target);

@@ -87,7 +87,6 @@ void RunStockReport(const char *kind, const QString &symbol)
         return;
     DoEvents();
     WriteAndOpenReport(pagePath, *page);
-    DoEvents();
 }
 } // namespace
 
@@ -139,8 +138,6 @@ void Reports::H_Current()
     const QString page = PageCurrent(CurrentSetRows(), ReportNow());
     DoEvents();
     WriteAndOpenReport(CurrentPricesPagePath(), page);
-    DoEvents();
-    DoEvents();
 }
 
 void Reports::Export(int style)

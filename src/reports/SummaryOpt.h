@@ -23,7 +23,7 @@ public:
 
     void LoadSummaryOpt();
     void SaveSummaryOpt();
-    bool CheckSelection();
+    [[nodiscard]] bool CheckSelection();
     void cndGenerate_Click();
     void cmdCancel_Click();
 

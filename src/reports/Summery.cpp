@@ -5,7 +5,7 @@
 #include "core/SharedState.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/Shell.h"
 #include "platform/SymbolPath.h"
 #include "reports/HtmlText.h"
@@ -195,5 +195,4 @@ void Summery::GanarateHTML(const SummaryFlags& flags)
         return;
     DoEvents();
     ShellOpenOrSay(path);
-    DoEvents();
 }

@@ -14,6 +14,6 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
 // "<path>.damaged-<yyyyMMdd>".
 QString DamagedCopyPath(const QString &path, const QDate &day);
 // False for a damaged file that could not be kept: saving over it would lose it.
-bool SaveOverAllowed(const QString &path);
+[[nodiscard]] bool SaveOverAllowed(const QString &path);
 // Forgets what was reported and refused (tests).
 void ResetDamagedFiles();

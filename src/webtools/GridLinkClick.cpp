@@ -2,7 +2,7 @@
 #include "webtools/WebTools.h"
 
 #include "core/WebLinks.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/Shell.h"
 #include "platform/controls/FlexGrid.h"
 #include "webtools/WebToolUi.h"

@@ -7,7 +7,7 @@
 #include "core/WebTreeLinks.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "tree/TreeHooks.h"
 #include "webtools/BigChart.h"
 #include "webtools/Reuters.h"
@@ -45,7 +45,6 @@ void OpenChartPage(int index)
         return;
     }
     Open(TreeLinkFamily::Chart, index);
-    DoEvents();
 }
 
 void OpenNewsPage(int index)
@@ -60,7 +59,6 @@ void OpenNewsPage(int index)
         return;
     }
     Open(TreeLinkFamily::News, index);
-    DoEvents();
 }
 
 void OpenFundamentalChart(int index)
@@ -74,7 +72,6 @@ void OpenFundamentalChart(int index)
     WaitPointer hourglass;
     // Outside the table nothing opens.
     Open(TreeLinkFamily::Fundamental, index);
-    DoEvents();
 }
 
 void OpenMessageBoard(int index)

@@ -28,7 +28,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -63,16 +62,6 @@ QAction *MenuAction(QMenu *menu, const QString &text)
     for (QAction *a : menu->actions())
         if (a->text() == text)
             return a;
-    return nullptr;
-}
-
-Node *ChildNode(TreeView *tree, const QString &parent, const QString &caption)
-{
-    for (int i = 1; i <= tree->Nodes().Count(); ++i) {
-        Node *n = tree->Nodes().Find(i);
-        if (n && n->Text() == caption && n->Parent() && n->Parent()->Text() == parent)
-            return n;
-    }
     return nullptr;
 }
 
@@ -218,7 +207,7 @@ TEST_F(DailyUseTest, AfterARunTheSheetOnShowIsBuiltFromTheNewCache)
     SaveStocks();
     frmMain *w = OpenMain();
     QTest::mouseClick(w->StripLabel(0), Qt::LeftButton);
-    Node *profile = ChildNode(w->TreeView1(), QStringLiteral("ZETA"), QStringLiteral("Profile"));
+    Node *profile = ChildOf(w->TreeView1(), QStringLiteral("ZETA"), QStringLiteral("Profile"));
     ASSERT_NE(profile, nullptr);
     w->TreeView1()->scrollToItem(profile->Item());
     QTest::mouseClick(w->TreeView1()->viewport(), Qt::LeftButton, {},
@@ -354,53 +343,6 @@ TEST_F(DailyUseTest, TheStatusBarFrameMarksOnlyTheButtonUnderThePointer)
     EXPECT_LT(w->HoverFrame()->geometry().right(), w->Panel(1)->x());
     LeaveWidget(w->Panel(0));
     EXPECT_FALSE(w->HoverFrame()->isVisible());
-}
-
-// Pictures of the main window for a person to look at: written only when BRIX_SHOT_DIR names a
-// folder (run under Xvfb), skipped otherwise.
-TEST_F(DailyUseTest, ShotsOfTheWindowInDailyUse)
-{
-    const QString folder = qEnvironmentVariable("BRIX_SHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "BRIX_SHOT_DIR not set";
-    SetSetting(QStringLiteral("PicBar"), QStringLiteral("1"));
-    for (int box = 0; box < 88; ++box)
-        SetSetting(QStringLiteral("Update%1").arg(box), box <= 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    FillSet({"ACME:2", "BOLT:4", "CROWN:3.2", "DELTA:1.5", "EAGLE:2.6"});
-    SaveStocks();
-    Portfolio[1] = {QStringLiteral("ACME"), QStringLiteral("2/14/2026"), 12.5f, 1500, 1234.56f,
-                    QStringLiteral("13.25"), QStringLiteral("Buy"), 0, 1};
-    Portfolio[2] = {QStringLiteral("BOLT"), QStringLiteral("11/30/2025"), 48.75f, 200, 9.99f,
-                    QStringLiteral("51.10"), QStringLiteral("Buy"), 0, 2};
-    SavePortfolio();
-    frmMain *w = OpenMain();
-    auto shot = [&](const char *name) {
-        QTest::qWait(80);
-        ASSERT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
-    };
-    const QSize design = w->size();
-    shot("daily_design.png");
-    w->resize(design / 2);
-    shot("daily_minimum.png");
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    w->setGeometry(screen);
-    shot("daily_maximised.png");
-    w->resize(design);
-    FG_Portfolio_All(w->FG());
-    shot("daily_portfolio_design.png");
-    w->setGeometry(screen);
-    shot("daily_portfolio_maximised.png");
-    w->resize(design);
-
-    OnePageSite site("<html><body>The network is unreachable.</body></html>");
-    QTest::keyClick(w->windowHandle(), Qt::Key_U, Qt::AltModifier);
-    WAIT_TRUE(!UpdateRunActive());
-    shot("daily_strip_after_failed_run.png");
-
-    QTest::mouseDClick(w->SplitterBar(), Qt::LeftButton, {}, w->SplitterBar()->rect().center());
-    shot("daily_splitter_collapsed.png");
-    w->resize(design + QSize(160, 120));
-    shot("daily_splitter_collapsed_then_resized.png");
 }
 
 // Ctrl+A then Ctrl+C typed in the main window over the current prices: what reaches the

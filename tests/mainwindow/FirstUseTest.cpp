@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -216,27 +215,6 @@ TEST_F(FirstUseTest, RelaxInstallsAndShowsItsPicture)
     relax->close();
 }
 
-namespace {
-
-Node *ChildOf(TreeView *tree, const QString &stock, const QString &caption)
-{
-    TreeNodes &nodes = tree->Nodes();
-    for (int i = 1; i <= nodes.Count(); ++i) {
-        Node *n = nodes.Find(i);
-        if (n && n->Text() == caption && n->Parent() && n->Parent()->Text() == stock)
-            return n;
-    }
-    return nullptr;
-}
-
-void ClickNode(TreeView *tree, Node *node)
-{
-    tree->scrollToItem(node->Item());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node->Item()).center());
-}
-
-} // namespace
-
 TEST_F(FirstUseTest, AClickDuringABuildWaitsForItAndGetsItsOwnSheet)
 {
     FillSet({"ACME:2", "BOLT:4"});
@@ -272,47 +250,4 @@ TEST_F(FirstUseTest, AClickDuringABuildWaitsForItAndGetsItsOwnSheet)
     WAIT_TRUE(fg->TextMatrix(0, 1) == QStringLiteral("BOLT CORP (BOLT) Profile"));
     WAIT_TRUE(fg->TextMatrix(1, 1).contains(QStringLiteral("Bolt makes bolts")));
     EXPECT_EQ(CurrentSymbol, QStringLiteral("BOLT"));
-}
-
-// Pictures of the main window for a person to look at: written only when BRIX_SHOT_DIR names a
-// folder (run under Xvfb), skipped otherwise.
-TEST_F(FirstUseTest, ShotsOfTheTreeAndSheetsAtTheDesignSize)
-{
-    const QString folder = qEnvironmentVariable("BRIX_SHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "BRIX_SHOT_DIR not set";
-    FillSet({"ACME:2", "BOLT:4", "CROWN:3"});
-    SaveStocks();
-    for (const auto &[fixture, suffix] : {std::pair{"abs.html", "_ABS.Sh"}, std::pair{"profile.html", "_P.Sh"}}) {
-        QFile in(QStringLiteral(BRIX_FIXTURES "/sheets/") + QLatin1String(fixture));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        WriteHome(QStringLiteral("Cache/DataSheet/ACME") + QLatin1String(suffix), in.readAll());
-    }
-    MainHooks().initTree = [] { initTree(); };
-    frmMain *w = OpenMain();
-    initTree();
-    TreeView *tree = w->TreeView1();
-    Node *acme = nullptr;
-    for (int i = 1; i <= tree->Nodes().Count() && !acme; ++i)
-        if (Node *n = tree->Nodes().Find(i); n && n->Text() == QLatin1String("ACME"))
-            acme = n;
-    ASSERT_NE(acme, nullptr);
-    acme->setExpanded(true);
-    tree->scrollToItem(acme->Item(), QAbstractItemView::PositionAtTop);
-    QTest::qWait(100);
-    ASSERT_TRUE(w->grab().save(folder + QStringLiteral("/main_tree_branch.png")));
-    tree->scrollToItem(ChildOf(tree, QStringLiteral("ACME"), QStringLiteral("Annual Balance Sheet"))->Item());
-    tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
-    QTest::qWait(50);
-    ASSERT_TRUE(tree->grab().save(folder + QStringLiteral("/main_tree_scrolled.png")));
-    tree->horizontalScrollBar()->setValue(0);
-    for (const auto &[caption, file] : {std::pair{"Annual Balance Sheet", "main_balance_sheet.png"},
-                                        std::pair{"Profile", "main_profile.png"}}) {
-        Node *node = ChildOf(tree, QStringLiteral("ACME"), QString::fromLatin1(caption));
-        ASSERT_NE(node, nullptr);
-        ClickNode(tree, node);
-        WAIT_TRUE(!Sheet::Building());
-        QTest::qWait(100);
-        ASSERT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(file)));
-    }
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/AppPath.h"
 #include "platform/Registry.h"
+#include "platform/controls/TreeView.h"
 #include "stocks/StockRecords.h"
 
 #include <QApplication>
@@ -84,4 +85,21 @@ void MainTest::CloseMainAndOthers()
         if (w != MainWindowIfLoaded() && w->isVisible())
             w->close();
     delete MainWindowIfLoaded();
+}
+
+Node *ChildOf(TreeView *tree, const QString &parent, const QString &caption)
+{
+    TreeNodes &nodes = tree->Nodes();
+    for (int i = 1; i <= nodes.Count(); ++i) {
+        Node *n = nodes.Find(i);
+        if (n && n->Text() == caption && n->Parent() && n->Parent()->Text() == parent)
+            return n;
+    }
+    return nullptr;
+}
+
+void ClickNode(TreeView *tree, Node *node)
+{
+    tree->scrollToItem(node->Item());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node->Item()).center());
 }

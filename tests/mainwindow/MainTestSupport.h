@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 class frmMain;
+class Node;
+class TreeView;
 
 class MainTest : public ::testing::Test
 {
@@ -31,3 +33,8 @@ protected:
     QTemporaryDir m_home;
     QStringList m_calls; // hooks record their names here
 };
+
+// The node captioned `caption` whose parent is captioned `parent` (a stock's entry), or null.
+Node *ChildOf(TreeView *tree, const QString &parent, const QString &caption);
+// A left click on the node's row, scrolled into view first, as the user clicks it.
+void ClickNode(TreeView *tree, Node *node);

@@ -1,6 +1,7 @@
 // Ticker feeds from headline files, link handling of a ticker click, and the texts
 // spoken by the speech player.
 #include "MainTestSupport.h"
+#include "OpenWatch.h"
 
 #include "core/SharedState.h"
 #include "mainwindow/SpeechText.h"
@@ -111,7 +112,9 @@ TEST_F(TickerTest, ClickingAnItemOpensItsOwnLinkAndNeverAnotherFeeds)
     EXPECT_TRUE(w.TickerCaption().startsWith(QStringLiteral("... Latest ACME CORP News ...;")));
     EXPECT_TRUE(w.TickerAction(0)->isChecked());
 
+    const YieldAfterOpenWatch watch(shell);
     w.NewsTicker_Click(2); // first headline
+    EXPECT_FALSE(watch.Seen()) << "the click yields after its open";
     ASSERT_EQ(shell.Opened(), QStringList{QStringLiteral("http://news.example/a1")});
     w.NewsTicker_Click(1); // the title item
     EXPECT_EQ(w.PanelText(6), QStringLiteral("Click on news subjects to review the full story."));

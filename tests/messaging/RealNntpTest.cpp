@@ -7,25 +7,11 @@
 #include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 
-#include <QDir>
-#include <QPixmap>
 #include <QtTest/QTest>
 
 using RealNntp = SettingsSandbox;
 
 namespace {
-
-// A picture of the reader for a person to look at, when BRIX_SHOTS_DIR names a folder.
-void Shot(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("BRIX_SHOTS_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    if (!QTest::qWaitForWindowExposed(window))
-        return;
-    window->grab().save(QDir(folder).filePath(name));
-}
 
 bool WaitLong(const std::function<bool()>& done)
 {
@@ -62,7 +48,6 @@ TEST_F(RealNntp, ListsGroupsHeadersAndABodyThenQuits)
     news->List1->Clear();
     news->cmdLocal_Click();
     EXPECT_EQ(news->List1->Names(), fetched);
-    Shot(news, QStringLiteral("reader-groups.png"));
 
     news->List1->SelectIndex(int(fetched.indexOf(QStringLiteral("brix.test"))));
     news->cmdListGroup_Click();
@@ -87,7 +72,6 @@ TEST_F(RealNntp, ListsGroupsHeadersAndABodyThenQuits)
     EXPECT_TRUE(client.BodyText().startsWith(QStringLiteral("222 ")));
     EXPECT_TRUE(client.BodyText().endsWith(QStringLiteral("\r\nbefore\r\n..\r\n...starts with two dots\r\nafter\r\n.\r\n")))
         << client.BodyText().toStdString();
-    Shot(news, QStringLiteral("reader-brix-test.png"));
 
     news->cmdDisconnect_Click();
     EXPECT_FALSE(client.NewsConnected);

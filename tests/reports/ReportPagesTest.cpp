@@ -3,6 +3,7 @@
 #include "ReportsTestSupport.h"
 
 #include "FakeOpener.h"
+#include "OpenWatch.h"
 #include "WaitFor.h"
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
@@ -51,7 +52,9 @@ TEST_F(ReportPages, EachReportWritesItsGoldenPageAndOpensIt)
         const QString page = ReportPagePath(QLatin1String(c.kind), QStringLiteral("T"));
         ASSERT_FALSE(page.isEmpty());
         const qsizetype opened = m_shell->Opened().size();
+        const YieldAfterOpenWatch watch(*m_shell);
         (Reports().*c.op)(QStringLiteral("T"));
+        EXPECT_FALSE(watch.Seen()) << "the report yields after its open";
         ExpectGolden(FileBytes(page), QLatin1String(c.golden));
         ASSERT_EQ(m_shell->Opened().size(), opened + 1);
         EXPECT_EQ(m_shell->Opened().last(), page);
@@ -65,7 +68,9 @@ TEST_F(ReportPages, CurrentPricesPageIsGoldenAndBringsItsArrows)
     Stocks[2].PChange = QStringLiteral("0.00%");
     Stocks[3].Symbol = QStringLiteral("NONE");   // no change known
     StockCount = 4;
+    const YieldAfterOpenWatch watch(*m_shell);
     Reports().H_Current();
+    EXPECT_FALSE(watch.Seen()) << "the page yields after its open";
     ExpectGolden(FileBytes(CurrentPricesPagePath()), QStringLiteral("golden/current.htm"));
     EXPECT_EQ(m_shell->Opened(), QStringList{CurrentPricesPagePath()});
     EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("up.gif"))));

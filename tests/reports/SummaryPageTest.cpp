@@ -3,6 +3,7 @@
 #include "SummaryTestHome.h"
 
 #include "FakeOpener.h"
+#include "OpenWatch.h"
 #include "WaitFor.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -93,7 +94,9 @@ protected:
     {
         ShellRecorder shell;
         Summery s;
+        const YieldAfterOpenWatch watch(shell);
         s.GanarateHTML(flags);
+        EXPECT_FALSE(watch.Seen()) << "the summary yields after its open";
         const QByteArray page = FileBytes(PagePath());
         if (qEnvironmentVariableIsSet("BRIX_GOLDEN_OUT"))
             QFile::copy(PagePath(), qEnvironmentVariable("BRIX_GOLDEN_OUT") + QLatin1Char('/') + golden);

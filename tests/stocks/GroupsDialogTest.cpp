@@ -1,5 +1,6 @@
 // The groups dialog: editing a set's symbols and alerts keeps every other stock's data.
 #include "SettingsWriteFault.h"
+#include "OpenWatch.h"
 #include "StocksTestSupport.h"
 #include "UserInput.h"
 #include "WaitFor.h"
@@ -386,7 +387,9 @@ TEST_F(GroupsDialogTest, CompanyNameIsEncodedIntoTheLookupAddress)
     ShellRecorder shell;
     StkSet dialog;
     boxes.QueueInput(QStringLiteral("A&B Co/x?y"));
+    const YieldAfterOpenWatch watch(shell);
     dialog.lblAction_Click(2);
+    EXPECT_FALSE(watch.Seen()) << "the lookup yields after its open";
     ASSERT_EQ(shell.Opened().size(), 1);
     EXPECT_TRUE(shell.Opened()[0].endsWith(QStringLiteral("/l?s=A%26B%20Co%2Fx%3Fy"))) << shell.Opened()[0].toStdString();
 }

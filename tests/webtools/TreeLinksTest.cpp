@@ -1,5 +1,6 @@
 // Every web-tool node of the built tree opens one address or its window; with the
 // connection check refused, none opens an address.
+#include "OpenWatch.h"
 #include "WebToolsFixture.h"
 
 #include "core/MainHost.h"
@@ -111,7 +112,9 @@ TEST_F(TreeLinksTest, EachWebNodeOpensOneAddressOrItsWindow)
     int windows = 0;
     for (const auto &[node, call] : webNodes) {
         const qsizetype before = shell.Opened().size();
+        const YieldAfterOpenWatch watch(shell);
         Click(node);
+        EXPECT_FALSE(watch.Seen()) << "yields after its open";
         const QString key = host.tree->Nodes().Item(node)->Key();
         if (call.Action == TreeOp::BigChart) {
             ASSERT_NE(ChartExplorer(), nullptr) << key.toStdString();

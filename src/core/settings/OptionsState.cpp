@@ -10,7 +10,7 @@
 #include "core/ui/Skins.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/VbError.h"
 
 #include <QScopedValueRollback>

@@ -30,7 +30,7 @@ public:
     // Sets a box without storing it; the next OK stores it.
     void SetBox(int index, int value);
     // Sum of all boxes is not 0; otherwise ticks box 0, says so and gives false.
-    bool CheckSelection();
+    [[nodiscard]] bool CheckSelection();
     void ApplySelectButton(int button);
     // Flips the shared toggle and sets the column's ten boxes to it.
     void ToggleExchange(int column);

@@ -2,7 +2,7 @@
 #include "core/settings/SettingsNotSaved.h"
 
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/Registry.h"
 
 #include <QDir>

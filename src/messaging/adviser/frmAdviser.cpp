@@ -169,7 +169,8 @@ void frmAdviser::cmdClose_Click()
         return;
     m_closing = true;
     QPointer<frmAdviser> self(this);
-    RollUp(this);
+    if (!RollUp(this))
+        return;
     if (self)
         done(QDialog::Rejected);
     DoEvents();

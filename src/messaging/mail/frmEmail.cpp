@@ -193,7 +193,8 @@ void frmEmail::cmdClose_Click()
         return;
     m_closing = true;
     QPointer<frmEmail> self(this);
-    RollUp(this);
+    if (!RollUp(this))
+        return;
     if (self)
         done(QDialog::Rejected);
 }

@@ -285,7 +285,8 @@ void frmSupport::CloseForm()
         return;
     m_closing = true;
     QPointer<frmSupport> self(this);
-    RollUp(this);
+    if (!RollUp(this))
+        return;
     if (self)
         done(QDialog::Rejected);
 }

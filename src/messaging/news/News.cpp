@@ -484,7 +484,7 @@ void News::cmdClose_Click()
     QPointer<News> self(this);
     m_client.Disconnect();
     DoEvents();
-    if (!self || !RollUp(this))
+    if (!self || !RollUp(this) || !self)
         return;
     close();
     DoEvents();

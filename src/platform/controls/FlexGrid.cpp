@@ -274,12 +274,11 @@ void FlexGrid::setTextArray(int index, const QString& text)
     setTextMatrix(index / m_cols, index % m_cols, text);
 }
 
-QString FlexGrid::Clip(QChar rowEnd) const
+QString FlexGrid::Clip(QChar rowEnd, const ClipCell& cell) const
 {
     if (m_rows == 0 || m_cols == 0)
         return {};
-    const int top = std::min(m_row, m_rowSel), bottom = std::max(m_row, m_rowSel);
-    const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
+    const auto [top, left, bottom, right] = selectedBlock();
     QString out;
     for (int r = top; r <= bottom; ++r) {
         if (r > top)
@@ -287,7 +286,8 @@ QString FlexGrid::Clip(QChar rowEnd) const
         for (int c = left; c <= right; ++c) {
             if (c > left)
                 out += QChar('\t');
-            out += CellAt(r, c).text;
+            const QString& text = CellAt(r, c).text;
+            out += cell ? cell(text) : text;
         }
     }
     return out;
@@ -297,8 +297,7 @@ void FlexGrid::setClip(const QString& text)
 {
     if (m_rows == 0 || m_cols == 0)
         return;
-    const int top = std::min(m_row, m_rowSel), bottom = std::max(m_row, m_rowSel);
-    const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
+    const auto [top, left, bottom, right] = selectedBlock();
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     normal.replace(QChar('\n'), QChar('\r'));
@@ -315,6 +314,11 @@ void FlexGrid::setClip(const QString& text)
 }
 
 // ---- current cell and selection ----
+
+FlexGrid::Block FlexGrid::selectedBlock() const
+{
+    return {std::min(m_row, m_rowSel), std::min(m_col, m_colSel), std::max(m_row, m_rowSel), std::max(m_col, m_colSel)};
+}
 
 int FlexGrid::Row() const { return m_row; }
 int FlexGrid::Col() const { return m_col; }

@@ -56,6 +56,7 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class FlexGridModel;
@@ -124,8 +125,9 @@ public:
     QString TextArray(int index) const;
     void setTextArray(int index, const QString& text);
     // The selected block, cells joined by TAB and rows by rowEnd (the grid's own CR unless
-    // asked otherwise).
-    QString Clip(QChar rowEnd = QChar('\r')) const;
+    // asked otherwise); `cell`, when given, turns each cell's text into what is written.
+    using ClipCell = std::function<QString(const QString&)>;
+    QString Clip(QChar rowEnd = QChar('\r'), const ClipCell& cell = {}) const;
     void setClip(const QString& text);
 
     // ---- Current cell, selection, scrolling ----
@@ -276,6 +278,12 @@ private:
     void checkCol(int col) const;
     void cellChanged(int row, int col);
     void rangeChanged(int top, int left, int bottom, int right);
+    // The selected block, Row..RowSel by Col..ColSel, whichever way it was selected.
+    struct Block
+    {
+        int top, left, bottom, right;
+    };
+    Block selectedBlock() const;
     bool held() const { return m_modelOnly || !m_redraw || m_holds > 0; }
     void releaseView();
     void noteText(int row, const QString& text);

@@ -56,14 +56,13 @@ void FlexGrid::sortRows(int order)
 {
     if (m_rows == 0 || m_cols == 0 || order == 9)
         return;
-    int top = std::min(m_row, m_rowSel), bottom = std::max(m_row, m_rowSel);
+    auto [top, left, bottom, right] = selectedBlock();
     if (top == bottom) {
         top = m_fixedRows;
         bottom = m_rows - 1;
     }
     if (bottom - top < 1)
         return;
-    const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
     const bool descending = order % 2 == 0;
     ensureCells();
 

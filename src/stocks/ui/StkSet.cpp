@@ -397,7 +397,6 @@ void StkSet::lblAction_Click(int index)
         // The name goes into the query percent-encoded, so it cannot change the address.
         ShellOpenOrSay(HostUrlText(Host::SymbolLookup, QStringLiteral("/l?s=") +
                                                            QString::fromLatin1(QUrl::toPercentEncoding(company))));
-        DoEvents();
         break;
     }
     case 3: {

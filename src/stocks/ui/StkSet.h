@@ -61,8 +61,8 @@ protected:
 private:
     void txtAlert_Change(int index);
     void SelectSetRow(int row);
-    bool MayLeaveSet();
-    bool RefuseWhileUpdating(const QString &what);
+    [[nodiscard]] bool MayLeaveSet();
+    [[nodiscard]] bool RefuseWhileUpdating(const QString &what);
     // Upper-case, checked symbol from an input box; empty when refused or cancelled.
     QString AskSymbol(const QString &prompt, const QString &title, const QString &defaultText, int ignoreRow);
     void KeepTypedAlerts();

@@ -48,7 +48,7 @@ private:
     void txtPrice_Change();
     void txtShares_Change();
     // Steps shared by the three modes: completes the boxes; false when nothing may be recorded.
-    bool CompleteBoxes(const QString &sharesDefault);
+    [[nodiscard]] bool CompleteBoxes(const QString &sharesDefault);
     // The share count of the box, or 0 after telling the user it is out of range.
     int CheckedShares();
     void Buy();

@@ -1,8 +1,9 @@
-// Pictures of the market sheets as a user opens them: the real main window, a mouse click
-// on each listed tree node, one PNG of the window per node. Runs only when BRIX_SHOT_DIR
-// (output folder), BRIX_SHOT_NODES (lines "node-key picture.png") and BRIX_SHOT_CACHE (a
-// folder of cache pages) are set, from scripts/shoot-market-sheets.sh under Xvfb.
+// The market sheets as a user opens them: the real main window, a mouse click on each listed
+// tree node, one picture of the window per node. scripts/shoot-market-sheets.sh names the
+// nodes in BRIX_SHOT_NODES (lines "node-key picture.png") and a folder of cache pages in
+// BRIX_SHOT_CACHE.
 #include "MainTestSupport.h"
+#include "Shots.h"
 
 #include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
@@ -22,11 +23,9 @@ using MarketShots = MainTest;
 
 TEST_F(MarketShots, EveryListedNode)
 {
-    const QString out = qEnvironmentVariable("BRIX_SHOT_DIR");
     const QString nodes = qEnvironmentVariable("BRIX_SHOT_NODES");
     const QString cache = qEnvironmentVariable("BRIX_SHOT_CACHE");
-    if (out.isEmpty() || nodes.isEmpty() || cache.isEmpty())
-        GTEST_SKIP() << "BRIX_SHOT_DIR, BRIX_SHOT_NODES or BRIX_SHOT_CACHE not set";
+    ASSERT_FALSE(nodes.isEmpty() || cache.isEmpty()) << "BRIX_SHOT_NODES or BRIX_SHOT_CACHE not set";
 
     QDir().mkpath(HomeFile(QStringLiteral("Cache/DataSheet")));
     for (const QString& name : QDir(cache).entryList(QDir::Files))
@@ -54,7 +53,6 @@ TEST_F(MarketShots, EveryListedNode)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     initTree();
-    QDir().mkpath(out);
 
     QFile table(nodes);
     ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -67,11 +65,9 @@ TEST_F(MarketShots, EveryListedNode)
         ASSERT_NE(node, nullptr) << parts[0].toStdString();
         for (QTreeWidgetItem* up = node->Item()->parent(); up; up = up->parent())
             up->setExpanded(true);
-        tree->scrollToItem(node->Item());
         QApplication::processEvents();
-        const QPoint at = tree->visualItemRect(node->Item()).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        ClickNode(tree, node);
         QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(out + QLatin1Char('/') + parts[1])) << parts[1].toStdString();
+        EXPECT_TRUE(SaveShot(&w, parts[1]));
     }
 }

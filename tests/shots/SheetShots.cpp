@@ -1,11 +1,10 @@
-// Pictures of built sheets for a person to look at: written only when BRIX_SHOT_DIR names
-// a folder (run under Xvfb), skipped otherwise.
+// Built stock sheets, each in a grid of the size it is read at.
 #include "SheetTestHost.h"
+#include "Shots.h"
 
 #include "sheets/stock/StockSheets.h"
 
 #include <QCoreApplication>
-#include <QPixmap>
 
 namespace {
 
@@ -14,15 +13,12 @@ class SheetShots : public SheetTest
 protected:
     void Shot(const char* fixture, const char* suffix, void (*build)(), const char* file, QSize size)
     {
-        const QString folder = qEnvironmentVariable("BRIX_SHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "BRIX_SHOT_DIR not set";
         Fixture(fixture, suffix);
         host.grid.resize(size);
         host.grid.show();
         build();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(host.grid.grab().save(folder + QStringLiteral("/") + QLatin1String(file)));
+        EXPECT_TRUE(SaveShot(&host.grid, QLatin1String(file)));
     }
 };
 

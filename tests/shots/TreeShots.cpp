@@ -1,5 +1,5 @@
-// Draws the tree opened at a stock's branch into a PNG when BRIX_SHOT_DIR names a folder
-// (for looking at it under a real display); skipped otherwise.
+// The tree opened at a stock's branch, on a stand-in of the main window.
+#include "Shots.h"
 #include "TreeTestSupport.h"
 
 #include "core/ui/ProgramImages.h"
@@ -8,15 +8,9 @@
 #include "tree/TreeEvents.h"
 
 #include <QApplication>
-#include <QDir>
 
-#include <gtest/gtest.h>
-
-TEST(TreeScreenshot, StockBranchOpened)
+TEST(TreeShots, StockBranchOpened)
 {
-    const QString folder = qEnvironmentVariable("BRIX_SHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "BRIX_SHOT_DIR not set";
     ResetTreeWorld();
     SetStocks({"MSFT", "INTC", "CSCO", "ORCL", "DELL"});
     Portfolio[1].Symbol = QStringLiteral("INTC");
@@ -33,8 +27,7 @@ TEST(TreeScreenshot, StockBranchOpened)
         host.tree.Nodes().Find(QString::fromLatin1(key))->setExpanded(true);
     host.tree.Nodes().Find(QStringLiteral("ABS1"))->setSelected(true);
     QApplication::processEvents();
-    QDir().mkpath(folder);
-    EXPECT_TRUE(host.tree.grab().save(folder + QStringLiteral("/tree_stock_branch.png")));
+    EXPECT_TRUE(SaveShot(&host.tree, QStringLiteral("tree_stock_branch.png")));
     host.tree.setImageList(nullptr);
     ResetTreeWorld();
 }

@@ -3,7 +3,7 @@
 
 #include "core/ErrorLog.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/VbError.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
-#include "platform/Pointers.h"
+#include "platform/MousePointers.h"
 #include "platform/Variant.h"
 
 #include <QApplication>

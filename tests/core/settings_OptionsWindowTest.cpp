@@ -210,10 +210,10 @@ TEST_F(SettingsWindow, AChoiceTheFileRefusesShowsTheStoredValueAgainAndIsNotActe
             EXPECT_TRUE(box.prompt.contains("Not saved, so kept as before: \"")) << box.prompt.toStdString();
         }
         EXPECT_EQ(UpdateInterval, interval);
-        EXPECT_EQ(timerCalls, QList<bool>());
+        EXPECT_TRUE(timerCalls.isEmpty()) << timerCalls.size();
         EXPECT_EQ(SkinPicture, skin);
         EXPECT_EQ(HdcCount(), pictures);
-        EXPECT_EQ(voiceCalls, QList<int>());
+        EXPECT_TRUE(voiceCalls.isEmpty()) << voiceCalls.size();
 
         row.change(w);
         EXPECT_NE(row.shown(w), shown);

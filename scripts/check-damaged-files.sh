@@ -9,6 +9,7 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool imagemagick python3
+. "$here/scripts/lib/x-session.sh"
 build=${BUILD_DIR:-$here/build/default}
 shots=${SHOTS:-$here/shots}
 mkdir -p "$shots"
@@ -89,7 +90,7 @@ for start in first second; do
 done
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh"
+x_session 180 1024x768x24 "$tmp/inside.sh"
 copy=$(ls "$tmp/home/"Set0.dat.damaged-* 2>/dev/null | head -1)
 [ -n "$copy" ] || { echo "FAIL: no damaged copy kept"; exit 1; }
 cmp -s "$copy" "$tmp/Set0.dat.orig" || { echo "FAIL: the kept copy differs from the damaged file"; exit 1; }

@@ -74,12 +74,13 @@ for own in file link none; do
     before=$(state)
     target_before=$(cat "$work/target" 2>/dev/null || true)
 
-    # Two installs, the second started while the first runs.
+    # Two installs, the second started while the first runs and ending last: were it to take
+    # the first one's guard for the machine's own, it would put that guard back for good.
     rm -f "$work"/answers "$work"/running-*
-    (install_guarded "$work/apt" "$work" a 1 >/dev/null) &
+    (install_guarded "$work/apt" "$work" a 0.5 >/dev/null) &
     first=$!
     await "$work/running-a" || bad "$own: the first install did not start"
-    (install_guarded "$work/apt" "$work" b 0.2 >"$work/second.log") &
+    (install_guarded "$work/apt" "$work" b 1 >"$work/second.log") &
     second=$!
     wait "$first" "$second" || bad "$own, overlapping: an install failed"
     [ "$(state)" = "$before" ] || bad "$own, overlapping: policy-rc.d is now $(state), was $before"
@@ -93,6 +94,7 @@ for own in file link none; do
     # puts the machine's own back.
     for next in install need_packages; do
         rm -f "$work"/answers "$work"/running-*
+        # shellcheck disable=SC2016 # expanded by the install's shell
         setsid sh -c '. "$1/scripts/lib/install.sh"; install_guarded "$2/apt" "$2" k 60' sh "$here" "$work" \
             >/dev/null 2>&1 &
         killed=$!

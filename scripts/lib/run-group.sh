@@ -60,7 +60,7 @@ end_group() {
         pids=$(group_pids "$1" "$2")
         [ -n "$pids" ] || return 0
     done
-    echo "The run's processes" $pids "still run after SIGKILL." >&2
+    echo "The run's processes ${pids//$'\n'/ } still run after SIGKILL." >&2
     return 1
 }
 

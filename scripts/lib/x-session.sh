@@ -1,4 +1,4 @@
-# shellcheck shell=sh
+# shellcheck shell=sh disable=SC2154 # reads here and tmp from its caller
 # Sourced by the scripts that run the program on an X server of their own (Xvfb), through
 # xvfb-chromium.sh and xvfb-openbox.sh or directly. The caller sets `here` (the source tree)
 # and `tmp` (its throw-away folder, which its EXIT trap removes), and installs xvfb and xauth.
@@ -15,7 +15,9 @@
 # - the session (server, command, and what they start) runs in a process group of its own
 #   under `timeout`; INT, TERM or HUP to the calling script ends that group at once and
 #   waits for it, then the script exits with 128 + the signal's number (its EXIT trap runs).
-#   A run that ends the calling script's whole session (scripts/lib/run-group.sh) ends it too.
+#   A run that ends the calling script's whole session (scripts/lib/run-group.sh) ends it too,
+#   and so does the calling script killed outright (timeout is told by a TERM when its parent
+#   goes); $tmp then stays, as nothing of the script runs to remove it.
 # With x_user set (as root; test_account), the server and the command run as that account,
 # which is lent $tmp: root stays only for the namespace.
 . "$here/scripts/lib/test-account.sh"
@@ -23,8 +25,8 @@ x_session() {
     _xs_limit=$1 _xs_screen=$2
     shift 2
     _xs_dir=$tmp/x
-    mkdir -p "$_xs_dir/server" "$_xs_dir/home" "$_xs_dir/run"
-    chmod 0700 "$_xs_dir/run"
+    mkdir -p "$_xs_dir/server"
+    _xs_home=$(home_words "$_xs_dir")
     _xs_private=0
     if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
         _xs_private=1
@@ -41,8 +43,9 @@ x_session() {
     trap '_x_signal 129' HUP
     trap '_x_signal 130' INT
     trap '_x_signal 143' TERM
-    timeout "$_xs_limit" sh -c 'here=$1; . "$here/scripts/lib/x-session.sh"; shift; _x_run "$@"' sh "$here" \
-        "$_xs_dir" "$_xs_screen" "$_xs_private" "$_xs_as" "$@" </dev/null &
+    # shellcheck disable=SC2016 # expanded by the session's shell
+    setpriv --pdeathsig TERM timeout "$_xs_limit" sh -c 'here=$1; . "$here/scripts/lib/x-session.sh"; shift; _x_run "$@"' sh "$here" \
+        "$_xs_dir" "$_xs_screen" "$_xs_private" "$_xs_as" "$_xs_home" "$@" </dev/null &
     _xs_pid=$!
     [ -z "$_xs_pending" ] || _x_stop "$_xs_pending"
     _xs_status=0
@@ -80,12 +83,12 @@ _x_gone() {
     [ "$_xs_made_x11" -eq 0 ] || rmdir /tmp/.X11-unix 2>/dev/null || true
 }
 
-# The session, under timeout: <folder> <WxHxD> <private> <as> <command>... Starts the
+# The session, under timeout: <folder> <WxHxD> <private> <as> <home> <command>... Starts the
 # server on the first display number from XVFB_SERVER (99) on that no server has (up to ten
 # tries, should another take it meanwhile), runs the command, ends the server.
 _x_run() {
-    _xr_dir=$1 _xr_screen=$2 _xr_private=$3 _xr_as=$4
-    shift 4
+    _xr_dir=$1 _xr_screen=$2 _xr_private=$3 _xr_as=$4 _xr_home=$5
+    shift 5
     # The cookie is in the server's folder, which is /tmp for a server in a namespace.
     _xr_auth=$_xr_dir/server/Xauthority
     _xr_server_auth=$_xr_auth
@@ -101,6 +104,7 @@ _x_run() {
         # The server writes its number to the pipe once it takes connections.
         # shellcheck disable=SC2086 # _xr_as: the words that run a command as the account
         if [ "$_xr_private" -eq 1 ]; then
+            # shellcheck disable=SC2016 # expanded in the namespace
             unshare --mount --propagation private sh -c 'mount --bind "$1" /tmp && shift && exec "$@"' \
                 sh "$_xr_dir/server" $_xr_as Xvfb ":$_xr_n" -screen 0 "$_xr_screen" -nolisten tcp \
                 -auth "$_xr_server_auth" -displayfd 3 3>"$_xr_dir/ready" >>"$_xr_dir/server.log" 2>&1 &
@@ -122,11 +126,8 @@ _x_run() {
         return 1
     fi
     _xr_status=0
-    # shellcheck disable=SC2086
-    env DISPLAY=":$_xr_n" XAUTHORITY="$_xr_auth" HOME="$_xr_dir/home" \
-        XDG_CACHE_HOME="$_xr_dir/home/.cache" XDG_CONFIG_HOME="$_xr_dir/home/.config" \
-        XDG_DATA_HOME="$_xr_dir/home/.local/share" XDG_STATE_HOME="$_xr_dir/home/.local/state" \
-        XDG_RUNTIME_DIR="$_xr_dir/run" $_xr_as "$@" || _xr_status=$?
+    # shellcheck disable=SC2086 # words
+    env DISPLAY=":$_xr_n" XAUTHORITY="$_xr_auth" $_xr_home $_xr_as "$@" || _xr_status=$?
     kill "$_xr_server" 2>/dev/null
     wait "$_xr_server" 2>/dev/null
     return "$_xr_status"

@@ -99,7 +99,7 @@ for own in file link none; do
             >/dev/null 2>&1 &
         killed=$!
         await "$work/running-k" || bad "$own: the install to kill did not start"
-        kill -s KILL -- "-$killed"
+        kill -KILL "-$killed"
         wait "$killed" 2>/dev/null || true
         [ "$(state)" != "$before" ] || bad "$own: the killed install left no guard (the check is void)"
         case $next in

@@ -73,13 +73,15 @@ _x_stop() {
 }
 
 # Waits (up to 10 s) until no process of the session's group runs, then removes the socket
-# folder the server made in /tmp, when it made it and it is empty.
+# folder the server made in /tmp, when it made it and it is empty. (dash's kill takes no
+# "--": it fails on that word and signals the group all the same, which would cut the
+# server's own clean-up short, its socket left behind.)
 _x_gone() {
     for _ in $(seq 1 100); do
-        kill -0 -- "-$_xs_pid" 2>/dev/null || break
+        kill -0 "-$_xs_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -s KILL -- "-$_xs_pid" 2>/dev/null || true
+    kill -KILL "-$_xs_pid" 2>/dev/null || true
     [ "$_xs_made_x11" -eq 0 ] || rmdir /tmp/.X11-unix 2>/dev/null || true
 }
 

@@ -4,7 +4,8 @@
 # (its guard is put back by the next install, or by need_packages as root). Each case starts
 # with a policy-rc.d of the machine's (a file with its own mode and no end of line, a link)
 # or none, and checks that every install ran with services refused and that the same file,
-# link or nothing is there at the end. The installs are stand-ins that sleep; it all runs in
+# link or nothing is there at the end, and nothing in the temporary folder. The installs are
+# stand-ins that sleep; it all runs in
 # a mount namespace of its own, where /usr/sbin and the boot links are empty folders: the
 # machine's own are not touched, and installs running beside the check do not meet it.
 # Needs root or a user namespace; skipped otherwise. Exits non-zero on a fault.
@@ -23,6 +24,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 for d in /usr/sbin /etc/systemd/system /etc/rc2.d /etc/rc3.d /etc/rc4.d /etc/rc5.d; do
     [ ! -d "$d" ] || mount -t tmpfs -o mode=0755 none "$d"
 done
@@ -111,5 +114,7 @@ for own in file link none; do
     done
 done
 
+left=$(find "$TMPDIR" -mindepth 1 -printf '%f ')
+[ -z "$left" ] || bad "the installs left ${left}in the temporary folder"
 [ "$fail" -eq 0 ] && echo "OK: guarded installs put the machine's policy-rc.d back"
 exit "$fail"

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by every script that installs what it uses (sh and bash alike).
 # The packages are tools: while they install, no service they bring is started, and a server
 # or scheduler the install enables at boot is disabled again; services enabled before, and
@@ -51,9 +52,12 @@ install_guarded() (
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
+    # The guard is written through a temporary file, gone before the command starts: an
+    # install killed outright leaves only its guard, which the next one undoes.
     _ig_text=$(mktemp) && _install_guard_text >"$_ig_text" &&
         $_ig_sudo cp --remove-destination "$_ig_text" "$_install_policy" &&
         $_ig_sudo chmod 755 "$_install_policy" || exit 1
+    rm -f "$_ig_text"
     "$@" 9<&-
 )
 

@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154 # reads here, build and tmp from its caller
 # Sourced by the scripts that drive the program under Xvfb with xdotool and render the pages
 # it writes with headless Chromium. The caller sets `here` (the source tree) and `build`, and
 # installs chromium when it renders pages.

@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154 # reads here and tmp from its caller
 # Sourced by the scripts that look at the program's windows under a window manager: runs
 # $tmp/inside.sh on Xvfb with openbox managing the windows (owners, stacking, focus and frames
 # as a desktop user meets them). inside.sh may use demo_home and inside_start from

@@ -6,6 +6,7 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool python3
+. "$here/scripts/lib/x-session.sh"
 build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
 srv=
@@ -41,7 +42,7 @@ sleep 3
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 60 xvfb-run -a "$tmp/inside.sh"
+x_session 60 1280x1024x24 "$tmp/inside.sh"
 if python3 - "$tmp/home/Set0.dat" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()

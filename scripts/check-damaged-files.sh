@@ -9,6 +9,7 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool imagemagick python3
+. "$here/scripts/lib/x-session.sh"
 build=${BUILD_DIR:-$here/build/default}
 shots=${SHOTS:-$here/shots}
 mkdir -p "$shots"
@@ -89,7 +90,8 @@ for start in first second; do
 done
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh"
+x_session 180 1024x768x24 "$tmp/inside.sh"
+# shellcheck disable=SC2012 # names of our own making
 copy=$(ls "$tmp/home/"Set0.dat.damaged-* 2>/dev/null | head -1)
 [ -n "$copy" ] || { echo "FAIL: no damaged copy kept"; exit 1; }
 cmp -s "$copy" "$tmp/Set0.dat.orig" || { echo "FAIL: the kept copy differs from the damaged file"; exit 1; }
@@ -98,6 +100,7 @@ grep -q "key line without its closing" "$tmp/home/ErrorLog.txt" || { echo "FAIL:
 grep -q "the user's own note" "$tmp/settings.reg" || { echo "FAIL: the settings file lost its comment"; exit 1; }
 grep -q '"SplashDelay"="0"' "$tmp/settings.reg" || { echo "FAIL: the settings file lost its values"; exit 1; }
 [ -d "$tmp/settings-folder.reg" ] || { echo "FAIL: the settings folder was replaced"; exit 1; }
+# shellcheck disable=SC2012 # names of our own making
 big_copy=$(ls "$tmp/"big-settings.reg.damaged-* 2>/dev/null | head -1)
 [ -n "$big_copy" ] || { echo "FAIL: the settings file near 16 MB was not kept beside the new one"; exit 1; }
 cmp -s "$big_copy" "$tmp/big-settings.reg.orig" || { echo "FAIL: the kept settings file differs from the original"; exit 1; }

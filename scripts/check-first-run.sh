@@ -6,6 +6,7 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool imagemagick python3
+. "$here/scripts/lib/x-session.sh"
 build=${BUILD_DIR:-$here/build/default}
 shots=${SHOTS:-$here/shots}
 mkdir -p "$shots"
@@ -39,7 +40,7 @@ import -window root "$shots/first-run-3-main.png"
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh"
+x_session 90 1024x768x24 "$tmp/inside.sh"
 python3 - "$tmp/settings.reg" <<'PY'
 import sys
 raw = open(sys.argv[1], "rb").read()

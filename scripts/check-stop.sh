@@ -5,10 +5,18 @@
 # folder; a .ci/run killed outright (SIGKILL) is ended and cleaned up after within seconds.
 # The build and the tests are stand-ins (cmake and ctest first on PATH) that start what a
 # test run starts - a server in the background, a script with a temporary folder of its own
-# that only its exit trap removes - and wait. As root the suites run as another account (the
+# that only its exit trap removes, a step in a process group of its own (timeout) and one in
+# a session of its own (setsid) - and wait. As root the suites run as another account (the
 # build lent to it) and .ci/run goes on in a copy of a clone that account cannot read, as in
-# CI. Last, the news server test, given no temporary folder, stops at once making nothing.
-# Installs what the test command installs. Exits non-zero on a fault.
+# CI. Then a run stopped in its first instants (TERM, INT, HUP at 0-40 ms, 30 times) leaves
+# nothing running and no temporary folder; a run stopped or killed outright inside an X
+# session (scripts/lib/x-session.sh, as the windows check has: Xvfb under timeout, as the
+# test account when root), and that session's script stopped or killed outright itself,
+# leave no process, no X lock or socket; so does a check run by itself in a group of its own
+# (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given no temporary folder, stops at once making
+# nothing. Besides the pids a case notes, any process still carrying the case's mark in its
+# environment counts as left. Installs what the test command and the X session install.
+# Exits non-zero on a fault.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -34,6 +42,9 @@ sleep 600 &
 echo $! >>"$marks/pids"
 sh -c 'echo $$ >>"$1/pids"; t=$(mktemp -d); echo "$t" >>"$1/tmp"; trap "rm -rf $t" EXIT
        sleep 600 & echo $! >>"$1/pids"; wait' sh "$marks" &
+# A step that puts itself in a process group of its own, and one in a session of its own.
+timeout 600 sh -c 'echo $$ >>"$1/pids"; exec sleep 600' sh "$marks" &
+setsid sh -c 'echo $$ >>"$1/pids"; exec sleep 600' sh "$marks" &
 sleep 1
 : >"$marks/started"
 wait
@@ -53,6 +64,11 @@ running() {
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     stat=${stat##*) }
     [ "${stat%% *}" != Z ]
+}
+
+# The pids of the processes that carry <name>=<value> ($1) in their environment.
+marked() {
+    grep -lzxF "$1" /proc/[0-9]*/environ 2>/dev/null | sed 's,^/proc/,,; s,/environ$,,' || true
 }
 
 # stop <name> <signal> <expected status> <command>...: starts the command (its own
@@ -96,8 +112,8 @@ stop() {
     # What a SIGKILL leaves, the watcher ends and removes within seconds.
     for _ in $(seq 1 150); do
         left=""
-        while read -r p; do ! running "$p" || left="$left $p"; done <"$marks/pids"
-        while read -r t; do [ ! -e "$t" ] || left="$left $t"; done <"$marks/tmp"
+        while read -r p; do ! running "$p" || left="$left $p"; done < <(sort -u "$marks/pids" - < <(marked "BRIX_STOP_MARKS=$marks"))
+        while read -r t; do [ ! -e "$t" ] || left="$left $t"; done < <(cat "$marks/tmp" 2>/dev/null)
         [ -n "$left" ] || break
         sleep 0.1
     done
@@ -141,6 +157,116 @@ if [ "$need_root_parts" -eq 1 ]; then
 else
     echo "Not root: the copy CI makes of a private clone is not checked."
 fi
+
+# A run stopped in its first instants: TERM, INT and HUP at 0-40 ms after its start. bash
+# itself drops an INT sent to it alone while it waits for a command in the foreground (it
+# takes it for the command's); such a run goes on, whole, and is then stopped with TERM.
+early() {
+    local i sig ms pid status t p left dropped=0 sigs=(TERM INT HUP)
+    local -A want=([TERM]=143 [INT]=130 [HUP]=129)
+    for i in $(seq 1 30); do
+        sig=${sigs[i % 3]} ms=$((RANDOM % 41))
+        t="$work/early-$i"
+        mkdir -m 1777 "$t"
+        # shellcheck disable=SC2016 # expanded by the run's shell
+        env --default-signal=INT -u BRIX_RUN_GROUP BRIX_STOP_EARLY="$i" TMPDIR="$t" \
+            bash -c '. "$1"; run_in_group "" sh -c "sleep 600 & sleep 600"' early \
+            "$here/scripts/lib/run-group.sh" >/dev/null 2>&1 &
+        pid=$!
+        sleep "$(printf '0.%03d' "$ms")"
+        kill "-$sig" "$pid"
+        for _ in $(seq 1 100); do running "$pid" || break; sleep 0.1; done
+        if running "$pid" && [ "$sig" = INT ]; then
+            dropped=$((dropped + 1))
+            sig=TERM
+            kill -TERM "$pid"
+            for _ in $(seq 1 100); do running "$pid" || break; sleep 0.1; done
+        fi
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq "${want[$sig]}" ] || bad "early stop $i (SIG$sig at $ms ms): status $status"
+        for _ in $(seq 1 50); do
+            left=$(marked "BRIX_STOP_EARLY=$i")
+            [ -n "$left" ] || [ -n "$(ls -A "$t")" ] || break
+            sleep 0.1
+        done
+        for p in $left; do bad "early stop $i (SIG$sig at $ms ms): process $p still runs"; kill -KILL "$p" 2>/dev/null || true; done
+        [ -z "$(ls -A "$t")" ] || bad "early stop $i (SIG$sig at $ms ms): left $(ls -A "$t") in the temporary folder"
+    done
+    echo "early stops: 30 runs stopped at 0-40 ms, $dropped INT dropped by bash and stopped with TERM"
+}
+# In a subshell of its own, whose notices of the runs it killed go nowhere.
+(early; exit "$fail") 2>/dev/null || fail=1
+
+# A stand-in for the windows check: an X session (as the test account when root) whose
+# command notes its pid and display, says it runs, and waits.
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth
+# With "kept" as its third word, its folder is noted as one that may stay: this script,
+# killed outright, cannot remove it.
+cat >"$work/bin/x-step" <<'EOF'
+#!/bin/sh
+set -e
+here=$1 x_user=$2
+. "$here/scripts/lib/x-session.sh"
+tmp=$(mktemp -d)
+echo "$tmp" >>"$BRIX_STOP_MARKS/${3:-tmp}"
+trap 'rm -rf "$tmp"' EXIT
+cat >"$tmp/inside.sh" <<'INNER'
+#!/bin/sh
+echo $$ >>"$BRIX_STOP_MARKS/pids"
+echo "${DISPLAY#:}" >"$BRIX_STOP_MARKS/display"
+sleep 600 &
+echo $! >>"$BRIX_STOP_MARKS/pids"
+: >"$BRIX_STOP_MARKS/started"
+wait
+INNER
+chmod 755 "$tmp/inside.sh"
+x_session 600 640x480x24 "$tmp/inside.sh"
+EOF
+# No lock, socket or abstract socket of the session's display is left.
+x_left() {
+    local n
+    n=$(cat "$marks/display" 2>/dev/null) || return 0
+    [ ! -e "/tmp/.X$n-lock" ] || bad "$1: the X lock /tmp/.X$n-lock is left"
+    [ ! -e "/tmp/.X11-unix/X$n" ] || bad "$1: the X socket /tmp/.X11-unix/X$n is left"
+    ! grep -q " @/tmp/.X11-unix/X$n\$" /proc/net/unix || bad "$1: the X server of display :$n still listens"
+}
+# Inside a run stopped, or killed outright (its group, or its watcher, ends the session)...
+for signal in TERM KILL; do
+    # shellcheck disable=SC2016 # expanded by the run's shell
+    stop "x-run-$signal" "$signal" "$((128 + $(kill -l "$signal")))" \
+        bash -c '. "$1/scripts/lib/run-group.sh"; run_in_group "" sh "$2" "$1" "$3"' run \
+        "$here" "$work/bin/x-step" "$user"
+    x_left "x-run-$signal"
+done
+# ... and the session's own script stopped, as a check run by hand is, or killed outright:
+# then the session ends all the same, and only the script's folder stays.
+stop x-script-TERM TERM 143 sh "$work/bin/x-step" "$here" "$user"
+x_left x-script-TERM
+stop x-script-KILL KILL 137 sh "$work/bin/x-step" "$here" "$user" kept
+x_left x-script-KILL
+xargs rm -rf <"$marks/kept"
+
+# A check run by itself in a group of its own (scripts/lib/self-group.sh), stopped or killed
+# outright: what it started (a step in a process group of its own among them) and a
+# temporary folder that nothing of its own removes are gone.
+cat >"$work/bin/self-step" <<'EOF'
+#!/bin/sh
+here=$1
+. "$here/scripts/lib/self-group.sh"
+rerun_in_group "$@"
+mktemp -d >>"$BRIX_STOP_MARKS/tmp"
+echo $$ >>"$BRIX_STOP_MARKS/pids"
+timeout 600 sh -c 'echo $$ >>"$1/pids"; exec sleep 600' sh "$BRIX_STOP_MARKS" &
+sleep 600 &
+echo $! >>"$BRIX_STOP_MARKS/pids"
+sleep 1
+: >"$BRIX_STOP_MARKS/started"
+wait
+EOF
+stop self-TERM TERM 143 sh "$work/bin/self-step" "$here"
+stop self-KILL KILL 137 sh "$work/bin/self-step" "$here"
 
 # The news server test where no temporary folder can be made: it stops at once, and makes
 # no server folder at the top of the file system.

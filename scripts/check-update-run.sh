@@ -6,6 +6,7 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool python3
+. "$here/scripts/lib/x-session.sh"
 build=${BUILD_DIR:-$here/build/default}
 tmp=$(mktemp -d)
 srv=
@@ -42,7 +43,7 @@ kill -0 \$pid || { echo "FAIL: the program ended"; exit 1; }
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 120 xvfb-run -a "$tmp/inside.sh"
+x_session 120 1280x1024x24 "$tmp/inside.sh"
 FIXTURE="$here/tests/fixtures/update/quote.html" python3 - "$tmp/home" "$tmp/requests.log" <<'PY'
 import os, sys
 home, log = sys.argv[1], sys.argv[2]

@@ -8,18 +8,27 @@
 # and restored, 30 times: every full-size window stays where it stood. Last, a Zoom window's
 # own title-bar minimise button rolls it into a strip and hides nothing else. Pictures go to
 # shots/windows (or the folder given): look at them. Exits non-zero on a fault.
+# As root with BRIX_TEST_USER set (CI), the X session and the program run as that account
+# (scripts/lib/test-account.sh); the pictures are taken in the session's folder and copied.
+# Stopped (INT, TERM, HUP, or killed outright), it leaves nothing running and no folder
+# (scripts/lib/self-group.sh).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/windows}
 . "$here/scripts/lib/xvfb-chromium.sh"
 . "$here/scripts/lib/xvfb-openbox.sh"
+. "$here/scripts/lib/self-group.sh"
+rerun_in_group "$@"
 mkdir -p "$out"
 demo_home opened.txt
 cp "$here/tests/fixtures/sheets/abs.html" "$tmp/home/Cache/DataSheet/ACME_ABS.Sh"
+mkdir "$tmp/shots"
+x_user=$(test_account "$build/src/app/Bri510")
 
+# shellcheck disable=SC2119 # the program starts with no words added
 { inside_start; stack_helpers; cat <<INNER
-out="$out"
+out="$tmp/shots"
 result="$tmp/result.txt"
 INNER
 cat <<'INNER'
@@ -188,6 +197,7 @@ kill $pid
 INNER
 } > "$tmp/inside.sh"
 run_inside_wm 420 1024x700x24
+cp "$tmp"/shots/*.png "$out"/
 cat "$tmp/result.txt"
 fail=0
 grep -q "^zooms 3$" "$tmp/result.txt" || { echo "FAIL: not three Zoom windows"; fail=1; }

@@ -6,6 +6,7 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool imagemagick python3
+. "$here/scripts/lib/x-session.sh"
 build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/main.png}
 mkdir -p "$(dirname "$out")"
@@ -33,5 +34,5 @@ import -window root "$out"
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-timeout 60 xvfb-run -a -s "-screen 0 800x500x24" "$tmp/inside.sh"
+x_session 60 800x500x24 "$tmp/inside.sh"
 echo "saved $out"

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by every script that installs what it uses (sh and bash alike).
 # The packages are tools: while they install, no service they bring is started, and a server
 # or scheduler the install enables at boot is disabled again; services enabled before, and
@@ -8,7 +9,9 @@
 # without their recommendations; `sudo` is used when not root. Nothing is done when all are
 # there. The package lists are refreshed first; in a run that names a stamp file in
 # BRIX_APT_STAMP (.ci/run: many scripts, each installing its own), only the first time.
+# As root it first puts back what a guard left by an install killed outright holds.
 need_packages() {
+    [ "$(id -u)" -ne 0 ] || _install_stale_guard_back
     _need_missing=""
     for _need_p in "$@"; do
         dpkg-query -W -f='${Status}' "$_need_p" 2>/dev/null | grep -q "install ok installed" ||
@@ -29,37 +32,111 @@ need_packages() {
 }
 
 # install_guarded <command>...: runs a command that installs or configures packages with
-# their services kept from starting (policy-rc.d, Debian's switch for that, in place for the
-# command's time, and a policy-rc.d that was there put back after), then disables at boot
-# what the command enabled. Returns the command's status. It runs in a subshell of its own,
-# whose traps put things back however it ends, and leaves the caller's traps alone.
+# their services kept from starting, then disables at boot what the command enabled.
+# Returns the command's status. It runs in a subshell of its own, whose traps put things
+# back however it ends, and leaves the caller's traps alone.
+# The guard is policy-rc.d, Debian's switch for that: for the command's time a guard of
+# ours, which carries the policy-rc.d that was there (its bytes and mode, or where its link
+# pointed) and is replaced by it when the command ends. Guarded installs wait for one another
+# (a lock on the folder policy-rc.d lives in, let go when its holder ends however it ends), so
+# none takes another's guard for the machine's own; a guard left by an install killed
+# outright is known by its second line, and the next guarded install, or need_packages as
+# root, puts back the original it carries.
 install_guarded() (
     _ig_sudo=""
     [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
+    _install_lock
     _ig_before=$(_install_boot_links)
-    _ig_saved="" _ig_mode=""
-    if [ -e /usr/sbin/policy-rc.d ]; then
-        _ig_saved=$(mktemp) || exit 1
-        _ig_mode=$(stat -c %a /usr/sbin/policy-rc.d)
-        $_ig_sudo cat /usr/sbin/policy-rc.d >"$_ig_saved" || exit 1
-    fi
+    _ig_text=""
     trap '_install_unguard' EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    printf '#!/bin/sh\nexit 101\n' | $_ig_sudo tee /usr/sbin/policy-rc.d >/dev/null &&
-        $_ig_sudo chmod 755 /usr/sbin/policy-rc.d || exit 1
-    "$@"
+    # The guard is written through a temporary file, gone before the command starts: an
+    # install killed outright leaves only its guard, which the next one undoes.
+    _ig_text=$(mktemp) && _install_guard_text >"$_ig_text" &&
+        $_ig_sudo cp --remove-destination "$_ig_text" "$_install_policy" &&
+        $_ig_sudo chmod 755 "$_install_policy" || exit 1
+    rm -f "$_ig_text"
+    "$@" 9<&-
+)
+
+_install_policy=/usr/sbin/policy-rc.d
+_install_mark="# brixantello-install-guard: kept while packages install (scripts/lib/install.sh)"
+
+# Takes the lock of the guarded installs on fd 9, waiting for the install that holds it;
+# with "try", fails at once instead.
+_install_lock() {
+    exec 9</usr/sbin
+    flock -n 9 && return 0
+    [ "${1:-}" != try ] || return 1
+    echo "Another install is under way: waiting for it to end."
+    flock 9
+}
+
+# Whether policy-rc.d is a guard of ours.
+_install_is_guard() {
+    [ -f "$_install_policy" ] && [ ! -L "$_install_policy" ] &&
+        [ "$($_ig_sudo sed -n '2{p;q}' "$_install_policy")" = "$_install_mark" ]
+}
+
+# Prints the guard: it refuses every start, and below that carries the policy-rc.d that was
+# there: "# none", "# link <target>", or "# mode <mode>" then its bytes in base64 with "# "
+# before each line. A guard left behind already carries the machine's own.
+_install_guard_text() {
+    printf '#!/bin/sh\n%s\nexit 101\n' "$_install_mark"
+    if _install_is_guard; then
+        $_ig_sudo sed '1,3d' "$_install_policy"
+    elif [ -L "$_install_policy" ]; then
+        printf '# link %s\n' "$(readlink "$_install_policy")"
+    elif [ -e "$_install_policy" ]; then
+        # Read through a file of its own, so that a failed read is seen.
+        _ig_copy=$(mktemp) || return 1
+        if ! $_ig_sudo cat "$_install_policy" >"$_ig_copy"; then
+            rm -f "$_ig_copy"
+            return 1
+        fi
+        printf '# mode %s\n' "$(stat -c %a "$_install_policy")"
+        base64 "$_ig_copy" | sed 's/^/# /'
+        rm -f "$_ig_copy"
+    else
+        echo "# none"
+    fi
+}
+
+# Replaces a guard of ours by the policy-rc.d it carries; a policy-rc.d that is not ours (put
+# there by someone else meanwhile) is left alone.
+_install_guard_back() {
+    _install_is_guard || return 0
+    _gb_guard=$(mktemp) && _gb_copy=$(mktemp) || return 1
+    if $_ig_sudo cat "$_install_policy" >"$_gb_guard"; then
+        _gb_kept=$(sed -n '4{p;q}' "$_gb_guard")
+        case $_gb_kept in
+            "# none") $_ig_sudo rm -f "$_install_policy" ;;
+            "# link "*) $_ig_sudo ln -sfn "${_gb_kept#\# link }" "$_install_policy" ;;
+            "# mode "*)
+                sed '1,4d; s/^# //' "$_gb_guard" | base64 -d >"$_gb_copy" &&
+                    $_ig_sudo cp --remove-destination "$_gb_copy" "$_install_policy" &&
+                    $_ig_sudo chmod "${_gb_kept#\# mode }" "$_install_policy" ;;
+            *) false ;;
+        esac || echo "The guard in $_install_policy could not be replaced by the file it kept:" \
+            "services do not start until it is removed by hand." >&2
+    fi
+    rm -f "$_gb_guard" "$_gb_copy"
+}
+
+# A guard left by an install killed outright (none holds the lock) goes, root only.
+_install_stale_guard_back() (
+    _ig_sudo=""
+    _install_is_guard || exit 0
+    _install_lock try || exit 0
+    echo "A guard an install left in $_install_policy is replaced by the file it kept."
+    _install_guard_back
 )
 
 _install_unguard() {
     set +e
-    if [ -n "$_ig_saved" ]; then
-        $_ig_sudo cp "$_ig_saved" /usr/sbin/policy-rc.d && $_ig_sudo chmod "$_ig_mode" /usr/sbin/policy-rc.d
-        rm -f "$_ig_saved"
-    else
-        $_ig_sudo rm -f /usr/sbin/policy-rc.d
-    fi
+    [ -z "$_ig_text" ] || { rm -f "$_ig_text"; _install_guard_back; }
     _install_boot_links | while IFS= read -r _il_link; do
         case "
 $_ig_before

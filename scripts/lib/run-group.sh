@@ -5,51 +5,83 @@
 
 _run_group_lib=${BASH_SOURCE[0]}
 
-# group_running <pgid>: whether a process of the group is still running (a zombie is not:
-# it has ended and only waits for its parent to read its status).
-group_running() {
-    local group=$1 stat rest
+# group_pids <session> <mark> [others]: the pids of the run's processes still running (a
+# zombie is not: it has ended and only waits for its parent to read its status). They are
+# those of the run's session, whatever process group they put themselves in (timeout makes
+# one of its own), and those that left the session (setsid, a daemon's fork) but carry the
+# run's mark in their environment (BRIX_RUN_GROUP=<mark>; readable for root, and for anyone
+# of their own processes). Either may be empty. With "others", only those outside the
+# process group of the session's first process (pgid = session).
+group_pids() {
+    local session=$1 mark=$2 others=${3:-} stat rest pid
+    local -A marked=()
+    if [ -n "$mark" ]; then
+        while read -r pid; do
+            marked[$pid]=1
+        done < <(grep -lzxF "BRIX_RUN_GROUP=$mark" /proc/[0-9]*/environ 2>/dev/null |
+            sed 's,^/proc/,,; s,/environ$,,')
+    fi
     for stat in /proc/[0-9]*/stat; do
         { read -r rest <"$stat"; } 2>/dev/null || continue
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
         rest=${rest##*) }
-        # shellcheck disable=SC2086 # the fields after the name: state, parent, group ...
+        # shellcheck disable=SC2086 # the fields after the name: state, parent, group, session ...
         set -- $rest
-        [ "$3" = "$group" ] && [ "$1" != Z ] && return 0
+        [ "$1" != Z ] || continue
+        [ -z "$others" ] || [ "$3" != "$session" ] || continue
+        [ "$4" = "$session" ] || [ -n "${marked[$pid]:-}" ] || continue
+        echo "$pid"
     done
-    return 1
 }
 
-# end_group <pgid>: TERM to every process of the group; KILL to those still running after
-# ten seconds (time enough to hand a build folder back); returns once none runs.
+# end_group <session> <mark>: TERM to every process of the run (group_pids; to the session's
+# first group as a whole, which no process forked meanwhile escapes); KILL to those still
+# running after ten seconds (time enough to hand a build folder back). Returns 0 once none
+# runs, 1 naming those that still run five seconds after the KILL.
 end_group() {
-    local end=$((SECONDS + 10))
-    kill -TERM -- "-$1" 2>/dev/null || return 0
+    local pids end
+    [ -z "$1" ] || kill -TERM -- "-$1" 2>/dev/null
+    pids=$(group_pids "$1" "$2" others)
+    # shellcheck disable=SC2086 # one pid a word
+    [ -z "$pids" ] || kill -TERM $pids 2>/dev/null
+    end=$((SECONDS + 10))
     while ((SECONDS < end)); do
-        group_running "$1" || return 0
+        pids=$(group_pids "$1" "$2")
+        [ -n "$pids" ] || return 0
         sleep 0.1
     done
     echo "Killing what still runs of the run's processes after 10 s." >&2
-    kill -KILL -- "-$1" 2>/dev/null
     end=$((SECONDS + 5))
     while ((SECONDS < end)); do
-        group_running "$1" || return 0
+        # shellcheck disable=SC2086
+        kill -KILL $pids 2>/dev/null
         sleep 0.1
+        pids=$(group_pids "$1" "$2")
+        [ -n "$pids" ] || return 0
     done
+    echo "The run's processes ${pids//$'\n'/ } still run after SIGKILL." >&2
+    return 1
 }
 
 # run_in_group <on_stop> <command>...: runs the command in a session and process group of its
-# own (pgid = its pid) and returns its status once it has ended, ending what it left running.
-# INT, TERM or HUP to this shell ends the whole group at once (end_group), runs <on_stop> (a
-# shell command, or empty) and exits with 128 + the signal's number. SIGKILL cannot be caught:
-# a watcher in a session of its own sees this shell go (the end of a pipe only this shell
-# holds) and then does the same, so a run killed outright is ended and cleaned up too.
+# own (session = group = its pid) and returns its status once it has ended, ending what it
+# left running (end_group). INT, TERM or HUP to this shell ends the run at once, whenever it
+# comes: every process the command started, the command itself, then <on_stop> (a shell
+# command, or empty); this shell exits with 128 + the signal's number. A signal that comes
+# while the run starts is kept until the command is in its session, then acted on.
+# SIGKILL cannot be caught: a watcher in a session of its own sees this shell go (the end of
+# a pipe only this shell holds) and then does the same, so a run killed outright is ended and
+# cleaned up too; it starts first, and the command tells it its session before it starts.
 # The group gets a temporary folder of its own (TMPDIR, open to every account as /tmp is, for
 # the account a run lends its build to): a process ended by a signal leaves its temporary
 # files behind, and they go with the folder. A run that ends by itself removes the folder when
 # empty, and otherwise keeps it and names it: what is left there was left by a step.
-# Inside a run already in such a group (BRIX_RUN_GROUP, which the group's commands inherit)
-# the command simply runs: the outer run ends the group as a whole.
+# Inside a run already in such a group (BRIX_RUN_GROUP, the run's mark, which the group's
+# commands inherit) the command simply runs: the outer run ends the group as a whole.
 # The group has no terminal: what may ask on the terminal (sudo's password) runs before.
+# This shell starts only two processes before it waits (bash can lose an INT sent to it
+# alone while it starts a process): the watcher and the command, which makes the folder.
 run_in_group() {
     if [ -n "${BRIX_RUN_GROUP:-}" ]; then
         "${@:2}"
@@ -57,28 +89,57 @@ run_in_group() {
     fi
     _group=""
     _group_watch=""
-    _group_on_stop=$1
-    trap '_group_stop 129' HUP
-    trap '_group_stop 130' INT
-    trap '_group_stop 143' TERM
-    _group_tmp=$(mktemp -d -t brix-run.XXXXXXXX)
-    _group_on_stop="rm -rf -- $(printf %q "$_group_tmp"); $1"
-    chmod 1777 "$_group_tmp"
-    # Started from a shell without job control the command is not a group leader, so setsid
-    # makes its session without a fork: its pid is the group's. Such a shell starts it with
-    # INT and QUIT ignored; it gets them back as a command in the foreground has them.
-    BRIX_RUN_GROUP=1 TMPDIR=$_group_tmp setsid env --default-signal=INT,QUIT "${@:2}" &
-    _group=$!
+    _group_busy=1
+    _group_pending=""
+    trap '_group_signal 129' HUP
+    trap '_group_signal 130' INT
+    trap '_group_signal 143' TERM
+    # 64 random bits: a name no one else has made; the command makes the folder.
+    printf -v _group_mark 'brix-run.%08x%08x' "$SRANDOM" "$SRANDOM"
+    _group_tmp=${TMPDIR:-/tmp}/$_group_mark
+    printf -v _group_on_stop 'rm -rf -- %q; %s' "$_group_tmp" "$1"
     # shellcheck disable=SC2016 # expanded by the watcher
     exec {_group_watch}> >(exec setsid bash -c '. "$1"; _group_watcher "$2" "$3"' \
-        watcher "$_run_group_lib" "$_group" "$_group_on_stop")
+        watcher "$_run_group_lib" "$_group_mark" "$_group_on_stop")
+    [ -z "$_group_pending" ] || _group_stop "$_group_pending"
+    # Started from a shell without job control the command is not a group leader, so setsid
+    # makes its session without a fork: its pid is the session's. Such a shell starts it with
+    # INT and QUIT ignored; it gets them back as a command in the foreground has them. In its
+    # session it makes the temporary folder, writes its pid to the watcher, closes the
+    # watcher's pipe, and starts.
+    # shellcheck disable=SC2016 # expanded by sh
+    BRIX_RUN_GROUP=$_group_mark TMPDIR=$_group_tmp setsid sh -c \
+        'mkdir -m 1777 "$TMPDIR" || exit; echo $$ >&3; exec env --default-signal=INT,QUIT "$@" 3>&-' \
+        sh "${@:2}" 3>&"$_group_watch" {_group_watch}>&- &
+    _group=$!
+    _group_busy=""
+    [ -z "$_group_pending" ] || _group_stop "$_group_pending"
     local status=0
     wait "$_group" || status=$?
-    end_group "$_group"
-    rmdir "$_group_tmp" 2>/dev/null || echo "Files the run left in its temporary folder are kept: $_group_tmp" >&2
+    # A signal while what the command left is ended is acted on once that is done.
+    _group_busy=1
+    if ! end_group "$_group" "$_group_mark"; then
+        echo "The run could not end every process it started." >&2
+        [ "$status" -ne 0 ] || status=1
+    fi
+    if [ -e "$_group_tmp" ] && ! rmdir "$_group_tmp" 2>/dev/null; then
+        echo "Files the run left in its temporary folder are kept: $_group_tmp" >&2
+    fi
     _group_release
     trap - HUP INT TERM
+    if [ -n "$_group_pending" ]; then
+        eval "$_group_on_stop"
+        exit "$_group_pending"
+    fi
     return "$status"
+}
+
+_group_signal() {
+    if [ -n "$_group_busy" ]; then
+        _group_pending=${_group_pending:-$1}
+    else
+        _group_stop "$1"
+    fi
 }
 
 # Tells the watcher that this shell finished its work, and lets it go.
@@ -89,23 +150,45 @@ _group_release() {
     trap - PIPE
 }
 
+# Waits (up to 5 s) until the command has made its session, or has ended.
+_group_await_session() {
+    local rest i
+    for ((i = 0; i < 500; i++)); do
+        { read -r rest <"/proc/$_group/stat"; } 2>/dev/null || return 0
+        rest=${rest##*) }
+        # shellcheck disable=SC2086 # state, parent, group, session ...
+        set -- $rest
+        [ "$1" != Z ] && [ "$4" != "$_group" ] || return 0
+        sleep 0.01
+    done
+}
+
 _group_stop() {
     # A second signal does not cut the clean-up short.
     trap '' HUP INT TERM
     echo "Stopped: ending the run's processes." >&2
-    [ -z "$_group" ] || end_group "$_group"
+    if [ -n "$_group" ]; then
+        _group_await_session
+        end_group "$_group" "$_group_mark" || echo "The run could not end every process it started." >&2
+    fi
     eval "$_group_on_stop"
     [ -z "$_group_watch" ] || _group_release
     exit "$1"
 }
 
-# The watcher: reads until the run's shell says it is done or is gone; when gone without a
-# word, ends the group and runs the clean-up. Its output may go to a reader that is gone too.
+# The watcher: learns the command's session from the command, then reads until the run's
+# shell says it is done or is gone; when gone without a word, ends the run's processes and
+# runs the clean-up. Its output may go to a reader that is gone too.
 _group_watcher() {
     trap '' PIPE HUP INT
-    local word=""
-    read -r word || true
-    [ "$word" = finished ] && return 0
-    end_group "$1"
+    local word session=""
+    while read -r word; do
+        case $word in
+            finished) return 0 ;;
+            "" | *[!0-9]*) ;;
+            *) session=$word ;;
+        esac
+    done
+    end_group "$session" "$1"
     eval "$2"
 }

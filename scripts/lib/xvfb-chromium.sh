@@ -1,8 +1,11 @@
+# shellcheck shell=sh disable=SC2154 # reads here, build and tmp from its caller
 # Sourced by the scripts that drive the program under Xvfb with xdotool and render the pages
 # it writes with headless Chromium. The caller sets `here` (the source tree) and `build`, and
 # installs chromium when it renders pages.
+# The session leaves nothing behind and stops with the script (scripts/lib/x-session.sh).
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool imagemagick python3
+. "$here/scripts/lib/x-session.sh"
 
 # A throw-away folder $tmp (removed on exit) with the demo home and settings, and an
 # xdg-open stand-in on $tmp/bin that adds each page it is given as a line of $tmp/$1.
@@ -51,10 +54,11 @@ xdotool mousemove --window $win 90 194 click 1
 INNER
 }
 
-# Runs $tmp/inside.sh under Xvfb for at most $1 seconds on a screen of $2 (WxHxD).
+# Runs $tmp/inside.sh under Xvfb for at most $1 seconds on a screen of $2 (WxHxD), as x_user
+# when set (x_session).
 run_inside() {
     chmod +x "$tmp/inside.sh"
-    timeout "$1" xvfb-run -a -s "-screen 0 $2" "$tmp/inside.sh"
+    x_session "$1" "$2" "$tmp/inside.sh"
 }
 
 # The file path of a page the program opened (a file: URL or a plain path).

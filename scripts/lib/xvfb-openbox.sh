@@ -1,11 +1,15 @@
+# shellcheck shell=sh disable=SC2154 # reads here and tmp from its caller
 # Sourced by the scripts that look at the program's windows under a window manager: runs
 # $tmp/inside.sh on Xvfb with openbox managing the windows (owners, stacking, focus and frames
 # as a desktop user meets them). inside.sh may use demo_home and inside_start from
 # xvfb-chromium.sh; what it calls beyond the X server, openbox and xprop, its script installs.
+# The session leaves nothing behind and stops with the script (scripts/lib/x-session.sh).
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth openbox x11-utils
+. "$here/scripts/lib/x-session.sh"
 
-# Runs $tmp/inside.sh for at most $1 seconds on a screen of $2 (WxHxD) under openbox.
+# Runs $tmp/inside.sh for at most $1 seconds on a screen of $2 (WxHxD) under openbox (its
+# cache and settings in the session's own HOME), as x_user when set (x_session).
 run_inside_wm() {
     cat > "$tmp/wm.sh" <<INNER
 #!/bin/sh
@@ -21,10 +25,7 @@ kill \$wm
 exit \$status
 INNER
     chmod +x "$tmp/inside.sh" "$tmp/wm.sh"
-    # XVFB_SERVER picks the display number; otherwise the first free one.
-    server="-a"
-    [ -z "$XVFB_SERVER" ] || server="-n $XVFB_SERVER"
-    timeout "$1" xvfb-run $server -s "-screen 0 $2" "$tmp/wm.sh"
+    x_session "$1" "$2" "$tmp/wm.sh"
 }
 
 # Prints shell lines for inside.sh: stack_order sets \$stack to the managed windows' ids,

@@ -125,6 +125,8 @@ mkt_ME world_africa.png
 NODES
 
 BRIX_SHOT_DIR="$out" BRIX_SHOT_NODES="$tmp/nodes.txt" BRIX_SHOT_CACHE="$tmp/cache" BRIX_SITES=127.0.0.1:9 \
-BRIX_TTS_ENGINE=none timeout 300 xvfb-run -a -s "-screen 0 1280x900x24" \
-    "$build/tests/shots/brix_shots" --gtest_filter='MarketShots.*'
+    BRIX_TTS_ENGINE=none
+export BRIX_SHOT_DIR BRIX_SHOT_NODES BRIX_SHOT_CACHE BRIX_SITES BRIX_TTS_ENGINE
+. "$here/scripts/lib/x-session.sh"
+x_session 300 1280x900x24 "$build/tests/shots/brix_shots" --gtest_filter='MarketShots.*'
 echo "saved to $out"

@@ -16,6 +16,10 @@ out=${1:-$here/shots/program}
 shots=$build/tests/shots/brix_shots
 [ -x "$shots" ] || { echo "$shots is not built: build the tests first (see the head of this script)" >&2; exit 1; }
 mkdir -p "$out"
-BRIX_SHOT_DIR="$out" QT_QPA_PLATFORM=xcb BRIX_TTS_ENGINE=none ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
-    timeout 300 xvfb-run -a -s "-screen 0 1280x900x24" "$shots" --gtest_filter='-MarketShots.*'
+. "$here/scripts/lib/x-session.sh"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+BRIX_SHOT_DIR="$out" QT_QPA_PLATFORM=xcb BRIX_TTS_ENGINE=none ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export BRIX_SHOT_DIR QT_QPA_PLATFORM BRIX_TTS_ENGINE ASAN_OPTIONS
+x_session 300 1280x900x24 "$shots" --gtest_filter='-MarketShots.*'
 echo "saved to $out"

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +41,40 @@ QPalette WithDisabledColours(QPalette p, const QPalette& from, QPalette::ColorGr
     return p;
 }
 
+bool DressedByLock(const QWidget* w);
+
+// Draws a locked window's pictures and icons as the window had them: a picture (a label's,
+// which the style greys for a disabled label) and an item view's icons (greyed for a
+// disabled view) keep their colours while the lock, not the program, disables their control.
+class LockedLookStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override
+    {
+        if (mode == QIcon::Disabled && option && option->styleObject && option->styleObject->isWidgetType()
+            && DressedByLock(static_cast<const QWidget*>(option->styleObject)))
+            return pixmap;
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem && DressedByLock(widget)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+                QStyleOptionViewItem shown(*item);
+                if (!item->index.isValid() || item->index.flags().testFlag(Qt::ItemIsEnabled))
+                    shown.state |= State_Enabled;
+                QProxyStyle::drawControl(element, &shown, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 class ModalLock : public QObject
 {
 public:
@@ -54,6 +90,16 @@ public:
     }
 
     QWidget* Top() const { return m_top; }
+
+    // True when w is disabled only because the lock disabled its window.
+    bool Dressed(const QWidget* w) const
+    {
+        if (!w || w->isEnabled())
+            return false;
+        const QWidget* window = w->window();
+        return std::any_of(m_looks.cbegin(), m_looks.cend(), [window](const Look& l) { return l.window == window; })
+            && !DisabledByProgram(w, window);
+    }
     QWidget* BackFromModal() const { return m_back && m_back->isVisible() ? m_back.data() : nullptr; }
 
     bool eventFilter(QObject* o, QEvent* e) override
@@ -113,6 +159,7 @@ private:
         KeepFocus();
         m_top = top;
         if (top) {
+            UseLockedLook();
             // The top windows first: each takes its own windows along, the modal window's
             // owners (and so the modal window itself) included.
             const QWidgetList windows = QApplication::topLevelWidgets();
@@ -141,6 +188,16 @@ private:
             }
         }
         GiveFocusBack(top);
+    }
+
+    // The application's style, wrapped once before the first window is dressed, draws what
+    // the lock disabled as it was drawn before.
+    void UseLockedLook()
+    {
+        if (m_lookSet || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        m_lookSet = true;
+        QApplication::setStyle(new LockedLookStyle(QApplication::style()));
     }
 
     // Disables a window shown outside the modal window that acts (a top window takes its own
@@ -226,7 +283,14 @@ private:
     QList<Look> m_looks;
     QList<Focus> m_focus;
     QPointer<QWidget> m_back;
+    bool m_lookSet = false;
 };
+
+bool DressedByLock(const QWidget* w)
+{
+    ModalLock* lock = ModalLock::Instance();
+    return lock && lock->Dressed(w);
+}
 
 void StartModalLock()
 {

@@ -11,8 +11,8 @@
 // the last one closes every window comes back as it was, its focused control included.
 //
 // A locked window is not drawn greyed: while it is locked its disabled colours are its
-// inactive ones, so it looks as any window behind a modal box looks; a control the program
-// itself disabled keeps its disabled colours.
+// inactive ones and its pictures and icons keep their colours, so it looks as any window
+// behind a modal box looks; a control the program itself disabled keeps its disabled look.
 #pragma once
 
 class QWidget;

@@ -9,11 +9,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -192,6 +194,53 @@ TEST(ModalLock, AModalDialogLocksTheOtherWindowsAsABoxDoes)
     EXPECT_TRUE(other.window->isEnabled());
     EXPECT_EQ(mainWindow.window->focusWidget(), mainWindow.field);
     EXPECT_EQ(other.window->focusWidget(), other.other);
+}
+
+// A window behind a box keeps its pictures and icons as they were, as behind any modal box; a
+// picture the program itself disabled stays greyed.
+TEST(ModalLock, AWindowBehindABoxKeepsTheColoursOfItsPicturesAndIcons)
+{
+    const QColor blue(0, 0, 255);
+    QPixmap picture(24, 24);
+    picture.fill(blue);
+    Window behind;
+    auto *shown = new QLabel(behind.window);
+    shown->setPixmap(picture);
+    shown->setGeometry(100, 0, 24, 24);
+    auto *disabled = new QLabel(behind.window);
+    disabled->setPixmap(picture);
+    disabled->setGeometry(130, 0, 24, 24);
+    disabled->setEnabled(false);
+    auto *tree = new QTreeWidget(behind.window);
+    tree->setHeaderHidden(true);
+    tree->setGeometry(100, 30, 100, 60);
+    auto *item = new QTreeWidgetItem(tree, {QStringLiteral("Stocks")});
+    item->setIcon(0, QIcon(picture));
+    Window asking;
+    behind.Show();
+    asking.Show();
+    QApplication::setActiveWindow(asking.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
+
+    // The colour at the middle of each picture, and whether the tree's icon is drawn in blue.
+    QColor shownColour, disabledColour;
+    bool iconBlue = false;
+    RealBoxes boxes({[&](QWidget *box) {
+        EXPECT_FALSE(behind.window->isEnabled());
+        shownColour = shown->grab().toImage().pixelColor(12, 12);
+        disabledColour = disabled->grab().toImage().pixelColor(12, 12);
+        const QImage drawn = tree->viewport()->grab().toImage();
+        const QRect row = tree->visualItemRect(item);
+        for (int x = row.left(); x < row.left() + 30 && x < drawn.width(); ++x)
+            iconBlue = iconBlue || drawn.pixelColor(x, row.center().y()) == blue;
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    }});
+    MsgBox(asking.window, QStringLiteral("Renamed."));
+
+    ASSERT_TRUE(boxes.Done());
+    EXPECT_EQ(shownColour, blue);
+    EXPECT_NE(disabledColour, blue);
+    EXPECT_TRUE(iconBlue);
 }
 
 } // namespace

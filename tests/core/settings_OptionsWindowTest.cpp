@@ -248,7 +248,7 @@ TEST_F(SettingsWindow, OkAtTheSizeLimitNamesTheOptionsThatKeptTheirEarlierValues
     ASSERT_EQ(boxes.Calls().size(), 1);
     EXPECT_EQ(boxes.Calls()[0].title, "Settings not saved");
     EXPECT_TRUE(boxes.Calls()[0].prompt.contains(
-        "\r\nNot saved, so kept as before: \"Set Splash Delay\", \"Email server address\".\r\n"))
+        "\r\nNot saved, so kept as before: \"Set Splash Delay\", \"Email server address\"."))
         << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(Stored("SplashDelay"), "5");
     EXPECT_FALSE(IsStored("EmailServer"));

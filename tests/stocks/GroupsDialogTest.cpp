@@ -141,8 +141,7 @@ TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStay
     ASSERT_EQ(boxes.Calls().size(), asked + 2); // the name asked, then the fault told
     const MsgBoxScript::Call &told = boxes.Calls().last();
     EXPECT_EQ(told.prompt, QStringLiteral("Your change could not be saved in the settings file %1.\r\n"
-                                          "The set keeps its old name.\r\n"
-                                          "The error log lists what was not saved.")
+                                          "The set keeps its old name.")
                                .arg(QDir::toNativeSeparators(FilePath(QStringLiteral("settings.reg")))));
     EXPECT_EQ(told.title, QStringLiteral("Settings not saved"));
     const QByteArray log = ReadFileBytes(ErrorLogPath()).value_or(QByteArray());

@@ -10,8 +10,9 @@
 void SaySettingsNotSaved(const QString &kept)
 {
     const NormalPointer pointer;
-    MsgBox(QStringLiteral("Your change could not be saved in the settings file %1.\r\n%2\r\n"
-                          "The error log lists what was not saved.")
+    // Nothing here says the error log has the fault: on a full disk the log takes nothing
+    // either.
+    MsgBox(QStringLiteral("Your change could not be saved in the settings file %1.\r\n%2")
                .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()), kept),
            vbOKOnly | vbExclamation, QStringLiteral("Settings not saved"));
 }

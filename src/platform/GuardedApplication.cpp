@@ -2,6 +2,7 @@
 // handler on the stack.
 #include "platform/GuardedApplication.h"
 
+#include "platform/FieldAccess.h"
 #include "platform/HandlerStack.h"
 #include "platform/VbError.h"
 
@@ -19,7 +20,11 @@ QString NameOf(const QObject *o)
 
 } // namespace
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // After Qt's own accessibility factories, so that the program's is asked first.
+    UseFieldAccess();
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

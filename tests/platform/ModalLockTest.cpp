@@ -23,7 +23,8 @@
 
 namespace {
 
-// A window with a text field that has the focus and a button that counts its presses.
+// A window with a text field that has the focus, another that counts its changes and a
+// button that counts its presses.
 struct Window
 {
     explicit Window(QWidget *owner = nullptr)
@@ -35,6 +36,7 @@ struct Window
         button = new QPushButton(QStringLiteral("Close"), window);
         button->move(0, 60);
         QObject::connect(button, &QPushButton::clicked, [this] { ++presses; });
+        QObject::connect(other, &QLineEdit::textChanged, [this] { ++changes; });
         window->resize(200, 100);
     }
     ~Window() { delete window.data(); }
@@ -50,14 +52,18 @@ struct Window
     QLineEdit *other = nullptr;
     QPushButton *button = nullptr;
     int presses = 0;
+    int changes = 0;
 };
 
-// A screen reader presses each button while the box is open; the press takes effect after
-// the button's short press animation, which is waited out.
-void PressAll(const QList<QPushButton *> &buttons)
+// A screen reader presses each window's button and types into its other field while the
+// box is open; a press takes effect after the button's short press animation, which is
+// waited out.
+void PressAll(const QList<Window *> &windows)
 {
-    for (QPushButton *b : buttons)
-        PressLikeAScreenReader(b);
+    for (Window *w : windows) {
+        PressLikeAScreenReader(w->button);
+        TypeLikeAScreenReader(w->other, QStringLiteral("abc"));
+    }
     QTest::qWait(300);
 }
 
@@ -98,10 +104,10 @@ TEST(ModalLock, EnterAnswersTheDefaultAndNoOtherWindowActsUnderTheBox)
                 second = std::make_unique<Window>();
                 second->Show();
             }
-            QList<QPushButton *> buttons{mainWindow.button, asking.button};
+            QList<Window *> windows{&mainWindow, &asking};
             if (second)
-                buttons << second->button;
-            PressAll(buttons);
+                windows << second.get();
+            PressAll(windows);
             if (!c.nested) {
                 QTest::keyClick(box->windowHandle(), Qt::Key_Return);
                 return;
@@ -110,7 +116,7 @@ TEST(ModalLock, EnterAnswersTheDefaultAndNoOtherWindowActsUnderTheBox)
             // its Enter.
             QTimer::singleShot(0, box, [&, box] {
                 nestedAnswer = MsgBox(second->window, QStringLiteral("Load them all?"), vbYesNo | vbDefaultButton2);
-                PressAll({asking.button, second->button});
+                PressAll({&asking, second.get()});
                 QTest::keyClick(box->windowHandle(), Qt::Key_Return);
             });
         };
@@ -135,6 +141,8 @@ TEST(ModalLock, EnterAnswersTheDefaultAndNoOtherWindowActsUnderTheBox)
             if (!w)
                 continue;
             EXPECT_EQ(w->presses, 0);
+            EXPECT_EQ(w->changes, 0);
+            EXPECT_EQ(w->other->text(), QString());
             EXPECT_TRUE(w->window->isEnabled());
             EXPECT_TRUE(w->button->isEnabled());
             EXPECT_EQ(w->window->focusWidget(), w->field);
@@ -178,18 +186,25 @@ TEST(ModalLock, AModalDialogLocksTheOtherWindowsAsABoxDoes)
     QPointer<QDialog> dialog = new QDialog(mainWindow.window);
     auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *name = new QLineEdit(dialog);
+    name->move(0, 30);
+    QString typedInDialog;
     bool otherLocked = false;
     QTimer::singleShot(0, dialog, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         otherLocked = !other.window->isEnabled() && !mainWindow.window->isEnabled() && dialog->isEnabled();
-        PressAll({mainWindow.button, other.button});
+        PressAll({&mainWindow, &other});
+        TypeLikeAScreenReader(name, QStringLiteral("Growth"));
+        typedInDialog = name->text();
         PressLikeAScreenReader(ok);
     });
     EXPECT_EQ(dialog->exec(), QDialog::Accepted);
     delete dialog.data();
 
     EXPECT_TRUE(otherLocked);
+    EXPECT_EQ(typedInDialog, QStringLiteral("Growth"));
     EXPECT_EQ(mainWindow.presses + other.presses, 0);
+    EXPECT_EQ(mainWindow.changes + other.changes, 0);
     EXPECT_TRUE(mainWindow.window->isEnabled());
     EXPECT_TRUE(other.window->isEnabled());
     EXPECT_EQ(mainWindow.window->focusWidget(), mainWindow.field);

@@ -1,0 +1,210 @@
+// A line edit's accessibility: its text read as Qt reads it, written only when a user could
+// type into it.
+#include "platform/FieldAccess.h"
+
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+class FieldInterface : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit FieldInterface(QLineEdit *field) : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString shown;
+        if (t == QAccessible::Value)
+            shown = Shown(Field()->text());
+        return shown.isEmpty() ? QAccessibleWidget::text(t) : shown;
+    }
+
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        if (!TakesText())
+            return;
+        QString value = text;
+        int pos = 0;
+        if (const QValidator *v = Field()->validator(); v && v->validate(value, pos) != QValidator::Acceptable)
+            return;
+        Field()->setText(value);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Field()->isReadOnly())
+            s.readOnly = true;
+        else
+            s.editable = true;
+        if (Field()->echoMode() != QLineEdit::Normal)
+            s.passwordEdit = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The text.
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || !Field()->hasSelectedText())
+            return;
+        *start = Field()->selectionStart();
+        *end = *start + int(Field()->selectedText().size());
+    }
+    int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            Field()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            Field()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        if (start > end || Field()->echoMode() != QLineEdit::Normal)
+            return QString();
+        return Field()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return int(Field()->text().size()); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset; // a line edit has one look throughout
+        return QString();
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        Field()->setCursorPosition(end);
+        Field()->setCursorPosition(start);
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+    }
+    // The character's box on the screen: measured from the text cursor, which the field
+    // places with its scroll and alignment.
+    QRect characterRect(int offset) const override
+    {
+        const QString ch = text(offset, offset + 1);
+        if (ch.isEmpty())
+            return QRect();
+        const QLineEdit *f = Field();
+        const QFontMetrics fm(f->font());
+        const QString all = f->text();
+        // The field's cursor box is wider than the cursor and centred on it.
+        const QRect cursor = f->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = cursor.x() + cursor.width() / 2 + fm.horizontalAdvance(all.left(offset))
+                      - fm.horizontalAdvance(all.left(f->cursorPosition()));
+        const QRect box(x, cursor.y(), fm.horizontalAdvance(ch), fm.height());
+        return QRect(f->mapToGlobal(box.topLeft()), box.size());
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        if (Hidden(start, end))
+            return QString();
+        return QAccessibleTextInterface::textBeforeOffset(At(offset), type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        if (Hidden(start, end))
+            return QString();
+        return QAccessibleTextInterface::textAfterOffset(At(offset), type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        if (Hidden(start, end))
+            return QString();
+        return QAccessibleTextInterface::textAtOffset(At(offset), type, start, end);
+    }
+
+    // The edits, each refused where the user could not type.
+    void deleteText(int start, int end) override
+    {
+        if (TakesText())
+            Field()->setText(Field()->text().remove(start, end - start));
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        if (TakesText())
+            Field()->setText(Field()->text().insert(offset, text));
+    }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        if (TakesText())
+            Field()->setText(Field()->text().replace(start, end - start, text));
+    }
+
+private:
+    QLineEdit *Field() const { return static_cast<QLineEdit *>(object()); }
+
+    // A disabled field (its own or its window's state: a window locked under a box is
+    // disabled) or a read-only one takes no text, as from the keyboard.
+    bool TakesText() const { return Field()->isEnabled() && !Field()->isReadOnly(); }
+
+    QString Shown(const QString &text) const
+    {
+        switch (Field()->echoMode()) {
+        case QLineEdit::Normal: return text;
+        case QLineEdit::NoEcho: return QString();
+        default: return QString(text.size(), QLatin1Char('*'));
+        }
+    }
+    bool Hidden(int *start, int *end) const
+    {
+        if (Field()->echoMode() == QLineEdit::Normal)
+            return false;
+        *start = *end = -1;
+        return true;
+    }
+    int At(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+};
+
+QAccessibleInterface *FieldFactory(const QString &className, QObject *object)
+{
+    // A spin box's inner field is left to Qt: the spin box speaks for it.
+    if (className == QLatin1String("QLineEdit") && object && object->isWidgetType()
+        && object->objectName() != QLatin1String("qt_spinbox_lineedit"))
+        return new FieldInterface(static_cast<QLineEdit *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void UseFieldAccess()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(FieldFactory);
+}

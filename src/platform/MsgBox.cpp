@@ -1,6 +1,7 @@
 // Message and input boxes on QMessageBox / QInputDialog, or answered by a test script.
 #include "platform/MsgBox.h"
 
+#include "platform/ModalDialog.h"
 #include "platform/ModalLock.h"
 
 #include <QApplication>
@@ -79,17 +80,6 @@ void MakeRoomForTitle(QDialog &box)
         layout->addItem(spacer);
 }
 
-// Runs the box modal over its owner, its parent, and answers the box's result, or nothing
-// when the box went away with its owner. The box lives on the heap: should its owner be freed
-// all the same (closed from outside), the box goes with it instead of being freed twice.
-std::optional<int> ExecOverOwner(QDialog *box)
-{
-    const QPointer<QDialog> alive(box);
-    const int result = box->exec();
-    if (!alive)
-        return std::nullopt;
-    return result;
-}
 
 int FirstAnswer(int buttons)
 {
@@ -138,7 +128,7 @@ int ShowBox(QWidget *owner, const QString &prompt, int buttons, const QString &t
     if (def < list.size())
         box->setDefaultButton(list[def].qt);
     MakeRoomForTitle(*box);
-    const std::optional<int> clicked = ExecOverOwner(box);
+    const std::optional<int> clicked = ExecModal(box);
     delete box;
     if (clicked)
         for (const B &b : list)
@@ -215,7 +205,7 @@ QString InputBox(QWidget *owner, const QString &prompt, const QString &title, co
     box->setTextValue(defaultText);
     (void)box->sizeHint(); // the input box makes its layout on first use
     MakeRoomForTitle(*box);
-    const std::optional<int> result = ExecOverOwner(box);
+    const std::optional<int> result = ExecModal(box);
     const QString text = result == QDialog::Accepted ? box->textValue() : QString();
     delete box;
     return text;

@@ -112,10 +112,7 @@ void GRP::cmdClose_Click()
     // before the window is let go.
     if (m_manip->IsPlay() == QLatin1String("False"))
         m_manip->DoRipple(m_frequency);
-    // The fixed size only keeps the user from resizing; the roll-up must shrink it.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (!RollWindow(this, 25))
+    if (!RollUp(this))
         return;
     hide();
     // While the frame loop runs, the Start click that runs it releases the window.

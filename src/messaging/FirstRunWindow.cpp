@@ -41,10 +41,3 @@ void PauseYielding(int milliseconds)
     YieldWait().Until([] { return false; }, milliseconds, milliseconds);
 }
 
-bool RollUp(QWidget* window)
-{
-    // The fixed border only keeps the user from resizing; the animation must shrink it.
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    return RollWindow(window, 25);
-}

@@ -1,8 +1,10 @@
 // Shared pieces of the first-run windows: twips placement of their controls, the
-// settings they read and write, and the pause that keeps yielding.
+// settings they read and write, the pause that keeps yielding, and (from the effects) the
+// closing roll-up.
 #pragma once
 
 #include "core/settings/DialogFont.h"
+#include "core/ui/Effects.h"
 #include "platform/Variant.h"
 
 #include <QString>
@@ -19,10 +21,6 @@ void SizeAndCentreTwips(QWidget* window, int width, int height);
 QString SettingText(const QString& name);
 bool StoreSetting(const QString& name, const QString& value);
 
-// The closing animation of a dialog (25 steps), before it is unloaded. False when the
-// window is rolling up already or went away meanwhile: the caller then returns at once and
-// touches nothing of the window.
-[[nodiscard]] bool RollUp(QWidget* window);
 
 // Waits the given time while the event loop keeps running; the program's quit ends it early.
 void PauseYielding(int milliseconds);

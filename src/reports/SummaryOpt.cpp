@@ -238,11 +238,8 @@ void SummaryOpt::cmdCancel_Click()
         return;
     m_closing = true;
     m_summery.reset();
-    // The roll-up shrinks the window, which its fixed size would forbid.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QPointer<SummaryOpt> self(this);
-    if (!RollWindow(this, 25))
+    if (!RollUp(this))
         return;
     DoEvents();
     if (!self)

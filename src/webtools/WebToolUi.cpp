@@ -79,8 +79,7 @@ void TileBackground(QWidget *form, const QPixmap &picture)
 void RollAndClose(QWidget *window)
 {
     QPointer<QWidget> guard(window);
-    window->setMinimumSize(0, 0); // a fixed window may shrink while it rolls up
-    if (!RollWindow(window, 25))
+    if (!RollUp(window))
         return; // rolling up already, or gone
     DoEvents();
     if (!Gone(guard))

@@ -490,10 +490,8 @@ void Options::cmd_cancel_Click()
     if (m_unloading || m_closing)
         return;
     m_closing = true;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QPointer<Options> self(this);
-    if (!RollWindow(this, 25))
+    if (!RollUp(this))
         return;
     DoEvents();
     if (!self)

@@ -92,9 +92,8 @@ void frmUpgrade::CloseUpgrade()
     if (m_closing)
         return;
     m_closing = true;
-    setMinimumSize(0, 0);
     QPointer<frmUpgrade> self(this);
-    if (!RollWindow(this, 25))
+    if (!RollUp(this))
         return;
     DoEvents();
     if (Gone(self))
@@ -118,7 +117,7 @@ void frmUpgrade::lblNav_Click(int index)
         if (m_closing)
             return;
         m_closing = true;
-        if (!RollWindow(this, 25))
+        if (!RollUp(this))
             return;
         hide();
         deleteLater();

@@ -87,6 +87,14 @@ bool RollingUp(const QWidget* form)
     return form && form->property(RollingKey).toBool();
 }
 
+bool RollUp(QWidget* window)
+{
+    // The fixed border only keeps the user from resizing; the animation must shrink it.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return RollWindow(window, 25);
+}
+
 bool RollWindow(QWidget* form, int steps)
 {
     TrackOpenWindows();

@@ -17,6 +17,10 @@ class QWidget;
 // nothing of the window.
 [[nodiscard]] bool RollWindow(QWidget* form, int steps);
 
+// The closing roll-up of a dialog (25 steps), before it is unloaded: RollWindow on a window
+// whose fixed size is first lifted, since the roll must shrink it. Answers as RollWindow.
+[[nodiscard]] bool RollUp(QWidget* window);
+
 // True from the start of the window's roll-up until it is shown again: a handler that would
 // act before closing the window (an OK) refuses while its Cancel rolls the window up.
 bool RollingUp(const QWidget* form);

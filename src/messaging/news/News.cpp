@@ -14,6 +14,7 @@
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/ControlTag.h"
 #include "platform/controls/FlexGrid.h"
@@ -484,7 +485,7 @@ void News::cmdClose_Click()
     QPointer<News> self(this);
     m_client.Disconnect();
     DoEvents();
-    if (!self || !RollUp(this) || !self)
+    if (Gone(self) || !RollUp(this))
         return;
     close();
     DoEvents();

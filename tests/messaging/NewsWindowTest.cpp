@@ -11,6 +11,7 @@
 #include "platform/controls/Twips.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -62,6 +63,20 @@ TEST_F(NewsWindow, ServerListRoundTripKeepsSortedNamesWithDuplicates)
     again->cmdLocal_Click();
     EXPECT_EQ(again->List1->Count(), 0);
     EXPECT_EQ(again->StatusText(), QStringLiteral("Finished getting list."));
+}
+
+// A list the disk does not take is said, and Save stays offered for another try.
+TEST_F(NewsWindow, AListTheDiskRefusesIsSaidAndSaveStays)
+{
+    // A folder in the file's place: no file can be put there, for root either.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Server.lst")));
+    News* news = Open();
+    news->List1->AddNames({"alt.kept"});
+    news->cmdSave->setEnabled(true);
+    news->cmdSave_Click();
+    EXPECT_EQ(news->StatusText(), QStringLiteral("Could not write Server.lst"));
+    EXPECT_TRUE(news->cmdSave->isEnabled());
+    EXPECT_EQ(news->List1->Names(), QStringList({"alt.kept"}));
 }
 
 TEST_F(NewsWindow, GroupNamesWithBlanksOrControlCharactersAreRefused)

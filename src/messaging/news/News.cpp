@@ -418,8 +418,11 @@ void News::cmdSave_Click()
         QString text;
         for (const QString& name : List1->Names())
             text += name + QStringLiteral("\r\n");
-        if (!WriteAnsiFileAtomic(ServerListPath(), text))
+        if (!WriteAnsiFileAtomic(ServerListPath(), text)) {
+            // The list is not on the disk: Save stays there for another try.
             SetStatus(QStringLiteral("Could not write Server.lst"));
+            return;
+        }
     }
     cmdSave->setEnabled(false);
 }

@@ -5,8 +5,6 @@
 #include "MainTestSupport.h"
 
 #include "core/SharedState.h"
-#include "core/settings/OptionsState.h"
-#include "mainwindow/MainWiring.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Hosts.h"
@@ -107,24 +105,8 @@ private:
 
 } // namespace
 
-class DailyUseTest : public MainTest
+class DailyUseTest : public WiredMainTest
 {
-protected:
-    void SetUp() override
-    {
-        MainTest::SetUp();
-        WireMainWindow();
-        frmMain::EndProgram() = [] {};
-        SetSetting(QStringLiteral("Prompt"), QStringLiteral("0"));
-    }
-    void TearDown() override
-    {
-        CloseMainAndOthers();
-        OptionsState::Instance().Unload(); // the update boxes are read from the loaded window
-        qunsetenv("BRIX_SITES");
-        ReloadHostOverride();
-        MainTest::TearDown();
-    }
 };
 
 TEST_F(DailyUseTest, AFailedRunLeavesTheMarkersAsTheDataFileHoldsThem)

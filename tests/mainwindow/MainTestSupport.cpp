@@ -3,8 +3,11 @@
 
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
+#include "core/settings/OptionsState.h"
+#include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
 #include "platform/AppPath.h"
+#include "platform/Hosts.h"
 #include "platform/Registry.h"
 #include "platform/controls/TreeView.h"
 #include "stocks/StockRecords.h"
@@ -85,6 +88,32 @@ void MainTest::CloseMainAndOthers()
         if (w != MainWindowIfLoaded() && w->isVisible())
             w->close();
     delete MainWindowIfLoaded();
+}
+
+void WiredMainTest::SetUp()
+{
+    MainTest::SetUp();
+    WireMainWindow();
+    frmMain::EndProgram() = [] {};
+    SetSetting(QStringLiteral("Prompt"), QStringLiteral("0"));
+}
+
+void WiredMainTest::TearDown()
+{
+    CloseMainAndOthers();
+    OptionsState::Instance().Unload(); // the update boxes are read from the loaded window
+    qunsetenv("BRIX_SITES");
+    ReloadHostOverride();
+    MainTest::TearDown();
+}
+
+Node *NodeNamed(TreeView *tree, const QString &caption)
+{
+    TreeNodes &nodes = tree->Nodes();
+    for (int i = 1; i <= nodes.Count(); ++i)
+        if (Node *n = nodes.Find(i); n && n->Text() == caption)
+            return n;
+    return nullptr;
 }
 
 Node *ChildOf(TreeView *tree, const QString &parent, const QString &caption)

@@ -34,6 +34,18 @@ protected:
     QStringList m_calls; // hooks record their names here
 };
 
+// The main window wired as the program wires it, its windows' quit kept from ending the
+// test run and the quit question off, as a daily user's settings have it; at the end every
+// window closed, the settings window unloaded and the sites' override dropped.
+class WiredMainTest : public MainTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The first node captioned `caption` (a stock's own node, by its symbol), or null.
+Node *NodeNamed(TreeView *tree, const QString &caption);
 // The node captioned `caption` whose parent is captioned `parent` (a stock's entry), or null.
 Node *ChildOf(TreeView *tree, const QString &parent, const QString &caption);
 // A left click on the node's row, scrolled into view first, as the user clicks it.

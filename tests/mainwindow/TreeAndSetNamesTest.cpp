@@ -70,10 +70,7 @@ TEST_F(TreeAndSetNamesTest, ANewsNodeOpensThePageOfItsOwnStock)
     ShellRecorder shell;
 
     // TSTD was chosen last; the news node sits in TSTA's branch.
-    Node *tstd = nullptr;
-    for (int i = 1; i <= tree->Nodes().Count() && !tstd; ++i)
-        if (Node *n = tree->Nodes().Find(i); n && n->Text() == QLatin1String("TSTD"))
-            tstd = n;
+    Node *tstd = NodeNamed(tree, QStringLiteral("TSTD"));
     ASSERT_NE(tstd, nullptr);
     Click(tree, tstd);
     WAIT_EQ(CurrentSymbol, QStringLiteral("TSTD"));

@@ -6,8 +6,6 @@
 #include "Shots.h"
 #include "WaitFor.h"
 
-#include "core/settings/OptionsState.h"
-#include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Hosts.h"
 #include "platform/controls/TreeView.h"
@@ -26,24 +24,8 @@
 
 namespace {
 
-class DailyUseShots : public MainTest
+class DailyUseShots : public WiredMainTest
 {
-protected:
-    void SetUp() override
-    {
-        MainTest::SetUp();
-        WireMainWindow();
-        frmMain::EndProgram() = [] {};
-        SetSetting(QStringLiteral("Prompt"), QStringLiteral("0"));
-    }
-    void TearDown() override
-    {
-        CloseMainAndOthers();
-        OptionsState::Instance().Unload();
-        qunsetenv("BRIX_SITES");
-        ReloadHostOverride();
-        MainTest::TearDown();
-    }
 };
 
 class FirstUseShots : public MainTest
@@ -117,10 +99,7 @@ TEST_F(FirstUseShots, TheTreeAndSheetsAtTheDesignSize)
     frmMain *w = OpenMain();
     initTree();
     TreeView *tree = w->TreeView1();
-    Node *acme = nullptr;
-    for (int i = 1; i <= tree->Nodes().Count() && !acme; ++i)
-        if (Node *n = tree->Nodes().Find(i); n && n->Text() == QLatin1String("ACME"))
-            acme = n;
+    Node *acme = NodeNamed(tree, QStringLiteral("ACME"));
     ASSERT_NE(acme, nullptr);
     acme->setExpanded(true);
     tree->scrollToItem(acme->Item(), QAbstractItemView::PositionAtTop);

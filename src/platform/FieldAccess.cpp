@@ -1,6 +1,8 @@
 // A line edit's accessibility: its text read as Qt reads it, written only when a user could
-// type into it.
+// type into it, and then as typing writes it; UseFieldAccess installs it with the others.
 #include "platform/FieldAccess.h"
+
+#include "platform/TextEditAccess.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -42,7 +44,7 @@ public:
         int pos = 0;
         if (const QValidator *v = Field()->validator(); v && v->validate(value, pos) != QValidator::Acceptable)
             return;
-        Field()->setText(value);
+        Type(0, characterCount(), value);
     }
 
     QAccessible::State state() const override
@@ -147,22 +149,13 @@ public:
         return QAccessibleTextInterface::textAtOffset(At(offset), type, start, end);
     }
 
-    // The edits, each refused where the user could not type.
-    void deleteText(int start, int end) override
-    {
-        if (TakesText())
-            Field()->setText(Field()->text().remove(start, end - start));
-    }
-    void insertText(int offset, const QString &text) override
-    {
-        if (TakesText())
-            Field()->setText(Field()->text().insert(offset, text));
-    }
-    void replaceText(int start, int end, const QString &text) override
-    {
-        if (TakesText())
-            Field()->setText(Field()->text().replace(start, end - start, text));
-    }
+    // The edits, each refused where the user could not type, and otherwise made through the
+    // field's own editing, as a key makes them: its length limit, input mask, validator (which
+    // refuses what it finds invalid) and undo apply, and its textEdited handlers run, which a
+    // window follows to keep what the user typed.
+    void deleteText(int start, int end) override { Type(start, end, QString()); }
+    void insertText(int offset, const QString &text) override { Type(offset, offset, text); }
+    void replaceText(int start, int end, const QString &text) override { Type(start, end, text); }
 
 private:
     QLineEdit *Field() const { return static_cast<QLineEdit *>(object()); }
@@ -170,6 +163,15 @@ private:
     // A disabled field (its own or its window's state: a window locked under a box is
     // disabled) or a read-only one takes no text, as from the keyboard.
     bool TakesText() const { return Field()->isEnabled() && !Field()->isReadOnly(); }
+
+    // Puts text in place of the characters from start to end as typing over a selection does.
+    void Type(int start, int end, const QString &text)
+    {
+        if (!TakesText() || start < 0 || start > end || end > characterCount() || (start == end && text.isEmpty()))
+            return;
+        Field()->setSelection(start, end - start);
+        Field()->insert(text);
+    }
 
     QString Shown(const QString &text) const
     {
@@ -207,4 +209,5 @@ void UseFieldAccess()
         return;
     installed = true;
     QAccessible::installFactory(FieldFactory);
+    QAccessible::installFactory(TextEditAccess);
 }

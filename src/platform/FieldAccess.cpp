@@ -2,6 +2,7 @@
 // type into it, and then as typing writes it; UseFieldAccess installs it with the others.
 #include "platform/FieldAccess.h"
 
+#include "platform/MenuItemAccess.h"
 #include "platform/TextEditAccess.h"
 
 #include <QAccessible>
@@ -210,4 +211,5 @@ void UseFieldAccess()
     installed = true;
     QAccessible::installFactory(FieldFactory);
     QAccessible::installFactory(TextEditAccess);
+    QAccessible::installFactory(MenuItemAccess);
 }

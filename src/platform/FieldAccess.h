@@ -6,8 +6,8 @@
 // it (the field's textEdited handlers run).
 #pragma once
 
-// Installs the interface for every line edit made from now on, and with it that of the
-// multi-line fields (TextEditAccess.h), which keeps the same rule. Called once the application
-// object is built (Qt's own factories are installed then, and the last one installed is asked
-// first).
+// Installs the interface for every line edit made from now on, and with it those of the
+// multi-line fields (TextEditAccess.h) and the menu items (MenuItemAccess.h), which keep the
+// same rule. Called once the application object is built (Qt's own factories are installed
+// then, and the last one installed is asked first).
 void UseFieldAccess();

@@ -34,6 +34,7 @@
 #include "stocks/StockFiles.h"
 #include "tree/TreeEvents.h"
 #include "update/AutoUpdateTimer.h"
+#include "update/UpdateRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -450,6 +451,20 @@ void frmMain::mnuSet_Click(int index)
     // no menu item can show.
     if (index < 0 || index > 20)
         return;
+    // An update run fetches for the set it started with, and its tasks stop when the set
+    // changes: the set stays until the run ends, as in the groups dialog. The menu's own
+    // click has ticked the item: the tick goes back to the current set.
+    if (index != CurrentSet && UpdateRunActive()) {
+        TryStep([&] {
+            for (int i = 0; i < 21; ++i)
+                m_mnuSet[i]->setChecked(i == CurrentSet);
+        });
+        MsgBox(this,
+               QStringLiteral("The set cannot be changed while an update is running.\r\n"
+                              "Please wait until it ends, or stop it."),
+               vbInformation, QStringLiteral("Update running"));
+        return;
+    }
     TryStep([&] {
         for (QAction *a : m_mnuSet)
             a->setChecked(false);

@@ -3,6 +3,7 @@
 #include "platform/FieldAccess.h"
 
 #include "platform/MenuItemAccess.h"
+#include "platform/SliderAccess.h"
 #include "platform/TextEditAccess.h"
 
 #include <QAccessible>
@@ -212,4 +213,5 @@ void UseFieldAccess()
     QAccessible::installFactory(FieldFactory);
     QAccessible::installFactory(TextEditAccess);
     QAccessible::installFactory(MenuItemAccess);
+    QAccessible::installFactory(SliderAccess);
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 // Installs the interface for every line edit made from now on, and with it those of the
-// multi-line fields (TextEditAccess.h) and the menu items (MenuItemAccess.h), which keep the
-// same rule. Called once the application object is built (Qt's own factories are installed
-// then, and the last one installed is asked first).
+// multi-line fields (TextEditAccess.h), the menu items (MenuItemAccess.h) and the sliders
+// (SliderAccess.h), which keep the same rule. Called once the application object is built
+// (Qt's own factories are installed then, and the last one installed is asked first).
 void UseFieldAccess();

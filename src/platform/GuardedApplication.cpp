@@ -6,6 +6,7 @@
 #include "platform/ClosingWindows.h"
 #include "platform/FieldAccess.h"
 #include "platform/HandlerStack.h"
+#include "platform/ModalLock.h"
 #include "platform/VbError.h"
 
 #include <QPointer>
@@ -28,6 +29,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
     // After Qt's own accessibility factories, so that the program's are asked first.
     UseFieldAccess();
     UseAppAccess();
+    StartModalLock();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

@@ -3,7 +3,8 @@
 // delivery counts as a handler on the stack (platform/HandlerStack.h): a window whose
 // deferred delete comes while a handler still runs is freed once the outermost returns, and
 // from its close it takes no key, click, shortcut or timer (platform/ClosingWindows.h). The
-// constructor starts the program's accessibility (FieldAccess.h, AppAccess.h).
+// constructor starts the program's accessibility (FieldAccess.h, AppAccess.h) and the lock of
+// the other windows while a box is open (ModalLock.h).
 #pragma once
 
 #include <QApplication>

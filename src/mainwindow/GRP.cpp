@@ -7,6 +7,7 @@
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/OneWindow.h"
 #include "platform/controls/Twips.h"
 
 #include <QCloseEvent>
@@ -129,10 +130,9 @@ void GRP::closeEvent(QCloseEvent *event)
 
 GRP *ShowRelaxWindow()
 {
-    // A window on its way out (Exit given) is not brought back: a new one opens.
-    if (!g_relax || g_relax->Closing())
-        g_relax = new GRP();
-    g_relax->show();
-    g_relax->raise();
-    return g_relax;
+    // A window on its way out (Exit given: GRP::Closing) is not brought back: a new one opens.
+    GRP *relax = OpenOrNew(g_relax, [] { return new GRP(); });
+    relax->show();
+    relax->raise();
+    return relax;
 }

@@ -4,6 +4,7 @@
 #include "core/ErrorLog.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
+#include "platform/OneWindow.h"
 #include "platform/controls/TextToSpeech.h"
 #include "platform/controls/Twips.h"
 
@@ -247,9 +248,9 @@ frmSpeech *SpeechWindow(QWidget *owner, bool create)
 {
     // A player closed while some handler still runs stays until that handler returns; it is
     // no longer the player.
-    if (Gone(g_speech) && create)
-        g_speech = new frmSpeech(owner, std::move(g_nextEngine));
-    return Live(g_speech);
+    if (!create)
+        return OpenOne(g_speech);
+    return OpenOrNew(g_speech, [owner] { return new frmSpeech(owner, std::move(g_nextEngine)); });
 }
 
 void SetNextSpeechEngine(std::unique_ptr<SpeechEngine> engine)

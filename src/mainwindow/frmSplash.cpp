@@ -5,6 +5,7 @@
 #include "core/MainHost.h"
 #include "messaging/MailConfig.h"
 #include "platform/Hosts.h"
+#include "platform/OneWindow.h"
 #include "platform/Shell.h"
 #include "platform/controls/Twips.h"
 
@@ -147,37 +148,40 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
 
 void ShowStartupSplash()
 {
-    if (!g_splash) {
-        g_splash = new frmSplash();
-        g_splash->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    frmSplash *splash = OpenOrNew(g_splash, [] {
+        auto *made = new frmSplash();
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        return made;
+    });
     g_clickedAway = false;
-    g_splash->show();
-    g_splash->repaint();
-    g_splash->ProgressBar()->show();
+    splash->show();
+    splash->repaint();
+    splash->ProgressBar()->show();
     SplashProgress(1);
 }
 
 void SplashProgress(int value)
 {
-    if (g_splash && g_splash->isVisible())
-        g_splash->ProgressBar()->setValue(value);
+    if (frmSplash *splash = OpenOne(g_splash); splash && splash->isVisible())
+        splash->ProgressBar()->setValue(value);
 }
 
 int SplashProgressValue()
 {
-    return (g_splash && g_splash->isVisible()) ? g_splash->ProgressBar()->value() : -1;
+    const frmSplash *splash = OpenOne(g_splash);
+    return (splash && splash->isVisible()) ? splash->ProgressBar()->value() : -1;
 }
 
 void CloseSplash()
 {
-    if (g_splash)
-        g_splash->close();
+    if (frmSplash *splash = OpenOne(g_splash))
+        splash->close();
 }
 
 bool SplashOpen()
 {
-    return g_splash && g_splash->isVisible();
+    const frmSplash *splash = OpenOne(g_splash);
+    return splash && splash->isVisible();
 }
 
 bool SplashClickedAway()

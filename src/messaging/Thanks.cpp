@@ -10,6 +10,7 @@
 #include "core/ErrorLog.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
+#include "platform/OneWindow.h"
 #include "platform/VbError.h"
 #include "stocks/StockFiles.h"
 
@@ -327,10 +328,9 @@ void Thanks::paintEvent(QPaintEvent* event)
 
 Thanks* ShowThanks()
 {
-    if (!g_open)
-        g_open = new Thanks;
-    g_open->show();
-    g_open->raise();
-    g_open->activateWindow();
-    return g_open;
+    Thanks* window = OpenOrNew(g_open, [] { return new Thanks; });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }

@@ -1,11 +1,15 @@
-// Event delivery guarded against run-time errors escaping a handler, and counted as a
-// handler on the stack.
+// Event delivery guarded against run-time errors escaping a handler, counted as a handler on
+// the stack, and closed to the windows that are closing.
 #include "platform/GuardedApplication.h"
 
+#include "platform/AppAccess.h"
+#include "platform/ClosingWindows.h"
 #include "platform/FieldAccess.h"
 #include "platform/HandlerStack.h"
+#include "platform/ModalLock.h"
 #include "platform/VbError.h"
 
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
@@ -22,8 +26,10 @@ QString NameOf(const QObject *o)
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    // After Qt's own accessibility factories, so that the program's is asked first.
+    // After Qt's own accessibility factories, so that the program's are asked first.
     UseFieldAccess();
+    UseAppAccess();
+    StartModalLock();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
@@ -33,8 +39,18 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
         return Deliver(receiver, event);
     if (event->type() == QEvent::DeferredDelete && HoldDeferredDelete(receiver))
         return true;
+    // A closing window takes no key, click, shortcut or timer, whoever still holds it.
+    if (RefusedByClosingWindow(receiver, event))
+        return true;
+    // A close or a hide may be a window going: it is looked at once delivered.
+    QPointer<QObject> closedOrHidden;
+    if (event->type() == QEvent::Close || event->type() == QEvent::Hide)
+        closedOrHidden = receiver;
     const HandlerScope delivery;
-    return Deliver(receiver, event);
+    const bool result = Deliver(receiver, event);
+    if (closedOrHidden)
+        AfterDelivery(closedOrHidden, event);
+    return result;
 }
 
 bool GuardedApplication::Deliver(QObject *receiver, QEvent *event)

@@ -1,7 +1,10 @@
 // The application object with one guard where events are delivered: a run-time error that
 // no handler caught is handed to the installed reporter and the program goes on. Every
 // delivery counts as a handler on the stack (platform/HandlerStack.h): a window whose
-// deferred delete comes while a handler still runs is freed once the outermost returns.
+// deferred delete comes while a handler still runs is freed once the outermost returns, and
+// from its close it takes no key, click, shortcut or timer (platform/ClosingWindows.h). The
+// constructor starts the program's accessibility (FieldAccess.h, AppAccess.h) and the lock of
+// the other windows while a box is open (ModalLock.h).
 #pragma once
 
 #include <QApplication>

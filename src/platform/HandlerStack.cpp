@@ -1,7 +1,10 @@
 // Handlers on the stack: held deletes and work that waits for the top level.
 #include "platform/HandlerStack.h"
 
+#include "platform/ClosingWindows.h"
+
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +67,7 @@ void RunWaitingWork()
 // The outermost handler has returned.
 void AtOutermostEnd()
 {
+    CheckHiddenWindows();
     if (!g_held.empty() && QCoreApplication::instance())
         (new HeldDeletes(std::exchange(g_held, {})))->deleteLater();
     PostWaitingWork();
@@ -98,12 +102,15 @@ HandlerScope::~HandlerScope()
 // lets them: no handler of the program holds one across a yield, and held they would keep
 // their buffers (some 10 KB a socket) until a long update run ends. A batch of held deletes
 // is held again, so that it never frees a window inside a handler that started later.
+// A window held is closing: from now on only its memory waits (platform/ClosingWindows.h).
 bool HoldDeferredDelete(QObject *receiver)
 {
     if (g_depth == 0 || !receiver || !(receiver->isWidgetType() || dynamic_cast<HeldDeletes *>(receiver)))
         return false;
     if (std::find(g_held.begin(), g_held.end(), receiver) == g_held.end())
         g_held.emplace_back(receiver);
+    if (receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+        RetireWindow(static_cast<QWidget *>(receiver));
     return true;
 }
 

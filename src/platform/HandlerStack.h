@@ -26,7 +26,8 @@ public:
 
 // Called by the event delivery for a deferred delete (deleteLater, a window closed with
 // WA_DeleteOnClose) about to be run: true when it is a widget's and a handler is on the
-// stack; the delete is then held until the outermost handler has returned.
+// stack; the delete is then held until the outermost handler has returned. A window held
+// is retired meanwhile: it acts no more by any route (platform/ClosingWindows.h).
 bool HoldDeferredDelete(QObject *receiver);
 
 // True when no handler runs but the caller's own: the caller is a timer's or a queued
@@ -43,6 +44,7 @@ void RunAtTopLevel(QObject *context, std::function<void()> work);
 bool DeletePending(const QObject *object);
 
 // For a handler that must know its window went: gone, or closing with its delete pending.
+// (An accessor that hands out the one window of its kind: platform/OneWindow.h.)
 template <class T>
 bool Gone(const QPointer<T> &object)
 {

@@ -1,12 +1,20 @@
 // The lock of every other window while a box or modal dialog is open: an application-wide
-// watch on the show and hide of windows.
+// watch on the show and hide of windows, and on what the program enables meanwhile.
 #include "platform/ModalLock.h"
+
+#include "platform/ClosingWindows.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
+#include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
@@ -43,9 +51,12 @@ QPalette WithDisabledColours(QPalette p, const QPalette& from, QPalette::ColorGr
 
 bool DressedByLock(const QWidget* w);
 
-// Draws a locked window's pictures and icons as the window had them: a picture (a label's,
-// which the style greys for a disabled label) and an item view's icons (greyed for a
-// disabled view) keep their colours while the lock, not the program, disables their control.
+// Draws a locked window's pictures and icons as the window had them, while the lock, not the
+// program, disables their control: a label's picture, which the style greys for a disabled
+// label, and the icons of item views, buttons, check boxes, combo boxes, tabs and headers,
+// which are drawn from their QIcon in its disabled mode when the control is disabled. Such an
+// icon is asked of the icon itself, with nothing that names the control, so the control's
+// label is drawn as an enabled one's (in the inactive colours its window has while locked).
 class LockedLookStyle : public QProxyStyle
 {
 public:
@@ -62,16 +73,58 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
-        if (element == CE_ItemViewItem && DressedByLock(widget)) {
-            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
-                QStyleOptionViewItem shown(*item);
-                if (!item->index.isValid() || item->index.flags().testFlag(Qt::ItemIsEnabled))
-                    shown.state |= State_Enabled;
-                QProxyStyle::drawControl(element, &shown, painter, widget);
-                return;
+        if (DressedByLock(widget)) {
+            switch (element) {
+            case CE_ItemViewItem:
+                if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+                    QStyleOptionViewItem shown(*item);
+                    if (!item->index.isValid() || item->index.flags().testFlag(Qt::ItemIsEnabled))
+                        shown.state |= State_Enabled;
+                    QProxyStyle::drawControl(element, &shown, painter, widget);
+                    return;
+                }
+                break;
+            case CE_PushButtonLabel:
+            case CE_CheckBoxLabel:
+            case CE_RadioButtonLabel:
+                if (DrawnEnabled<QStyleOptionButton>(element, option, painter, widget))
+                    return;
+                break;
+            case CE_ToolButtonLabel:
+                if (DrawnEnabled<QStyleOptionToolButton>(element, option, painter, widget))
+                    return;
+                break;
+            case CE_ComboBoxLabel:
+                if (DrawnEnabled<QStyleOptionComboBox>(element, option, painter, widget))
+                    return;
+                break;
+            case CE_TabBarTabLabel:
+                if (DrawnEnabled<QStyleOptionTab>(element, option, painter, widget))
+                    return;
+                break;
+            case CE_HeaderLabel:
+                if (DrawnEnabled<QStyleOptionHeader>(element, option, painter, widget))
+                    return;
+                break;
+            default:
+                break;
             }
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // Draws the element as an enabled control's when the option is of type Option.
+    template <class Option>
+    bool DrawnEnabled(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+    {
+        const auto* own = qstyleoption_cast<const Option*>(option);
+        if (!own)
+            return false;
+        Option shown(*own);
+        shown.state |= State_Enabled;
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+        return true;
     }
 };
 
@@ -105,14 +158,20 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type type = e->type();
-        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate
+            && type != QEvent::EnabledChange)
             return false;
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
         if (!IsWindow(w))
             return false;
-        if (type == QEvent::WindowActivate) {
+        if (type == QEvent::EnabledChange) {
+            // The program enabled a window under the box: it waits with the others, and acts
+            // once the box has closed.
+            if (m_top && !m_switching && w->isEnabled() && !Within(w, m_top) && !WindowClosing(w))
+                Retake(w);
+        } else if (type == QEvent::WindowActivate) {
             m_back = nullptr;
         } else if (type == QEvent::Show) {
             if (w->isModal() && !m_modals.contains(w)) {
@@ -131,12 +190,12 @@ public:
     }
 
 private:
-    // A palette as a widget had it before the lock dressed its window.
+    // A palette as a widget had it before the lock dressed its window, and as the lock left it.
     struct Kept
     {
         QPointer<QWidget> widget;
         QPalette palette;
-        bool own; // the widget had a palette of its own
+        QPalette dressed;
     };
     struct Look
     {
@@ -175,12 +234,11 @@ private:
             QWidget* w = m_disabled[i];
             if (!w || !top || Within(w, top)) {
                 if (w)
-                    w->setEnabled(true);
+                    GiveBack(w);
                 m_disabled.removeAt(i);
             }
         }
-        if (top && !top->isEnabled() && !top->testAttribute(Qt::WA_ForceDisabled))
-            top->setEnabled(true); // disabled along with its owner: it is the one that acts
+        KeepTopOn();
         for (qsizetype i = m_looks.size() - 1; i >= 0; --i) {
             if (!m_looks[i].window || !top || Within(m_looks[i].window, top)) {
                 Undress(m_looks[i]);
@@ -200,18 +258,62 @@ private:
         QApplication::setStyle(new LockedLookStyle(QApplication::style()));
     }
 
-    // Disables a window shown outside the modal window that acts (a top window takes its own
-    // windows along; a window owned by a disabled one is disabled already, unless it was the
+    // Disables a window shown outside the modal window that acts, unless it is off already
+    // (a top window the program disabled; a window owned by a disabled one, unless it was the
     // modal window on top before), and dresses it as an inactive window.
     void Lock(QWidget* w)
     {
-        const bool alreadyOff = w->parentWidget() ? !w->isEnabled() : w->testAttribute(Qt::WA_ForceDisabled);
-        if (!alreadyOff) {
-            w->setEnabled(false);
-            m_disabled.append(w);
+        const bool taken = m_disabled.contains(w);
+        const bool offAlready = w->parentWidget() ? !w->isEnabled() : w->testAttribute(Qt::WA_ForceDisabled);
+        if (taken || !offAlready) {
+            if (!taken)
+                m_disabled.append(w);
+            if (w->isEnabled())
+                TakeOff(w);
         }
         if (w->isVisible() && !std::any_of(m_looks.cbegin(), m_looks.cend(), [w](const Look& l) { return l.window == w; }))
             m_looks.append(Dress(w));
+    }
+
+    // A window the program enabled while a box is open is locked again; the box keeps the
+    // focus it had, which disabling its owner takes.
+    void Retake(QWidget* w)
+    {
+        KeepFocus();
+        Lock(w);
+        KeepTopOn();
+        GiveFocusBack(m_top);
+    }
+
+    // Disables a window for the lock. The window's own "disabled" flag (WA_ForceDisabled,
+    // which setEnabled sets and clears) is left as the program had it, clear: the lock's
+    // disable shows in the window's state alone. So a setEnabled(false) of the program's while
+    // the window is locked, which changes nothing else, still shows when the box closes.
+    void TakeOff(QWidget* w)
+    {
+        const QScopedValueRollback<bool> switching(m_switching, true);
+        w->setEnabled(false);
+        w->setAttribute(Qt::WA_ForceDisabled, false);
+    }
+
+    // Gives a window back as the program wants it: enabled, unless the program disabled it
+    // meanwhile or it is closing.
+    void GiveBack(QWidget* w)
+    {
+        if (w->testAttribute(Qt::WA_ForceDisabled) || WindowClosing(w))
+            return;
+        const QScopedValueRollback<bool> switching(m_switching, true);
+        w->setEnabled(true);
+    }
+
+    // The modal window on top is taken along when its owner is disabled: it is the one that
+    // acts, so it is enabled again, unless the program disabled it.
+    void KeepTopOn()
+    {
+        if (!m_top || m_top->isEnabled() || m_top->testAttribute(Qt::WA_ForceDisabled) || WindowClosing(m_top))
+            return;
+        const QScopedValueRollback<bool> switching(m_switching, true);
+        m_top->setEnabled(true);
     }
 
     // Gives a locked window the colours of an inactive window: each of its controls gets its
@@ -227,11 +329,14 @@ private:
             if (c->window() == w)
                 widgets.append(c);
         for (QWidget* c : widgets)
-            look.kept.append(Kept{c, c->palette(), c->testAttribute(Qt::WA_SetPalette)});
-        for (const Kept& k : look.kept)
+            look.kept.append(Kept{c, c->palette(), {}});
+        // A parent comes before its children: each control's colours are set after its parent's.
+        for (Kept& k : look.kept) {
             k.widget->setPalette(WithDisabledColours(k.widget->palette(), k.palette,
                                                      DisabledByProgram(k.widget, w) ? QPalette::Disabled
                                                                                     : QPalette::Inactive));
+            k.dressed = k.widget->palette();
+        }
         return look;
     }
 
@@ -244,11 +349,35 @@ private:
         return false;
     }
 
+    // Takes back what Dress gave each control and nothing else: a disabled colour still as the
+    // lock set it goes back to what it was (the control's own, or none, so that it comes from
+    // its parent again); every colour the program set meanwhile, on the control or its parent,
+    // stays.
     static void Undress(const Look& look)
     {
-        for (qsizetype i = look.kept.size() - 1; i >= 0; --i)
-            if (QWidget* w = look.kept[i].widget)
-                w->setPalette(look.kept[i].own ? look.kept[i].palette : QPalette());
+        for (qsizetype i = look.kept.size() - 1; i >= 0; --i) {
+            const Kept& k = look.kept[i];
+            QWidget* w = k.widget;
+            if (!w)
+                continue;
+            const QPalette now = w->palette();
+            QPalette back; // only the colours set below are the control's own
+            for (int group = 0; group < QPalette::NColorGroups; ++group) {
+                const auto g = QPalette::ColorGroup(group);
+                for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                    const auto r = QPalette::ColorRole(role);
+                    if (r == QPalette::NoRole)
+                        continue;
+                    if (g == QPalette::Disabled && now.brush(g, r) == k.dressed.brush(g, r)) {
+                        if (k.palette.isBrushSet(g, r))
+                            back.setBrush(g, r, k.palette.brush(g, r));
+                    } else if (now.isBrushSet(g, r)) {
+                        back.setBrush(g, r, now.brush(g, r));
+                    }
+                }
+            }
+            w->setPalette(back);
+        }
     }
 
     // Keeps the focused control of one window, or of every window, unless kept already.
@@ -279,11 +408,12 @@ private:
 
     QList<QPointer<QWidget>> m_modals; // shown in this order, the innermost last
     QPointer<QWidget> m_top;
-    QList<QPointer<QWidget>> m_disabled;
+    QList<QPointer<QWidget>> m_disabled; // the windows the lock disabled, to give back
     QList<Look> m_looks;
     QList<Focus> m_focus;
     QPointer<QWidget> m_back;
     bool m_lookSet = false;
+    bool m_switching = false; // the lock itself enables or disables a window
 };
 
 bool DressedByLock(const QWidget* w)
@@ -292,14 +422,12 @@ bool DressedByLock(const QWidget* w)
     return lock && lock->Dressed(w);
 }
 
+} // namespace
+
 void StartModalLock()
 {
     ModalLock::Instance();
 }
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(StartModalLock)
 
 QWidget* TopModalWindow()
 {

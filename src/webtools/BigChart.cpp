@@ -8,6 +8,7 @@
 #include "core/settings/SettingsNotSaved.h"
 #include "webtools/WebToolUi.h"
 #include "platform/HandlerStack.h"
+#include "platform/OneWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -329,15 +330,14 @@ void BigChart::closeEvent(QCloseEvent *event)
 
 BigChart *ShowBigChart(QWidget *owner)
 {
-    if (Gone(g_chart)) // one closed under a running handler is going
-        g_chart = new BigChart(owner);
-    g_chart->show();
-    g_chart->raise();
-    g_chart->activateWindow();
-    return g_chart;
+    BigChart *chart = OpenOrNew(g_chart, [owner] { return new BigChart(owner); });
+    chart->show();
+    chart->raise();
+    chart->activateWindow();
+    return chart;
 }
 
 BigChart *ChartExplorer()
 {
-    return Live(g_chart);
+    return OpenOne(g_chart);
 }

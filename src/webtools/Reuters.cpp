@@ -6,6 +6,7 @@
 #include "core/settings/DialogFont.h"
 #include "webtools/WebToolUi.h"
 #include "platform/HandlerStack.h"
+#include "platform/OneWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -194,16 +195,15 @@ void Reuters::closeEvent(QCloseEvent *event)
 
 Reuters *ShowReuters(QWidget *owner, const QString &symbol)
 {
-    if (Gone(g_reuters)) // one closed under a running handler is going
-        g_reuters = new Reuters(owner);
-    g_reuters->txtSymbol[0]->setText(symbol);
-    g_reuters->show();
-    g_reuters->raise();
-    g_reuters->activateWindow();
-    return g_reuters;
+    Reuters *window = OpenOrNew(g_reuters, [owner] { return new Reuters(owner); });
+    window->txtSymbol[0]->setText(symbol);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 Reuters *HeadlineQueryWindow()
 {
-    return Live(g_reuters);
+    return OpenOne(g_reuters);
 }

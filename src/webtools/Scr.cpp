@@ -7,6 +7,7 @@
 #include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/HandlerStack.h"
+#include "platform/OneWindow.h"
 #include "platform/Shell.h"
 #include "webtools/WebToolUi.h"
 #include "webtools/WebTools.h"
@@ -200,7 +201,5 @@ void Scr::paintEvent(QPaintEvent *)
 
 Scr *ScreenWindow(bool load)
 {
-    if (Gone(g_screen) && load) // one closed under a running handler is going
-        g_screen = new Scr();
-    return Live(g_screen);
+    return load ? OpenOrNew(g_screen, [] { return new Scr(); }) : OpenOne(g_screen);
 }

@@ -8,6 +8,7 @@
 #include "core/ui/FitText.h"
 #include "webtools/WebToolUi.h"
 #include "platform/HandlerStack.h"
+#include "platform/OneWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -196,15 +197,14 @@ void TechGraph::closeEvent(QCloseEvent *event)
 
 TechGraph *ShowTechGraph(QWidget *owner)
 {
-    if (Gone(g_graph)) // one closed under a running handler is going
-        g_graph = new TechGraph(owner);
-    g_graph->show();
-    g_graph->raise();
-    g_graph->activateWindow();
-    return g_graph;
+    TechGraph *graph = OpenOrNew(g_graph, [owner] { return new TechGraph(owner); });
+    graph->show();
+    graph->raise();
+    graph->activateWindow();
+    return graph;
 }
 
 TechGraph *GraphExplorer()
 {
-    return Live(g_graph);
+    return OpenOne(g_graph);
 }

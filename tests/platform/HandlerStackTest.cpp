@@ -5,6 +5,8 @@
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
@@ -240,5 +242,120 @@ TEST(HandlerStack, WorkForTheTopLevelWaitsForTheHandlersToReturn)
     RunAtTopLevel(&stays, [&] { ranAtOnce = true; });
     EXPECT_TRUE(ranAtOnce) << "outside any handler the work runs at once";
 }
+
+// How a window that goes is let go.
+enum class LetGo { Closed, HiddenThenReleased, ReleasedShown };
+
+// A window with a button and a check box that count what reaches them, and a timer of its own
+// that counts its ticks.
+class BusyWindow : public QWidget
+{
+public:
+    BusyWindow()
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        apply = new QPushButton(QStringLiteral("Apply"), this);
+        option = new QCheckBox(QStringLiteral("Prompt"), this);
+        option->move(0, 40);
+        connect(apply, &QPushButton::pressed, this, [this] { ++presses; });
+        connect(apply, &QPushButton::clicked, this, [this] { ++clicks; });
+        connect(option, &QCheckBox::toggled, this, [this] { ++toggles; });
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { ++ticks; });
+        timer->start(2);
+        resize(200, 100);
+        show();
+    }
+    void LetGoBy(LetGo how)
+    {
+        switch (how) {
+        case LetGo::Closed:
+            close();
+            break;
+        case LetGo::HiddenThenReleased:
+            hide();
+            DoEvents(); // a handler may yield between the two
+            deleteLater();
+            break;
+        case LetGo::ReleasedShown:
+            deleteLater();
+            break;
+        }
+    }
+    QPushButton *apply;
+    QCheckBox *option;
+    int presses = 0, clicks = 0, toggles = 0, ticks = 0;
+};
+
+// What a screen reader does, as the accessibility bus delivers it: later, as an event of its
+// own, through the control's accessibility interface.
+void ActLikeAScreenReaderLater(QAbstractButton *control, const QString &action)
+{
+    QMetaObject::invokeMethod(
+        control,
+        [control, action] {
+            if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control))
+                if (accessible->actionInterface())
+                    accessible->actionInterface()->doAction(action);
+        },
+        Qt::QueuedConnection);
+}
+
+// The windows a screen reader finds at the application's root.
+QList<QObject *> ApplicationChildren()
+{
+    QList<QObject *> children;
+    QAccessibleInterface *app = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    for (int i = 0; app && i < app->childCount(); ++i)
+        if (QAccessibleInterface *child = app->child(i))
+            children << child->object();
+    return children;
+}
+
+class ClosedWindowTest : public ::testing::TestWithParam<std::pair<const char *, LetGo>> {};
+
+// A window let go while a handler runs is held, not freed; from its close on it acts no more
+// by any route: a screen reader's press and toggle, a key, a click, its own timer. A screen
+// reader's walk from the application's root does not find it. A window still open beside it,
+// reached the same way, acts: the time the held window was given to act is the time that one
+// took.
+TEST_P(ClosedWindowTest, AHeldWindowActsNoMoreByAnyRoute)
+{
+    QPointer<BusyWindow> held = new BusyWindow;
+    BusyWindow open;
+    open.move(300, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(held));
+    int ticksAtClose = -1;
+    bool listedWhileOpen = false, listedWhenHeld = true;
+    RunAsHandler([&] {
+        listedWhileOpen = ApplicationChildren().contains(held.data());
+        WAIT_TRUE(held->ticks > 0);
+        QMetaObject::invokeMethod(held, [&] { held->LetGoBy(GetParam().second); }, Qt::QueuedConnection);
+        WAIT_TRUE(DeletePending(held) && (GetParam().second == LetGo::ReleasedShown || !held->isVisible()));
+        ticksAtClose = held->ticks;
+        for (BusyWindow *w : {held.data(), &open}) {
+            ActLikeAScreenReaderLater(w->apply, QAccessibleActionInterface::pressAction());
+            ActLikeAScreenReaderLater(w->option, QAccessibleActionInterface::toggleAction());
+        }
+        PostKey(held->apply, Qt::Key_Space);
+        PostClick(held->apply);
+        PostClick(held->option);
+        WAIT_TRUE(open.clicks == 1 && open.toggles == 1 && open.ticks > 50);
+        listedWhenHeld = ApplicationChildren().contains(held.data());
+        ASSERT_FALSE(held.isNull()) << "held until the handler returns";
+        EXPECT_EQ(held->presses + held->clicks + held->toggles, 0);
+        EXPECT_EQ(held->ticks, ticksAtClose);
+        EXPECT_FALSE(held->option->isChecked());
+    });
+    EXPECT_TRUE(listedWhileOpen);
+    EXPECT_FALSE(listedWhenHeld);
+    WAIT_TRUE(held.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ClosedWindowTest,
+                         ::testing::Values(std::pair{"closed", LetGo::Closed},
+                                           std::pair{"hidden_then_released", LetGo::HiddenThenReleased},
+                                           std::pair{"released_while_shown", LetGo::ReleasedShown}),
+                         [](const auto &info) { return std::string(info.param.first); });
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "RealBoxes.h"
 #include "UserInput.h"
 #include "WaitFor.h"
+#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,15 +233,32 @@ TEST(ModalLock, AWindowBehindABoxKeepsTheColoursOfItsPicturesAndIcons)
     tree->setGeometry(100, 30, 100, 60);
     auto *item = new QTreeWidgetItem(tree, {QStringLiteral("Stocks")});
     item->setIcon(0, QIcon(picture));
+    // Icons a control draws from its QIcon, with nothing in the request naming the control.
+    auto *iconButton = new QPushButton(QIcon(picture), QString(), behind.window);
+    iconButton->setIconSize(QSize(16, 16));
+    iconButton->setGeometry(210, 0, 40, 30);
+    auto *combo = new QComboBox(behind.window);
+    combo->addItem(QIcon(picture), QStringLiteral("Growth"));
+    combo->setIconSize(QSize(16, 16));
+    combo->setGeometry(210, 40, 100, 30);
+    behind.window->resize(320, 100);
     Window asking;
     behind.Show();
     asking.Show();
     QApplication::setActiveWindow(asking.window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
 
-    // The colour at the middle of each picture, and whether the tree's icon is drawn in blue.
+    // The colour at the middle of each picture, and whether each icon is drawn in blue.
+    const auto drawsBlue = [&blue](QWidget *control) {
+        const QImage drawn = control->grab().toImage();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y) == blue)
+                    return true;
+        return false;
+    };
     QColor shownColour, disabledColour;
-    bool iconBlue = false;
+    bool iconBlue = false, buttonIconBlue = false, comboIconBlue = false;
     RealBoxes boxes({[&](QWidget *box) {
         EXPECT_FALSE(behind.window->isEnabled());
         shownColour = shown->grab().toImage().pixelColor(12, 12);
@@ -248,6 +267,8 @@ TEST(ModalLock, AWindowBehindABoxKeepsTheColoursOfItsPicturesAndIcons)
         const QRect row = tree->visualItemRect(item);
         for (int x = row.left(); x < row.left() + 30 && x < drawn.width(); ++x)
             iconBlue = iconBlue || drawn.pixelColor(x, row.center().y()) == blue;
+        buttonIconBlue = drawsBlue(iconButton);
+        comboIconBlue = drawsBlue(combo);
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     }});
     MsgBox(asking.window, QStringLiteral("Renamed."));
@@ -256,6 +277,127 @@ TEST(ModalLock, AWindowBehindABoxKeepsTheColoursOfItsPicturesAndIcons)
     EXPECT_EQ(shownColour, blue);
     EXPECT_NE(disabledColour, blue);
     EXPECT_TRUE(iconBlue);
+    EXPECT_TRUE(buttonIconBlue);
+    EXPECT_TRUE(comboIconBlue);
+    // Once the box has closed, a control the program disables draws its icon greyed again.
+    iconButton->setEnabled(false);
+    EXPECT_FALSE(drawsBlue(iconButton));
+}
+
+// The lock gives back only what it took. While the box is open the program disables some
+// windows and enables others it had disabled before, each a top window or one the main window
+// owns, and enables the main window, which the lock disabled: the ones it enabled wait under
+// the box (a screen reader's press and text do nothing) and act once it has closed, the box
+// acting throughout; the ones it disabled stay disabled.
+TEST(ModalLock, WhatTheProgramEnablesOrDisablesUnderTheBoxIsWhatComesBack)
+{
+    Window mainWindow;
+    Window asking(mainWindow.window);
+    Window topDisabledDuring, ownedDisabledDuring(mainWindow.window);
+    Window topEnabledDuring, ownedEnabledDuring(mainWindow.window);
+    for (Window *w : {&mainWindow, &asking, &topDisabledDuring, &ownedDisabledDuring, &topEnabledDuring,
+                      &ownedEnabledDuring})
+        w->Show();
+    topEnabledDuring.window->setEnabled(false);
+    ownedEnabledDuring.window->setEnabled(false);
+    QApplication::setActiveWindow(asking.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
+
+    bool boxActs = false;
+    RealBoxes boxes({[&](QWidget *box) {
+        topDisabledDuring.window->setEnabled(false);
+        ownedDisabledDuring.window->setEnabled(false);
+        topEnabledDuring.window->setEnabled(true);
+        ownedEnabledDuring.window->setEnabled(true);
+        mainWindow.window->setEnabled(true);
+        PressAll({&mainWindow, &asking, &topEnabledDuring, &ownedEnabledDuring});
+        boxActs = box->isEnabled() && QApplication::focusWidget() && QApplication::focusWidget()->window() == box;
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    }});
+    EXPECT_EQ(MsgBox(asking.window, QStringLiteral("Delete everything?"), vbYesNo | vbDefaultButton2), vbNo);
+
+    ASSERT_TRUE(boxes.Done());
+    EXPECT_TRUE(boxActs);
+    for (Window *w : {&mainWindow, &asking, &topEnabledDuring, &ownedEnabledDuring}) {
+        EXPECT_EQ(w->presses, 0);
+        EXPECT_EQ(w->other->text(), QString());
+        EXPECT_TRUE(w->window->isEnabled());
+    }
+    EXPECT_FALSE(topDisabledDuring.window->isEnabled());
+    EXPECT_FALSE(ownedDisabledDuring.window->isEnabled());
+    EXPECT_TRUE(mainWindow.window->isEnabled());
+    EXPECT_TRUE(asking.window->isEnabled());
+    // What was enabled acts now.
+    PressAll({&topEnabledDuring});
+    EXPECT_EQ(topEnabledDuring.presses, 1);
+}
+
+// Colours the program gives a control of a locked window stay when the box closes; the
+// disabled colours the lock gave the control go.
+TEST(ModalLock, ColoursSetUnderTheBoxStay)
+{
+    Window behind;
+    Window asking;
+    behind.Show();
+    asking.Show();
+    const QColor disabledText = behind.other->palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor disabledWindowText = behind.button->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    QApplication::setActiveWindow(asking.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(asking.window));
+
+    RealBoxes boxes({[&](QWidget *box) {
+        QPalette marked = behind.other->palette();
+        marked.setColor(QPalette::Base, Qt::yellow);
+        behind.other->setPalette(marked);
+        QPalette window = behind.window->palette();
+        window.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+        window.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
+        behind.window->setPalette(window);
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    }});
+    MsgBox(asking.window, QStringLiteral("Renamed."));
+
+    ASSERT_TRUE(boxes.Done());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        EXPECT_EQ(behind.other->palette().color(group, QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(behind.other->palette().color(QPalette::Disabled, QPalette::Text), disabledText);
+    // The window's colour reaches its button, as before the box.
+    EXPECT_EQ(behind.button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(behind.button->palette().color(QPalette::Disabled, QPalette::ButtonText), disabledWindowText);
+}
+
+// A window that closes while the box is open, held because a handler still runs, stays
+// disabled when the box lets the windows go: a screen reader's press on it does nothing.
+TEST(ModalLock, AWindowClosedUnderTheBoxStaysDisabledAfterIt)
+{
+    Window mainWindow;
+    auto *closing = new Window;
+    closing->window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> held = closing->window;
+    mainWindow.Show();
+    closing->Show();
+    QApplication::setActiveWindow(mainWindow.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.window));
+
+    bool disabledAfter = false;
+    int pressesAfter = -1;
+    RunAsHandler([&] {
+        RealBoxes boxes({[&](QWidget *box) {
+            held->close();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }});
+        MsgBox(mainWindow.window, QStringLiteral("Renamed."));
+        ASSERT_TRUE(boxes.Done());
+        ASSERT_FALSE(held.isNull());
+        disabledAfter = !held->isEnabled();
+        PressAll({closing, &mainWindow});
+        pressesAfter = closing->presses;
+    });
+    EXPECT_TRUE(disabledAfter);
+    EXPECT_EQ(pressesAfter, 0);
+    EXPECT_EQ(mainWindow.presses, 1);
+    WAIT_TRUE(held.isNull());
+    delete closing; // its window went
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/MousePointers.h"
+#include "platform/OneWindow.h"
 #include "platform/Variant.h"
 
 #include <QApplication>
@@ -553,12 +554,10 @@ void Options::CheckForUpgrade()
 
 Options* OptionsWindow()
 {
-    if (!g_window)
-        g_window = new Options;
-    return g_window;
+    return OpenOrNew(g_window, [] { return new Options; });
 }
 
 bool OptionsWindowLoaded()
 {
-    return !g_window.isNull();
+    return OpenOne(g_window) != nullptr;
 }

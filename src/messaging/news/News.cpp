@@ -16,6 +16,7 @@
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
+#include "platform/OneWindow.h"
 #include "platform/controls/ControlTag.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
@@ -558,7 +559,5 @@ void News::Split_MouseUp()
 
 News* NewsWindow(bool create)
 {
-    if (!g_window && create)
-        g_window = new News;
-    return g_window;
+    return create ? OpenOrNew(g_window, [] { return new News; }) : OpenOne(g_window);
 }

@@ -17,6 +17,7 @@
 #include "platform/HandlerStack.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
+#include "platform/OneWindow.h"
 #include "platform/Shell.h"
 #include "platform/SymbolPath.h"
 #include "platform/controls/Twips.h"
@@ -515,17 +516,15 @@ void StkSet::cmdHelp_Click()
 StkSet *ShowGroupsDialog()
 {
     static QPointer<StkSet> open;
-    if (StkSet *dialog = Live(open)) { // one closed under a running handler is going
-        dialog->raise();
-        dialog->activateWindow();
-        return dialog;
-    }
-    auto *dialog = new StkSet(MainWindowWidget());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QWidget *main = MainWindowWidget();
-    if (main)
-        dialog->move(main->geometry().center() - dialog->rect().center());
-    dialog->show();
-    open = dialog;
+    StkSet *dialog = OpenOrNew(open, [] {
+        auto *made = new StkSet(MainWindowWidget());
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        if (QWidget *main = MainWindowWidget())
+            made->move(main->geometry().center() - made->rect().center());
+        made->show();
+        return made;
+    });
+    dialog->raise();
+    dialog->activateWindow();
     return dialog;
 }

@@ -1,0 +1,32 @@
+// A window that is closing is gone for everything but the handlers that already hold it. From
+// its close on (its close accepted to go, or its delete asked for) it is retired: disabled, so
+// that a screen reader's action finds it refusing; its timers stopped, its sockets and
+// transfers aborted, its speech silenced; keys, clicks, shortcuts and timer events for it are
+// dropped where events are delivered. Only its memory waits for the outermost handler
+// (platform/HandlerStack.h).
+#pragma once
+
+class QEvent;
+class QObject;
+class QWidget;
+
+// True when the window is closing: retired, or its delete asked for.
+bool WindowClosing(const QWidget *window);
+
+// Disables the closing window for good and stops what it runs by itself: its timers, its
+// sockets and HTTP transfers, its speech (each of its own objects, those of its controls
+// included). Once for a window; later calls do nothing.
+void RetireWindow(QWidget *window);
+
+// For the event delivery, before an event is delivered: true when it is input, a shortcut or
+// a timer for an object that lives in a closing window; such an event is dropped.
+bool RefusedByClosingWindow(QObject *receiver, QEvent *event);
+
+// For the event delivery, once an event has been delivered: a window whose close was accepted
+// to free it, or that was hidden with its delete asked for, is retired. A window hidden before
+// its delete is asked for (hide(), then deleteLater()) is looked at again before each event
+// that follows until the outermost handler has returned.
+void AfterDelivery(QObject *receiver, QEvent *event);
+
+// The outermost handler has returned: the windows hidden meanwhile are looked at a last time.
+void CheckHiddenWindows();

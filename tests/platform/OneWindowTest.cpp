@@ -1,0 +1,84 @@
+// The accessor of a window the program keeps one of hands out the open one, and a new one in
+// place of one on its way out, whichever way it is going.
+#include "UserInput.h"
+#include "WaitFor.h"
+#include "platform/DoEvents.h"
+#include "platform/OneWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window that knows of its close before its delete is asked for, as the Relax window after
+// Exit while its animation still runs.
+class SaysItCloses : public QWidget
+{
+public:
+    bool Closing() const { return closing; }
+    bool closing = false;
+};
+
+TEST(OneWindow, AWindowOnItsWayOutIsNotHandedOutAgain)
+{
+    enum class Going { No, Closed, Released, ByItsOwnWord, Freed };
+    const struct
+    {
+        const char *name;
+        Going going;
+    } cases[] = {
+        {"open", Going::No},
+        {"closed (goes when closed)", Going::Closed},
+        {"released", Going::Released},
+        {"closing by its own word", Going::ByItsOwnWord},
+        {"freed", Going::Freed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<SaysItCloses> slot = new SaysItCloses;
+        QPointer<SaysItCloses> kept = slot;
+        SaysItCloses *handedOut = nullptr, *found = nullptr;
+        int made = 0;
+        RunAsHandler([&] {
+            kept->setAttribute(Qt::WA_DeleteOnClose);
+            kept->show();
+            switch (c.going) {
+            case Going::No:
+                break;
+            case Going::Closed:
+                kept->close();
+                break;
+            case Going::Released:
+                kept->deleteLater();
+                break;
+            case Going::ByItsOwnWord:
+                kept->closing = true;
+                break;
+            case Going::Freed:
+                delete kept.data();
+                break;
+            }
+            DoEvents();
+            found = OpenOne(slot);
+            handedOut = OpenOrNew(slot, [&] {
+                ++made;
+                return new SaysItCloses;
+            });
+        });
+        if (c.going == Going::No) {
+            EXPECT_EQ(found, kept.data());
+            EXPECT_EQ(handedOut, kept.data());
+            EXPECT_EQ(made, 0);
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(made, 1);
+            EXPECT_EQ(slot.data(), handedOut);
+            EXPECT_NE(handedOut, nullptr);
+        }
+        delete slot.data();
+        delete kept.data();
+    }
+}
+
+} // namespace

@@ -93,6 +93,11 @@ bool SetKeyValue(quint32 root, const QString &keyName, const QString &valueName,
     return false;
 }
 
+bool StoreSetting(const QString &name, const QString &text)
+{
+    return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(text), REG_SZ);
+}
+
 long QueryValueEx(const QString &fullKey, const QString &valueName, Variant &value)
 {
     try {

@@ -23,6 +23,10 @@ void CreateNewKey(quint32 root, const QString &keyName);
 // tells the user (SaySettingsNotSaved, core/settings/SettingsNotSaved.h).
 bool SetKeyValue(quint32 root, const QString &keyName, const QString &valueName,
                  const Variant &value, quint32 valueType = REG_SZ);
+// A text stored as the value `name` under the program's settings key (SetKeyValue); false
+// when it is not kept. For what the program keeps of its own: a user's choice goes through
+// SettingsChange (core/settings/SettingsChange.h), which says a refusal.
+bool StoreSetting(const QString &name, const QString &text);
 // A text, a 32-bit number, or Empty (missing value or key, or a value of another type).
 Variant QueryValue(quint32 root, const QString &keyName, const QString &valueName);
 

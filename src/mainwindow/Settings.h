@@ -1,4 +1,5 @@
-// Short forms for the main window's reads and writes of the program's settings key.
+// Short forms for the main window's reads of the program's settings key (StoreSetting, from
+// core/mdlRegistry.h, writes one).
 #pragma once
 
 #include "core/mdlRegistry.h"
@@ -6,11 +7,6 @@
 inline Variant Setting(const QString &name)
 {
     return QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name);
-}
-
-inline void StoreSetting(const QString &name, const QString &text)
-{
-    SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(text));
 }
 
 // Runs one step of a step-tolerant procedure: a failure skips the step only.

@@ -10,6 +10,7 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
+#include "platform/FileReplace.h"
 #include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include <algorithm>
@@ -68,6 +70,21 @@ bool SettingsFileUsable()
                    .arg(file, QDir::toNativeSeparators(store.SetAsideCopy())),
                vbOKOnly | vbExclamation, QStringLiteral("Damaged settings file"));
     return true;
+}
+
+// What saves cut short by a killed run left beside the program's files: the program
+// folder, its cache, and the settings file's folder (the folder of a link's target too).
+void RemoveLeftoversOfCutSaves()
+{
+    RemoveSaveLeftovers(AppPath());
+    RemoveSaveLeftovers(AppFile(QStringLiteral("Cache")), true);
+    const QString settings = RegistryStore::Instance().FilePath();
+    QStringList folders{QFileInfo(settings).absolutePath()};
+    const QString target = FinalLinkTarget(settings);
+    if (!target.isEmpty() && !folders.contains(QFileInfo(target).absolutePath()))
+        folders << QFileInfo(target).absolutePath();
+    for (const QString &folder : folders)
+        RemoveSaveLeftovers(folder);
 }
 
 // Waits while the splash is up; the window keeps painting. A click on the splash ends the
@@ -125,6 +142,7 @@ bool Main()
                            QStringLiteral("Program folder"));
     if (!g_instance->IsFirst())
         return false;
+    RemoveLeftoversOfCutSaves();
     if (!SettingsFileUsable())
         return false;
     try {

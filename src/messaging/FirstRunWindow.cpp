@@ -29,11 +29,6 @@ QString SettingText(const QString& name)
     return QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name).ToText();
 }
 
-bool StoreSetting(const QString& name, const QString& value)
-{
-    return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), name, Variant(value), REG_SZ);
-}
-
 void PauseYielding(int milliseconds)
 {
     if (milliseconds <= 0)

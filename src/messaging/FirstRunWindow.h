@@ -3,6 +3,7 @@
 // closing roll-up.
 #pragma once
 
+#include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
 #include "platform/Variant.h"
@@ -16,10 +17,9 @@ void PlaceTwips(QWidget* control, int left, int top, int width, int height);
 // Sets the window's inner size from twips and centres it on the screen.
 void SizeAndCentreTwips(QWidget* window, int width, int height);
 
-// A setting under the program's key; missing reads as empty text. A store answers false
-// when the settings file did not take the value (logged).
+// A setting under the program's key; missing reads as empty text (StoreSetting, from
+// core/mdlRegistry.h, stores one).
 QString SettingText(const QString& name);
-bool StoreSetting(const QString& name, const QString& value);
 
 
 // Waits the given time while the event loop keeps running; the program's quit ends it early.

@@ -6,7 +6,7 @@
 #include "messaging/MailConfig.h"
 #include "messaging/Thanks.h"
 #include "core/mdlRegistry.h"
-#include "core/settings/SettingsNotSaved.h"
+#include "core/settings/SettingsChange.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 
@@ -76,15 +76,30 @@ void NetSetting::init()
     txtData[1]->setText(SettingText(QStringLiteral("NewsServer")));
     txtData[0]->setText(SettingText(QStringLiteral("EmailServer")));
     txtData[2]->setText(SettingText(QStringLiteral("Email")));
+    for (int i = 0; i < 3; ++i)
+        m_asLoaded[i] = txtData[i]->text();
     // The first run counts as done as soon as this window is up.
     StoreSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
     StoreSetting(QStringLiteral("ShutDown"), QStringLiteral("0"));
     DoEvents();
 }
 
+QString NetSetting::PromptText() const
+{
+    return Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString NetSetting::PromptShown() const
+{
+    return QLatin1Char('"') + Check1->text() + QLatin1Char('"');
+}
+
 bool NetSetting::Check1_Click()
 {
-    return StoreSetting(QStringLiteral("Prompt"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // Stored at once; a refusal shows the stored choice again (none stored: the box ticked).
+    return StoreUserSetting(QStringLiteral("Prompt"), PromptText(), PromptShown(), [this] {
+        Check1->setChecked(SettingText(QStringLiteral("Prompt")) != QStringLiteral("0"));
+    });
 }
 
 void NetSetting::cmdclose_Click()
@@ -92,17 +107,27 @@ void NetSetting::cmdclose_Click()
     if (m_closing)
         return;
     m_closing = true;
-    bool kept = Check1_Click();
+    // One box for what the file refused of what the user changed; the dial prompt opens ticked.
+    SettingsChange change;
+    change.Store(QStringLiteral("Prompt"), PromptText(), PromptShown(), PromptText() != QStringLiteral("1"));
     // An empty field keeps what an earlier installation stored.
-    if (!txtData[1]->text().isEmpty())
-        kept &= StoreSetting(QStringLiteral("NewsServer"), txtData[1]->text());
-    if (!txtData[2]->text().isEmpty())
-        kept &= StoreSetting(QStringLiteral("Email"), txtData[2]->text());
-    if (!txtData[0]->text().isEmpty())
-        kept &= StoreSetting(QStringLiteral("EmailServer"), txtData[0]->text());
+    const struct
+    {
+        int field;
+        const char* name;
+        const char* shown;
+    } fields[] = {
+        {1, "NewsServer", "the news server"},
+        {2, "Email", "the Email address"},
+        {0, "EmailServer", "the Email server"},
+    };
+    for (const auto& f : fields) {
+        const QString text = txtData[f.field]->text();
+        if (!text.isEmpty())
+            change.Store(QLatin1String(f.name), text, QLatin1String(f.shown), text != m_asLoaded[f.field]);
+    }
     QPointer<NetSetting> self(this);
-    if (!kept)
-        SaySettingsNotSaved(QStringLiteral("The mail and news settings keep their earlier values."));
+    change.SayIfRefused();
     if (Gone(self) || !RollUp(this))
         return;
     hide();

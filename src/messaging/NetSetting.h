@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QLabel;
@@ -20,7 +21,11 @@ public:
 
     // Set-up run by the window's load: fills the fields and marks the first run done.
     void init();
-    bool Check1_Click(); // false when the settings file did not take it
+    // Stores the dial prompt's choice; false when the settings file did not take it (the box
+    // then shows the stored choice again, and the settings box says so).
+    bool Check1_Click();
+    // Stores what the user typed and the dial prompt's choice as one change (SettingsChange),
+    // then hands over to the questionnaire.
     void cmdclose_Click();
 
     QLabel* Label1 = nullptr;
@@ -35,7 +40,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString PromptText() const;
+    QString PromptShown() const;
+
     bool m_closing = false;
+    QString m_asLoaded[3];  // the fields as the window opened
 };
 
 // Loads the window and shows it modeless, without owner; its Close releases it.

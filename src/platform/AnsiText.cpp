@@ -2,6 +2,7 @@
 #include "platform/AnsiText.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cstring>
 
@@ -57,6 +58,25 @@ QString DecodeAnsi(const QByteArray &bytes)
         }
     }
     return out;
+}
+
+QStringList CharactersOutsideAnsi(const QString &text)
+{
+    QStringList found;
+    for (const uint code : QStringView(text).toUcs4()) {
+        if (code == '?' || (code <= 0xFFFF && ToAnsi(char16_t(code)) != '?'))
+            continue;
+        const char32_t c = code;
+        const QString one = QString::fromUcs4(&c, 1);
+        // A mark that shows nothing (a direction mark, a joiner) is named by its number.
+        const QChar::Category category = QChar::category(c);
+        const bool shows = QChar::isPrint(c) && category != QChar::Other_Format && category != QChar::Separator_Space;
+        const QString named = shows ? QStringLiteral("\"%1\"").arg(one)
+                                    : QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        if (!found.contains(named))
+            found << named;
+    }
+    return found;
 }
 
 QByteArray EncodeAnsi(const QString &text)
@@ -127,12 +147,18 @@ bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteErro
 
 bool AppendFileBytes(const QString &path, const QByteArray &bytes)
 {
+    // Unbuffered, so that the write itself says how much the disk took.
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    const qint64 before = f.size();
+    if (f.write(bytes) == bytes.size() && f.flush()) {
+        f.close();
+        return f.error() == QFileDevice::NoError;
+    }
+    // An entry is there whole or not at all: what part of it the disk took is cut off.
+    f.resize(before);
+    return false;
 }
 
 bool AppendAnsiFile(const QString &path, const QString &text)

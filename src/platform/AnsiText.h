@@ -5,11 +5,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 QString DecodeAnsi(const QByteArray &bytes);
 // Characters outside windows-1252 become "?".
 QByteArray EncodeAnsi(const QString &text);
+// The characters of text that windows-1252 has no byte for, each once in their order, as a
+// message names them: one that shows in quotes, a mark that shows nothing by its number
+// ("U+200F"). Empty when the text is kept as it is.
+QStringList CharactersOutsideAnsi(const QString &text);
 
 enum class FileReadError { None, NotFound, TooLarge, ReadFailed };
 
@@ -30,6 +35,7 @@ QString ReadAnsiFile(const QString &path, qint64 cap = kMaxFileBytes, FileReadEr
 [[nodiscard]] bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileWriteError *error = nullptr);
 [[nodiscard]] bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteError *error = nullptr);
 
-// Appends to the file, creating it when missing.
+// Appends to the file, creating it when missing. The bytes are appended whole or not at
+// all: a write the disk takes only in part is cut back to the file's earlier length.
 bool AppendFileBytes(const QString &path, const QByteArray &bytes);
 bool AppendAnsiFile(const QString &path, const QString &text);

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Makes the file at path hold exactly bytes: a crash of the program or a failure leaves
-// the old file or the new one, never a mix (a power cut may not: nothing is flushed), and
-// no temporary file behind. False when the page could not be written whole (the old file
-// then stays as it was).
+// the old file or the new one, never a mix (a power cut may not: nothing is flushed). A
+// failure leaves no temporary file behind; a crash part way may, and the first page written
+// into that folder in the next run, or the next start, removes it (FileReplace.h). False
+// when the page could not be written whole (the old file then stays as it was).
 [[nodiscard]] bool WriteCacheFile(const QString& path, const QByteArray& bytes);

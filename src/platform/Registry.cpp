@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -240,6 +241,29 @@ qsizetype RawLineSize(const QString &line)
     return line.size() + 2 + (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) ? 2 : 0);
 }
 
+// Why the settings file at path could not be read, in words that follow "cannot be read: ";
+// "" when there is no file yet, a link to a file not made yet included (dotfiles linked
+// before the first run): the first save makes it, at the link's target.
+QString LoadProblemOf(const QString &path, FileReadError error)
+{
+    const QString target = FinalLinkTarget(path);
+    if (target.isEmpty())
+        return QStringLiteral("it is a link that leads round in a circle");
+    const QFileInfo info(target);
+    if (!info.exists() && error != FileReadError::TooLarge)
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (error == FileReadError::TooLarge)
+        return QStringLiteral("it is larger than %1 MB").arg(kMaxRegistryBytes / (1024 * 1024));
+    QFile file(target);
+    if (file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the system stopped the read part way");
+    if (file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("its permissions do not let this user open it");
+    return QStringLiteral("the system says \"%1\"").arg(file.errorString());
+}
+
 // Where a settings file that cannot be written back whole is kept: the name a damaged
 // data file gets, with a number when that name holds other bytes. `same` is set when
 // these very bytes are kept there already.
@@ -320,15 +344,7 @@ void RegistryStore::Reload()
         SetAsideToFit(*bytes);
         return;
     }
-    const QFileInfo info(m_filePath);
-    if (error == FileReadError::NotFound && !info.isSymLink())
-        return;  // no settings yet: the first save creates the file
-    if (info.isDir())
-        m_loadProblem = QStringLiteral("it is a folder");
-    else if (error == FileReadError::TooLarge)
-        m_loadProblem = QStringLiteral("it is larger than %1 MB").arg(kMaxRegistryBytes / (1024 * 1024));
-    else
-        m_loadProblem = QStringLiteral("it cannot be read");
+    m_loadProblem = LoadProblemOf(m_filePath, error);
 }
 
 QString RegistryStore::NormaliseKey(const QString &fullKey)
@@ -856,7 +872,10 @@ bool RegistryStore::Save()
         m_lastSaveOk = false;
         return false;
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    // The folder of the file, or of the file a link leads to, is made for the first save.
+    const QString target = FinalLinkTarget(m_filePath);
+    if (!target.isEmpty())
+        QDir().mkpath(QFileInfo(target).absolutePath());
     m_lastSaveOk = WriteFileAtomic(m_filePath, bytes);
     return m_lastSaveOk;
 }

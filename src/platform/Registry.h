@@ -67,8 +67,10 @@ public:
     // What the last load found wrong, one text per line ("line 12: ...").
     const QStringList &ParseNotes() const { return m_parseNotes; }
 
-    // Why the settings file could not be read in full ("" when it could, or when there is
-    // none yet). While set, nothing is ever saved over the file, so no change is taken.
+    // Why the settings file could not be read in full, said once ("it is a folder"), for a
+    // message that names the file; "" when it could, or when there is none yet (a link to a
+    // file not made yet is a first run too: saves write the link's target). While set,
+    // nothing is ever saved over the file, so no change is taken.
     QString LoadProblem() const { return m_loadProblem; }
 
     // The copy the last load kept of a file it could not write back whole ("" when none):

@@ -1,24 +1,27 @@
+// Report and summary pages written whole, said when the disk refuses them, then opened.
 #include "reports/ReportFile.h"
 
-#include "core/ErrorLog.h"
+#include "core/FileNotSaved.h"
 #include "platform/AnsiText.h"
 #include "platform/Shell.h"
 
-bool WriteReportPage(const QString &path, const QString &page, bool logFailure)
+bool WriteReportPage(const QString &path, const QString &page)
 {
     if (path.isEmpty())
         return false;
-    if (WriteAnsiFileAtomic(path, page + QStringLiteral("\r\n")))
+    FileWriteError error = FileWriteError::None;
+    if (WriteAnsiFileAtomic(path, page + QStringLiteral("\r\n"), &error))
         return true;
-    if (logFailure)
-        LogError(QStringLiteral("The page could not be written: ") + path, 75,
-                 QStringLiteral("Brixantello"), QStringLiteral("WriteReportPage"));
+    // The log may be on the same full disk: the box is what the user learns it from.
+    LogFileNotSaved(error, path, QStringLiteral("Brixantello"), QStringLiteral("WriteReportPage"));
+    SayFileNotSaved(path, QStringLiteral("The page is not opened; an earlier page of that name keeps what it held."),
+                    error);
     return false;
 }
 
-bool WriteAndOpenReport(const QString &path, const QString &page, bool logFailure)
+bool WriteAndOpenReport(const QString &path, const QString &page)
 {
-    if (!WriteReportPage(path, page, logFailure))
+    if (!WriteReportPage(path, page))
         return false;
     ShellOpenOrSay(path);
     return true;

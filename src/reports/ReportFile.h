@@ -4,11 +4,12 @@
 
 #include <QString>
 
-// Replaces the page file whole; on failure the previous page stays and, when logFailure,
-// the failure goes to the error log. Returns whether the page was written.
-bool WriteReportPage(const QString &path, const QString &page, bool logFailure = true);
+// Replaces the page file whole. A page that could not be written leaves the previous page
+// as it was, goes to the error log and is said in the "File not saved" box, which names the
+// page and why. Returns whether the page was written.
+bool WriteReportPage(const QString &path, const QString &page);
 
 // Writes the page, then opens it with the user's program for HTML files; when no program
 // opens it, a box says where the page was written. A page that could not be written is not
 // opened (an older page would be shown as new). Returns whether the page was written.
-bool WriteAndOpenReport(const QString &path, const QString &page, bool logFailure = true);
+bool WriteAndOpenReport(const QString &path, const QString &page);

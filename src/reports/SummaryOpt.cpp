@@ -2,7 +2,7 @@
 #include "reports/SummaryOpt.h"
 
 #include "core/mdlRegistry.h"
-#include "core/settings/SettingsNotSaved.h"
+#include "core/settings/SettingsChange.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
 #include "platform/DoEvents.h"
@@ -144,6 +144,12 @@ void SummaryOpt::SetState(int box, int state)
 
 void SummaryOpt::LoadSummaryOpt()
 {
+    ShowStoredChoice();
+    m_asLoaded = SelectionText();
+}
+
+void SummaryOpt::ShowStoredChoice()
+{
     const QString value = QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), ValueName).ToText();
     if (value.isEmpty())
         return;
@@ -170,8 +176,11 @@ void SummaryOpt::LoadSummaryOpt()
 
 void SummaryOpt::SaveSummaryOpt()
 {
-    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), ValueName, Variant(SelectionText()), REG_SZ))
-        SaySettingsNotSaved(QStringLiteral("The next summary starts from the earlier choices."));
+    // Boxes left as they opened lose nothing when the file refuses them: no box then.
+    const QString text = SelectionText();
+    SettingsChange change;
+    change.Store(ValueName, text, QStringLiteral("the parts the summary shows"), text != m_asLoaded);
+    change.SayIfRefused(QStringLiteral("This summary shows the parts ticked all the same."));
 }
 
 QString SummaryOpt::SelectionText() const

@@ -21,7 +21,10 @@ public:
 
     static constexpr int BoxCount = 18;
 
+    // Shows the stored choice in the boxes (the design's where none is stored).
     void LoadSummaryOpt();
+    // Stores the boxes' states as one of the user's changes (SettingsChange): a refusal of a
+    // choice the user changed is said in the settings box.
     void SaveSummaryOpt();
     [[nodiscard]] bool CheckSelection();
     void cndGenerate_Click();
@@ -47,10 +50,12 @@ private:
     void SetState(int box, int state);
     int State(int box) const;
     void SetBusy(bool busy);
+    void ShowStoredChoice();
 
     std::unique_ptr<Summery> m_summery;
     bool m_generating = false;
     bool m_closing = false;
+    QString m_asLoaded;  // the boxes' states as they opened
 };
 
 // Opens the dialog for the selected stock, modal, owned by parent, its bottom-left corner

@@ -191,7 +191,7 @@ void Summery::GanarateHTML(const SummaryFlags& flags)
     const QString page = PageText(flags);
     EnsureSummaryPictures();
     // Written whole: a page that cannot be written leaves the previous one, unopened.
-    if (!WriteReportPage(path, page, false))
+    if (!WriteReportPage(path, page))
         return;
     DoEvents();
     ShellOpenOrSay(path);

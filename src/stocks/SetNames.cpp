@@ -2,6 +2,7 @@
 #include "stocks/SetNames.h"
 
 #include "core/mdlRegistry.h"
+#include "core/settings/SettingsChange.h"
 
 namespace {
 QString ValueName(int setNumber) { return QStringLiteral("Group%1").arg(setNumber); }
@@ -14,10 +15,14 @@ QString SetName(int setNumber)
     return name.isEmpty() ? ValueName(setNumber) : name;
 }
 
+bool RenameSet(int setNumber, const QString &name, SettingsChange &change)
+{
+    return change.StoreUnder(QString::fromLatin1(GroupsKey), ValueName(setNumber), name,
+                             QStringLiteral("the name of the set %1").arg(SetName(setNumber)));
+}
+
 bool RenameSet(int setNumber, const QString &name)
 {
-    // A settings file may lack the key of the set names (written or trimmed by hand, or kept
-    // from before the first run made it): the rename makes it, as a value needs its key.
-    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
-    return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), ValueName(setNumber), Variant(name), REG_SZ);
+    SettingsChange change;
+    return RenameSet(setNumber, name, change);
 }

@@ -6,7 +6,13 @@
 
 constexpr int SetCount = 21;   // sets 0..20
 
+class SettingsChange;
+
 QString SetName(int setNumber);
-// Stores a new name, creating the Groups key when the settings file has none. False when
-// the name was not kept (the set keeps its old name; the error log says why).
+// Stores a new name as one of the user's changes (SettingsChange), creating the Groups key
+// when the settings file has none. False when the name was not kept: the set keeps its old
+// name, and the change's box says why (the settings file refused it, or cannot hold some
+// of its characters).
+bool RenameSet(int setNumber, const QString &name, SettingsChange &change);
+// The same where no one is told (the error log has a refused write).
 bool RenameSet(int setNumber, const QString &name);

@@ -121,6 +121,8 @@ bool UpdateQuoteRow(int row, bool single)
             name = Parse_Quote(row);
             DoEvents();
         }
+        // A save the disk refuses does not stop the run: it is logged, and the run's end
+        // names the file (FilesNotSavedGathering, core/FileNotSaved.h).
         SaveStocks();
     } catch (const VbError& e) {
         if (e.Number == VbErr::InvalidCall && CurrentSet == set && Stocks[row].Symbol == symbol)
@@ -138,7 +140,7 @@ bool UpdateQuoteRow(int row, bool single)
             if (symbol.isEmpty() || Portfolio[j].Symbol != symbol)
                 continue;
             Portfolio[j].CurrentPrice = Stocks[row].LastSale;
-            SavePortfolio();
+            SavePortfolio();  // refused: named at the run's end, as the set
             DoEvents();
         }
         if (CurrentView == QLatin1String("Current")) {

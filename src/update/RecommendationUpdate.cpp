@@ -38,7 +38,9 @@ void MoveMarkers(const QString& symbol, int w, double r)
     }
 }
 
-// One stock. False ends the task (set changed under the fetch).
+// One stock. False ends the task (set changed under the fetch). A save the disk refuses
+// does not stop the run: it is logged, and the run's end names the file
+// (FilesNotSavedGathering, core/FileNotSaved.h).
 bool UpdateRecRow(int row, int w)
 {
     const QString symbol = Stocks[row].Symbol;

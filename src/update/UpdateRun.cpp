@@ -11,6 +11,7 @@
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/Connection.h"
+#include "core/FileNotSaved.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/net/Inet.h"
@@ -195,6 +196,9 @@ void RunUpdate()
     }
     st.RunActive = true;
     st.FailedPages = 0;
+    // The tasks save as they go and go on when the disk refuses a file: each such file is
+    // gathered, and named once when the run is over.
+    FilesNotSavedGathering notSaved;
     try {
         PerformRun();
     } catch (...) {
@@ -205,6 +209,9 @@ void RunUpdate()
     const QString failed = FailedPagesText(Downloads().FailedPages);
     if (!failed.isEmpty())
         ShowStatus(failed);
+    if (!ProgramQuitting())
+        notSaved.SayIfAny(QStringLiteral("Each keeps what it held before: what this update brought to it is shown "
+                                         "now, and gone when the program starts again."));
 }
 
 void StopUpdate()

@@ -5,7 +5,7 @@
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
-#include "core/settings/SettingsNotSaved.h"
+#include "core/settings/SettingsChange.h"
 #include "webtools/WebToolUi.h"
 #include "platform/HandlerStack.h"
 #include "platform/OneWindow.h"
@@ -306,10 +306,9 @@ void BigChart::cmdSave_Click()
         o.lists[i] = m_lists[i]->currentIndex();
     o.maval = txtMaval->text();
     o.slider = Slider1->value();
-    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey), QStringLiteral("ChartOpt"), FormatChartOpt(o))) {
-        SaySettingsNotSaved(QStringLiteral("The chart options keep their earlier values."));
+    // Refused, the choices stay on screen for this chart and Save stays on for another try.
+    if (!StoreUserSetting(QStringLiteral("ChartOpt"), FormatChartOpt(o), QStringLiteral("the chart options")))
         return;
-    }
     cmdSave->setEnabled(false);
 }
 

@@ -64,6 +64,44 @@ TEST_F(StartUpTest, FirstRunCreatesTheKeysAndHandsOverToTheNetworkSettings)
     EXPECT_EQ(MainWindowIfLoaded(), nullptr);
 }
 
+// Dotfiles linked before the first run: a settings file that is a link to a file not made
+// yet is a first run like a missing file, and its settings go to the link's target.
+TEST_F(StartUpTest, ASettingsLinkToAFileNotMadeYetIsAFirstRun)
+{
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("dotfiles"))));
+    const QString link = HomeFile(QStringLiteral("linked.reg"));
+    ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("dotfiles/registry.reg")), link));
+    RegistryStore::Instance().Open(link);
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    MsgBoxScript boxes;
+    ASSERT_TRUE(Main());
+    EXPECT_TRUE(boxes.Calls().isEmpty());
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("NetSetting")});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    RegistryStore::Instance().Open(HomeFile(QStringLiteral("dotfiles/registry.reg")));
+    EXPECT_EQ(Stored("Path"), m_home.path());
+}
+
+// The start removes what saves a killed run cut short left beside the program's files, in
+// the program folder, its cache and the settings file's folder; nothing else.
+TEST_F(StartUpTest, LeftoversOfCutSavesAreRemovedAtTheStart)
+{
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("Cache/DataSheet"))));
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("conf"))));
+    RegistryStore::Instance().Open(HomeFile(QStringLiteral("conf/settings.reg")));
+    const QStringList leftovers{QStringLiteral(".Set0.dat.brixnew-x1Y2z3"), QStringLiteral("Cache/DataSheet/.IBM_ABS.Sh.brixnew-AAAAAA"),
+                                QStringLiteral("conf/.settings.reg.brixnew-0a0b0c")};
+    const QStringList kept{QStringLiteral("Set0.dat.x1Y2z3"), QStringLiteral("Cache/DataSheet/IBM_ABS.Sh")};
+    for (const QString &name : leftovers + kept)
+        WriteHome(name, "bytes");
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    ASSERT_TRUE(Main());
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(HomeFile(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(HomeFile(name))) << name.toStdString();
+}
+
 TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)
 {
     SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
@@ -178,6 +216,8 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
         ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
     }
     ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("folder.reg"))));
+    ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("there.reg")), HomeFile(QStringLiteral("back.reg"))));
+    ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("back.reg")), HomeFile(QStringLiteral("there.reg"))));
     const struct
     {
         const char *what;
@@ -194,6 +234,9 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
         {"settings a folder", m_home.path(), HomeFile(QStringLiteral("folder.reg")),
          QStringLiteral("The settings file ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("folder.reg")))
              + QStringLiteral(" cannot be read: it is a folder.")},
+        {"settings a circle of links", m_home.path(), HomeFile(QStringLiteral("back.reg")),
+         QStringLiteral("The settings file ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("back.reg")))
+             + QStringLiteral(" cannot be read: it is a link that leads round in a circle.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,8 @@
 // The first-run network settings window: what it reads, stores and hands over to.
 #include "FirstRunFixture.h"
+#include "SettingsWriteFault.h"
 #include "messaging/Thanks.h"
+#include "platform/MsgBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,4 +58,39 @@ TEST_F(NetSettingTest, EnterClosesAndEscapeDoesNot)
     QTest::keyClick(w->txtData[0], Qt::Key_Return);
     EXPECT_EQ(Stored("Prompt"), QStringLiteral("1"));
     EXPECT_NE(OpenWindow<Thanks>(), nullptr);
+}
+
+// What the settings file refuses is said in the settings box, naming only what the user
+// changed: a click on the dial prompt at once, and put back; at Close the fields typed,
+// not the prompt left ticked nor a field left as it was.
+TEST_F(NetSettingTest, ARefusalNamesOnlyWhatTheUserChanged)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("conf"))));
+    const QString settings = dir.filePath(QStringLiteral("conf/settings.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store("EmailServer", QStringLiteral("smtp.old.example"));
+    NetSetting* w = ShowNetSetting();
+    MsgBoxScript boxes;
+    SettingsWriteFault fault(settings);
+    ASSERT_TRUE(fault.Blocks());
+
+    QTest::mouseClick(w->Check1, Qt::LeftButton);
+    EXPECT_TRUE(w->Check1->isChecked()) << "the refused choice is put back";
+    w->txtData[1]->setText(QStringLiteral("news.isp.example"));
+    QTest::mouseClick(w->cmdclose, Qt::LeftButton);
+    fault.Lift();
+
+    const QString box = QStringLiteral("Your change could not be saved in the settings file %1.\r\nNot saved, so kept "
+                                       "as before: %2.")
+                            .arg(QDir::toNativeSeparators(settings));
+    ASSERT_GE(boxes.Calls().size(), 2);
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
+    EXPECT_EQ(boxes.Calls()[0].prompt, box.arg(QStringLiteral("\"Prompt me to dial when connection is neaded\"")));
+    EXPECT_EQ(boxes.Calls()[1].title, QStringLiteral("Settings not saved"));
+    EXPECT_EQ(boxes.Calls()[1].prompt, box.arg(QStringLiteral("the news server")));
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(Stored("EmailServer"), QStringLiteral("smtp.old.example"));
+    EXPECT_FALSE(IsStored("NewsServer"));
+    EXPECT_FALSE(IsStored("Prompt"));
 }

@@ -1,4 +1,7 @@
-// windows-1252 round trips, capped reads and atomic replacement of files.
+// windows-1252 round trips, what the code page cannot hold, capped reads, atomic
+// replacement of files and appends that are whole or nothing.
+#include "DiskFault.h"
+
 #include "platform/AnsiText.h"
 
 #include <QDir>
@@ -50,4 +53,57 @@ TEST(AnsiText, FailedWriteLeavesThePreviousFile)
     ASSERT_TRUE(AppendAnsiFile(path, QStringLiteral("caf\u00e9")));
     EXPECT_EQ(*ReadFileBytes(path), QByteArray("old\r\ncaf\xe9"));
 }
+// What a message names of a text windows-1252 cannot hold: each character once, a mark that
+// shows nothing by its number, a character that has a byte (the euro sign, "?") not at all.
+TEST(AnsiText, CharactersOutsideTheCodePageAreNamedOnce)
+{
+    const struct
+    {
+        QString text;
+        QStringList named;
+    } cases[] = {
+        {QString::fromUtf8("Caf\u00e9 \u20ac 10? \u201cquoted\u201d"), {}},
+        {QString::fromUtf8("\u05e7\u05e0\u05d9\u05d5\u05ea \u05e7"),
+         {QString::fromUtf8("\"\u05e7\""), QString::fromUtf8("\"\u05e0\""), QString::fromUtf8("\"\u05d9\""),
+          QString::fromUtf8("\"\u05d5\""), QString::fromUtf8("\"\u05ea\"")}},
+        {QString::fromUtf8("Tech\u200f"), {QStringLiteral("U+200F")}},
+        {QString::fromUtf8("Growth \U0001F680\U0001F680"), {QString::fromUtf8("\"\U0001F680\"")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CharactersOutsideAnsi(c.text), c.named);
+    }
+}
+
+class AppendOnARefusingDisk : public ::testing::TestWithParam<DiskFault::Kind>
+{
+protected:
+    QTemporaryDir dir;
+};
+
+// An entry the disk takes only in part is cut back off: the file ends with the last whole
+// entry, and the next entry, once there is room, follows it directly.
+TEST_P(AppendOnARefusingDisk, AnEntryIsAppendedWholeOrNotAtAll)
+{
+    const QString log = dir.filePath(QStringLiteral("ErrorLog.txt"));
+    const QByteArray first(1000, 'a'), second(2000, 'b'), third(8000, 'c'), fourth(100, 'd');
+    ASSERT_TRUE(AppendFileBytes(log, first));
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        QVariantMap out;
+        out[QStringLiteral("second")] = AppendFileBytes(log, second);
+        out[QStringLiteral("third")] = AppendFileBytes(log, third);
+        out[QStringLiteral("after third")] = ReadFileBytes(log).value_or(QByteArray());
+        DiskFault::Lift();
+        out[QStringLiteral("fourth")] = AppendFileBytes(log, fourth);
+        out[QStringLiteral("after fourth")] = ReadFileBytes(log).value_or(QByteArray());
+        return out;
+    });
+    EXPECT_TRUE(report.values[QStringLiteral("second")].toBool());
+    EXPECT_FALSE(report.values[QStringLiteral("third")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("after third")].toByteArray(), first + second);
+    EXPECT_TRUE(report.values[QStringLiteral("fourth")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("after fourth")].toByteArray(), first + second + fourth);
+}
+
+DISK_FAULT_INSTANTIATE(AppendOnARefusingDisk);
 } // namespace

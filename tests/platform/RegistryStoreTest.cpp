@@ -202,14 +202,19 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE(WriteFileAtomic(unreadable, "REGEDIT4\r\n"));
     QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
     const bool root = QFile(unreadable).open(QIODevice::ReadOnly);
+    const QString circle = dir.filePath(QStringLiteral("sub/circle.reg"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/round.reg")), circle));
+    ASSERT_TRUE(QFile::link(circle, dir.filePath(QStringLiteral("sub/round.reg"))));
 
+    // Each cause said once, in words that follow "cannot be read: ".
     const struct
     {
         QString file;
         QString problem;
     } cases[] = {{big, QStringLiteral("it is larger than 16 MB")},
                  {folder, QStringLiteral("it is a folder")},
-                 {unreadable, QStringLiteral("it cannot be read")}};
+                 {unreadable, QStringLiteral("its permissions do not let this user open it")},
+                 {circle, QStringLiteral("it is a link that leads round in a circle")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.problem.toStdString());
         if (c.file == unreadable && root)
@@ -224,8 +229,28 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(after.isDir(), before.isDir());
     }
+    EXPECT_TRUE(QFileInfo(circle).isSymLink());
     store.Open(dir.filePath(QStringLiteral("sub/none.reg")));
     EXPECT_TRUE(store.LoadProblem().isEmpty()) << "a missing file is a first run";
+}
+
+// A settings file that is a link to a file not made yet (dotfiles linked before the first
+// run) is a first run too: the first save makes the link's target, in a folder of its own
+// if need be, and the link stays a link.
+TEST_F(RegistryStoreTest, ALinkToAFileNotMadeYetIsAFirstRunAndTheSaveWritesItsTarget)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    const QString link = dir.filePath(QStringLiteral("sub/linked.reg"));
+    const QString target = dir.filePath(QStringLiteral("dotfiles/brix/registry.reg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dotfiles/brix/registry.reg"), link));
+    store.Open(link);
+    EXPECT_EQ(store.LoadProblem(), QString());
+    ASSERT_TRUE(store.CreateKey(kKey));
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("RunOnce"), Sz("1")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(*ReadFileBytes(target), EncodeAnsi(store.ToRegText()));
+    store.Reload();
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("RunOnce"))->data, QByteArray("1"));
 }
 // Whatever stops the write, each kind of change is refused and undone: the store reads as
 // the file has it, and the next save that succeeds does not write the refused change.

@@ -1,5 +1,6 @@
-// An export and the summary's pictures on a disk that takes only part of the file: the
-// export is said and an older file of that name keeps its bytes; no cut picture is left.
+// An export, a report page and the summary's pictures on a disk that takes only part of the
+// file: the export and the page are said, naming the file and why, and an older file of
+// that name keeps its bytes, unopened; no cut picture is left.
 #include "DiskFault.h"
 #include "ReportsTestSupport.h"
 
@@ -58,6 +59,44 @@ TEST_P(RefusedReportWrite, AnExportIsToldAndTheOlderFileKept)
     if (GetParam() == Kind::FileSizeLimit) {
         EXPECT_EQ(FileBytes(target), before);
     }
+}
+
+QString Cause(Kind kind)
+{
+    return FileWriteErrorText(kind == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge);
+}
+
+// Reports -> HTML: a page the disk did not take is said, with its name and why, and
+// nothing is opened (an older page would pass for the new one).
+TEST_P(RefusedReportWrite, APageNotWrittenIsSaidAndNotOpened)
+{
+    for (int i = 0; i < 16; ++i) {
+        Stocks[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
+        Stocks[size_t(i)].LastSale = QStringLiteral("12.50");
+    }
+    StockCount = 16;
+    const QString page = CurrentPricesPagePath();
+    const QByteArray before(5000, 'z');
+    ASSERT_TRUE(WriteFileAtomic(page, before));
+
+    DISK_FAULT_RUN(report, GetParam(), Home(), 4096, [&] {
+        MsgBoxScript boxes;
+        Reports().H_Current();
+        QVariantMap out;
+        QStringList told;
+        for (const MsgBoxScript::Call &call : boxes.Calls())
+            told << call.title + QStringLiteral(": ") + call.prompt;
+        out[QStringLiteral("told")] = told;
+        out[QStringLiteral("opened")] = m_shell->Opened();
+        out[QStringLiteral("kept")] = ReadFileBytes(page) == before;
+        return out;
+    });
+    EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
+              QStringList{QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe page is not "
+                                         "opened; an earlier page of that name keeps what it held.")
+                              .arg(QDir::toNativeSeparators(page), Cause(GetParam()))});
+    EXPECT_TRUE(report.values[QStringLiteral("opened")].toStringList().isEmpty());
+    EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
 }
 
 // A picture is put in place whole or not at all, so that the next summary writes it.

@@ -144,18 +144,32 @@ TEST_F(ReportPages, EmptyOrUnsafeSymbolWritesAndOpensNothing)
     EXPECT_TRUE(QDir(Home() + QStringLiteral("/Cache/Reports")).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ReportPages, UnwritablePageOpensNothingAndIsLogged)
+// A page that cannot be written is said (which page, why), logged and not opened.
+TEST_F(ReportPages, UnwritablePageIsSaidLoggedAndNotOpened)
 {
     SelectStock(QStringLiteral("T"), QStringLiteral("AT&T"));
     UseSource(QStringLiteral("T_ABS.Sh"));
     ASSERT_TRUE(QDir(Home() + QStringLiteral("/Cache/Reports/Annual Balance Sheet")).removeRecursively());
-    Reports().H_ABS(QStringLiteral("T"));
+    const QString why = FileWriteErrorText(FileWriteError::PathNotFound);
+    {
+        MsgBoxScript boxes;
+        Reports().H_ABS(QStringLiteral("T"));
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("File not saved"));
+        EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(
+            QStringLiteral("The file %1 could not be saved: %2.")
+                .arg(QDir::toNativeSeparators(ReportPagePath(QStringLiteral("ABS"), QStringLiteral("T"))), why)));
+    }
     EXPECT_TRUE(m_shell->Opened().isEmpty());
     EXPECT_TRUE(ReadAnsiFile(ErrorLogPath()).contains(QStringLiteral("Annual Balance Sheet/T.htm")));
 
     // The current prices page alike.
     ASSERT_TRUE(QDir(Home() + QStringLiteral("/Cache/Reports")).removeRecursively());
+    MsgBoxScript boxes;
     Reports().H_Current();
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(
+        QStringLiteral("The file %1 could not be saved: %2.").arg(QDir::toNativeSeparators(CurrentPricesPagePath()), why)));
     EXPECT_TRUE(m_shell->Opened().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 // The summary options dialog, offscreen: its boxes, the stored choice, Generate and Cancel.
+#include "DiskFault.h"
 #include "SummaryTestHome.h"
 
 #include "WaitFor.h"
@@ -171,12 +172,65 @@ TEST_F(SummaryOptDialog, PageThatCannotBeReplacedIsNotOpened)
 {
     ASSERT_TRUE(QDir().mkpath(PagePath() + QStringLiteral("/kept")));
     ShellRecorder shell;
+    MsgBoxScript boxes;
     SummaryOpt d;
     d.show();
     d.cndGenerate->click();
     EXPECT_TRUE(shell.Opened().isEmpty());
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("File not saved"));
+    EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(QStringLiteral("The file ") + QDir::toNativeSeparators(PagePath())));
     EXPECT_TRUE(QFileInfo(PagePath() + QStringLiteral("/kept")).isDir());
     EXPECT_FALSE(d.isVisible());
 }
+
+class SummaryOptOnARefusingDisk : public SummaryHome, public ::testing::WithParamInterface<DiskFault::Kind>
+{
+};
+
+// Generate on a disk that takes neither the settings file nor the page: a choice the user
+// left as it was is not said, one changed is said in the settings box, and the page that
+// could not be written is said, naming it and why; nothing is opened.
+TEST_P(SummaryOptOnARefusingDisk, ThePageIsSaidAndOnlyAChangedChoice)
+{
+    Store(QStringLiteral("Filler"), QString(6000, QLatin1Char('f')));  // a settings file the disk refuses
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        QVariantMap out;
+        for (const bool change : {false, true}) {
+            MsgBoxScript boxes;
+            ShellRecorder shell;
+            SummaryOpt d;
+            d.show();
+            if (change)
+                d.chk[2]->click();
+            d.cndGenerate->click();
+            QStringList told;
+            for (const MsgBoxScript::Call& call : boxes.Calls())
+                told << call.title + QStringLiteral(": ") + call.prompt;
+            const QString name = change ? QStringLiteral("changed") : QStringLiteral("as it opened");
+            out[name + QStringLiteral(" told")] = told;
+            out[name + QStringLiteral(" opened")] = shell.Opened();
+            out[name + QStringLiteral(" page")] = QFileInfo::exists(PagePath());
+        }
+        return out;
+    });
+    const QString page = QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe page is not opened; "
+                                        "an earlier page of that name keeps what it held.")
+                             .arg(QDir::toNativeSeparators(PagePath()),
+                                  FileWriteErrorText(GetParam() == DiskFault::Kind::FullDisk ? FileWriteError::DiskFull
+                                                                                             : FileWriteError::TooLarge));
+    const QString settings = QStringLiteral("Settings not saved: Your change could not be saved in the settings file "
+                                            "%1.\r\nNot saved, so kept as before: the parts the summary shows. This "
+                                            "summary shows the parts ticked all the same.")
+                                 .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()));
+    EXPECT_EQ(report.values[QStringLiteral("as it opened told")].toStringList(), QStringList{page});
+    EXPECT_EQ(report.values[QStringLiteral("changed told")].toStringList(), (QStringList{settings, page}));
+    for (const char* name : {"as it opened", "changed"}) {
+        EXPECT_TRUE(report.values[QLatin1String(name) + QStringLiteral(" opened")].toStringList().isEmpty()) << name;
+        EXPECT_FALSE(report.values[QLatin1String(name) + QStringLiteral(" page")].toBool()) << name;
+    }
+}
+
+DISK_FAULT_INSTANTIATE(SummaryOptOnARefusingDisk);
 
 } // namespace

@@ -133,6 +133,12 @@ TEST_F(SummaryHome, OnlyValueOneIncludesAPart)
 TEST_F(SummaryHome, FailedWriteKeepsThePreviousPageAndOpensNothing)
 {
     ShellRecorder shell;
+    // Each page not written is said, naming it and why.
+    auto said = [](const MsgBoxScript& boxes, const QString& why) {
+        return boxes.Calls().size() == 1 && boxes.Calls()[0].title == QStringLiteral("File not saved")
+               && boxes.Calls()[0].prompt.startsWith(QStringLiteral("The file %1 could not be saved: %2.")
+                                                         .arg(QDir::toNativeSeparators(PagePath()), why));
+    };
     ASSERT_TRUE(WriteAnsiFileAtomic(PagePath(), QStringLiteral("old page")));
     QFile::setPermissions(PagePath(), QFile::ReadOwner | QFile::ReadUser);
     QFile::setPermissions(AppFile(QStringLiteral("Cache/Reports/Summary")),
@@ -140,21 +146,31 @@ TEST_F(SummaryHome, FailedWriteKeepsThePreviousPageAndOpensNothing)
     const bool enforced = ::geteuid() != 0; // permissions do not stop the superuser
     Summery s;
     if (enforced) {
+        MsgBoxScript boxes;
         s.GanarateHTML(AllFlags());
         EXPECT_EQ(FileBytes(PagePath()), QByteArray("old page"));
         EXPECT_TRUE(shell.Opened().isEmpty());
+        EXPECT_TRUE(said(boxes, FileWriteErrorText(FileWriteError::Denied)));
     }
     QFile::setPermissions(AppFile(QStringLiteral("Cache/Reports/Summary")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A folder where the page should be cannot be replaced by anyone.
     QFile::remove(PagePath());
     ASSERT_TRUE(QDir().mkpath(PagePath() + QStringLiteral("/kept")));
-    s.GanarateHTML(AllFlags());
+    {
+        MsgBoxScript boxes;
+        s.GanarateHTML(AllFlags());
+        EXPECT_TRUE(said(boxes, FileWriteErrorText(FileWriteError::Failed)));
+    }
     EXPECT_TRUE(QFileInfo(PagePath() + QStringLiteral("/kept")).isDir());
     EXPECT_TRUE(shell.Opened().isEmpty());
     // Without the summary folder nothing is written or opened.
     ASSERT_TRUE(QDir(AppFile(QStringLiteral("Cache/Reports/Summary"))).removeRecursively());
-    s.GanarateHTML(AllFlags());
+    {
+        MsgBoxScript boxes;
+        s.GanarateHTML(AllFlags());
+        EXPECT_TRUE(said(boxes, FileWriteErrorText(FileWriteError::PathNotFound)));
+    }
     EXPECT_FALSE(QFileInfo::exists(PagePath()));
     EXPECT_TRUE(shell.Opened().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -141,12 +141,51 @@ TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStay
     ASSERT_EQ(boxes.Calls().size(), asked + 2); // the name asked, then the fault told
     const MsgBoxScript::Call &told = boxes.Calls().last();
     EXPECT_EQ(told.prompt, QStringLiteral("Your change could not be saved in the settings file %1.\r\n"
-                                          "The set keeps its old name.")
+                                          "Not saved, so kept as before: the name of the set Tech.")
                                .arg(QDir::toNativeSeparators(FilePath(QStringLiteral("settings.reg")))));
     EXPECT_EQ(told.title, QStringLiteral("Settings not saved"));
     const QByteArray log = ReadFileBytes(ErrorLogPath()).value_or(QByteArray());
     EXPECT_TRUE(log.contains("could not be written: HKEY_CURRENT_USER\\Software\\Telvor\\Brixantello5\\Groups\\Group2"))
         << log.toStdString();
+}
+
+// A name with characters the settings file (windows-1252) cannot hold would come back with
+// "?" in their place: it is refused before anything is stored, and the box names them.
+TEST_F(GroupsDialogTest, ANameTheSettingsFileCannotHoldIsRefusedNamingItsCharacters)
+{
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString lacks;
+    } cases[] = {
+        {"Hebrew", QString::fromUtf8("\u05de\u05e0\u05d9\u05d5\u05ea"),
+         QString::fromUtf8("\"\u05de\", \"\u05e0\", \"\u05d9\", \"\u05d5\" and \"\u05ea\"")},
+        {"right-to-left mark", QString::fromUtf8("Tech\u200f"), QStringLiteral("U+200F")},
+        {"emoji", QString::fromUtf8("Growth \U0001F680"), QString::fromUtf8("\"\U0001F680\"")},
+    };
+    StkSet dialog;
+    dialog.lstSets->setCurrentRow(1);
+    const QByteArray before = FileBytes(QStringLiteral("settings.reg"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.QueueInput(c.name);
+        const qsizetype asked = boxes.Calls().size();
+        dialog.lstSets_DblClick();
+        ASSERT_EQ(boxes.Calls().size(), asked + 2);  // the name asked, then what the file cannot hold
+        EXPECT_EQ(boxes.Calls().last().title, QStringLiteral("Settings not saved"));
+        EXPECT_EQ(boxes.Calls().last().prompt,
+                  QStringLiteral("Your change could not be saved in the settings file %1.\r\nThe settings file holds "
+                                 "windows-1252 text, which has no %2: the name of the set Group1 is kept as before.")
+                      .arg(QDir::toNativeSeparators(FilePath(QStringLiteral("settings.reg"))), c.lacks));
+        EXPECT_EQ(SetName(1), QStringLiteral("Group1"));
+        EXPECT_EQ(dialog.lstSets->item(1)->text(), QStringLiteral("Group1"));
+        EXPECT_EQ(FileBytes(QStringLiteral("settings.reg")), before);
+    }
+    // A name the code page holds, accents and the euro sign included, is kept as typed.
+    boxes.QueueInput(QString::fromUtf8("Caf\u00e9 \u20ac"));
+    dialog.lstSets_DblClick();
+    EXPECT_EQ(SetName(1), QString::fromUtf8("Caf\u00e9 \u20ac"));
 }
 
 // A rename the settings file refuses (its folder cannot be written, which stops root too)

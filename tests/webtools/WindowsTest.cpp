@@ -1,5 +1,6 @@
 // The four research windows offscreen: user and program moves of the sliders, saved chart
 // options, Save enabling, the graph pages, the headline boxes and the screen's choices.
+#include "SettingsWriteFault.h"
 #include "WebToolsFixture.h"
 
 #include "core/WebQueries.h"
@@ -107,6 +108,37 @@ TEST_F(WindowsTest, ChartOptionsRoundTripAndSaveEnabling)
     w = ShowBigChart(nullptr);
     EXPECT_EQ(w->Slider1->value(), 0);
     EXPECT_EQ(w->List(ChartListId::Index)->currentIndex(), 3);
+}
+
+// Save under a settings file that refuses: the settings box names the chart options, the
+// stored options stay, and Save stays on for another try.
+TEST_F(WindowsTest, ChartOptionsTheFileRefusesAreSaidAndSaveStaysOn)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("conf"))));
+    const QString settings = dir.filePath(QStringLiteral("conf/settings.reg"));
+    RegistryStore::Instance().Open(settings);
+    CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+    Store(QStringLiteral("ChartOpt"), QStringLiteral(",0,2,0,3,0,0,1,0,9,14,"));
+    BigChart *w = ShowBigChart(nullptr);
+    w->List(ChartListId::Low)->setCurrentIndex(12);
+    ASSERT_TRUE(w->cmdSave->isEnabled());
+    MsgBoxScript boxes;
+    {
+        SettingsWriteFault fault(settings);
+        ASSERT_TRUE(fault.Blocks());
+        w->cmdSave->click();
+    }
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
+    EXPECT_EQ(boxes.Calls()[0].prompt, QStringLiteral("Your change could not be saved in the settings file %1.\r\n"
+                                                      "Not saved, so kept as before: the chart options.")
+                                           .arg(QDir::toNativeSeparators(settings)));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    RegistryStore::Instance().Reload();
+    EXPECT_EQ(Stored(QStringLiteral("ChartOpt")), QStringLiteral(",0,2,0,3,0,0,1,0,9,14,"));
+    w->cmdSave->click();
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_EQ(boxes.Calls().size(), 1);
 }
 
 TEST_F(WindowsTest, ChartQueryOpensAndCloses)

@@ -3,11 +3,20 @@
 
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsNotSaved.h"
+#include "platform/AnsiText.h"
 
 namespace {
 
 // A box names this many settings at most; the rest are counted.
 constexpr qsizetype NamesShown = 8;
+
+// "a", "a and b", "a, b and c".
+QString Listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
 
 QString KeptText(const QStringList& names)
 {
@@ -21,16 +30,36 @@ QString KeptText(const QStringList& names)
 
 bool SettingsChange::Store(const QString& name, const QString& text, const QString& shown, bool changed)
 {
-    const QString key = QString::fromLatin1(SettingsKey);
+    return StoreUnder(QString::fromLatin1(SettingsKey), name, text, shown, changed);
+}
+
+bool SettingsChange::StoreUnder(const QString& key, const QString& name, const QString& text, const QString& shown,
+                                bool changed)
+{
     const Variant before = QueryValue(HKEY_CURRENT_USER, key, name);
     // Writing what is there already changes nothing and costs a whole file on the disk.
     if (!before.IsEmpty() && before.ToText() == text)
         return true;
+    // Stored as it cannot be read back, the text would come back changed without a word.
+    const QStringList outside = CharactersOutsideAnsi(text);
+    if (!outside.isEmpty()) {
+        if (changed && !m_refused.contains(shown)) {
+            m_refused << shown;
+            m_unheld << outside;
+        }
+        return false;
+    }
+    // A settings file may lack a key of the program's (written or trimmed by hand): the
+    // change makes it, as a value needs its key.
+    if (key != QString::fromLatin1(SettingsKey))
+        CreateNewKey(HKEY_CURRENT_USER, key);
     if (SetKeyValue(HKEY_CURRENT_USER, key, name, Variant(text), REG_SZ))
         return true;
     // A value that reads the same either way lost nothing the user would miss.
-    if (changed && before.ToText() != text && !m_refused.contains(shown))
+    if (changed && before.ToText() != text && !m_refused.contains(shown)) {
         m_refused << shown;
+        m_unheld << QStringList();
+    }
     return false;
 }
 
@@ -38,7 +67,20 @@ bool SettingsChange::SayIfRefused(const QString& also) const
 {
     if (m_refused.isEmpty())
         return true;
-    QString kept = KeptText(m_refused);
+    QStringList written;
+    QString kept;
+    for (qsizetype i = 0; i < m_refused.size(); ++i) {
+        if (m_unheld[i].isEmpty()) {
+            written << m_refused[i];
+            continue;
+        }
+        kept += QStringLiteral("The settings file holds windows-1252 text, which has no %1: %2 is kept as before.")
+                    .arg(Listed(m_unheld[i]), m_refused[i]);
+        kept += QLatin1Char(' ');
+    }
+    if (!written.isEmpty())
+        kept += KeptText(written) + QLatin1Char(' ');
+    kept.chop(1);
     if (!also.isEmpty())
         kept += QLatin1Char(' ') + also;
     SaySettingsNotSaved(kept);

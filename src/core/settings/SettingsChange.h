@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -13,10 +14,15 @@ class SettingsChange
 public:
     // Stores `text` as the setting `name`; `shown` is what the user knows it by (a control's
     // label). A value that already reads as `text` is not written again. False when the file
-    // refused the value: the setting then reads as before (the error log says why). A refusal
-    // is named in the box unless the value reads the same either way or `changed` says the
-    // user left it as it was (a default that is not stored reads as that default again).
+    // refused the value: the setting then reads as before (the error log says why). A text
+    // the file cannot hold (a character windows-1252 has not) is refused before anything is
+    // written, and the box names those characters. A refusal is named in the box unless the
+    // value reads the same either way or `changed` says the user left it as it was (a
+    // default that is not stored reads as that default again).
     bool Store(const QString& name, const QString& text, const QString& shown, bool changed = true);
+    // The same under another key of the program's (the set names' key), made when missing.
+    bool StoreUnder(const QString& key, const QString& name, const QString& text, const QString& shown,
+                    bool changed = true);
     // The shown names of the refused writes that would have changed a value, in their order.
     const QStringList& Refused() const { return m_refused; }
     // When a change was refused, the box naming what kept its earlier value, with `also`
@@ -25,6 +31,8 @@ public:
 
 private:
     QStringList m_refused;
+    // For each refused text the file cannot hold, the characters it lacks.
+    QList<QStringList> m_unheld;
 };
 
 // One setting changed by one control. When the file refuses it, `putBack` shows the stored

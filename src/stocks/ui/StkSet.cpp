@@ -9,7 +9,7 @@
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
-#include "core/settings/SettingsNotSaved.h"
+#include "core/settings/SettingsChange.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/DoEvents.h"
@@ -269,8 +269,9 @@ void StkSet::lstSets_DblClick()
                                   lstSets->item(row)->text());
     if (name.isEmpty() || !MayLeaveSet())
         return;
-    if (!RenameSet(row, name))
-        SaySettingsNotSaved(QStringLiteral("The set keeps its old name."));
+    SettingsChange change;
+    RenameSet(row, name, change);
+    change.SayIfRefused();
     m_edited = false;
     LoadSets();
     // The main window names its set in the status bar, the tree and the set menu: a rename

@@ -522,6 +522,16 @@ void frmMain::ExitProgram()
     EndProgram()();
 }
 
+void QuitAsExit()
+{
+    if (g_main && g_main->m_loaded) {
+        g_main->ExitProgram();
+        return;
+    }
+    MarkProgramQuitting();
+    QCoreApplication::exit(0);
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Closing from the title bar quits without the question.

@@ -256,8 +256,16 @@ private:
     QString m_linksSymbol;
     bool m_loaded = false;
     bool m_exiting = false;
+
+    friend void QuitAsExit();
 };
 
 // The one main window, created on first use (its Load runs then); null after exit.
 frmMain *MainWindow();
 frmMain *MainWindowIfLoaded();
+
+// The program's quit without the question (TERM, HUP): ExitProgram once the main window has
+// loaded. Before that (start-up, first-run windows, a main window still loading) every wait
+// and box ends, and main() ends the program when the start-up returns, through ExitProgram
+// if the main window came meanwhile.
+void QuitAsExit();

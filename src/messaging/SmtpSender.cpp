@@ -7,6 +7,7 @@
 #include "platform/YieldUntil.h"
 
 #include <QTcpSocket>
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 
@@ -56,21 +57,37 @@ void SmtpSender::Fail(const QString& message, bool information)
         ShowMessage(message, information);
 }
 
-bool SmtpSender::WaitForReply(const QString& code)
+WaitEnd SmtpSender::AwaitReply()
 {
+    // A window closed between two waits ends the exchange as one closed during a wait.
+    if (m_windowShown && (!Window || !Window->isVisible()))
+        return WaitEnd::Closed;
     // The window events run while we wait; the socket's events wake the wait.
-    YieldWait wait;
+    YieldWait wait(Window);
     wait.WakeOn(&m_socket, &Winsock::DataArrival);
     wait.WakeOn(&m_socket, &Winsock::Error);
     wait.WakeOn(&m_socket, &Winsock::CloseEvent);
     const qint64 limit = static_cast<qint64>(TimeoutSeconds * 1000.0);
-    switch (wait.Until([this] { return ReplyBuffer.HasReply() || m_socketFailed; }, std::max<qint64>(limit, 0))) {
+    return wait.Until([this] { return ReplyBuffer.HasReply() || m_socketFailed; }, std::max<qint64>(limit, 0));
+}
+
+bool SmtpSender::WaitForReply(const QString& code)
+{
+    // An exchange whose window closed or whose program quits waits for nothing more.
+    if (m_abandoned)
+        return false;
+    switch (AwaitReply()) {
     case WaitEnd::Done:
         break;
     case WaitEnd::TimedOut:
         Fail(QStringLiteral("SMTP service error, timed out while waiting for response"), true);
         return false;
     case WaitEnd::Closed:
+        // The user closed the window: the exchange ends here, and the window says so.
+        m_abandoned = true;
+        m_windowClosed = true;
+        m_lastError = QStringLiteral("The window was closed before the mail server answered.");
+        return false;
     case WaitEnd::Quitting:
         // The program is going: the exchange ends here, with nothing more to say.
         m_abandoned = true;
@@ -114,8 +131,10 @@ void SmtpSender::CloseSocket()
 void SmtpSender::StopExchange()
 {
     // Politely end the session when the line is still up: the "quit" needs the event
-    // loop to reach the wire, so wait a short while for the goodbye before dropping it.
-    if (m_socket.State() == Winsock::sckConnected && m_socket.SendData(QStringLiteral("quit\r\n"))) {
+    // loop to reach the wire, so wait a short while for the goodbye before dropping it
+    // (not when the window closed or the program quits: then the line goes at once).
+    if (m_socket.State() == Winsock::sckConnected && m_socket.SendData(QStringLiteral("quit\r\n"))
+        && !m_abandoned) {
         const bool quiet = std::exchange(m_quiet, true);
         const double bound = std::exchange(TimeoutSeconds, std::min(TimeoutSeconds, 5.0));
         ReplyBuffer.Clear();
@@ -148,6 +167,8 @@ bool SmtpSender::SendEmail(const QString& server, const QString& fromName, const
 
     m_busy = true;
     m_abandoned = false;
+    m_windowClosed = false;
+    m_windowShown = Window && Window->isVisible();
     m_lastError.clear();
     m_socketFailed = false;
     m_socketError.clear();

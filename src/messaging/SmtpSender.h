@@ -5,10 +5,12 @@
 #include "messaging/MailConfig.h"
 #include "messaging/SmtpReplyReader.h"
 #include "messaging/SmtpText.h"
+#include "platform/YieldUntil.h"
 #include "platform/net/Winsock.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -26,11 +28,15 @@ public:
     // Shows the sender's failure messages (OK button only, no title of their own).
     // Defaults to the program's message box.
     std::function<void(const QString& text, bool information)> ShowMessage;
+    // The window the exchange is started from, if any: once it has been shown, its close
+    // by any route ends the exchange (WindowClosed() tells so afterwards).
+    QPointer<QWidget> Window;
 
     // Sends one message. True only when the server accepted it (the "250" after the
     // data); on any fault the exchange stops, "quit" is sent when connected, the
     // socket is closed and a message is shown. Each wait for the server ends at once when
-    // the program quits: the exchange then stops without a message.
+    // the program quits or the window closes: the exchange then stops without a message
+    // (the "quit" is still handed to the server, but not waited for).
     bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress,
                    const QString& toName, const QString& toAddress, const QString& subject,
                    const QString& body);
@@ -40,6 +46,8 @@ public:
     QString StatusText() const { return m_status; }
     // Why the last SendEmail failed; empty after a success.
     QString LastError() const { return m_lastError; }
+    // The last SendEmail ended because its window closed.
+    bool WindowClosed() const { return m_windowClosed; }
 
     Winsock& Winsock1() { return m_socket; }
 
@@ -47,6 +55,7 @@ signals:
     void StatusChanged(const QString& text);
 
 private:
+    WaitEnd AwaitReply();
     bool WaitForReply(const QString& code);
     bool SendLine(const QString& text);
     void SetStatus(const QString& text);
@@ -61,7 +70,9 @@ private:
     SmtpReplyReader ReplyBuffer;
     bool m_busy = false;
     bool m_quiet = false;          // waits of the goodbye show and record nothing
-    bool m_abandoned = false;      // the program quit during the exchange: nothing more is said
+    bool m_abandoned = false;      // the program quit or the window closed: nothing more is said
+    bool m_windowClosed = false;
+    bool m_windowShown = false;    // the window was up when the exchange began
     bool m_socketFailed = false;
     QString m_socketError;
     QString m_status;

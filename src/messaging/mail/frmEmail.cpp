@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "messaging/FirstRunWindow.h"
 #include "messaging/MailConfig.h"
+#include "messaging/mail/ClosedDuringSend.h"
 #include "platform/AppPath.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
@@ -104,6 +105,7 @@ frmEmail::frmEmail(QWidget* parent)
     connect(cmdSend, &QPushButton::clicked, this, &frmEmail::cmdSend_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmEmail::cmdClose_Click);
     connect(&m_sender, &SmtpSender::StatusChanged, this, &frmEmail::SetStatus);
+    m_sender.Window = this;
     Load();
 }
 
@@ -178,8 +180,10 @@ void frmEmail::cmdSend_Click()
     cmdSend->setEnabled(true);
     cmdClose->setEnabled(true);
     if (!sent) {
-        // Nothing typed is lost: the window stays for another try.
+        // Nothing typed is lost: the window stays for another try, unless the user closed it.
         SetStatus(QStringLiteral("Mail Not Sent"));
+        if (m_sender.WindowClosed())
+            SayNotSentOnClose(this, QStringLiteral("Mail Not Sent"));
         return;
     }
     SetStatus(QStringLiteral("Mail Sent"));
@@ -206,9 +210,13 @@ void frmEmail::reject()
 
 void frmEmail::closeEvent(QCloseEvent* event)
 {
-    // Never torn down under a running exchange.
+    // The window manager's close (Alt+F4, the title bar) while the server keeps the send
+    // waiting: the window goes at once, which ends the send; the window is freed only once
+    // the send has returned.
     if (m_sending) {
-        event->ignore();
+        m_closing = true;
+        hide();
+        event->accept();
         return;
     }
     QDialog::closeEvent(event);

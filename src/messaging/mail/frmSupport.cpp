@@ -7,6 +7,7 @@
 #include "messaging/FirstRunWindow.h"
 #include "messaging/FormKeys.h"
 #include "messaging/SmtpSender.h"
+#include "messaging/mail/ClosedDuringSend.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
@@ -240,17 +241,20 @@ void frmSupport::SendData()
     // Busy from here: a second Send or a Close meanwhile waits for this one.
     SetBusy(true);
     DoEvents();
-    const bool connected = self && CheckConnection();
+    const bool connected = self && !m_closing && CheckConnection();
     if (!self)
         return;
-    if (!connected) {
+    if (!connected || m_closing) {
         SetBusy(false);
         m_status->setText(QStringLiteral("Request Not Sent"));
+        if (m_closing)
+            SayNotSentOnClose(this, QStringLiteral("Request Not Sent"));
         return;
     }
     m_status->setText(QStringLiteral("Sending Request.."));
     SmtpSender mail;
     mail.Port = SmtpPort;
+    mail.Window = this;
     const bool sent = mail.SendEmail(server, QStringLiteral("Brixantello User"), txtEmail->text(), MailConfig::SupportName,
                                      MailConfig::SupportAddress, QStringLiteral("Brixantello Technical Support Request"),
                                      request);
@@ -259,8 +263,10 @@ void frmSupport::SendData()
     SetBusy(false);
     DoEvents();
     if (!sent) {
-        // What was typed stays for another try.
+        // What was typed stays for another try, unless the user closed the form.
         m_status->setText(QStringLiteral("Request Not Sent"));
+        if (self && mail.WindowClosed())
+            SayNotSentOnClose(this, QStringLiteral("Request Not Sent"));
         return;
     }
     m_status->setText(QStringLiteral("Request Sent"));
@@ -298,8 +304,12 @@ void frmSupport::reject()
 
 void frmSupport::closeEvent(QCloseEvent* event)
 {
+    // The window manager's close (Alt+F4, the title bar) while the request is on its way:
+    // the form goes at once, which ends the send; it is freed only once the send returned.
     if (m_sending) {
-        event->ignore();
+        m_closing = true;
+        hide();
+        event->accept();
         return;
     }
     QDialog::closeEvent(event);

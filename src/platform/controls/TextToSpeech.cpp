@@ -1,9 +1,72 @@
-// TextToSpeech on QTextToSpeech: sentence-by-sentence speaking with rewind and forward.
+// TextToSpeech on QTextToSpeech: sentence-by-sentence speaking with rewind and forward, every
+// control through the program's one engine.
 #include "platform/controls/TextToSpeech.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextToSpeech>
 #include <QVoice>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+struct Engine
+{
+    QTextToSpeech* speech = nullptr; // null: no engine of that name can be loaded
+    TextToSpeech* speaker = nullptr; // the control whose text it works through
+};
+
+// The engines by name: in practice one, made on first need.
+std::map<QString, Engine>& Engines()
+{
+    static std::map<QString, Engine> engines;
+    return engines;
+}
+
+// The very end of the run: no window and no handler is left to speak. Each engine is told
+// to stop and freed; freeing waits for its worker thread to finish the sentence it may still
+// be synthesising, so nothing of the voice library is torn down under it.
+void EndEngines()
+{
+    const std::map<QString, Engine> engines = std::exchange(Engines(), {});
+    for (const auto& [name, engine] : engines) {
+        if (!engine.speech)
+            continue;
+        engine.speech->stop(QTextToSpeech::BoundaryHint::Immediate);
+        delete engine.speech;
+    }
+}
+
+Engine& EngineNamed(const QString& name)
+{
+    std::map<QString, Engine>& engines = Engines();
+    const auto found = engines.find(name);
+    if (found != engines.end())
+        return found->second;
+    if (engines.empty())
+        qAddPostRoutine(EndEngines);
+    Engine made;
+    auto* speech = new QTextToSpeech(name);
+    if (speech->state() == QTextToSpeech::Error)
+        delete speech; // it never spoke, and is the only one of its name
+    else
+        made.speech = speech;
+    return engines.emplace(name, made).first->second;
+}
+
+// The control whose text the engine works through (none once the program's end freed it).
+TextToSpeech** SpeakerOf(const QTextToSpeech* speech)
+{
+    for (auto& [name, engine] : Engines())
+        if (engine.speech && engine.speech == speech)
+            return &engine.speaker;
+    return nullptr;
+}
+
+} // namespace
 
 TextToSpeech::TextToSpeech(QObject* parent, const QString& engine) : QObject(parent)
 {
@@ -15,12 +78,9 @@ TextToSpeech::TextToSpeech(QObject* parent, const QString& engine) : QObject(par
     const QStringList engines = QTextToSpeech::availableEngines();
     if (engines.isEmpty() || (!name.isEmpty() && !engines.contains(name)))
         return;
-    auto* speech = new QTextToSpeech(name.isEmpty() ? engines.first() : name, this);
-    if (speech->state() == QTextToSpeech::Error) {
-        delete speech;
+    m_speech = EngineNamed(name.isEmpty() ? engines.first() : name).speech;
+    if (!m_speech)
         return;
-    }
-    m_speech = speech;
     if (!Voices().isEmpty())
         m_mode = 1;
     connect(m_speech, &QTextToSpeech::stateChanged, this, &TextToSpeech::onStateChanged);
@@ -28,10 +88,41 @@ TextToSpeech::TextToSpeech(QObject* parent, const QString& engine) : QObject(par
 
 TextToSpeech::~TextToSpeech()
 {
-    if (m_speech) {
-        disconnect(m_speech, nullptr, this, nullptr);
-        m_speech->stop();
+    // The engine stays for the next control; only our own text ends.
+    if (OwnsEngine()) {
+        *SpeakerOf(m_speech) = nullptr;
+        m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
     }
+}
+
+bool TextToSpeech::HasEngine() const
+{
+    return !m_speech.isNull();
+}
+
+bool TextToSpeech::OwnsEngine() const
+{
+    TextToSpeech* const* speaker = m_speech ? SpeakerOf(m_speech) : nullptr;
+    return speaker && *speaker == this;
+}
+
+// The engine says one text at a time: a control that starts speaking takes it over, and the
+// control that spoke before learns that its text ended.
+void TextToSpeech::TakeEngine()
+{
+    TextToSpeech** speaker = SpeakerOf(m_speech);
+    if (!speaker || *speaker == this)
+        return;
+    if (TextToSpeech* previous = std::exchange(*speaker, this))
+        previous->LetGo();
+}
+
+void TextToSpeech::LetGo()
+{
+    m_active = false;
+    m_paused = false;
+    m_restarting = false;
+    emit Notify();
 }
 
 QStringList TextToSpeech::SplitSentences(const QString& text)
@@ -66,6 +157,7 @@ void TextToSpeech::restartCurrent()
 {
     m_paused = false;
     m_active = true;
+    TakeEngine();
     if (!busy(m_speech)) {
         speakCurrent();
         return;
@@ -98,7 +190,9 @@ void TextToSpeech::TtsStop()
     m_active = false;
     m_paused = false;
     m_restarting = false;
-    m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
+    // Another control's text is not ours to stop.
+    if (OwnsEngine())
+        m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
 void TextToSpeech::TtsPause()
@@ -169,6 +263,9 @@ int TextToSpeech::TtsModeQuery(int mode) const
 
 void TextToSpeech::onStateChanged()
 {
+    // The engine's states belong to the control whose text it speaks.
+    if (!OwnsEngine())
+        return;
     const QTextToSpeech::State state = m_speech->state();
     if (state == QTextToSpeech::Error) {
         m_active = false;

@@ -1,9 +1,16 @@
 // TextToSpeech: the speech control on QTextToSpeech. Where no speech engine can be loaded
 // every operation does nothing and TtsIsSpeaking reads 0. Text is spoken sentence by
 // sentence so that TtsRewind and TtsForward can step back and on.
+//
+// Every control of the program speaks through one engine, made on first need and kept for
+// the whole run: the voice library behind it is not safe against an engine that goes, or a
+// second one that starts, while it synthesises. A control that goes stops the engine only
+// when the text being spoken is its own; the engine itself goes at the very end, once the
+// application object is being taken down.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QTextToSpeech;
@@ -17,7 +24,8 @@ public:
     explicit TextToSpeech(QObject* parent = nullptr, const QString& engine = {});
     ~TextToSpeech() override;
 
-    // Speaks the text and returns at once while speaking goes on.
+    // Speaks the text and returns at once while speaking goes on. The engine takes this
+    // control's text from then on: another control speaking through it stops.
     void TtsSpeak(const QString& text);
     void TtsStop();
     void TtsPause();
@@ -38,7 +46,7 @@ public:
     int TtsLoadSetting() const { return m_loadSetting; }
     void setTtsLoadSetting(int value) { m_loadSetting = value; }
 
-    bool HasEngine() const { return m_speech != nullptr; }
+    bool HasEngine() const;
     QStringList Voices() const;
     // Sentences of the text being spoken and the one now spoken (0-based).
     QStringList Sentences() const { return m_sentences; }
@@ -52,11 +60,14 @@ signals:
     void Notify();
 
 private:
+    bool OwnsEngine() const;
+    void TakeEngine();
+    void LetGo();
     void speakCurrent();
     void restartCurrent();
     void onStateChanged();
 
-    QTextToSpeech* m_speech = nullptr;
+    QPointer<QTextToSpeech> m_speech; // the program's engine, shared; not ours to free
     QStringList m_sentences;
     int m_current = -1;
     bool m_active = false;   // a text is being worked through

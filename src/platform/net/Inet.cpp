@@ -4,12 +4,13 @@
 #include "Inet.h"
 
 #include "platform/AnsiText.h"
+#include "platform/YieldUntil.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +91,15 @@ QByteArray RequestUrl(const QString& url)
     return target.toEncoded();
 }
 
+// The window a control works for: that of the nearest widget among its parents, if any.
+QWidget* OwnerWindow(const QObject* control)
+{
+    for (QObject* p = control->parent(); p; p = p->parent())
+        if (auto* widget = qobject_cast<QWidget*>(p))
+            return widget->window();
+    return nullptr;
+}
+
 } // namespace
 
 Inet::Inet(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
@@ -125,11 +135,10 @@ Inet::~Inet()
     CURLM* multi = InetCurl::Multi(this);
     CURL* easy = InetCurl::Easy(this);
     if (m_busy) {
-        // A transfer waiting in OpenURL: it returns as soon as its loop ends
+        // A transfer waiting in OpenURL: it returns as soon as its wait ends
         // and sees that the control is gone.
         m_cancelled = true;
-        if (m_loop)
-            m_loop->quit();
+        emit TransferEnded(QPrivateSignal());
         curl_multi_remove_handle(multi, easy);
     }
     curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
@@ -147,8 +156,7 @@ void Inet::Cancel()
     if (!m_busy || m_done)
         return;
     m_cancelled = true;
-    if (m_loop)
-        m_loop->quit();
+    emit TransferEnded(QPrivateSignal());
 }
 
 bool Inet::OpenURL(const QString& url, QByteArray& body)
@@ -210,19 +218,18 @@ bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
     if (!self)
         return false;
     if (!m_done && !m_cancelled) {
-        QEventLoop loop;
-        m_loop = &loop;
-        loop.exec();
-        // The loop also ends when the program quits: then the control may be gone, and
-        // the part of the page that came is no page.
+        // The wait also ends when the control's window closes and when the program quits:
+        // then the control may be gone, and the part of the page that came is no page.
+        YieldWait wait(OwnerWindow(this));
+        wait.WakeOn(this, &Inet::TransferEnded);
+        wait.Until([&] { return !self || m_done || m_cancelled; });
         if (!self) {
             body.clear();
             return false;
         }
-        m_loop = nullptr;
     }
     if (!m_done) {
-        // Cancelled, or the program's loop ended: the transfer is dropped here.
+        // Cancelled, its window closed or the program quits: the transfer is dropped here.
         m_cancelled = true;
         curl_multi_remove_handle(InetCurl::Multi(this), easy);
     }
@@ -267,8 +274,8 @@ void Inet::Drive(qintptr fd, int events)
         if (!self)
             return;
     }
-    if (m_done && m_loop)
-        m_loop->quit();
+    if (m_done)
+        emit TransferEnded(QPrivateSignal());
 }
 
 void Inet::Step(qintptr fd, int events)

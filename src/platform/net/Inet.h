@@ -1,5 +1,7 @@
 // HTTP transfer control: one GET at a time on libcurl's multi interface, driven
-// by the Qt event loop, with a time-out, cancel and the transfer-state events.
+// by the Qt event loop, with a time-out, cancel and the transfer-state events. The
+// caller waits in the program's yielding wait, which also ends when the window the
+// control belongs to closes and when the program quits.
 #pragma once
 
 #include <QByteArray>
@@ -7,7 +9,6 @@
 #include <QObject>
 #include <QString>
 
-class QEventLoop;
 class QSocketNotifier;
 class QTimer;
 
@@ -40,10 +41,11 @@ public:
 
     // Fetches url (an absolute http/https URL, or host and path without a
     // scheme, fetched over http) and puts the whole body into body, whatever
-    // the HTTP status (ResponseCode tells it). The caller waits in a local
-    // event loop, so the window keeps working. Returns false, leaving body
-    // empty, unless the transfer ended without any error: a time-out, Cancel,
-    // a refused, lost or reset connection, a body shorter than its
+    // the HTTP status (ResponseCode tells it). The caller waits yielding, so
+    // the window keeps working. Returns false, leaving body empty, unless the
+    // transfer ended without any error: a time-out, Cancel, the control's
+    // window closed (by any route) or the program quitting meanwhile, a
+    // refused, lost or reset connection, a body shorter than its
     // Content-Length, a broken chunked body, a reply that is not HTTP, a body
     // over cap bytes, or another request of this control still running.
     bool OpenURL(const QString& url, QByteArray& body, qint64 cap);
@@ -60,6 +62,8 @@ public:
 
 signals:
     void StateChanged(int state);
+    // The running transfer ended, whole or not: wakes the wait in OpenURL.
+    void TransferEnded(QPrivateSignal);
 
 private:
     friend struct InetCurl;   // libcurl's callbacks, in Inet.cpp
@@ -79,7 +83,6 @@ private:
     void* m_easy = nullptr;    // CURL*, reused: it keeps connections and resolved names
     QHash<qintptr, SocketWatch*> m_watches;
     QTimer* m_timer = nullptr;
-    QEventLoop* m_loop = nullptr;
     QByteArray* m_body = nullptr;
     qint64 m_cap = 0;
     bool m_busy = false;

@@ -287,7 +287,8 @@ TEST_F(NewsWindow, ApplyTheFileRefusesKeepsTheStoredServer)
 }
 
 // Ctrl+C typed in the reader over a group a server listed: the clipboard holds the name
-// through the spreadsheet guard, so a name that starts like a formula pastes as text.
+// through the spreadsheet guard, so a name that starts like a formula pastes as text, and
+// one with quotes pastes whole.
 TEST_F(NewsWindow, CtrlCInTheGroupListCopiesTheNameGuarded)
 {
     const QString hostile = QStringLiteral("=HYPERLINK(\"http://127.0.0.1:1/x\",\"click\")");
@@ -297,13 +298,15 @@ TEST_F(NewsWindow, CtrlCInTheGroupListCopiesTheNameGuarded)
     MsgBoxScript script;
     script.QueueAnswer(vbYes);
     news->cmdServerList_Click();
-    news->Client().Feed("215 ok\r\nalt.plain 1 1 y\r\n" + hostile.toLatin1() + " 1 1 y\r\n.\r\n");
+    news->Client().Feed("215 ok\r\nalt.plain 1 1 y\r\n" + hostile.toLatin1() + " 1 1 y\r\n\"dq\"name 1 1 y\r\n.\r\n");
     news->Client().NewsConnected = false;
-    ASSERT_EQ(news->List1->Names(), QStringList({hostile, "alt.plain"}));
+    ASSERT_EQ(news->List1->Names(), QStringList({"\"dq\"name", hostile, "alt.plain"}));
 
     news->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(news));
-    const QList<std::pair<int, QString>> rows = {{0, "'" + hostile}, {1, "alt.plain"}};
+    // One name is one cell pasted alone, which a spreadsheet takes as typed: quotes around it
+    // would stay in the cell.
+    const QList<std::pair<int, QString>> rows = {{0, "\"dq\"name"}, {1, "'" + hostile}, {2, "alt.plain"}};
     for (const auto& [row, copied] : rows) {
         SCOPED_TRACE(row);
         const QRect at = news->List1->visualRect(news->List1->model()->index(row, 0));

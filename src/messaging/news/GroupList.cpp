@@ -172,7 +172,8 @@ void GroupList::keyPressEvent(QKeyEvent* event)
 {
     // The view's own copy would put a name from the server on the clipboard as it came, and
     // one that starts like a formula would run in the spreadsheet it is pasted into. One
-    // name per selected row, in the list's order, rows joined as the grid's copy joins them.
+    // name per selected row, in the list's order, rows joined as the grid's copy joins them;
+    // a name alone is pasted as typed, so it is never quoted.
     if (!event->matches(QKeySequence::Copy)) {
         QListView::keyPressEvent(event);
         return;
@@ -182,9 +183,10 @@ void GroupList::keyPressEvent(QKeyEvent* event)
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const FieldRules& rules = PasteRules(rows.size());
     QStringList names;
     for (const QModelIndex& row : rows)
-        names << GuardedField(row.data().toString(), true, TabTextRules);
+        names << GuardedField(row.data().toString(), true, rules);
     if (QClipboard* clip = QGuiApplication::clipboard())
         clip->setText(names.join(QLatin1Char('\n')));
 }

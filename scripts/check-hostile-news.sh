@@ -33,9 +33,10 @@ fi
 # opening the reader on a damaged Server.lst peaks under 300 MB. A sanitized build (-O0
 # with AddressSanitizer) runs four to six times slower and keeps shadow memory and up to
 # 256 MB of freed blocks (its quarantine) beside the program's own, so it gets six times
-# the pause and three times the memory: measured on two cores, the damaged Server.lst
-# opens in 0.9-1.6 s and a full list peaks at 460-550 MB there, while the faults these
-# bounds guard against cost several times more.
+# the pause and three times the memory. Measured on two cores, each shared with a busy
+# loop: the longest pause is 0.2 s (a 300 MB article; the group lists 0.15 s), sanitized
+# 1 s (the article; the group lists 0.25 s), and the peak 75 MB, sanitized 480 MB; a group
+# list filled in one piece stopped the window for 0.45-0.8 s, sanitized 0.9-3.9 s.
 pause_ms=500
 peak_kib=$((300 * 1000 * 1000 / 1024))
 if grep -q -a -m1 __asan_init "$tests"; then

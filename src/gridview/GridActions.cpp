@@ -108,8 +108,12 @@ QString ClipboardText(const FlexGrid* grid)
     // The grid's Clip with two changes. Rows end with LF: the grid's own CR is read as one
     // line by programs here, and Qt's clipboard turns LF into the platform's line end. And a
     // grid knows no column kinds, so every cell is guarded alike: one that is a signed number
-    // as a whole stays a number, anything else that starts like a formula stays text.
-    return grid->Clip(QLatin1Char('\n'), [](const QString& text) { return GuardedField(text, false, TabTextRules); });
+    // as a whole stays a number, anything else that starts like a formula stays text. A
+    // cell copied alone is pasted as typed.
+    const int rows = std::abs(grid->RowSel() - grid->Row()) + 1;
+    const int cols = std::abs(grid->ColSel() - grid->Col()) + 1;
+    const FieldRules& rules = PasteRules(qsizetype(rows) * cols);
+    return grid->Clip(QLatin1Char('\n'), [&rules](const QString& text) { return GuardedField(text, false, rules); });
 }
 
 void CopyCells(const FlexGrid* grid)

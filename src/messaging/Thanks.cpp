@@ -2,6 +2,7 @@
 #include "messaging/Thanks.h"
 
 #include "core/settings/SettingsChange.h"
+#include "core/ui/FitText.h"
 #include "messaging/FeedbackMessage.h"
 #include "messaging/FirstRunHooks.h"
 #include "messaging/FirstRunWindow.h"
@@ -216,6 +217,8 @@ void Thanks::Build()
     setTabOrder(txtZip, txtComments);
     setTabOrder(txtComments, chkPrompt);
     setTabOrder(chkPrompt, cmdClose);
+    // This platform's fonts run wider than the design's: no question or choice is cut.
+    FitCaptions(this);
 }
 
 void Thanks::Load()

@@ -46,6 +46,8 @@ QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rule
         for (QChar &c : field)
             if (c == u'\t' || c == u'\r' || c == u'\n')
                 c = u' ';
+    if (rules.asTyped)
+        return field;
     const bool quote = rules.alwaysQuoted || field.contains(rules.separator) || field.contains(QLatin1Char('\r'))
                        || field.contains(QLatin1Char('\n')) || FirstVisible(field) == u'"'
                        || (rules.quoteInnerQuotes && field.contains(QLatin1Char('"')));
@@ -53,4 +55,9 @@ QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rule
         return field;
     field.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
+const FieldRules &PasteRules(qsizetype cells)
+{
+    return cells == 1 ? OneCellPasteRules : TabTextRules;
 }

@@ -14,10 +14,18 @@ struct FieldRules
     bool alwaysQuoted;      // the layout puts every field between double quotes
     bool quoteInnerQuotes;  // a quote anywhere makes the field quoted; in the tab text only
                             // a quote that opens the field after its blanks
+    bool asTyped = false;   // the field is read as if typed into its cell: never quoted
 };
 
 // Tab text that is pasted as it is (the clipboard): cells by tabs, rows by line ends.
 inline const FieldRules TabTextRules{QChar(u'\t'), false, false, false};
+// One cell pasted alone. A spreadsheet reads a paste as tab text, quotes and all, only when
+// it holds more than one cell; a single cell goes in as typed, where quotes around it would
+// stay in its text.
+inline const FieldRules OneCellPasteRules{QChar(u'\t'), false, false, false, true};
+
+// The rules for the cells of a tab-text paste of `cells` cells.
+const FieldRules &PasteRules(qsizetype cells);
 
 // A field that begins like a formula (= + - @), after any blanks, gets a leading
 // apostrophe, unless it is a signed number and `textColumn` is false; one that holds the
@@ -25,5 +33,6 @@ inline const FieldRules TabTextRules{QChar(u'\t'), false, false, false};
 // doubled, so that readers keep the columns. The tab text leaves a quote inside a field as
 // it is, except where one opens the field after blanks: a spreadsheet would take that for a
 // quoted field and run on across the following tabs. Where line ends cannot stay (tab
-// text, the importers' rows) they and tabs become blanks first.
+// text, the importers' rows) they and tabs become blanks first. A field read as typed is
+// never quoted.
 QString GuardedField(const QString &raw, bool textColumn, const FieldRules &rules);

@@ -6,6 +6,7 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
+#include "core/ui/FitText.h"
 #include "webtools/WebToolUi.h"
 #include "platform/HandlerStack.h"
 #include "platform/OneWindow.h"
@@ -175,6 +176,7 @@ BigChart::BigChart(QWidget *owner)
             txtMaval->setText(QStringLiteral("9"));
     });
     FixTwipsSize(this, 8730, 3705);
+    FitCaptions(this);
 
     // Load.
     FillChartLists();

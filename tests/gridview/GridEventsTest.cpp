@@ -177,6 +177,22 @@ TEST_F(GridViewTest, CopyGuardsEveryCellForASpreadsheet)
         EXPECT_EQ(lines[2 + i].toStdString(), "\t" + std::string(cases[i].copied) + "\t") << cases[i].cell;
 }
 
+// A cell copied alone is pasted as typed, quotes and all: quoted, it would keep the quotes.
+// Copied with another, the paste is read as tab text and the quotes keep it whole.
+TEST_F(GridViewTest, ACellCopiedAlonePastesAsItReads)
+{
+    FlexGrid g;
+    FillGrid(g, {"Name", "Last"}, {{"\"Quoted\" Name", "=1+2"}});
+    g.setRow(2);
+    g.setCol(0);
+    EXPECT_EQ(ClipboardText(&g), QStringLiteral("\"Quoted\" Name"));
+    g.setCol(1);
+    EXPECT_EQ(ClipboardText(&g), QStringLiteral("'=1+2"));
+    g.setCol(0);
+    g.setColSel(1);
+    EXPECT_EQ(ClipboardText(&g), QStringLiteral("\"\"\"Quoted\"\" Name\"\t'=1+2"));
+}
+
 TEST_F(GridViewTest, EditMenuItemsFollowTheSheetKind)
 {
     FlexGrid g;

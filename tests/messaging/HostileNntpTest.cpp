@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 using HostileNntp = SettingsSandbox;
 
@@ -133,6 +134,14 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
     QElapsedTimer clock;
     clock.start();
     if (scenario.startsWith(u"server-lst")) {
+        // Qt sets up its fonts and style for the first window a program shows, a few hundred
+        // milliseconds in the sanitized build: in the program the main window has done so
+        // before the reader opens, and here a first reader without a Server.lst does.
+        {
+            const std::unique_ptr<News> first(new News);
+            first->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get()));
+        }
         ASSERT_TRUE(WriteDamagedServerList(scenario, dir.filePath(QStringLiteral("Server.lst")))) << "unknown scenario";
         // The window opens from a turn of the event loop, as the main window's menu opens it,
         // so the watch sees the whole opening as one pause.
@@ -151,12 +160,22 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
             openCpuMs = ThreadCpuMs() - cpu;
             shown.start();
         });
-        // A moment after the opening, for the first paint of the list.
-        ASSERT_TRUE(RunUntil([&] { return shown.isValid() && shown.elapsed() > 300; }, 60000));
+        // The list is read and sorted in turns of the event loop after the opening: the watch
+        // runs until its end is said, and a moment more for the first paint of the list.
+        QElapsedTimer ended;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!ended.isValid() && news && news->StatusText().startsWith(u"Finished getting list"))
+                    ended.start();
+                return ended.isValid() && ended.elapsed() > 300;
+            },
+            120000))
+            << (news ? news->StatusText().toStdString() : "no window");
+        const qint64 fillMs = shown.elapsed() - ended.elapsed();
         const qint64 peak = PeakKiB();
-        std::printf("scenario %s: window open in %lld ms (CPU %lld ms), longest loop pause %lld ms, peak %lld KiB, "
-                    "groups %d\n  told: %s\n",
-                    qPrintable(scenario), openMs, openCpuMs, watch.Longest(), peak, news->List1->Count(),
+        std::printf("scenario %s: window open in %lld ms (CPU %lld ms), list filled %lld ms later, longest loop pause "
+                    "%lld ms, peak %lld KiB, groups %d\n  told: %s\n",
+                    qPrintable(scenario), openMs, openCpuMs, fillMs, watch.Longest(), peak, news->List1->Count(),
                     qPrintable(news->StatusText().left(600)));
         EXPECT_LT(watch.Longest(), Bound("BRIX_HOSTILE_MAX_PAUSE_MS", 500));
         EXPECT_LT(peak, Bound("BRIX_HOSTILE_MAX_PEAK_KIB", 300 * 1000 * 1000 / 1024));
@@ -190,7 +209,9 @@ TEST_F(HostileNntp, ReaderStaysSmallAndAnswers)
         news->List1->SelectIndex(0);
         news->cmdListGroup_Click();
     }
-    const bool ended = RunUntil([&] { return client.NewsState == u"None" || !client.NewsConnected; }, 600000);
+    // The names that came last are sorted into the list after the reply's end.
+    const bool ended = RunUntil(
+        [&] { return (client.NewsState == u"None" || !client.NewsConnected) && !news->List1->Sorting(); }, 600000);
     std::printf("scenario %s: ended %d in %lld ms, longest loop pause %lld ms, peak %lld KiB, groups %d, rows %d, "
                 "body %lld chars\n  told: %s\n",
                 qPrintable(scenario), int(ended), clock.elapsed(), watch.Longest(), PeakKiB(), news->List1->Count(),

@@ -4,6 +4,7 @@
 #include "messaging/news/GroupList.h"
 #include "messaging/news/HeaderRow.h"
 #include "messaging/news/NewsClient.h"
+#include "platform/AnsiText.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -400,4 +401,27 @@ TEST(NewsClient, GroupListNamesAreJudgedAlikeWhateverThePieces)
         EXPECT_EQ(seen.statuses.last(), QStringLiteral("3 names too long or with blanks or control characters left out"))
             << "pieces of " << size;
     }
+}
+
+// A name from the server is judged on its bytes before any decoding: it is taken exactly when
+// the text it decodes to is a name the reader takes.
+TEST(NewsClient, GroupListTakesANameExactlyWhenTheReaderWould)
+{
+    NewsClient client;
+    Seen seen;
+    Watch(client, seen);
+    client.NewsConnected = true;
+    ASSERT_TRUE(client.ServerList());
+    QByteArray list = "215 list follows\r\n";
+    QStringList taken;
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\n' || b == ' ')
+            continue; // the line's end, and the blank before its fields
+        const QByteArray name = "a" + QByteArray(1, char(b)) + "z";
+        list += name + " 1 1 y\r\n";
+        if (NewsClient::ValidGroupName(DecodeAnsi(name)))
+            taken << DecodeAnsi(name);
+    }
+    client.Feed(list + ".\r\n");
+    EXPECT_EQ(seen.groups, taken);
 }

@@ -2,10 +2,12 @@
 // header grid, in a throw-away program folder.
 #include "SettingsSandbox.h"
 #include "SettingsWriteFault.h"
+#include "UserInput.h"
 #include "WaitFor.h"
 #include "core/SharedState.h"
 #include "messaging/news/GroupList.h"
 #include "messaging/news/News.h"
+#include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
@@ -17,9 +19,24 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 namespace {
+
+// Names for a Server.lst, out of order as a damaged or hand-made file holds them: nearly a
+// full list.
+constexpr int ManyNames = GroupList::MaxGroups - 10;
+
+QByteArray ManyNamesOutOfOrder()
+{
+    QByteArray names;
+    for (int i = 0; i < ManyNames; ++i)
+        names += "grp." + QByteArray::number((qint64(i) * 7919) % ManyNames) + "\r\n";
+    return names;
+}
 
 class NewsWindow : public SettingsSandbox
 {
@@ -29,6 +46,22 @@ protected:
         auto* news = new News;
         news->show();
         return news;
+    }
+    // Local List reads the file and sorts its names in turns of the event loop; its end is
+    // said once they are shown.
+    static ::testing::AssertionResult ListRead(News* news, int timeoutMs = 30000)
+    {
+        if (QTest::qWaitFor([news] { return news->StatusText().startsWith(QStringLiteral("Finished getting list")); },
+                            timeoutMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "Local List has not ended; the status says: "
+                                             << news->StatusText().toStdString();
+    }
+    void WriteServerList(const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(QStringLiteral("Server.lst")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
     }
     QByteArray ServerList() const
     {
@@ -49,20 +82,79 @@ TEST_F(NewsWindow, ServerListRoundTripKeepsSortedNamesWithDuplicates)
 
     news->List1->AddNames({"zzz.fetched"});
     news->cmdLocal_Click();
+    ASSERT_TRUE(ListRead(news));
     EXPECT_EQ(news->List1->Names(), QStringList({"Alt.a", "comp.b", "comp.b", "misc.c"}));
     EXPECT_EQ(news->StatusText(), QStringLiteral("Finished getting list."));
 
     // A new window lists the saved groups at once.
     news->close();
     News* again = Open();
+    ASSERT_TRUE(ListRead(again));
     EXPECT_EQ(again->List1->Count(), 4);
 
     again->List1->Clear();
     again->cmdSave_Click();
     EXPECT_EQ(ServerList(), QByteArray());
     again->cmdLocal_Click();
+    ASSERT_TRUE(ListRead(again));
     EXPECT_EQ(again->List1->Count(), 0);
     EXPECT_EQ(again->StatusText(), QStringLiteral("Finished getting list."));
+}
+
+// A full list from a file out of order is read and sorted in turns of the event loop: the
+// window answers before the list is whole, a name added meanwhile is kept, and Save waits
+// for the whole list rather than write part of it over the file.
+TEST_F(NewsWindow, AFullServerListFillsWhileTheWindowAnswers)
+{
+    const QByteArray file = ManyNamesOutOfOrder();
+    WriteServerList(file);
+    News* news = Open();
+    bool answered = false;
+    bool wholeWhenAnswered = true;
+    QTimer::singleShot(0, news, [&] {
+        answered = true;
+        wholeWhenAnswered = news->List1->Count() >= ManyNames;
+    });
+    MsgBoxScript boxes;
+    boxes.QueueInput(QStringLiteral("alt.added"));
+    WAIT_TRUE(answered);
+    EXPECT_FALSE(wholeWhenAnswered);
+    news->cmdAdd_Click();
+    ASSERT_TRUE(news->cmdSave->isEnabled());
+    news->cmdSave->click();
+    EXPECT_EQ(news->StatusText(), QStringLiteral("The list is still being filled; save it once it is complete"));
+    EXPECT_EQ(ServerList(), file);
+    EXPECT_TRUE(news->cmdSave->isEnabled());
+
+    ASSERT_TRUE(ListRead(news, 60000));
+    EXPECT_EQ(news->StatusText(), QStringLiteral("Finished getting list."));
+    const QStringList names = news->List1->Names();
+    ASSERT_EQ(names.size(), ManyNames + 1);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    }));
+    EXPECT_TRUE(names.contains(QStringLiteral("alt.added")));
+    news->cmdSave->click();
+    EXPECT_FALSE(news->cmdSave->isEnabled());
+    EXPECT_EQ(ServerList().count('\n'), ManyNames + 1);
+}
+
+// The window closed while its list fills, by a handler that then yields (so the window's
+// deletion waits): the fill ends with the close and says nothing more.
+TEST_F(NewsWindow, ClosingWhileTheListFillsEndsTheFill)
+{
+    WriteServerList(ManyNamesOutOfOrder());
+    QPointer<News> news = Open();
+    RunAsHandler([&] {
+        news->close();
+        ASSERT_FALSE(news.isNull());
+        ASSERT_FALSE(news->isVisible());
+        for (int i = 0; i < 50; ++i)
+            DoEvents();
+        EXPECT_EQ(news->StatusText(), QStringLiteral("Getting list from file"));
+        EXPECT_EQ(news->List1->Count(), 0);
+    });
+    WAIT_TRUE(news.isNull());
 }
 
 // A list the disk does not take is said, and Save stays offered for another try.
@@ -86,6 +178,7 @@ TEST_F(NewsWindow, GroupNamesWithBlanksOrControlCharactersAreRefused)
     f.write("good.one\r\nbad name\r\n\r\nbad\x01one\nlf.only\n");
     f.close();
     News* news = Open();
+    ASSERT_TRUE(ListRead(news));
     EXPECT_EQ(news->List1->Names(), QStringList({"good.one", "lf.only"}));
     EXPECT_TRUE(news->StatusText().contains(QStringLiteral("2 names")));
 
@@ -215,6 +308,7 @@ TEST_F(NewsWindow, DamagedServerListKeepsItsGoodNames)
             + QByteArray(NewsClient::MaxGroupNameChars, 'z') + "\r\nlast.one");
     f.close();
     News* news = Open();
+    ASSERT_TRUE(ListRead(news));
     EXPECT_EQ(news->List1->Names(),
               QStringList({"good.one", "last.one", QString(NewsClient::MaxGroupNameChars, QChar('z'))}));
     EXPECT_TRUE(news->StatusText().contains(QStringLiteral("2 names")));
@@ -245,6 +339,7 @@ TEST_F(NewsWindow, AServerListOverTheCapsFillsTheListAndSaysTheRestIsLeftOut)
     f.write(names + "bad name\r\n");
     f.close();
     News* news = Open();
+    ASSERT_TRUE(ListRead(news, 60000));
     EXPECT_EQ(news->List1->Count(), GroupList::MaxGroups);
     EXPECT_EQ(news->StatusText(), QStringLiteral("Finished getting list. 1 names too long or with blanks or control "
                                                  "characters left out; ") + GroupList::FullText() + QLatin1Char('.'));
@@ -287,7 +382,8 @@ TEST_F(NewsWindow, ApplyTheFileRefusesKeepsTheStoredServer)
 }
 
 // Ctrl+C typed in the reader over a group a server listed: the clipboard holds the name
-// through the spreadsheet guard, so a name that starts like a formula pastes as text.
+// through the spreadsheet guard, so a name that starts like a formula pastes as text, and
+// one with quotes pastes whole.
 TEST_F(NewsWindow, CtrlCInTheGroupListCopiesTheNameGuarded)
 {
     const QString hostile = QStringLiteral("=HYPERLINK(\"http://127.0.0.1:1/x\",\"click\")");
@@ -297,13 +393,15 @@ TEST_F(NewsWindow, CtrlCInTheGroupListCopiesTheNameGuarded)
     MsgBoxScript script;
     script.QueueAnswer(vbYes);
     news->cmdServerList_Click();
-    news->Client().Feed("215 ok\r\nalt.plain 1 1 y\r\n" + hostile.toLatin1() + " 1 1 y\r\n.\r\n");
+    news->Client().Feed("215 ok\r\nalt.plain 1 1 y\r\n" + hostile.toLatin1() + " 1 1 y\r\n\"dq\"name 1 1 y\r\n.\r\n");
     news->Client().NewsConnected = false;
-    ASSERT_EQ(news->List1->Names(), QStringList({hostile, "alt.plain"}));
+    ASSERT_EQ(news->List1->Names(), QStringList({"\"dq\"name", hostile, "alt.plain"}));
 
     news->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(news));
-    const QList<std::pair<int, QString>> rows = {{0, "'" + hostile}, {1, "alt.plain"}};
+    // One name is one cell pasted alone, which a spreadsheet takes as typed: quotes around it
+    // would stay in the cell.
+    const QList<std::pair<int, QString>> rows = {{0, "\"dq\"name"}, {1, "'" + hostile}, {2, "alt.plain"}};
     for (const auto& [row, copied] : rows) {
         SCOPED_TRACE(row);
         const QRect at = news->List1->visualRect(news->List1->model()->index(row, 0));

@@ -38,15 +38,17 @@ TEST_F(RealNntp, ListsGroupsHeadersAndABodyThenQuits)
     MsgBoxScript script;
     script.QueueAnswer(vbYes);
     news->cmdServerList_Click();
-    ASSERT_TRUE(WaitLong([&] { return client.NewsState == QLatin1String("None"); }));
+    // The names that came last are sorted into the list after the reply's end.
+    ASSERT_TRUE(WaitLong([&] { return client.NewsState == QLatin1String("None") && !news->List1->Sorting(); }));
     EXPECT_EQ(news->StatusText(), QStringLiteral("List Download"));
     EXPECT_EQ(news->List1->Count(), groups);
 
-    // Server.lst round trip.
+    // Server.lst round trip; the file is read in turns of the event loop.
     const QStringList fetched = news->List1->Names();
     news->cmdSave_Click();
     news->List1->Clear();
     news->cmdLocal_Click();
+    ASSERT_TRUE(WaitLong([&] { return news->StatusText().startsWith(QStringLiteral("Finished getting list")); }));
     EXPECT_EQ(news->List1->Names(), fetched);
 
     news->List1->SelectIndex(int(fetched.indexOf(QStringLiteral("brix.test"))));

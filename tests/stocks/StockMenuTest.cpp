@@ -180,15 +180,63 @@ TEST_F(StockMenuTest, SellOfSeveralPurchasesGoesThroughThePicker)
     EXPECT_EQ(Portfolio[1].Gain, 10.0);
 }
 
-TEST_F(StockMenuTest, PickerOkWithoutAPurchaseOpensNothing)
+// The picker answered by keys alone, as a user without a mouse does: the current row's
+// purchase is the one sold, the first purchase at opening; the arrow keys move on from it and
+// stop there rather than on the hidden spacer row above it. Ok clicked without a row
+// clicked sells the current one too. Real keys, through the window.
+TEST_F(StockMenuTest, PickerSellsTheCurrentRowsPurchaseByKeys)
 {
     Portfolio[1] = Buy("IBM", 10, 1);
     Portfolio[2] = Buy("IBM", 20, 2);
+    Portfolio[3] = Buy("IBM", 30, 3);
     SavePortfolio();
-    OnNextModal([](QDialog *d) { qobject_cast<LastPar *>(d)->cmdOK->click(); });
-    menu.mnuTree_Click(3);
+    const struct
+    {
+        const char *what;
+        QList<Qt::Key> keys;    // then Enter; none: Ok clicked
+        int sold;               // the purchase's ID
+        const char *shares;
+    } cases[] = {
+        {"Enter", {Qt::Key_Return}, 1, "10"},
+        {"Down, Enter", {Qt::Key_Down, Qt::Key_Enter}, 2, "20"},
+        {"Down twice, Up, Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, 2, "20"},
+        {"Up above the first, Down, Enter", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return}, 2, "20"},
+        {"Page Down, Enter", {Qt::Key_PageDown, Qt::Key_Return}, 3, "30"},
+        {"Ok clicked", {}, 1, "10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TradeBuyId = 0;
+        int sold = -1;
+        QString shares;
+        bool gridFocused = false;
+        OnNextModal([&](QDialog *d) {
+            auto *picker = qobject_cast<LastPar *>(d);
+            ASSERT_NE(picker, nullptr);
+            // The keys go where a user's go: to the focus, the grid once the picker is active.
+            gridFocused = QTest::qWaitFor([picker] { return QApplication::focusWidget() == picker->fg; }, 5000);
+            OnNextModal([&](QDialog *s) {
+                auto *sale = qobject_cast<frmPurchace *>(s);
+                if (sale && sale->windowTitle() == QLatin1String("Sell Share")) {
+                    sold = TradeBuyId;
+                    shares = sale->txtShares->text();
+                }
+                s->reject();
+            });
+            if (c.keys.isEmpty())
+                picker->cmdOK->click();
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(picker->windowHandle(), key);
+            if (picker->isVisible())
+                picker->reject();
+        });
+        menu.mnuTree_Click(3);
+        EXPECT_TRUE(gridFocused);
+        EXPECT_EQ(sold, c.sold);
+        EXPECT_EQ(shares, QLatin1String(c.shares));
+    }
     ReadPortfolio();
-    EXPECT_EQ(PortfolioCount, 2);
+    EXPECT_EQ(PortfolioCount, 3);
 }
 
 // Esc is the picker's Cancel and Enter its Ok, also with the focus in the purchase grid (a

@@ -11,6 +11,7 @@
 #include "core/settings/VersionCheck.h"
 #include "core/settings/frmUpgrade.h"
 #include "core/ui/Effects.h"
+#include "core/ui/FitText.h"
 #include "platform/AppPath.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
@@ -111,6 +112,7 @@ Options::Options(QWidget* parent)
     OptionsState& state = OptionsState::Instance();
     state.EnsureLoaded();
     BuildPages();
+    FitCaptions(this);
     Refresh();
     lblNav_Click(state.CurrentPage);
 

@@ -11,6 +11,7 @@
 #include "platform/Hosts.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -44,17 +45,14 @@ frmUpgrade::frmUpgrade(QWidget* parent)
 
     const QString captions[4] = {QStringLiteral("Start Download"), QStringLiteral("Get More Information"),
                                  QStringLiteral("Take Me To Download Area"), QStringLiteral("Close")};
-    int x = 12;
     for (int i = 0; i < 4; ++i) {
         auto* link = new LinkLabel(captions[i], this);
         link->setObjectName(QStringLiteral("lblNav%1").arg(i));
-        link->adjustSize();
-        link->move(i == 3 ? width() - link->width() - 12 : x, 64);
-        x += link->width() + 14;
         link->installEventFilter(this);
         connect(link, &LinkLabel::clicked, this, [this, i] { lblNav_Click(i); });
         lblNav[size_t(i)] = link;
     }
+    PlaceLinks();
     // The download behind this link is not offered: the link stays disabled.
     lblNav[0]->setEnabled(false);
 
@@ -73,6 +71,31 @@ frmUpgrade::frmUpgrade(QWidget* parent)
 
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void frmUpgrade::PlaceLinks()
+{
+    // Three links from the left, Close at the right. Fonts wider than the design's would run
+    // them together: their type shrinks together, a pixel at a time, until the row fits.
+    const int gap = 14;
+    QFont font = lblNav[0]->font();
+    for (int pixels = QFontInfo(font).pixelSize();; --pixels) {
+        int row = 24 + 3 * gap;
+        for (LinkLabel* link : lblNav) {
+            link->setFont(font);
+            link->adjustSize();
+            row += link->width();
+        }
+        if (row <= width() || pixels <= 8)
+            break;
+        font.setPixelSize(pixels - 1);
+    }
+    int x = 12;
+    for (int i = 0; i < 3; ++i) {
+        lblNav[size_t(i)]->move(x, 64);
+        x += lblNav[size_t(i)]->width() + gap;
+    }
+    lblNav[3]->move(width() - lblNav[3]->width() - 12, 64);
 }
 
 void frmUpgrade::Timer1_Timer()

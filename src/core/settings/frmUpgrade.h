@@ -35,6 +35,7 @@ protected:
     void reject() override;
 
 private:
+    void PlaceLinks();
     void Highlight(int index);
     bool m_closing = false;
 };

@@ -4,6 +4,7 @@
 #include "core/Connection.h"
 #include "core/TextHelpers.h"
 #include "core/settings/SettingsChange.h"
+#include "core/ui/FitText.h"
 #include "messaging/FirstRunWindow.h"
 #include "messaging/FormKeys.h"
 #include "messaging/SmtpSender.h"
@@ -59,6 +60,7 @@ frmSupport::frmSupport(QWidget* parent)
     setPalette(white);
     setMouseTracking(true);
     Build();
+    FitCaptions(this);
     m_keys = new FormKeys(this, [this](int key, Qt::KeyboardModifiers m) { OnKey(key, m); });
     Load();
 }

@@ -1,10 +1,15 @@
 // The reader's sorted group list: names in order without regard to letter case, duplicates
-// kept, at most MaxGroups names and MaxNameChars characters of names in all. Arrivals merge
-// into the list in place.
+// kept, at most MaxGroups names and MaxNameChars characters of names in all. A few names
+// arriving go into their places at once; a batch of more is sorted in a slice at a time on
+// the event loop (GroupSort) and shown once it is in order, so that no list, however long,
+// stops the window.
 #pragma once
+
+#include "messaging/news/GroupSort.h"
 
 #include <QListView>
 #include <QStringList>
+#include <QTimer>
 
 class GroupListModel;
 
@@ -18,10 +23,17 @@ public:
 
     explicit GroupList(QWidget* parent = nullptr);
 
-    // Adds names in sorted places; returns how many did not fit under the caps.
+    // Adds names in sorted places; returns how many did not fit under the caps (counted
+    // with the names still being sorted in). A batch of more than a few is shown once it
+    // is sorted in: Sorting() until then.
     int AddNames(QStringList names);
     void Clear();
     void RemoveSelected();
+    // Names added are still being sorted in, so the names shown are not the whole list.
+    bool Sorting() const;
+    // Drops the names not sorted in yet: the window closes.
+    void StopSorting();
+    // The names shown.
     QStringList Names() const;
     int Count() const;
     // The selected name, "" when none.
@@ -32,6 +44,8 @@ public:
 
 signals:
     void DblClick();
+    // Every name added is sorted in and shown.
+    void Sorted();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -39,5 +53,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void InsertNames(const QStringList& names);
+    void SortSome();
+    void ShowSorted();
+
     GroupListModel* m_model;
+    // The names shown and those added since, while they are sorted together.
+    GroupSort m_sort;
+    QTimer m_slices;
+    // Names added, and their characters, that the sort has not shown yet.
+    qsizetype m_waitingNames = 0;
+    qsizetype m_waitingChars = 0;
+    // Names removed from the list shown while the sort still holds them.
+    QStringList m_removedWhileSorting;
 };

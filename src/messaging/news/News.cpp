@@ -22,6 +22,7 @@
 #include "platform/controls/Twips.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,6 +76,7 @@ LinkLabel* Link(QWidget* parent, const char* name, const QString& text, const QS
 
 News::News(QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_listReader(GroupList::MaxGroups, GroupList::MaxNameChars)
 {
     setObjectName(QStringLiteral("News"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -187,6 +189,8 @@ void News::Build()
     connect(cmdApply, &QPushButton::clicked, this, &News::cmdApply_Click);
     connect(txtServer, &QLineEdit::textChanged, this, [this] { cmdApply->setEnabled(true); });
     connect(List1, &GroupList::DblClick, this, &News::List1_DblClick);
+    connect(List1, &GroupList::Sorted, this, &News::LocalListShown);
+    connect(&m_listReader, &ServerListReader::Finished, this, &News::LocalListRead);
     connect(FG, &FlexGrid::Click, this, &News::FG_Click);
     connect(FG, &FlexGrid::DblClick, this, &News::FG_DblClick);
     connect(cmdClose, &LinkLabel::clicked, this, &News::cmdClose_Click);
@@ -415,6 +419,10 @@ void News::cmdSave_Click()
 {
     if (m_client.NewsConnected && m_client.NewsState == QLatin1String("LIST")) {
         SetStatus(QStringLiteral("Can Not save List Until, Server Lists Ends"));
+    } else if (m_listReader.Reading() || List1->Sorting()) {
+        // Names are still coming into the list: saving now would leave them out of the file.
+        SetStatus(QStringLiteral("The list is still being filled; save it once it is complete"));
+        return;
     } else {
         QString text;
         for (const QString& name : List1->Names())
@@ -430,39 +438,45 @@ void News::cmdSave_Click()
 
 void News::cmdLocal_Click()
 {
-    QFile file(ServerListPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // The file is read a slice at a time and only what the list can hold is decoded: a
+    // damaged file of millions of names costs no more than a full list, and the window
+    // answers meanwhile.
+    switch (m_listReader.Read(ServerListPath(), MaxServerListBytes)) {
+    case ServerListReader::Start::NotOpened:
         return;
-    if (file.size() > MaxServerListBytes) {
+    case ServerListReader::Start::TooLarge:
         SetStatus(QStringLiteral("Server.lst is too large to read"));
         return;
+    case ServerListReader::Start::Reading:
+        break;
     }
+    m_localListEnd.reset();
     SetStatus(QStringLiteral("Getting list from file"));
     List1->Clear();
-    // The file streams past in pieces and only what the list can hold is decoded: a
-    // damaged file of millions of names costs no more than a full list.
-    ServerListScan scan(GroupList::MaxGroups, GroupList::MaxNameChars);
-    QByteArray piece(1024 * 1024, Qt::Uninitialized);
-    qint64 taken = 0;
-    while (taken < MaxServerListBytes) {
-        const qint64 got = file.read(piece.data(), std::min<qint64>(piece.size(), MaxServerListBytes - taken));
-        if (got <= 0)
-            break;
-        scan.Feed(QByteArrayView(piece.constData(), got));
-        taken += got;
-    }
-    ServerListRead read = scan.Finish();
+}
+
+void News::LocalListRead()
+{
+    ServerListRead read = m_listReader.Take();
     const bool cut = List1->AddNames(std::move(read.names)) > 0 || read.leftOut > 0;
-    repaint();
     QStringList leftOut;
     if (read.refused > 0)
         leftOut << QStringLiteral("%1 names too long or with blanks or control characters left out").arg(read.refused);
     if (cut)
         leftOut << GroupList::FullText();
-    if (leftOut.isEmpty())
-        SetStatus(QStringLiteral("Finished getting list."));
-    else
-        SetStatus(QStringLiteral("Finished getting list. ") + leftOut.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    m_localListEnd = leftOut.isEmpty() ? QStringLiteral("Finished getting list.")
+                                       : QStringLiteral("Finished getting list. ") + leftOut.join(QStringLiteral("; "))
+                                             + QLatin1Char('.');
+    // The end is said once the names are in order and shown.
+    if (!List1->Sorting())
+        LocalListShown();
+}
+
+void News::LocalListShown()
+{
+    if (!m_localListEnd)
+        return;
+    SetStatus(*std::exchange(m_localListEnd, std::nullopt));
     QApplication::beep();
 }
 
@@ -479,6 +493,15 @@ void News::cmdApply_Click()
     m_client.NewsHost = server;
     lblNav_Click(0);
     cmdApply->setEnabled(false);
+}
+
+void News::closeEvent(QCloseEvent* event)
+{
+    // A list still being read or sorted ends with the window, untold.
+    m_listReader.Stop();
+    List1->StopSorting();
+    m_localListEnd.reset();
+    QWidget::closeEvent(event);
 }
 
 void News::cmdClose_Click()

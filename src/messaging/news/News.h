@@ -5,9 +5,11 @@
 
 #include "core/ui/clsFormResize.h"
 #include "messaging/news/NewsClient.h"
+#include "messaging/news/ServerListFile.h"
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class FlexGrid;
 class FormKeys;
@@ -77,6 +79,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -85,10 +88,15 @@ private:
     void SetStatus(const QString& text);
     void OnKey(int key, Qt::KeyboardModifiers modifiers);
     void AddGroups(const QStringList& names);
+    void LocalListRead();
+    void LocalListShown();
     void AddHeaderRow(const QStringList& cells);
     void PlaceStatusBar();
 
     NewsClient m_client;
+    ServerListReader m_listReader;
+    // What the end of Local List says, once the names read are shown.
+    std::optional<QString> m_localListEnd;
     clsFormResize m_resize;
     FormKeys* m_keys = nullptr;
     QLabel* m_status = nullptr;

@@ -2,6 +2,7 @@
 #include "messaging/news/NewsClient.h"
 
 #include "messaging/news/GroupList.h"
+#include "messaging/news/GroupNameBytes.h"
 #include "messaging/news/HeaderRow.h"
 #include "platform/AnsiText.h"
 
@@ -17,6 +18,12 @@ bool HasControl(const QString& text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return true;
     return false;
+}
+
+// Bytes of a reply decoded, from a view of them.
+QString Decoded(QByteArrayView bytes)
+{
+    return DecodeAnsi(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
 // A line of a dot-ended block with its leading stuffing dot removed.
@@ -207,7 +214,7 @@ void NewsClient::HandleLine(const NntpLine& line)
         HandleListLine(line);
         return;
     }
-    const QString text = DecodeAnsi(line.Text);
+    const QString text = Decoded(line.Text);
     if (NewsState == QLatin1String("GROUP")) {
         if (!text.startsWith(QStringLiteral("211"))) {
             ReplyDone();    // a refused group: nothing to list
@@ -252,7 +259,7 @@ void NewsClient::HandleListLine(const NntpLine& line)
 {
     if (!m_listStatusPassed) {
         m_listStatusPassed = true;
-        const QString text = DecodeAnsi(line.Text);
+        const QString text = Decoded(line.Text);
         if (!text.startsWith(QStringLiteral("215"))) {
             NewsState = QStringLiteral("None");
             ReplyDone();
@@ -281,23 +288,20 @@ void NewsClient::HandleListLine(const NntpLine& line)
         ++m_listRefused;
         return;
     }
-    // Only the name is decoded, and only when it may fit: a list of long names costs a
-    // look for the blank, not a decoding and copying of every line.
-    const QByteArray& bytes = line.Text;
+    // The name is judged on its bytes and decoded only when it fits: a list of long names,
+    // or of more names than the list holds, costs a look at each line's bytes, not a
+    // decoding and copying of every name.
+    const QByteArrayView bytes = line.Text;
     const qsizetype from = bytes.startsWith("..") ? 1 : 0;
     const qsizetype blank = bytes.indexOf(' ', from);
-    const qsizetype nameBytes = (blank < 0 ? bytes.size() : blank) - from;
     // Every byte decodes to one character.
-    if (nameBytes > MaxGroupNameChars) {
+    const qsizetype nameChars = (blank < 0 ? bytes.size() : blank) - from;
+    const QByteArrayView name = bytes.sliced(from, nameChars);
+    if (nameChars > MaxGroupNameChars || !GroupNameBytesValid(name)) {
         ++m_listRefused;
         return;
     }
-    const QString name = DecodeAnsi(bytes.mid(from, nameBytes));
-    if (!ValidGroupName(name)) {
-        ++m_listRefused;
-        return;
-    }
-    if (m_listCount >= MaxGroups || m_listChars + name.size() > GroupList::MaxNameChars) {
+    if (m_listCount >= MaxGroups || m_listChars + nameChars > GroupList::MaxNameChars) {
         if (!m_listCutNoted) {
             m_listCutNoted = true;
             emit StatusText(GroupList::FullText());
@@ -305,8 +309,8 @@ void NewsClient::HandleListLine(const NntpLine& line)
         return;
     }
     ++m_listCount;
-    m_listChars += name.size();
-    m_arrivedGroups.append(name);
+    m_listChars += nameChars;
+    m_arrivedGroups.append(Decoded(name));
 }
 
 void NewsClient::HandleHeaderLine(const QString& text)

@@ -5,6 +5,7 @@
 
 void NntpLineReader::Feed(const QByteArray& piece)
 {
+    DropHeld();
     if (m_start > 0 && m_start >= m_buffer.size() / 2) {
         m_buffer.remove(0, m_start);
         m_searched = std::max<qsizetype>(m_searched - m_start, 0);
@@ -13,8 +14,19 @@ void NntpLineReader::Feed(const QByteArray& piece)
     m_buffer.append(piece);
 }
 
+void NntpLineReader::DropHeld()
+{
+    if (!m_dropHeld)
+        return;
+    m_dropHeld = false;
+    m_buffer.clear();
+    m_start = 0;
+    m_searched = 0;
+}
+
 std::optional<NntpLine> NntpLineReader::TakeLine()
 {
+    DropHeld();
     for (;;) {
         // The unfinished line was searched up to m_searched already: a long line arriving in
         // many small pieces is searched once, not once a piece.
@@ -34,23 +46,21 @@ std::optional<NntpLine> NntpLineReader::TakeLine()
         const qsizetype length = (end < 0 ? m_buffer.size() : end) - m_start;
         if (end < 0 && length <= MaxLineBytes)
             return std::nullopt;
-        NntpLine line;
+        const QByteArrayView store(m_buffer);
         if (length > MaxLineBytes) {
-            line.Text = m_buffer.mid(m_start, MaxLineBytes);
-            line.Cut = true;
+            NntpLine line{store.sliced(m_start, MaxLineBytes), true};
             if (end < 0) {
+                // The rest of the line is dropped as it comes, and what is held of it once
+                // the caller has looked.
                 m_skipping = true;
-                m_buffer.clear();
-                m_start = 0;
-                m_searched = 0;
+                m_dropHeld = true;
             } else {
                 m_start = end + 1;
             }
             return line;
         }
-        line.Text = m_buffer.mid(m_start, length);
-        if (line.Text.endsWith('\r'))
-            line.Text.chop(1);
+        const qsizetype textLength = length > 0 && store[m_start + length - 1] == '\r' ? length - 1 : length;
+        NntpLine line{store.sliced(m_start, textLength), false};
         m_start = end + 1;
         return line;
     }
@@ -62,4 +72,5 @@ void NntpLineReader::Clear()
     m_start = 0;
     m_searched = 0;
     m_skipping = false;
+    m_dropHeld = false;
 }

@@ -1,27 +1,26 @@
-// Reading the names of Server.lst without copying a damaged file's long lines.
+// Reading the names of Server.lst without copying a damaged file's long lines, a slice at
+// a time.
 #include "messaging/news/ServerListFile.h"
 
+#include "messaging/news/GroupNameBytes.h"
 #include "messaging/news/NewsClient.h"
 #include "platform/AnsiText.h"
+
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// Bytes a group name may not hold: blanks and control characters. windows-1252 gives
-// every other byte a character at or above the blank, one character a byte.
-constexpr std::array<bool, 256> NotInName = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c)
-        table[c] = true;
-    table[' '] = true;
-    table[0x7f] = true;
-    return table;
-}();
-
 // Bytes of an open line worth holding: a name and the CR of its line end.
 constexpr qsizetype MaxOpenBytes = NewsClient::MaxGroupNameChars + 1;
+
+// Bytes read and scanned between two looks at the clock: a few milliseconds of one-letter
+// names (two thousand of them) in the slowest build.
+constexpr qint64 PieceBytes = 4 * 1024;
+// The time one turn of the event loop gives the read; the rest of the turn is the window's.
+constexpr int SliceMs = 10;
 
 } // namespace
 
@@ -43,7 +42,7 @@ void ServerListScan::Feed(QByteArrayView piece)
     qsizetype bad = m_openBad;
     for (const unsigned char* p = begin; p < end; ++p) {
         if (*p != '\n') {
-            bad += NotInName[*p];
+            bad += NotInGroupName[*p];
             continue;
         }
         EndLine(line, p - line, bad);
@@ -109,4 +108,55 @@ ServerListRead ServerListNames(QByteArrayView bytes, qsizetype maxNames, qsizety
     ServerListScan scan(maxNames, maxChars);
     scan.Feed(bytes);
     return scan.Finish();
+}
+
+ServerListReader::ServerListReader(qsizetype maxNames, qsizetype maxChars, QObject* parent)
+    : QObject(parent)
+    , m_maxNames(maxNames)
+    , m_maxChars(maxChars)
+    , m_scan(maxNames, maxChars)
+{
+    m_turns.setInterval(0);
+    connect(&m_turns, &QTimer::timeout, this, &ServerListReader::ReadSome);
+}
+
+ServerListReader::Start ServerListReader::Read(const QString& path, qint64 maxBytes)
+{
+    Stop();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Start::NotOpened;
+    if (m_file.size() > maxBytes) {
+        m_file.close();
+        return Start::TooLarge;
+    }
+    m_left = maxBytes;
+    m_scan = ServerListScan(m_maxNames, m_maxChars);
+    m_read = {};
+    m_piece.resize(PieceBytes);
+    m_turns.start();
+    return Start::Reading;
+}
+
+void ServerListReader::Stop()
+{
+    m_turns.stop();
+    m_file.close();
+}
+
+void ServerListReader::ReadSome()
+{
+    const QDeadlineTimer deadline(SliceMs);
+    do {
+        // A file that grew since it was opened is read up to the size allowed.
+        const qint64 got = m_left > 0 ? m_file.read(m_piece.data(), std::min<qint64>(m_piece.size(), m_left)) : 0;
+        if (got <= 0) {
+            Stop();
+            m_read = m_scan.Finish();
+            emit Finished();
+            return;
+        }
+        m_scan.Feed(QByteArrayView(m_piece.constData(), got));
+        m_left -= got;
+    } while (!deadline.hasExpired());
 }

@@ -1,9 +1,13 @@
-// The group names of the reader's Server.lst: one a line, CR LF or LF ended, windows-1252.
+// The group names of the reader's Server.lst: one a line, CR LF or LF ended, windows-1252;
+// read from the file a slice at a time.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
+#include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 struct ServerListRead
 {
@@ -45,3 +49,39 @@ private:
 
 // The same over bytes held whole.
 ServerListRead ServerListNames(QByteArrayView bytes, qsizetype maxNames, qsizetype maxChars);
+
+// Reads a Server.lst a slice at a time on the event loop: each turn reads and scans pieces
+// of the file until its few milliseconds are up, so that a file of millions of lines never
+// stops the window. What it read comes with Finished, at the end of the file or of the
+// bytes it may read.
+class ServerListReader : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Start { Reading, NotOpened, TooLarge };
+
+    ServerListReader(qsizetype maxNames, qsizetype maxChars, QObject* parent = nullptr);
+    // Ends an earlier read, opens the file and reads it from the next turn of the event
+    // loop on; a file that does not open, or holds more than maxBytes, is not read.
+    Start Read(const QString& path, qint64 maxBytes);
+    // Ends the read where it stands: no Finished follows.
+    void Stop();
+    bool Reading() const { return m_turns.isActive(); }
+    // What was read, once Finished has come.
+    ServerListRead Take() { return std::move(m_read); }
+
+signals:
+    void Finished();
+
+private:
+    void ReadSome();
+
+    const qsizetype m_maxNames;
+    const qsizetype m_maxChars;
+    QFile m_file;
+    ServerListScan m_scan;
+    ServerListRead m_read;
+    QByteArray m_piece;
+    qint64 m_left = 0;  // bytes the read may still take
+    QTimer m_turns;
+};

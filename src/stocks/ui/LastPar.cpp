@@ -23,6 +23,14 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace {
+
+// Row 0 holds the headers and row 1 is a spacer of no height; the purchases follow.
+constexpr int SpacerRow = 1;
+constexpr int FirstPurchaseRow = 2;
+
+} // namespace
+
 LastPar::LastPar(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("LastPar"));
@@ -52,10 +60,17 @@ LastPar::LastPar(QWidget *owner) : QDialog(owner)
     MoveTwips(cmdOK, 3600, 2760, 975, 375);
 
     Fill();
+    // The first purchase is the current row, so that Enter alone sells it and the arrow
+    // keys move on from it.
+    if (fg->Rows() > FirstPurchaseRow) {
+        fg->setRow(FirstPurchaseRow);
+        fg->setCol(fg->FixedCols());
+    }
 
     // The grid takes every key it is given; Enter and Esc belong to the window's Ok and Cancel.
     fg->installEventFilter(this);
     connect(fg, &FlexGrid::Click, this, &LastPar::fg_Click);
+    connect(fg, &FlexGrid::RowColChange, this, &LastPar::fg_RowColChange);
     connect(cmdOK, &QPushButton::clicked, this, &LastPar::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &LastPar::cmdCancel_Click);
 }
@@ -75,15 +90,28 @@ void LastPar::Fill()
 
 void LastPar::fg_Click()
 {
-    const int row = fg->Row();
-    if (row >= 2) {
-        TradeBuyPrice = ToNumber(Variant(fg->TextMatrix(row, 2)));
-        TradeShares = qint16(ToNumber(Variant(fg->TextMatrix(row, 1))));
-        m_taken = true;
-    }
+    TakePurchase(fg->Row());
+}
+
+void LastPar::fg_RowColChange()
+{
+    // The arrow keys stop at the first purchase rather than on the spacer above it, which
+    // nobody sees. A click on a header makes the spacer current with the column selected
+    // below it: that is left as it is.
+    if (fg->Row() == SpacerRow && fg->RowSel() == SpacerRow && fg->Rows() > FirstPurchaseRow)
+        fg->setRow(FirstPurchaseRow);
+}
+
+void LastPar::TakePurchase(int row)
+{
+    if (row < FirstPurchaseRow || row >= fg->Rows())
+        return;
+    TradeBuyPrice = ToNumber(Variant(fg->TextMatrix(row, 2)));
+    TradeShares = qint16(ToNumber(Variant(fg->TextMatrix(row, 1))));
     const QString id = fg->TextMatrix(row, 3);
     if (IsNumeric(id))
         TradeBuyId = qint16(ToNumber(Variant(id)));
+    m_taken = true;
 }
 
 bool LastPar::eventFilter(QObject *watched, QEvent *event)
@@ -130,6 +158,9 @@ void LastPar::cmdOK_Click()
     if (m_closing)
         return;
     m_closing = true;
+    // The current row is the one chosen, however it became current: a click, the arrow
+    // keys, or the opening. A header clicked since leaves the purchase taken before.
+    TakePurchase(fg->Row());
     const QPointer<LastPar> self(this);
     const QPointer<QWidget> owner = parentWidget();
     Unload();

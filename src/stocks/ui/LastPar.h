@@ -1,7 +1,8 @@
 // The purchase picker: lists the purchases of TradeSymbol that still hold shares, with
-// those shares; a click takes one for sale and OK leads on to the sale dialog.
-// A taken purchase is remembered by the click itself, so one bought at a price of 0 can
-// be sold too.
+// those shares; the purchase of the current row (the first at opening, then the one
+// clicked or reached with the arrow keys) is taken for sale, and OK (or Enter) leads on to
+// the sale dialog. A taken purchase is remembered by the taking itself, so one bought at a
+// price of 0 can be sold too.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,7 @@ public:
     QPushButton *cmdCancel = nullptr;
 
     void fg_Click();
+    void fg_RowColChange();
     void cmdOK_Click();
     void cmdCancel_Click();
     // Esc and the title bar's close: Cancel.
@@ -34,6 +36,8 @@ protected:
 
 private:
     void Fill();
+    // Takes the purchase in the grid's row, when the row holds one.
+    void TakePurchase(int row);
     void Unload();
     bool m_taken = false;
     bool m_closing = false; // Ok or Cancel given: the picker is on its way out

@@ -11,6 +11,7 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsChange.h"
 #include "core/ui/Effects.h"
+#include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
@@ -164,6 +165,8 @@ StkSet::StkSet(QWidget *owner) : QDialog(owner)
             lstStk_Click();
     });
     connect(lstStk, &QListWidget::itemDoubleClicked, this, &StkSet::lstStk_DblClick);
+
+    FitCaptions(this);
 
     // Opens on set 0, unless an update run is busy: then the set stays as it is.
     m_setAtOpen = CurrentSet;

@@ -1,7 +1,7 @@
 // Distance and wave tables, and the per-frame pixel move of the ripple.
 #include "mainwindow/ClsManip.h"
 
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 #include "stocks/StockFiles.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "core/mdlRegistry.h"
 #include "core/ui/Effects.h"
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 #include "platform/controls/Twips.h"
 
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 #include "core/ErrorLog.h"
 #include "messaging/MailMessageBox.h"
 #include "platform/VbError.h"
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 
 #include <QTcpSocket>
 #include <QWidget>

@@ -1,6 +1,8 @@
-// Modal dialogs kept on the heap with their parent window. A parent may be closed and freed
-// while its dialog is open (from outside, by a route the dialog's modality does not stop):
-// the dialog then goes with it, is never freed a second time and is not read afterwards.
+// Modal dialogs kept on the heap with their parent window. A parent closed while its dialog
+// is open is not freed then (the delete waits for the outermost handler, platform/
+// HandlerStack.h), but a parent deleted directly (a `delete`, a parent of its own going, the
+// application's end) takes its children along at once: the dialog then goes with it, is never
+// freed a second time and is not read afterwards. A dialog on the stack would be freed twice.
 #pragma once
 
 #include <QDialog>

@@ -14,7 +14,7 @@
 #include "platform/CacheFile.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 #include "platform/net/RawHttp.h"
 #include "platform/net/Winsock.h"
 

@@ -2,7 +2,7 @@
 // for the version file on a socket of its own, the whole reply kept as "Bri511.txt".
 #pragma once
 
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 #include "platform/net/Winsock.h"
 
 #include <QByteArray>

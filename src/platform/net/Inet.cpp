@@ -4,7 +4,7 @@
 #include "Inet.h"
 
 #include "platform/AnsiText.h"
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,5 +1,5 @@
 // A wait's turns on a local event loop, and what ends them.
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 
 #include "platform/DoEvents.h"
 

@@ -2,7 +2,7 @@
 // (a close, a plain hide, freed), when the program quits (its exit routine, or the
 // application's loop told to end) and at its bound; a loop that yields per step ends likewise.
 #include "platform/DoEvents.h"
-#include "platform/YieldUntil.h"
+#include "platform/YieldWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ const QList<Trigger> &Triggers()
     return triggers;
 }
 
-class YieldUntilTest : public ::testing::Test
+class YieldWaitTest : public ::testing::Test
 {
 protected:
     void TearDown() override
@@ -67,7 +67,7 @@ protected:
 } // namespace
 
 // A turn is long (5 s) and the bound longer: each trigger must end the wait by itself.
-TEST_F(YieldUntilTest, EachTriggerEndsTheWaitAtOnce)
+TEST_F(YieldWaitTest, EachTriggerEndsTheWaitAtOnce)
 {
     for (const Trigger &t : Triggers()) {
         SCOPED_TRACE(t.name);
@@ -96,7 +96,7 @@ TEST_F(YieldUntilTest, EachTriggerEndsTheWaitAtOnce)
     }
 }
 
-TEST_F(YieldUntilTest, ABoundEndsTheWaitAndAWindowNeverShownIsNotClosed)
+TEST_F(YieldWaitTest, ABoundEndsTheWaitAndAWindowNeverShownIsNotClosed)
 {
     auto *unshown = new QWidget;
     m_window = unshown;
@@ -115,7 +115,7 @@ TEST_F(YieldUntilTest, ABoundEndsTheWaitAndAWindowNeverShownIsNotClosed)
 // A loop that works between its yields (an animation) ends at its next yield. (A pass of the
 // event loop does not learn that the application's loop was told to end: the program's quit
 // goes through its exit routine, which marks it.)
-TEST_F(YieldUntilTest, ALoopThatYieldsPerStepEnds)
+TEST_F(YieldWaitTest, ALoopThatYieldsPerStepEnds)
 {
     for (const Trigger &t : Triggers()) {
         if (t.expected == WaitEnd::Done || QString::fromLatin1(t.name) == QLatin1String("application loop ended"))

@@ -296,6 +296,15 @@ TEST_F(NewsWindow, HeaderRowsShowPeerTextAsTextAndSortBothWays)
     EXPECT_EQ(client.NewsState, QStringLiteral("BODY"));
     client.Feed("222 2\r\n<script>x</script>\r\n.\r\n");
     EXPECT_EQ(news->Text2->toPlainText(), QStringLiteral("222 2\n<script>x</script>\n.\n"));
+
+    // By keys alone: a row reached with the arrows is read on Enter.
+    client.NewsState = QStringLiteral("STAT");
+    news->FG->setFocus();
+    QTest::keyClick(news->FG, Qt::Key_Down);
+    QTest::keyClick(news->FG, Qt::Key_Up);
+    EXPECT_EQ(client.NewsState, QStringLiteral("STAT"));
+    QTest::keyClick(news->FG, Qt::Key_Return);
+    EXPECT_EQ(client.NewsState, QStringLiteral("BODY"));
     client.NewsConnected = false;
 }
 

@@ -192,6 +192,11 @@ void News::Build()
     connect(List1, &GroupList::Sorted, this, &News::LocalListShown);
     connect(&m_listReader, &ServerListReader::Finished, this, &News::LocalListRead);
     connect(FG, &FlexGrid::Click, this, &News::FG_Click);
+    // Enter reads the current row's article as a click does, so the keys alone can read one.
+    connect(FG, &FlexGrid::KeyDown, this, [this](int keyCode, int) {
+        if (keyCode == 0x0D)
+            FG_Click();
+    });
     connect(FG, &FlexGrid::DblClick, this, &News::FG_DblClick);
     connect(cmdClose, &LinkLabel::clicked, this, &News::cmdClose_Click);
     connect(cmdConnect, &LinkLabel::clicked, this, &News::cmdConnect_Click);

@@ -256,11 +256,13 @@ QString LoadProblemOf(const QString &path, FileReadError error)
         return QStringLiteral("it is a folder");
     if (error == FileReadError::TooLarge)
         return QStringLiteral("it is larger than %1 MB").arg(kMaxRegistryBytes / (1024 * 1024));
+    // QFile reports a refused open as a plain open error, so the permissions are asked of
+    // the system first, for this very user.
+    if (!info.isReadable())
+        return QStringLiteral("its permissions do not let this user open it");
     QFile file(target);
     if (file.open(QIODevice::ReadOnly))
         return QStringLiteral("the system stopped the read part way");
-    if (file.error() == QFileDevice::PermissionsError)
-        return QStringLiteral("its permissions do not let this user open it");
     return QStringLiteral("the system says \"%1\"").arg(file.errorString());
 }
 

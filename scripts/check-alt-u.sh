@@ -1,7 +1,7 @@
 #!/bin/sh
 # Starts the program under Xvfb against a loopback page server (BRIX_SITES), checks that the
-# main window appears within two seconds, presses Alt+U with xdotool and checks that the
-# set's data file then holds the quote of the served page.
+# main window appears (and says how long it took), presses Alt+U with xdotool and checks that
+# the set's data file then holds the quote of the served page.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
@@ -30,7 +30,8 @@ BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:$po
 pid=\$!
 start=\$(date +%s%N)
 win=""
-for i in \$(seq 1 40); do
+# Up to a minute: only a window that never comes takes that long.
+for i in \$(seq 1 1200); do
     win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
     sleep 0.05
 done
@@ -38,11 +39,12 @@ done
 echo "main window after \$(( (\$(date +%s%N) - start) / 1000000 )) ms"
 xdotool windowactivate --sync \$win 2>/dev/null || xdotool windowfocus \$win
 xdotool key --window \$win alt+u
-sleep 3
+# Until the quote is saved (up to a minute), then the program is ended.
+for i in \$(seq 1 600); do grep -aq "12 3/8" "$tmp/home/Set0.dat" && break; sleep 0.1; done
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-x_session 60 1280x1024x24 "$tmp/inside.sh"
+x_session 300 1280x1024x24 "$tmp/inside.sh"
 if python3 - "$tmp/home/Set0.dat" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()

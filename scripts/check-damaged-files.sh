@@ -45,7 +45,7 @@ cp "$tmp/home/Set0.dat" "$tmp/Set0.dat.orig"
 cat > "$tmp/inside.sh" <<INNER
 #!/bin/sh
 wait_for() {
-    for i in \$(seq 1 100); do
+    for i in \$(seq 1 600); do
         w=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | head -1) && [ -n "\$w" ] && { echo \$w; return 0; }
         sleep 0.1
     done
@@ -90,7 +90,7 @@ for start in first second; do
 done
 INNER
 chmod +x "$tmp/inside.sh"
-x_session 180 1024x768x24 "$tmp/inside.sh"
+x_session 600 1024x768x24 "$tmp/inside.sh"
 # shellcheck disable=SC2012 # names of our own making
 copy=$(ls "$tmp/home/"Set0.dat.damaged-* 2>/dev/null | head -1)
 [ -n "$copy" ] || { echo "FAIL: no damaged copy kept"; exit 1; }

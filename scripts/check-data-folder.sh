@@ -32,22 +32,27 @@ env -u BRIX_HOME -u BRIX_REGISTRY HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg-data"
     "$exe_dir/Bri510" &
 pid=\$!
 win=""
-for i in \$(seq 1 80); do
+for i in \$(seq 1 600); do
     win=\$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "\$win" ] && break
     sleep 0.1
 done
 [ -n "\$win" ] || { echo "FAIL: no window $1"; kill \$pid; exit 1; }
 sleep 1
 if [ "$2" = quit ]; then
-    xdotool windowactivate --sync \$win 2>/dev/null || true
-    xdotool key --window \$win alt+F4
-    for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || exit 0; sleep 0.1; done
+    # Alt+F4 reaches the window manager only once the window has the keyboard, which on a
+    # busy machine may come after the key: it is pressed again until the program ends (a
+    # minute at most, which only a program that does not end on a close takes).
+    for try in 1 2 3 4 5 6; do
+        xdotool windowactivate --sync \$win 2>/dev/null || true
+        xdotool key --window \$win alt+F4
+        for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || exit 0; sleep 0.1; done
+    done
     echo "FAIL: the program did not end after its window was closed"; kill \$pid; exit 1
 fi
 kill \$pid
 INNER
     chmod +x "$tmp/inside.sh"
-    run_inside_wm 60 1024x768x24
+    run_inside_wm 300 1024x768x24
 }
 
 start "^Brixantello Setting\$" kill

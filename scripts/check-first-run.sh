@@ -19,7 +19,7 @@ BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:9 B
     "$build/src/app/Bri510" &
 pid=\$!
 wait_for() {
-    for i in \$(seq 1 80); do
+    for i in \$(seq 1 600); do
         w=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | head -1) && [ -n "\$w" ] && { echo \$w; return 0; }
         sleep 0.1
     done
@@ -40,7 +40,7 @@ import -window root "$shots/first-run-3-main.png"
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-x_session 90 1024x768x24 "$tmp/inside.sh"
+x_session 300 1024x768x24 "$tmp/inside.sh"
 python3 - "$tmp/settings.reg" <<'PY'
 import sys
 raw = open(sys.argv[1], "rb").read()

@@ -11,6 +11,8 @@
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
+. "$here/scripts/lib/test-program.sh"
+need_test_program "$build/tests/reports/test_reports"
 . "$here/scripts/lib/install.sh"
 need_packages chromium python3
 tmp=$(mktemp -d)

@@ -5,18 +5,25 @@
 # folder; a .ci/run killed outright (SIGKILL) is ended and cleaned up after within seconds.
 # The build and the tests are stand-ins (cmake and ctest first on PATH) that start what a
 # test run starts - a server in the background, a script with a temporary folder of its own
-# that only its exit trap removes, a step in a process group of its own (timeout) and one in
-# a session of its own (setsid) - and wait. As root the suites run as another account (the
-# build lent to it) and .ci/run goes on in a copy of a clone that account cannot read, as in
-# CI. Then a run stopped in its first instants (TERM, INT, HUP at 0-40 ms, 30 times) leaves
+# that only its exit trap removes, a step in a process group of its own (timeout), one in
+# a session of its own (setsid), and one that starts another in a session of its own when
+# told to end (which must be told to end too, not killed later) - and wait. As root the
+# suites run as another account (the build lent to it) and .ci/run goes on in a copy of a
+# clone that account cannot read, as in CI; CI stopped while it makes its folder leaves none,
+# and what CI killed outright in its first instants left, the next run removes. A stop during
+# the install before the build (Ctrl+C to the test command, TERM to CI; apt a stand-in slow
+# to end) ends the command once apt has ended, with its status, before anything is built;
+# so does INT to apt alone, which then ends well having installed nothing.
+# Then a run stopped in its first instants (TERM, INT, HUP at 0-40 ms, 30 times) leaves
 # nothing running and no temporary folder; a run stopped or killed outright inside an X
 # session (scripts/lib/x-session.sh, as the windows check has: Xvfb under timeout, as the
 # test account when root), and that session's script stopped or killed outright itself,
-# leave no process, no X lock or socket; so does a check run by itself in a group of its own
-# (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given no temporary folder, stops at once making
-# nothing. Besides the pids a case notes, any process still carrying the case's mark in its
-# environment counts as left. Installs what the test command and the X session install.
-# Exits non-zero on a fault.
+# leave no process, no X lock or socket, and the socket folder as it was (or, killed
+# outright, one this account made); so does a check run by itself in a group of its own
+# (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given
+# no temporary folder, stops at once making nothing. Besides the pids a case notes, any
+# process still carrying the case's mark in its environment counts as left. Installs what
+# the test command and the X session install. Exits non-zero on a fault.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -28,6 +35,7 @@ bad() { echo "FAIL: $*"; fail=1; }
 mkdir "$work/bin"
 cat >"$work/bin/cmake" <<'EOF'
 #!/bin/sh
+: >"$BRIX_STOP_MARKS/built"
 [ "$1" != --preset ] || mkdir -p "build/$2"
 EOF
 # What a test run has running when the signal comes; each process adds its pid to the
@@ -45,11 +53,29 @@ sh -c 'echo $$ >>"$1/pids"; t=$(mktemp -d); echo "$t" >>"$1/tmp"; trap "rm -rf $
 # A step that puts itself in a process group of its own, and one in a session of its own.
 timeout 600 sh -c 'echo $$ >>"$1/pids"; exec sleep 600' sh "$marks" &
 setsid sh -c 'echo $$ >>"$1/pids"; exec sleep 600' sh "$marks" &
+# A step that, told to end, starts one more in a session of its own on its way out (half a
+# second later: after the run's first pass at ending what it started).
+sh "$(dirname "$0")/late-step" &
 sleep 1
 : >"$marks/started"
 wait
 EOF
-chmod 0755 "$work/bin/cmake" "$work/bin/ctest"
+cat >"$work/bin/late-step" <<'EOF'
+#!/bin/sh
+marks=$BRIX_STOP_MARKS
+if [ "${1:-}" = left ]; then
+    echo $$ >>"$marks/pids"
+    trap 'echo $$ >>"$marks/late-told"; kill $! 2>/dev/null; exit 0' TERM
+    sleep 600 &
+    wait
+    exit 0
+fi
+echo $$ >>"$marks/pids"
+trap 'sleep 0.5; : >"$marks/late-started"; setsid sh "$0" left & sleep 1; exit 0' TERM
+sleep 600 &
+wait
+EOF
+chmod 0755 "$work/bin/cmake" "$work/bin/ctest" "$work/bin/late-step"
 
 # A clone without its builds and history, in a folder of the check's own; open to others
 # or not ($2: a mode).
@@ -73,16 +99,24 @@ marked() {
 
 # stop <name> <signal> <expected status> <command>...: starts the command (its own
 # stand-in tests write to a fresh marks folder), sends the signal once the stand-ins run,
-# and checks how the run ended. Sets $marks.
+# and checks how the run ended. Sets $marks. With a signal named <SIG>-group, the command
+# runs in a process group of its own and the signal goes to that group as a whole, as
+# Ctrl+C on a terminal sends it; <SIG>-apt sends it to the stand-in apt alone. STOP_BIN
+# names another folder of stand-ins.
 stop() {
-    local name=$1 signal=$2 expected=$3 pid start status p t
+    local name=$1 signal=$2 expected=$3 pid start status p t target
     shift 3
     marks="$work/marks-$name"
     mkdir -m 1777 "$marks"
+    local group=() to_apt=0
+    case $signal in
+    *-group) signal=${signal%-group} group=(setsid) ;;
+    *-apt) signal=${signal%-apt} to_apt=1 ;;
+    esac
     # Started from a subshell that keeps its status, whose notice of a killed job goes nowhere.
     (
-        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/bin:$PATH" \
-            BRIX_STOP_MARKS="$marks" "$@" >"$work/$name.log" 2>&1 &
+        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="${STOP_BIN:-$work/bin}:$PATH" \
+            BRIX_STOP_MARKS="$marks" "${group[@]}" "$@" >"$work/$name.log" 2>&1 &
         echo $! >"$marks/pid"
         wait $! && echo 0 >"$marks/status" || echo $? >"$marks/status"
     ) 2>/dev/null &
@@ -99,7 +133,10 @@ stop() {
         return
     fi
     start=$SECONDS
-    kill "-$signal" "$pid"
+    target=$pid
+    [ "${#group[@]}" -eq 0 ] || target=-$pid
+    [ "$to_apt" -eq 0 ] || target=$(cat "$marks/apt")
+    kill "-$signal" -- "$target"
     for _ in $(seq 1 300); do running "$pid" || break; sleep 0.1; done
     if running "$pid"; then
         bad "$name: still running 30 s after SIG$signal"
@@ -123,6 +160,9 @@ stop() {
         *) bad "$name: process $p still runs"; kill -KILL "$p" 2>/dev/null || true ;;
         esac
     done
+    # A step started on the way out, in a session of its own, is told to end as the others.
+    [ ! -e "$marks/late-started" ] || [ -s "$marks/late-told" ] ||
+        bad "$name: a step that left the run's session after its TERM was not told to end (killed later)"
 }
 
 need_root_parts=0
@@ -154,8 +194,131 @@ if [ "$need_root_parts" -eq 1 ]; then
     copy=$(cat "$marks/cwd")
     for _ in $(seq 1 150); do [ -e "${copy%/src*}" ] || break; sleep 0.1; done
     [ ! -e "${copy%/src*}" ] || bad "ci-kill: the copy ${copy%/src*} is left"
+
+    # CI stopped in its first instants. TERM while it makes its folder (the command that
+    # makes it slowed down: the signal comes while it runs) leaves none; a run killed
+    # outright then, before its watcher is up, leaves its folder (made by that command all
+    # the same), which the next run removes.
+    mkdir "$work/slow-bin"
+    for tool in mkdir mktemp; do
+        cat >"$work/slow-bin/$tool" <<EOF
+#!/bin/sh
+case "\$*" in
+*brix-ci.*) : >"\$BRIX_STOP_MARKS/making"; sleep 0.5 ;;
+esac
+exec $(command -v "$tool") "\$@"
+EOF
+        chmod 0755 "$work/slow-bin/$tool"
+    done
+    runs_now() { ls -d /var/tmp/brix-ci.* 2>/dev/null || true; }
+    before=$(runs_now)
+    for i in 1 2 3; do
+        marks="$work/marks-ci-early-$i"
+        mkdir -m 1777 "$marks"
+        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/slow-bin:$work/bin:$PATH" \
+            BRIX_STOP_MARKS="$marks" bash "$work/private/.ci/run" >"$work/ci-early-$i.log" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 300); do [ ! -e "$marks/making" ] || break; sleep 0.1; done
+        kill -TERM "$pid"
+        status=0
+        wait "$pid" 2>/dev/null || status=$?
+        [ -e "$marks/making" ] || bad "ci-early-$i: the run's folder was not being made when it was stopped"
+        [ "$status" -eq 143 ] || bad "ci-early-$i (SIGTERM while its folder is made): status $status"
+        left=$(comm -13 <(echo "$before") <(runs_now))
+        [ -z "$left" ] || bad "ci-early-$i (SIGTERM while its folder is made): left $left"
+    done
+    for i in 1 2 3; do
+        marks="$work/marks-ci-killed-$i"
+        mkdir -m 1777 "$marks"
+        env -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/slow-bin:$work/bin:$PATH" BRIX_STOP_MARKS="$marks" \
+            bash "$work/private/.ci/run" >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 1 300); do [ ! -e "$marks/making" ] || break; sleep 0.1; done
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null || true
+    done
+    # The folder is made all the same by the command that was making it.
+    sleep 1
+    killed=$(comm -13 <(echo "$before") <(runs_now))
+    [ -n "$killed" ] || bad "ci-killed: the runs killed outright left no folder (the check is void)"
+    stop ci-after-kill TERM 143 bash "$work/private/.ci/run"
+    for d in $killed; do
+        [ ! -e "$d" ] || bad "ci-after-kill: $d, left by a run killed outright, is still there"
+    done
+    echo "ci-early: 3 runs stopped while they made their folder left none; what 3 runs killed" \
+        "outright then left, the next run removed"
 else
-    echo "Not root: the copy CI makes of a private clone is not checked."
+    echo "Not root: the copy CI makes of a private clone, and CI stopped in its first instants, are not checked."
+fi
+
+# A stop during the install that precedes the build: apt (a stand-in that finishes the step
+# it is in, 2 s, when told to stop, then ends as apt does after an interruption, with 0) ends,
+# and the run with it, before anything is built: Ctrl+C (INT to the terminal's whole
+# foreground group) to the test command, INT to apt alone, and, as root, TERM to CI's pid. They run in a mount
+# namespace where /usr/sbin is a folder of their own (the guard the install writes is theirs).
+mkdir "$work/apt-bin"
+cat >"$work/apt-bin/apt-get" <<'EOF'
+#!/bin/sh
+marks=$BRIX_STOP_MARKS
+[ "$1" != update ] || exit 0
+echo $$ >>"$marks/pids"
+echo $$ >"$marks/apt"
+stopped=0
+trap 'stopped=1' INT TERM HUP
+: >"$marks/started"
+i=0
+while [ "$stopped" -eq 0 ] && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$stopped" -eq 0 ] || { sleep 2; echo "W: Operation was interrupted before it could finish"; }
+: >"$marks/apt-ended"
+EOF
+printf '#!/bin/sh
+exit 1
+' >"$work/apt-bin/dpkg-query"
+printf '#!/bin/sh
+exit 0
+' >"$work/apt-bin/dpkg"
+cat >"$work/own-sbin" <<'EOF'
+#!/bin/sh
+# own-sbin <empty folder> <command>...: gives /usr/sbin a folder of its own (links to the
+# real one's programs, seen through the empty folder), then runs the command.
+set -e
+real=$1
+shift
+mount --bind /usr/sbin "$real"
+mount -t tmpfs -o mode=0755 none /usr/sbin
+for f in "$real"/*; do ln -s "$f" "/usr/sbin/${f##*/}"; done
+exec "$@"
+EOF
+chmod 0755 "$work/apt-bin/"* "$work/own-sbin"
+. "$here/scripts/lib/mount-ns.sh"
+ns=""
+if [ "$(id -u)" -eq 0 ]; then
+    ns=$(private_mounts) || { echo "Installs stopped: NOT RUN: $ns."; ns=""; }
+elif unshare --user --map-root-user --mount true 2>/dev/null; then
+    ns="unshare --user --map-root-user --mount --propagation private"
+else
+    echo "Installs stopped: NOT RUN: not root, and no user namespace can be made here."
+fi
+if [ -n "$ns" ]; then
+    # shellcheck disable=SC2086 # the namespace's words
+    STOP_BIN="$work/apt-bin:$work/bin" stop install-int INT-group 130 $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+        env BRIX_PRESET=ci bash "$work/open/scripts/test.sh"
+    [ ! -e "$marks/built" ] || bad "install-int: the build started after the install was stopped"
+    [ -e "$marks/apt-ended" ] || bad "install-int: apt did not end on its own"
+    grep -q "The install was stopped" "$work/install-int.log" || bad "install-int: the command did not say why it stopped"
+    # apt alone stopped (as sudo's terminal of its own gives it Ctrl+C): it ends well having
+    # installed nothing, and the command stops there all the same.
+    # shellcheck disable=SC2086
+    STOP_BIN="$work/apt-bin:$work/bin" stop install-apt-int INT-apt 1 $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+        env BRIX_PRESET=ci bash "$work/open/scripts/test.sh"
+    [ ! -e "$marks/built" ] || bad "install-apt-int: the build started after apt was stopped"
+    grep -q "apt ended without installing" "$work/install-apt-int.log" || bad "install-apt-int: the command did not say why it stopped"
+    if [ "$need_root_parts" -eq 1 ]; then
+        # shellcheck disable=SC2086
+        STOP_BIN="$work/apt-bin:$work/bin" stop ci-install-term TERM 143 $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+            bash "$work/private/.ci/run"
+        [ ! -e "$marks/built" ] || bad "ci-install-term: the build started after the install was stopped"
+    fi
 fi
 
 # A run stopped in its first instants: TERM, INT and HUP at 0-40 ms after its start. bash
@@ -224,9 +387,15 @@ INNER
 chmod 755 "$tmp/inside.sh"
 x_session 600 640x480x24 "$tmp/inside.sh"
 EOF
-# No lock, socket or abstract socket of the session's display is left.
+# No lock, socket or abstract socket of the session's display is left, and the socket folder
+# is as it was (a session may leave one it made, empty and this account's, when killed
+# outright: never one of the test account's, which could then take others' sockets).
+x11_before=$(stat -c %U:%a /tmp/.X11-unix 2>/dev/null || echo none)
 x_left() {
-    local n
+    local n now
+    now=$(stat -c %U:%a /tmp/.X11-unix 2>/dev/null || echo none)
+    [ "$now" = "$x11_before" ] || [ "$now" = "$(id -un):1777" ] ||
+        bad "$1: /tmp/.X11-unix is now $now, was $x11_before"
     n=$(cat "$marks/display" 2>/dev/null) || return 0
     [ ! -e "/tmp/.X$n-lock" ] || bad "$1: the X lock /tmp/.X$n-lock is left"
     [ ! -e "/tmp/.X11-unix/X$n" ] || bad "$1: the X socket /tmp/.X11-unix/X$n is left"

@@ -23,7 +23,7 @@ BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:$po
     "$build/src/app/Bri510" &
 pid=\$!
 win=""
-for i in \$(seq 1 60); do
+for i in \$(seq 1 600); do
     win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
     sleep 0.1
 done
@@ -43,7 +43,7 @@ kill -0 \$pid || { echo "FAIL: the program ended"; exit 1; }
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-x_session 120 1280x1024x24 "$tmp/inside.sh"
+x_session 600 1280x1024x24 "$tmp/inside.sh"
 FIXTURE="$here/tests/fixtures/update/quote.html" python3 - "$tmp/home" "$tmp/requests.log" <<'PY'
 import os, sys
 home, log = sys.argv[1], sys.argv[2]

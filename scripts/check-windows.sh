@@ -61,7 +61,7 @@ same_place() {
 # Alt+Z in the main window; waits for Zoom window number $1.
 open_zoom() {
     xdotool windowactivate --sync $win key alt+z
-    wait_until 20 "[ \$(zoom_count) -ge $1 ]"
+    wait_until 60 "[ \$(zoom_count) -ge $1 ]"
 }
 # Brings Zoom window $1 to the front (a restored window covers the others' bars) and clicks
 # the minimise bar across its top.
@@ -108,35 +108,35 @@ eval $(xdotool getwindowgeometry --shell $first | sed 's/^/a_/')
 eval $(xdotool getwindowgeometry --shell $last | sed 's/^/b_/')
 echo "cascade $((b_X - a_X)) $((b_Y - a_Y))" >> "$result"
 # All to strips, the last one restored.
-for z in $zooms; do click_bar $z; wait_until 10 "[ \$(width_of $z) -eq $strip_width ]"; done
+for z in $zooms; do click_bar $z; wait_until 60 "[ \$(width_of $z) -eq $strip_width ]"; done
 sleep 0.3
 import -window root "$out/strips.png"
 click_bar $last
-wait_until 10 "[ \$(width_of $last) -eq $full_width ]"
+wait_until 60 "[ \$(width_of $last) -eq $full_width ]"
 sleep 0.3
 eval $(xdotool getwindowgeometry --shell $last | sed 's/^/c_/')
 echo "restored $((c_X - b_X)) $((c_Y - b_Y))" >> "$result"
 echo "strips-above-restored $(above $first $last)$(above $middle $last)" >> "$result"
 import -window root "$out/one-restored.png"
 for z in $zooms; do xdotool windowactivate --sync $z key Escape 2>/dev/null || true; done
-wait_until 20 "[ \$(zoom_count) -eq 0 ]"
+wait_until 60 "[ \$(zoom_count) -eq 0 ]"
 # The news reader asks "Load All Groups?"; the answer is No.
 xdotool windowactivate --sync $win key alt+o
-wait_until 20 "xdotool search --onlyvisible --name 'Veduda Reader'"; sleep 0.5
+wait_until 60 "xdotool search --onlyvisible --name 'Veduda Reader'"; sleep 0.5
 reader=$(xdotool search --onlyvisible --name "Veduda Reader" | head -1)
 # Its "Server List" button.
 xdotool mousemove --window $reader 555 68 click 1
-wait_until 10 "xdotool search --onlyvisible --name '^Load All Groups'"; sleep 0.3
+wait_until 60 "xdotool search --onlyvisible --name '^Load All Groups'"; sleep 0.3
 import -window root "$out/load-all-groups.png"
 box=$(xdotool search --onlyvisible --name "^Load All Groups" | head -1)
 [ -n "$box" ] && echo "box-transient-for-reader $(xprop -id $box WM_TRANSIENT_FOR | grep -c $(printf '0x%x' $reader))" >> "$result"
 xdotool key Escape
-wait_until 10 "! xdotool search --onlyvisible --name '^Load All Groups'"; sleep 0.3
+wait_until 60 "! xdotool search --onlyvisible --name '^Load All Groups'"; sleep 0.3
 echo "reader-still-open $(xdotool search --onlyvisible --name "Veduda Reader" | wc -l)" >> "$result"
 echo "reader-above-main $(above $reader $win)" >> "$result"
 import -window root "$out/after-answer.png"
 xdotool windowactivate --sync $reader key alt+x 2>/dev/null || true
-wait_until 10 "! xdotool search --onlyvisible --name 'Veduda Reader'"
+wait_until 60 "! xdotool search --onlyvisible --name 'Veduda Reader'"
 # A header dragged in the main grid (the balance sheet) shows the drop bar.
 xdotool windowactivate --sync $win
 xdotool mousemove --window $win 300 256 mousedown 1; sleep 0.2
@@ -153,7 +153,7 @@ set -- $(place $win)
 title=$(xprop -id $win _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | cut -d' ' -f3)
 button=$((title - 9))
 xdotool mousemove $(($1 + $3 - 4 - 2 * (button + 4) + button / 2 + 1)) $(($2 - title + 4 + button / 2)) click 1
-wait_until 10 "maximised $win" && echo "main-maximised yes" >> "$result"
+wait_until 60 "maximised $win" && echo "main-maximised yes" >> "$result"
 for n in 1 2 3; do open_zoom $n; done
 zooms=$(xdotool search --onlyvisible --name "^Zoom$")
 record_places
@@ -163,14 +163,14 @@ for round in $(seq 1 30); do
     z=$(zoom $k)
     click_bar $z
     # Rolled up, then placed in the strips' row at the left.
-    wait_until 10 "[ \$(width_of $z) -eq $strip_width ] && [ \$(left_of $z) -lt 200 ]" ||
+    wait_until 60 "[ \$(width_of $z) -eq $strip_width ] && [ \$(left_of $z) -lt 200 ]" ||
         echo "moved: round $round: window $k did not roll up" >> "$result"
     sleep 0.2
     check_places $k "round $round"
     [ $round -eq 1 ] && import -window root "$out/maximised-one-strip.png"
     click_bar $z
     eval "stood=\"\$stood_$k\""
-    wait_until 10 "same_place \"\$(place $z)\" \"$stood\"" ||
+    wait_until 60 "same_place \"\$(place $z)\" \"$stood\"" ||
         echo "moved: round $round: window $k came back at $(place $z), stood at $stood" >> "$result"
     rounds=$round
 done
@@ -184,7 +184,7 @@ set -- $(place $z)
 title=$(xprop -id $z _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | cut -d' ' -f3)
 button=$((title - 9))
 xdotool mousemove $(($1 + $3 - 4 - 3 * (button + 4) + button / 2 + 1)) $(($2 - title + 4 + button / 2)) click 1
-wait_until 10 "[ \$(width_of $z) -eq $strip_width ] && [ \$(left_of $z) -lt 200 ] && ! iconic $z" &&
+wait_until 60 "[ \$(width_of $z) -eq $strip_width ] && [ \$(left_of $z) -lt 200 ] && ! iconic $z" &&
     echo "title-minimise-strip yes" >> "$result"
 sleep 0.5
 import -window root "$out/title-bar-minimise.png"
@@ -196,7 +196,7 @@ check_places 2 "title-bar minimise"
 kill $pid
 INNER
 } > "$tmp/inside.sh"
-run_inside_wm 420 1024x700x24
+run_inside_wm 900 1024x700x24
 cp "$tmp"/shots/*.png "$out"/
 cat "$tmp/result.txt"
 fail=0

@@ -33,13 +33,19 @@ install_news_server() {
     *) echo "This machine's name has no domain: the news server's set-up will stop once with an" \
             "error and be finished with the domain 'localdomain'." ;;
   esac
-  need_packages inn2 || status=$?
-  if [ "$status" -ne 0 ] && [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
+  echo "Installing: inn2"
+  _install_packages inn2 || status=$?
+  case $status in
+    0) return 0 ;;
+    129 | 130 | 143) _install_say_stop "$status"; return "$status" ;;
+  esac
+  if [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
     echo "Finishing the news server's set-up with the domain 'localdomain' (/etc/news/inn.conf)."
     echo 'domain: localdomain' | $sudo tee -a /etc/news/inn.conf >/dev/null
     status=0
-    install_guarded $sudo dpkg --configure -a || status=$?
+    install_guarded $sudo dpkg --configure -a </dev/null || status=$?
   fi
+  [ "$status" -eq 0 ] || _install_say_stop "$status"
   return "$status"
 }
 

@@ -20,7 +20,7 @@ BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg" BRIX_SITES=127.0.0.1:9 B
     "$build/src/app/Bri510" &
 pid=\$!
 win=""
-for i in \$(seq 1 40); do
+for i in \$(seq 1 600); do
     win=\$(xdotool search --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
     sleep 0.1
 done
@@ -34,5 +34,5 @@ import -window root "$out"
 kill \$pid
 INNER
 chmod +x "$tmp/inside.sh"
-x_session 60 800x500x24 "$tmp/inside.sh"
+x_session 300 800x500x24 "$tmp/inside.sh"
 echo "saved $out"

@@ -6,9 +6,11 @@
 # BRIX_SHOT_DESIGN=1 in the environment the window keeps its design size.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build/default}
+. "$here/scripts/lib/test-program.sh"
+need_test_program "$build/tests/shots/brix_shots"
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth
-build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/market}
 fixtures=$here/tests/fixtures/market
 tmp=$(mktemp -d)

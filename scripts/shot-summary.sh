@@ -24,7 +24,7 @@ sleep 0.5
 xdotool windowactivate --sync \$win 2>/dev/null || xdotool windowfocus \$win
 xdotool key --window \$win alt+m
 dlg=""
-for i in \$(seq 1 40); do
+for i in \$(seq 1 600); do
     dlg=\$(xdotool search --onlyvisible --name "^Summary\$" 2>/dev/null | head -1) && [ -n "\$dlg" ] && break
     sleep 0.1
 done
@@ -44,7 +44,7 @@ sleep 0.5
 kill \$pid
 INNER
 } > "$tmp/inside.sh"
-run_inside_wm 90 1024x700x24
+run_inside_wm 300 1024x700x24
 [ -s "$tmp/opened" ] || { echo "the page was not opened"; exit 1; }
 page=$(head -n 1 "$tmp/opened")
 case "$page" in file://*) ;; *) page="file://$page" ;; esac

@@ -4,17 +4,17 @@
 # pages and the upgrade window, the main window in daily use and at a stock's sheets, the
 # tree, the stock sheets, and the news reader against a small news server on 127.0.0.1.
 # Written under Xvfb into shots/program (or the folder given); look at each: readable,
-# aligned, nothing cut off. Needs the test build (BUILD_DIR, default build/default):
-#   cmake --preset default -DBRIX_BUILD_TESTS=ON && cmake --build --preset default
+# aligned, nothing cut off. Needs the test build (BUILD_DIR, default build/default).
 # The market sheets have their own script, shoot-market-sheets.sh.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/scripts/lib/install.sh"
-need_packages xvfb xauth
 build=${BUILD_DIR:-$here/build/default}
 out=${1:-$here/shots/program}
 shots=$build/tests/shots/brix_shots
-[ -x "$shots" ] || { echo "$shots is not built: build the tests first (see the head of this script)" >&2; exit 1; }
+. "$here/scripts/lib/test-program.sh"
+need_test_program "$shots"
+. "$here/scripts/lib/install.sh"
+need_packages xvfb xauth
 mkdir -p "$out"
 . "$here/scripts/lib/x-session.sh"
 tmp=$(mktemp -d)

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#define WAIT_TRUE(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << #cond
+#define WAIT_TRUE(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 30000)) << #cond
 
 #define WAIT_EQ(actual, expected)                                                   \
     do {                                                                            \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);            \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 30000);           \
         EXPECT_EQ(actual, expected);                                                \
     } while (0)

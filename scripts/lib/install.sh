@@ -7,28 +7,86 @@
 
 # need_packages <package>...: installs the Debian packages named that are not installed yet,
 # without their recommendations; `sudo` is used when not root. Nothing is done when all are
-# there. The package lists are refreshed first; in a run that names a stamp file in
-# BRIX_APT_STAMP (.ci/run: many scripts, each installing its own), only the first time.
+# there. An install that fails, or is stopped (Ctrl+C, TERM, HUP), stops the caller: its
+# status is returned (128 + the signal's number for a stop) and said in a line.
 # As root it first puts back what a guard left by an install killed outright holds.
 need_packages() {
     [ "$(id -u)" -ne 0 ] || _install_stale_guard_back
-    _need_missing=""
-    for _need_p in "$@"; do
-        dpkg-query -W -f='${Status}' "$_need_p" 2>/dev/null | grep -q "install ok installed" ||
-            _need_missing="$_need_missing $_need_p"
-    done
+    _need_missing=$(_install_missing "$@")
     [ -n "$_need_missing" ] || return 0
-    _need_sudo=""
-    [ "$(id -u)" -eq 0 ] || _need_sudo=sudo
     echo "Installing:$_need_missing"
+    _need_status=0
+    _install_packages "$@" || _need_status=$?
+    [ "$_need_status" -eq 0 ] || _install_say_stop "$_need_status"
+    return "$_need_status"
+}
+
+# The packages named that are not installed (a list with a blank before each).
+_install_missing() {
+    for _im_p in "$@"; do
+        dpkg-query -W -f='${Status}' "$_im_p" 2>/dev/null | grep -q "install ok installed" ||
+            printf ' %s' "$_im_p"
+    done
+}
+
+# _install_say_stop <status>: says that the install ended the command.
+_install_say_stop() {
+    case $1 in
+        129) echo "The install was stopped (SIGHUP): nothing after it runs." ;;
+        130) echo "The install was stopped (Ctrl+C, SIGINT): nothing after it runs." ;;
+        143) echo "The install was stopped (SIGTERM): nothing after it runs." ;;
+        *) echo "The install failed (status $1): nothing after it runs." ;;
+    esac >&2
+}
+
+# _install_packages <package>...: the install itself, under the lock of the installs (see
+# install_guarded), so that two commands started together do not meet in apt: the package
+# lists are refreshed (in a run that names a stamp file in BRIX_APT_STAMP, .ci/run's many
+# scripts each installing its own, only the first time), an install an earlier command left
+# cut short is finished, then what is still missing is installed, guarded. Fails when apt
+# fails, and when it ends well without having installed them all. apt reads nothing from the
+# terminal: sudo then gives it none of its own, so Ctrl+C reaches this command as well as apt,
+# and this command stops once apt has ended (apt itself finishes the step it is in).
+_install_packages() (
+    _ig_sudo=""
+    [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    _install_lock
+    # What an install this one waited for put in is not asked for again.
+    _ip_missing=$(_install_missing "$@")
+    [ -n "$_ip_missing" ] || exit 0
     if [ -z "${BRIX_APT_STAMP:-}" ] || [ ! -e "$BRIX_APT_STAMP" ]; then
-        $_need_sudo apt-get update || return 1
+        $_ig_sudo apt-get update </dev/null 9<&- || exit
         [ -z "${BRIX_APT_STAMP:-}" ] || : >"$BRIX_APT_STAMP"
     fi
-    # sudo drops the caller's environment: the front end is set on the far side of it.
+    _ip_fix=""
+    if _install_cut_short; then
+        # What dpkg cannot finish (a package whose unpacking was cut, or one whose set-up
+        # fails) is left to apt, which completes the first and stops on the second.
+        echo "An earlier install was cut short (dpkg was interrupted): it is finished first."
+        install_guarded $_ig_sudo dpkg --force-confdef --force-confold --configure -a </dev/null || true
+        _ip_fix=--fix-broken
+    fi
+    # sudo drops the caller's environment: the front end is set on the far side of it. A
+    # configuration file changed on this machine is kept, and no question is asked about it.
     # shellcheck disable=SC2086 # one word a package
-    install_guarded $_need_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y \
-        --no-install-recommends $_need_missing
+    install_guarded $_ig_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y \
+        --no-install-recommends $_ip_fix -o Dpkg::Options::=--force-confdef \
+        -o Dpkg::Options::=--force-confold $_ip_missing </dev/null || exit
+    _ip_left=$(_install_missing "$@")
+    if [ -n "$_ip_left" ]; then
+        echo "apt ended without installing:$_ip_left" >&2
+        exit 1
+    fi
+)
+
+# Whether dpkg was stopped in the middle of its work (apt then refuses every install until
+# `dpkg --configure -a` has run): its journal holds updates not yet taken in, or a package
+# is left unpacked, half installed or half configured.
+_install_cut_short() {
+    [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ] || [ -n "$(dpkg --audit 2>/dev/null)" ]
 }
 
 # install_guarded <command>...: runs a command that installs or configures packages with
@@ -37,11 +95,12 @@ need_packages() {
 # back however it ends, and leaves the caller's traps alone.
 # The guard is policy-rc.d, Debian's switch for that: for the command's time a guard of
 # ours, which carries the policy-rc.d that was there (its bytes and mode, or where its link
-# pointed) and is replaced by it when the command ends. Guarded installs wait for one another
-# (a lock on the folder policy-rc.d lives in, let go when its holder ends however it ends), so
-# none takes another's guard for the machine's own; a guard left by an install killed
-# outright is known by its second line, and the next guarded install, or need_packages as
-# root, puts back the original it carries.
+# pointed) and is replaced by it when the command ends. Everything of ours that touches apt
+# or dpkg (the package lists' refresh, finishing an install cut short, the installs) runs
+# under one lock, on the folder policy-rc.d lives in, let go when its holder ends however it
+# ends: a second command waits for the first, and no install takes another's guard for the
+# machine's own. A guard left by an install killed outright is known by its second line,
+# and the next guarded install, or need_packages as root, puts back the original it carries.
 install_guarded() (
     _ig_sudo=""
     [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
@@ -64,14 +123,17 @@ install_guarded() (
 _install_policy=/usr/sbin/policy-rc.d
 _install_mark="# brixantello-install-guard: kept while packages install (scripts/lib/install.sh)"
 
-# Takes the lock of the guarded installs on fd 9, waiting for the install that holds it;
-# with "try", fails at once instead.
+# Takes the lock of the installs on fd 9, waiting for the install that holds it; with
+# "try", fails at once instead. A subshell of the holder holds it already.
 _install_lock() {
+    [ -z "${_install_held:-}" ] || return 0
     exec 9</usr/sbin
-    flock -n 9 && return 0
-    [ "${1:-}" != try ] || return 1
-    echo "Another install is under way: waiting for it to end."
-    flock 9
+    if ! flock -n 9; then
+        [ "${1:-}" != try ] || return 1
+        echo "Another install is under way: waiting for it to end."
+        flock 9
+    fi
+    _install_held=1
 }
 
 # Whether policy-rc.d is a guard of ours.

@@ -9,7 +9,7 @@
 start_page_server() {
     python3 "$here/scripts/lib/page_server.py" "$tmp/port" --while-pid $$ "$@" &
     srv=$!
-    for _i in $(seq 1 150); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+    for _i in $(seq 1 600); do [ -s "$tmp/port" ] && break; sleep 0.1; done
     [ -s "$tmp/port" ] || { echo "FAIL: the page server did not start" >&2; exit 1; }
     port=$(cat "$tmp/port")
 }

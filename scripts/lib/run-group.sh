@@ -35,20 +35,44 @@ group_pids() {
     done
 }
 
-# end_group <session> <mark>: TERM to every process of the run (group_pids; to the session's
-# first group as a whole, which no process forked meanwhile escapes); KILL to those still
-# running after ten seconds (time enough to hand a build folder back). Returns 0 once none
-# runs, 1 naming those that still run five seconds after the KILL.
+# _group_pgid <pid>: the process group of a running process.
+_group_pgid() {
+    local rest
+    { read -r rest <"/proc/$1/stat"; } 2>/dev/null || return 1
+    rest=${rest##*) }
+    # shellcheck disable=SC2086 # state, parent, group ...
+    set -- $rest
+    echo "$3"
+}
+
+# end_group <session> <mark>: TERM to every process of the run (group_pids): to the session's
+# first group as a whole, which no process forked meanwhile escapes, and to each process
+# outside it; then, pass after pass until none runs, to each process of a process group not
+# met before, so that a step that left its group just after a pass (setsid, timeout) is told
+# in the next. What a group already told starts after its TERM is its clean-up, left to end.
+# KILL to those still running after ten seconds (time enough to hand a build folder back).
+# Returns 0 once none runs, 1 naming those that still run five seconds after the KILL.
 end_group() {
-    local pids end
-    [ -z "$1" ] || kill -TERM -- "-$1" 2>/dev/null
-    pids=$(group_pids "$1" "$2" others)
-    # shellcheck disable=SC2086 # one pid a word
-    [ -z "$pids" ] || kill -TERM $pids 2>/dev/null
+    local pids pid pgid end met
+    local -A told=()
+    if [ -n "$1" ]; then
+        kill -TERM -- "-$1" 2>/dev/null
+        told[$1]=1
+    fi
     end=$((SECONDS + 10))
-    while ((SECONDS < end)); do
+    while :; do
+        # A group is marked told once the pass is over, so that each of its members is told.
+        met=()
+        for pid in $(group_pids "$1" "$2" others); do
+            pgid=$(_group_pgid "$pid") || continue
+            [ -z "${told[$pgid]:-}" ] || continue
+            kill -TERM "$pid" 2>/dev/null
+            met+=("$pgid")
+        done
+        for pgid in "${met[@]}"; do told[$pgid]=1; done
         pids=$(group_pids "$1" "$2")
         [ -n "$pids" ] || return 0
+        ((SECONDS < end)) || break
         sleep 0.1
     done
     echo "Killing what still runs of the run's processes after 10 s." >&2
@@ -82,11 +106,23 @@ end_group() {
 # The group has no terminal: what may ask on the terminal (sudo's password) runs before.
 # This shell starts only two processes before it waits (bash can lose an INT sent to it
 # alone while it starts a process): the watcher and the command, which makes the folder.
+# Two things it stands on are checked first: the run's mark is drawn from $SRANDOM, which
+# bash has from 5.1 on (before, it is an unset name: every run would get the same mark and
+# end the others' processes); and setsid starts the command without a fork only from a
+# shell without job control (an interactive one makes each command a group leader, and the
+# pid it knows would not be the session's).
 run_in_group() {
     if [ -n "${BRIX_RUN_GROUP:-}" ]; then
         "${@:2}"
         return
     fi
+    if ((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] < 501)); then
+        echo "run_in_group needs bash 5.1 or later (\$SRANDOM); this is bash $BASH_VERSION." >&2
+        return 1
+    fi
+    case $- in
+        *m*) echo "run_in_group needs a shell without job control (set +m)." >&2; return 1 ;;
+    esac
     _group=""
     _group_watch=""
     _group_busy=1

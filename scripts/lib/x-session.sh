@@ -9,7 +9,11 @@
 # Nothing is left behind:
 # - the server's lock, socket folder and cookie are in $tmp/x/server. As root the server runs in a
 #   mount namespace of its own where that folder is /tmp (its clients reach it through its
-#   abstract socket); elsewhere it uses /tmp, and a /tmp/.X11-unix it made is removed again.
+#   abstract socket); elsewhere (not root, or a chroot where no such namespace can be made:
+#   scripts/lib/mount-ns.sh) it uses /tmp. There, as root, the socket folder /tmp/.X11-unix
+#   is made by root, as the system makes it (the server may run as another account, which
+#   would own it otherwise), and removed again when this made it: a session killed outright
+#   leaves it empty and root's.
 # - HOME and the XDG folders of the command point into $tmp/x (openbox's cache, fontconfig's,
 #   Qt's runtime folder).
 # - the session (server, command, and what they start) runs in a process group of its own
@@ -21,18 +25,22 @@
 # With x_user set (as root; test_account), the server and the command run as that account,
 # which is lent $tmp: root stays only for the namespace.
 . "$here/scripts/lib/test-account.sh"
+. "$here/scripts/lib/mount-ns.sh"
 x_session() {
     _xs_limit=$1 _xs_screen=$2
     shift 2
     _xs_dir=$tmp/x
     mkdir -p "$_xs_dir/server"
     _xs_home=$(home_words "$_xs_dir")
-    _xs_private=0
-    if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
-        _xs_private=1
+    _xs_private=""
+    if [ "$(id -u)" -eq 0 ]; then
+        _xs_private=$(private_mounts) || _xs_private=""
     fi
     _xs_made_x11=0
-    [ "$_xs_private" -eq 1 ] || [ -e /tmp/.X11-unix ] || _xs_made_x11=1
+    if [ -z "$_xs_private" ] && [ ! -e /tmp/.X11-unix ]; then
+        _xs_made_x11=1
+        [ "$(id -u)" -ne 0 ] || mkdir -m 1777 /tmp/.X11-unix
+    fi
     _xs_as=""
     if [ -n "${x_user:-}" ] && [ "$(id -u)" -eq 0 ]; then
         _xs_as=$(account_words "$x_user")
@@ -45,7 +53,7 @@ x_session() {
     trap '_x_signal 143' TERM
     # shellcheck disable=SC2016 # expanded by the session's shell
     setpriv --pdeathsig TERM timeout "$_xs_limit" sh -c 'here=$1; . "$here/scripts/lib/x-session.sh"; shift; _x_run "$@"' sh "$here" \
-        "$_xs_dir" "$_xs_screen" "$_xs_private" "$_xs_as" "$_xs_home" "$@" </dev/null &
+        "$_xs_dir" "$_xs_screen" "${_xs_private:-no}" "$_xs_as" "$_xs_home" "$@" </dev/null &
     _xs_pid=$!
     [ -z "$_xs_pending" ] || _x_stop "$_xs_pending"
     _xs_status=0
@@ -72,12 +80,12 @@ _x_stop() {
     exit "$1"
 }
 
-# Waits (up to 10 s) until no process of the session's group runs, then removes the socket
-# folder the server made in /tmp, when it made it and it is empty. (dash's kill takes no
-# "--": it fails on that word and signals the group all the same, which would cut the
-# server's own clean-up short, its socket left behind.)
+# Waits (up to 30 s) until no process of the session's group runs, then removes the socket
+# folder made in /tmp for the session, when it is empty. (The group is named without "--":
+# dash's kill fails on `kill -0 -- -PGID` and `kill -TERM -- -PGID` with "Illegal number: -",
+# signalling nothing, and takes only `kill -s KILL -- -PGID`.)
 _x_gone() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         kill -0 "-$_xs_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -85,7 +93,8 @@ _x_gone() {
     [ "$_xs_made_x11" -eq 0 ] || rmdir /tmp/.X11-unix 2>/dev/null || true
 }
 
-# The session, under timeout: <folder> <WxHxD> <private> <as> <home> <command>... Starts the
+# The session, under timeout: <folder> <WxHxD> <namespace> <as> <home> <command>... (the
+# namespace: the words that make it, or "no") Starts the
 # server on the first display number from XVFB_SERVER (99) on that no server has (up to ten
 # tries, should another take it meanwhile), runs the command, ends the server.
 _x_run() {
@@ -94,7 +103,7 @@ _x_run() {
     # The cookie is in the server's folder, which is /tmp for a server in a namespace.
     _xr_auth=$_xr_dir/server/Xauthority
     _xr_server_auth=$_xr_auth
-    [ "$_xr_private" -eq 0 ] || _xr_server_auth=/tmp/Xauthority
+    [ "$_xr_private" = no ] || _xr_server_auth=/tmp/Xauthority
     _xr_n=${XVFB_SERVER:-99}
     for _xr_try in 1 2 3 4 5 6 7 8 9 10; do
         _xr_n=$(_x_free_display "$_xr_n")
@@ -105,9 +114,9 @@ _x_run() {
         $_xr_as mkfifo "$_xr_dir/ready" || return 1
         # The server writes its number to the pipe once it takes connections.
         # shellcheck disable=SC2086 # _xr_as: the words that run a command as the account
-        if [ "$_xr_private" -eq 1 ]; then
-            # shellcheck disable=SC2016 # expanded in the namespace
-            unshare --mount --propagation private sh -c 'mount --bind "$1" /tmp && shift && exec "$@"' \
+        if [ "$_xr_private" != no ]; then
+            # shellcheck disable=SC2016,SC2086 # expanded in the namespace; words
+            $_xr_private sh -c 'mount --bind "$1" /tmp && shift && exec "$@"' \
                 sh "$_xr_dir/server" $_xr_as Xvfb ":$_xr_n" -screen 0 "$_xr_screen" -nolisten tcp \
                 -auth "$_xr_server_auth" -displayfd 3 3>"$_xr_dir/ready" >>"$_xr_dir/server.log" 2>&1 &
         else

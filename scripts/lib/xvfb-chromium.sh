@@ -30,8 +30,8 @@ PATH="$tmp/bin:\$PATH" $1 BRIX_HOME="$tmp/home" BRIX_REGISTRY="$tmp/settings.reg
     BRIX_TTS_ENGINE=none "$build/src/app/Bri510" &
 pid=\$!
 win=""
-# Up to 30 s: a sanitizer build on a busy machine starts slowly.
-for i in \$(seq 1 300); do
+# Up to a minute: a sanitizer build on a busy machine starts slowly.
+for i in \$(seq 1 600); do
     win=\$(xdotool search --onlyvisible --name "^Brixantello 5.1\$" 2>/dev/null | head -1) && [ -n "\$win" ] && break
     sleep 0.1
 done

@@ -15,10 +15,14 @@ run_inside_wm() {
 #!/bin/sh
 openbox >"$tmp/openbox.log" 2>&1 &
 wm=\$!
-for i in \$(seq 1 50); do
+# Up to a minute (its first start, just installed, builds its caches): the windows are to be
+# managed from their first moment.
+for i in \$(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window ||
+    { echo "FAIL: the window manager did not start:"; tail -n 5 "$tmp/openbox.log"; kill \$wm; exit 1; }
 "$tmp/inside.sh"
 status=\$?
 kill \$wm

@@ -1,7 +1,8 @@
 // Quitting while the Relax window's ripple runs, by Alt+X and by closing the main window: the
-// program ends within a second with status 0. Each quit runs in a child process (this test
-// program, running only the child test below) with the real main window and its real end, so
-// that a loop that never ends keeps only the child, which is then killed.
+// ripple draws no frame after the quit and the program ends with status 0. Each quit runs in
+// a child process (this test program, running only the child test below) with the real main
+// window and its real end, so that a loop that never ends keeps only the child, which is
+// then killed.
 #include "MainTestSupport.h"
 
 #include "mainwindow/GRP.h"
@@ -51,11 +52,16 @@ TEST_F(RelaxQuitTest, Child)
     SetSetting(QStringLiteral("ShutDown"), QStringLiteral("0")); // quit without the question
     frmMain *w = OpenMain();
     QElapsedTimer sinceQuit;
+    int framesAfterQuit = 0;
     bool rippling = false;
     QTimer::singleShot(0, w, [&] {
         QTest::keyClick(w->windowHandle(), Qt::Key_F9);
         GRP *relax = RelaxWindow();
         ASSERT_NE(relax, nullptr);
+        relax->Manip()->Display = [&, shown = relax->Manip()->Display](const QImage &frame) {
+            framesAfterQuit += sinceQuit.isValid();
+            shown(frame);
+        };
         QTimer::singleShot(300, w, [&] {
             rippling = RelaxWindow() && RelaxWindow()->Manip()->IsPlay() == QLatin1String("False");
             std::printf("quitting by %s\n", route.constData());
@@ -77,7 +83,10 @@ TEST_F(RelaxQuitTest, Child)
     EXPECT_TRUE(rippling);
     EXPECT_TRUE(ProgramQuitting());
     EXPECT_EQ(code, 0);
-    EXPECT_LT(ms, 1000);
+    // The ripple stops at its next yield, however slow the machine; the time is a ceiling
+    // only a loop that goes on passes.
+    EXPECT_LE(framesAfterQuit, 1);
+    EXPECT_LT(ms, 5000);
 }
 
 TEST_F(RelaxQuitTest, QuitDuringTheRippleEndsTheProgram)

@@ -46,7 +46,7 @@ TEST_F(NetSettingTest, CloseStoresTypedFieldsKeepsEmptyOnesAndShowsTheQuestionna
     EXPECT_EQ(Stored("NewsServer"), QStringLiteral("news.isp.example"));
     EXPECT_EQ(Stored("Email"), QStringLiteral("kept@example.org"));
     EXPECT_NE(OpenWindow<Thanks>(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenWindow<NetSetting>() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenWindow<NetSetting>() == nullptr; }, 30000));
 }
 
 TEST_F(NetSettingTest, EnterClosesAndEscapeDoesNot)

@@ -87,7 +87,7 @@ TEST_P(SmtpDialogue, RunsTheWholeScript)
     ScriptedSmtpPeer peer(d.script);
     const Outcome out = Send(peer.Port(), d.mail);
     EXPECT_EQ(out.sent, d.sent);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Finished() || !peer.Failure().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Finished() || !peer.Failure().isEmpty(); }, 30000));
     EXPECT_TRUE(peer.Finished()) << peer.Failure().toStdString();
 
     // Nothing beyond the scripted client lines went out.
@@ -152,7 +152,7 @@ TEST(SmtpSender, SilentPeerEndsAfterTheBound)
     ASSERT_EQ(out.messages.size(), 1);
     EXPECT_EQ(out.messages.first(), QStringLiteral("SMTP service error, timed out while waiting for response"));
     // It still says goodbye before hanging up.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !peer.Received().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !peer.Received().isEmpty(); }, 30000));
     EXPECT_EQ(peer.Received(), QByteArray("quit\r\n"));
 }
 
@@ -234,7 +234,7 @@ TEST(SmtpSender, SecondSendWhileBusyIsRefusedWithTheSocketState)
     EXPECT_TRUE(sender.SendEmail("127.0.0.1", "Me Sender", "me@example.org", "You", "you@example.org", "Hello", "Body line"));
     EXPECT_FALSE(innerResult);
     EXPECT_EQ(shown, QStringList{QStringLiteral(" 7")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Finished(); }, 5000)) << peer.Failure().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Finished(); }, 30000)) << peer.Failure().toStdString();
 }
 
 } // namespace

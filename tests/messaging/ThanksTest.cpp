@@ -162,7 +162,7 @@ TEST_F(ThanksTest, CloseQueuesShowsTheMainWindowAndGoesAway)
     QTest::keyClick(w->txtZip, Qt::Key_Return);
     EXPECT_EQ(mainShown, 1);
     EXPECT_TRUE(Stored("Q_Message").contains(QStringLiteral("Gender.......... Female\r\n")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenWindow<Thanks>() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenWindow<Thanks>() == nullptr; }, 30000));
 }
 
 // The questionnaire with a settings file that refuses every change: the mail server typed and

@@ -164,10 +164,10 @@ fi
 "$py" - "$port" <<'PY' || { echo "posting failed"; cat "$work/innd.out" "$srv/log"/news.* 2>/dev/null; exit 1; }
 import socket, sys, time
 port = int(sys.argv[1])
-deadline = time.monotonic() + 20
+deadline = time.monotonic() + 120
 while True:
     try:
-        conn = socket.create_connection(("127.0.0.1", port), timeout=30)
+        conn = socket.create_connection(("127.0.0.1", port), timeout=120)
         break
     except OSError:
         if time.monotonic() > deadline:

@@ -21,7 +21,7 @@ server=$!
 # Wait (bounded) until the server accepts connections.
 "$py" - "$port" <<'PY' || { echo "mail server did not start"; cat "$work/server.log"; exit 1; }
 import socket, sys, time
-deadline = time.monotonic() + 20
+deadline = time.monotonic() + 120
 while time.monotonic() < deadline:
     try:
         socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=1).close()

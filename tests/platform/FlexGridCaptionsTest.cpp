@@ -84,7 +84,7 @@ constexpr QChar Ellipsis(0x2026);
 void HideToolTip()
 {
     QToolTip::hideText();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000));
 }
 
 TEST(FlexGridCaptions, FitLineShowsWholeTextsOrCutsThemWithAnEllipsis)

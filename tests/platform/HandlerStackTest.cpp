@@ -201,8 +201,8 @@ TEST(HandlerStack, ASocketReleasedUnderAHandlerGoesAtOnce)
     RunAsHandler([&] {
         QObject context;
         QMetaObject::invokeMethod(&context, [client] { client->deleteLater(); }, Qt::QueuedConnection);
-        goneInside = QTest::qWaitFor([&] { return released.isNull(); }, 5000);
-        peerSawClose = QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, 5000);
+        goneInside = QTest::qWaitFor([&] { return released.isNull(); }, 30000);
+        peerSawClose = QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, 30000);
     });
     EXPECT_TRUE(goneInside);
     EXPECT_TRUE(peerSawClose);

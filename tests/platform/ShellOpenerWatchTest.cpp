@@ -112,7 +112,7 @@ TEST(ShellOpenerWatch, AnOpenerStillAtWorkAfterTheWatchIsLeftToFinishAndNotTold)
     EventLoopProbe probe;
     EXPECT_TRUE(ShellOpenOrSay(QStringLiteral("http://host.test/slow")));
     EXPECT_FALSE(probe.Ran());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 30000));
     WAIT_TRUE(NoOpenerAtWork());
     EXPECT_TRUE(boxes.Calls().isEmpty());
 }
@@ -123,7 +123,7 @@ TEST(ShellOpenerWatch, DISABLED_LeavesAnOpenerAtWork)
     ShellOpenerOverride opener(qEnvironmentVariable("BRIX_TEST_OPENER"));
     EXPECT_TRUE(ShellOpen(QStringLiteral("http://host.test/")));
     const QString pid = qEnvironmentVariable("BRIX_TEST_OPENER_PID");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(pid).size() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(pid).size() > 0; }, 30000));
 }
 
 TEST(ShellOpenerWatch, AnOpenerAtWorkEndsWithTheProgramWhichQuitsAtOnce)

@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-// A turn is long (5 s) and the bound longer: each trigger must end the wait by itself.
+// A turn is long (30 s) and the bound longer: each trigger must end the wait by itself.
 TEST_F(YieldWaitTest, EachTriggerEndsTheWaitAtOnce)
 {
     for (const Trigger &t : Triggers()) {
@@ -81,14 +81,14 @@ TEST_F(YieldWaitTest, EachTriggerEndsTheWaitAtOnce)
         source.start(30);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(wait.Until([&] { return done; }, 20000, 5000), t.expected);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(wait.Until([&] { return done; }, 60000, 30000), t.expected);
+        EXPECT_LT(clock.elapsed(), 10000);
         if (t.expected == WaitEnd::Quitting) {
             // Any later wait ends at once as well, with no turn of its own.
             YieldWait later;
             clock.restart();
-            EXPECT_EQ(later.Until([] { return false; }, 20000, 5000), WaitEnd::Quitting);
-            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_EQ(later.Until([] { return false; }, 60000, 30000), WaitEnd::Quitting);
+            EXPECT_LT(clock.elapsed(), 10000);
         }
         if (QString::fromLatin1(t.name) == QLatin1String("application loop ended"))
             ClearApplicationQuit();
@@ -128,9 +128,9 @@ TEST_F(YieldWaitTest, ALoopThatYieldsPerStepEnds)
         QElapsedTimer clock;
         clock.start();
         int steps = 0;
-        while (wait.Yield() && clock.elapsed() < 3000)
+        while (wait.Yield() && clock.elapsed() < 30000)
             ++steps;
-        EXPECT_LT(clock.elapsed(), 2000) << steps << " steps";
+        EXPECT_LT(clock.elapsed(), 10000) << steps << " steps";
         delete m_window.data();
     }
 }

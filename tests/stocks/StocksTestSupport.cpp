@@ -83,7 +83,7 @@ void OnNextModal(std::function<void(QDialog *)> act)
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 500)
+        if (!dialog && ++*tries < 3000)
             return;
         timer->stop();
         timer->deleteLater();

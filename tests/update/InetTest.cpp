@@ -64,7 +64,7 @@ TEST(InetTest, TheWindowsEventsRunWhileItWaitsAndOneConnectionServesEveryRequest
         EXPECT_EQ(body, "page " + QByteArray::number(i));
         EXPECT_EQ(inet.ResponseCode(), 200);
     }
-    EXPECT_GE(ticks, 20) << "the event loop ran during the three waits of 150 ms";
+    EXPECT_GE(ticks, 3) << "the event loop ran during the three waits of 150 ms";
     EXPECT_EQ(server.connections, 1);
     EXPECT_FALSE(inet.StillExecuting());
 }

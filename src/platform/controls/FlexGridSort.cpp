@@ -69,8 +69,11 @@ void FlexGrid::sortRows(int order)
     std::vector<int> rows(size_t(bottom - top + 1));
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = top + int(i);
+    // clang 14 does not let a lambda capture a structured binding (C++20 allows it; g++ does):
+    // the columns get plain names.
+    const int firstCol = left, lastCol = right;
     std::stable_sort(rows.begin(), rows.end(), [&](int ra, int rb) {
-        for (int c = left; c <= right; ++c) {
+        for (int c = firstCol; c <= lastCol; ++c) {
             const int d = compareTexts(m_cells[ra * m_cols + c].text, m_cells[rb * m_cols + c].text, order);
             if (d != 0)
                 return descending ? d > 0 : d < 0;

@@ -38,7 +38,7 @@ def main():
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     refused = []
-    with ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+    with ThreadPoolExecutor(len(os.sched_getaffinity(0)) or 1) as pool:
         for source, status, errors in pool.map(run, entries):
             if status != 0:
                 refused.append(source)

@@ -8,8 +8,6 @@
 
 namespace {
 bool IsPortfolioRow(int row) { return row >= 0 && row < PortfolioRows; }
-// Rows 0..99 hold transactions; row 100 is never counted or kept by a purge.
-constexpr int LastTransactionRow = PortfolioRows - 2;
 } // namespace
 
 void UpdatePortfolioRow(const QString &action, const QString &symbol, int shares, float commission,

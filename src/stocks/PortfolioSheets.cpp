@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int LastTransactionRow = PortfolioRows - 2;
 const QString TotalMarker = QStringLiteral("    Total:");
 const QString LogTotalMarker = QStringLiteral("  =Total");
 

@@ -29,6 +29,8 @@ void ClearStock(int row);
 void PackStocks();
 // Marks the stock as having no quote; Symbol and the user's price alerts stay.
 void ResetQuote(int row);
+// Stores a price alert typed by the user; an empty or non-numeric text leaves it as it was.
+void StoreAlert(float &alert, const QString &text);
 
 // Writes the given values into Portfolio row `row` (0..100): an empty text or a number
 // of 0 or less leaves the field as it was, except that a gain that is not 0 is stored

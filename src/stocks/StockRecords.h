@@ -70,6 +70,8 @@ struct MarketRowRecord
 
 constexpr int StockRows = 201;      // rows 0..200
 constexpr int PortfolioRows = 101;  // rows 0..100; row 0 and row 100 stay free
+// Rows 0..99 hold transactions; row 100 is never counted or kept by a purge.
+constexpr int LastTransactionRow = PortfolioRows - 2;
 constexpr int USMarketRows = 37;    // rows 0..36
 constexpr int ListedSymbolCount = 100;
 

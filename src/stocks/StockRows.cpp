@@ -1,5 +1,8 @@
-// Row maintenance of the current set: blanking, packing and resetting a failed quote.
+// Row maintenance of the current set: blanking, packing, resetting a failed quote and
+// storing the price alerts the user types.
 #include "stocks/Stock.h"
+
+#include "platform/Format.h"
 
 namespace {
 bool IsStockRow(int row) { return row >= 0 && row < StockRows; }
@@ -40,4 +43,10 @@ void ResetQuote(int row)
         field->clear();
     // A failed quote says nothing about the user's price alerts: they stay.
     s.Recommendation = 0.0f;
+}
+
+void StoreAlert(float &alert, const QString &text)
+{
+    if (!text.isEmpty() && IsNumeric(text))
+        alert = float(CDbl(text));
 }

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int FirstTransactionRow = 1;
-constexpr int LastTransactionRow = PortfolioRows - 2;
 } // namespace
 
 int NewTransactionRow()

@@ -72,12 +72,6 @@ QLabel *PlainLabel(QWidget *parent, const QString &text, int left, int top, int 
     return l;
 }
 
-void StoreAlert(float &alert, const QString &text)
-{
-    if (!text.isEmpty() && IsNumeric(text))
-        alert = float(CDbl(text));
-}
-
 int RowOfSymbol(const std::array<StockRecord, StockRows> &table, const QString &symbol)
 {
     for (int i = 0; i < StockRows; ++i)

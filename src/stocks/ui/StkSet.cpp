@@ -68,12 +68,6 @@ int RowOfSymbol(const QString &symbol)
     return StockNotFound;
 }
 
-void StoreAlert(float &alert, const QString &text)
-{
-    if (!text.isEmpty() && IsNumeric(text))
-        alert = float(CDbl(text));
-}
-
 } // namespace
 
 StkSet::StkSet(QWidget *owner) : QDialog(owner)

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -155,6 +157,45 @@ TEST_F(NewsWindow, ClosingWhileTheListFillsEndsTheFill)
         EXPECT_EQ(news->List1->Count(), 0);
     });
     WAIT_TRUE(news.isNull());
+}
+
+// Closed while a handler holds it, the reader ends its connection at once, a connected one
+// with the server told, and one still being made before it is made.
+TEST_F(NewsWindow, ClosingEndsTheConnectionEvenWhileAHandlerHoldsTheWindow)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> line;
+    QByteArray received;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        line = server.nextPendingConnection();
+        QObject::connect(line, &QTcpSocket::readyRead, [&] { received += line->readAll(); });
+        line->write("200 test server ready\r\n");
+    });
+    for (const bool greeted : {true, false}) {
+        SCOPED_TRACE(greeted ? "connected" : "still connecting");
+        received.clear();
+        QPointer<News> news = Open();
+        NewsClient& client = news->Client();
+        client.NewsHost = QStringLiteral("127.0.0.1");
+        client.Port = server.serverPort();
+        ASSERT_EQ(client.Connect(), NewsClient::ConnectOutcome::Connecting);
+        if (greeted) {
+            WAIT_TRUE(client.NewsConnected && line);
+        }
+        RunAsHandler([&] {
+            news->close();
+            ASSERT_FALSE(news.isNull());
+            for (int i = 0; i < 20; ++i)
+                DoEvents();
+            EXPECT_FALSE(news->Client().NewsConnected);
+            EXPECT_EQ(news->Client().Socket().State(), Winsock::sckClosed);
+        });
+        if (greeted) {
+            WAIT_TRUE(received.endsWith("QUIT\r\n"));
+        }
+        WAIT_TRUE(news.isNull());
+    }
 }
 
 // A list the disk does not take is said, and Save stays offered for another try.

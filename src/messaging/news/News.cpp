@@ -502,7 +502,9 @@ void News::cmdApply_Click()
 
 void News::closeEvent(QCloseEvent* event)
 {
-    // A list still being read or sorted ends with the window, untold.
+    // A list still being read or sorted ends with the window, untold; so does the
+    // connection, whichever way the window was closed (a handler may hold it a while).
+    m_client.Disconnect();
     m_listReader.Stop();
     List1->StopSorting();
     m_localListEnd.reset();

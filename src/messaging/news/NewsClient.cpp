@@ -91,8 +91,14 @@ NewsClient::ConnectOutcome NewsClient::Connect()
 
 void NewsClient::Disconnect()
 {
-    if (!NewsConnected)
+    if (!NewsConnected) {
+        // A connection still being made ends too, and Connect is offered again.
+        if (m_socket.State() != Winsock::sckClosed) {
+            EndConnection();
+            emit ConnectOffered(true);
+        }
         return;
+    }
     emit ConnectOffered(true);
     if (m_socket.State() == Winsock::sckConnected) {
         m_socket.SendData(QStringLiteral("QUIT\r\n"));

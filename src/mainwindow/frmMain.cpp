@@ -4,6 +4,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
+#include "core/settings/DialogFont.h"
 #include "mainwindow/DimScreen.h"
 #include "mainwindow/Hooks.h"
 #include "mainwindow/KeyPreview.h"
@@ -284,6 +285,7 @@ void frmMain::BuildContainer()
     for (int i = 0; i < 5; ++i) {
         auto *l = NewLabel(m_picCont, QStringLiteral("lblDsc_%1").arg(i), QString::fromLatin1(ScaleCaptions[i]));
         QFont f(QStringLiteral("Times New Roman"));
+        UseTitleFace(f);
         f.setPointSizeF(8.25);
         f.setItalic(true);
         l->setFont(f);

@@ -1,5 +1,7 @@
 // Splash window with its artwork, version lines, links and start-up progress bar.
 #include "mainwindow/frmSplash.h"
+
+#include "core/settings/DialogFont.h"
 #include "mainwindow/frmMain.h"
 
 #include "core/MainHost.h"
@@ -41,6 +43,7 @@ QPixmap SplashArtwork(const QSize &size)
                            {200, h * 0.50}, {250, h * 0.30}, {size.width() - 20.0, h * 0.22}};
     p.drawPolyline(pts, 7);
     QFont f(QStringLiteral("Times New Roman"), 24, QFont::Bold);
+    UseTitleFace(f);
     f.setItalic(true);
     p.setFont(f);
     p.setPen(Qt::white);

@@ -1,6 +1,7 @@
 // The feedback questionnaire window and its outbox message.
 #include "messaging/Thanks.h"
 
+#include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
 #include "core/ui/FitText.h"
 #include "messaging/FeedbackMessage.h"
@@ -125,6 +126,7 @@ void Thanks::Build()
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     QFont titleFont(QStringLiteral("Times New Roman"));
+    UseTitleFace(titleFont);
     titleFont.setPointSizeF(11.25);
     titleFont.setBold(true);
     titleFont.setItalic(true);

@@ -2,8 +2,8 @@
 #include "reports/SummaryOpt.h"
 
 #include "core/mdlRegistry.h"
-#include "core/settings/SettingsChange.h"
 #include "core/settings/DialogFont.h"
+#include "core/settings/SettingsChange.h"
 #include "core/ui/Effects.h"
 #include "platform/DoEvents.h"
 #include "platform/ModalDialog.h"
@@ -68,6 +68,7 @@ SummaryOpt::SummaryOpt(QWidget* parent)
     Label1 = new QLabel(QStringLiteral("What do you want to see?"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont heading(QStringLiteral("Times New Roman"), 12);
+    UseTitleFace(heading);
     heading.setStyleHint(QFont::Serif);
     heading.setItalic(true);
     Label1->setFont(heading);

@@ -96,6 +96,7 @@ BigChart::BigChart(QWidget *owner)
     title->setObjectName(QStringLiteral("lbl1"));
     title->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Times New Roman"), 12);
+    UseTitleFace(f);
     f.setItalic(true);
     f.setUnderline(true);
     title->setFont(f);

@@ -43,6 +43,7 @@ TechGraph::TechGraph(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Customize
     title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Times New Roman"), 12);
+    UseTitleFace(f);
     f.setItalic(true);
     f.setUnderline(true);
     title->setFont(f);

@@ -9,10 +9,17 @@
 void UseDialogFont(QWidget* window)
 {
     QFont font = window->font();
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    // Arial, or the face made to its measure; failing both, DejaVu Sans. Helvetica's stand-in
+    // (Nimbus Sans, which comes with the PostScript tools) has taller lines than the windows'
+    // 13-pixel captions hold, and would cut their descenders.
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     window->setFont(font);
+}
+
+void UseTitleFace(QFont& font)
+{
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
 void FitText(QLabel* label)

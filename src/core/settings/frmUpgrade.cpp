@@ -35,6 +35,7 @@ frmUpgrade::frmUpgrade(QWidget* parent)
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     QFont title(QStringLiteral("Times New Roman"));
+    UseTitleFace(title);
     title.setPointSize(12);
     title.setItalic(true);
     Label1->setFont(title);

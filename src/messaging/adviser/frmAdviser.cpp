@@ -3,6 +3,7 @@
 
 #include "core/Connection.h"
 #include "core/TextHelpers.h"
+#include "core/settings/DialogFont.h"
 #include "core/settings/OptionsState.h"
 #include "messaging/FirstRunWindow.h"
 #include "platform/AppPath.h"
@@ -61,6 +62,7 @@ frmAdviser::frmAdviser(QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("...The Brixantello Adviser..."), this);
     QFont title(QStringLiteral("Times New Roman"));
+    UseTitleFace(title);
     title.setPointSizeF(11.25);
     title.setBold(true);
     title.setItalic(true);

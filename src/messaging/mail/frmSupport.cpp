@@ -3,6 +3,7 @@
 
 #include "core/Connection.h"
 #include "core/TextHelpers.h"
+#include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
 #include "core/ui/FitText.h"
 #include "messaging/FirstRunWindow.h"
@@ -69,6 +70,7 @@ void frmSupport::Build()
 {
     auto* heading = new QLabel(QStringLiteral("Brixantello Technical Support "), this);
     QFont headingFont(QStringLiteral("Times New Roman"), 18);
+    UseTitleFace(headingFont);
     headingFont.setItalic(true);
     heading->setFont(headingFont);
     heading->setStyleSheet(QStringLiteral("color: blue;"));

@@ -1,6 +1,8 @@
 // Colours and clicks of the link-style labels.
 #include "stocks/ui/ActionLabel.h"
 
+#include "core/settings/DialogFont.h"
+
 #include <QMouseEvent>
 
 ActionLabel::ActionLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
@@ -9,6 +11,7 @@ ActionLabel::ActionLabel(const QString &text, QWidget *parent) : QLabel(text, pa
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     QFont f(QStringLiteral("Times New Roman"));
+    UseTitleFace(f);
     f.setPointSizeF(9.75);
     f.setUnderline(true);
     setFont(f);

@@ -2,7 +2,7 @@
 compiler's -fsyntax-only: the whole front end, templates instantiated, no code made), side
 by side on every core, and prints what the compiler refused. Exits 1 when it refused any.
 
-Usage: syntax_check.py <build folder>
+Usage: syntax_check.py <build folder> [<folder>]: with a folder, only the sources under it.
 """
 import json
 import os
@@ -37,6 +37,8 @@ def main():
     build = sys.argv[1]
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
+    if len(sys.argv) > 2:
+        entries = [e for e in entries if e["file"].startswith(sys.argv[2])]
     refused = []
     with ThreadPoolExecutor(len(os.sched_getaffinity(0)) or 1) as pool:
         for source, status, errors in pool.map(run, entries):

@@ -15,12 +15,11 @@
 #include "platform/ProcessSignals.h"
 #include "platform/controls/FlexGrid.h"
 #include "update/DownloadState.h"
+#include "update/LoopbackHttpServer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -31,30 +30,6 @@ namespace {
 
 // The program's own end, taken before any fixture replaces it.
 const std::function<void()> RealEndProgram = frmMain::EndProgram();
-
-// Takes each request and never answers it.
-class SilentServer : public QObject
-{
-public:
-    SilentServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                s->setParent(this);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                    if (s->readAll().contains("\r\n\r\n"))
-                        ++requests;
-                });
-            }
-        });
-    }
-    quint16 Port() const { return m_server.serverPort(); }
-    int requests = 0;
-
-private:
-    QTcpServer m_server;
-};
 
 class QuitSignalInsideTest : public MainTest
 {
@@ -106,14 +81,16 @@ TEST_F(QuitSignalInsideTest, ASignalInsideABoxOrAYieldQuitsAsExitDoes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.inside);
-        SilentServer server;
+        // Takes each request and never answers it.
+        LoopbackHttpServer server;
+        server.SetDefault({"200 OK", QByteArray(), CannedReply::StallBeforeReply});
         qputenv("BRIX_SITES", QByteArray("127.0.0.1:") + QByteArray::number(server.Port()));
         ReloadHostOverride();
         ResetProgramQuitting();
         OptionsState::Instance().Unload();
         frmMain *main = OpenMain();
         main->FG()->setFocus();
-        const auto reached = c.reached ? c.reached : std::function<bool()>([&server] { return server.requests > 0; });
+        const auto reached = c.reached ? c.reached : std::function<bool()>([&server] { return !server.RequestedPaths().isEmpty(); });
         const int signal = c.signal;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {

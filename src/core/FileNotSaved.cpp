@@ -7,11 +7,9 @@
 #include "platform/VbError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
-
-// A box names this many files at most; the rest are counted.
-constexpr qsizetype FilesShown = 8;
 
 FilesNotSavedGathering *g_gathering = nullptr;
 
@@ -29,34 +27,36 @@ int ErrorNumber(FileWriteError error)
     }
 }
 
-// One file's box: its name, why, and what stays.
-void SayOne(const QString &path, const QString &cause, const QString &kept)
+// One file however it was named: a relative path and its absolute form are the same file.
+QString SameFile(const QString &path)
 {
-    const NormalPointer pointer;
-    MsgBox(QStringLiteral("The file %1 could not be saved: %2.\r\n%3").arg(QDir::toNativeSeparators(path), cause, kept),
-           vbOKOnly | vbExclamation, QStringLiteral("File not saved"));
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
 
-void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where)
+void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where,
+                     const QString &about)
 {
     const int number = ErrorNumber(error);
-    LogError(StandardErrorDescription(number) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
-                 + QStringLiteral(" (") + FileWriteErrorText(error) + QLatin1Char(')'),
-             float(number), source, where, false);
-    if (g_gathering)
-        g_gathering->Add(path, error);
+    QString text = StandardErrorDescription(number) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
+                   + QStringLiteral(" (") + FileWriteErrorText(error) + QLatin1Char(')');
+    if (!about.isEmpty())
+        text += QStringLiteral(" - ") + about;
+    LogError(text, float(number), source, where, false);
 }
 
-void SayFileNotSaved(const QString &path, const QString &kept)
+QString FileNotSavedSentence(const QString &path, FileWriteError error)
 {
-    SayOne(path, QStringLiteral("the disk may be full, or the file or its folder may not be written to"), kept);
+    return QStringLiteral("The file %1 could not be saved: %2.")
+        .arg(QDir::toNativeSeparators(path), FileWriteErrorText(error));
 }
 
 void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError error)
 {
-    SayOne(path, FileWriteErrorText(error), kept);
+    const NormalPointer pointer;
+    MsgBox(FileNotSavedSentence(path, error) + QStringLiteral("\r\n") + kept, vbOKOnly | vbExclamation,
+           QStringLiteral("File not saved"));
 }
 
 FilesNotSavedGathering::FilesNotSavedGathering()
@@ -70,31 +70,27 @@ FilesNotSavedGathering::~FilesNotSavedGathering()
     g_gathering = m_outer;
 }
 
-void FilesNotSavedGathering::Add(const QString &path, FileWriteError error)
+void GatherFileNotSaved(const QString &path, FileWriteError error, bool shown)
 {
-    for (auto &file : m_files)
-        if (file.first == path) {
-            file.second = error;
+    if (!g_gathering)
+        return;
+    // A refused replacement leaves the file as it was: there now means there before.
+    const FileNotSavedEntry entry{path, error, QFileInfo(path).isFile(), shown};
+    const QString file = SameFile(path);
+    for (FileNotSavedEntry &known : g_gathering->m_files)
+        if (SameFile(known.path) == file) {
+            known = entry;
             return;
         }
-    m_files.append({path, error});
+    g_gathering->m_files.append(entry);
 }
 
-bool FilesNotSavedGathering::SayIfAny(const QString &kept) const
+void NoteFileSaved(const QString &path)
 {
-    if (m_files.isEmpty())
-        return true;
-    if (m_files.size() == 1) {
-        SayOne(m_files[0].first, FileWriteErrorText(m_files[0].second), kept);
-        return false;
-    }
-    QString text = QStringLiteral("These files could not be saved:");
-    for (qsizetype i = 0; i < m_files.size() && i < FilesShown; ++i)
-        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(m_files[i].first) + QStringLiteral(": ")
-                + FileWriteErrorText(m_files[i].second);
-    if (m_files.size() > FilesShown)
-        text += QStringLiteral("\r\nand %1 more").arg(m_files.size() - FilesShown);
-    const NormalPointer pointer;
-    MsgBox(text + QStringLiteral("\r\n") + kept, vbOKOnly | vbExclamation, QStringLiteral("Files not saved"));
-    return false;
+    if (!g_gathering)
+        return;
+    const QString file = SameFile(path);
+    // Saved is saved for every gathering under way, the outer ones too.
+    for (FilesNotSavedGathering *gathering = g_gathering; gathering; gathering = gathering->m_outer)
+        gathering->m_files.removeIf([&](const FileNotSavedEntry &known) { return SameFile(known.path) == file; });
 }

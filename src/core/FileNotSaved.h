@@ -6,21 +6,37 @@
 
 #include <QList>
 #include <QString>
-#include <utility>
 
 // Logs the failed save of path with the run-time error number of its cause (61 disk full,
 // 70 permission denied, 76 path not found, else 75) and the cause in words, under `source`
-// and `where`. While a FilesNotSavedGathering lives, the file is gathered for its end.
-void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where);
-// Names the file and says in a sentence what stays as it was (`kept`), with the cause when
-// the caller knows it. Shown under the normal pointer even when the caller works under the
-// hourglass.
-void SayFileNotSaved(const QString &path, const QString &kept);
+// and `where`; `about` (what the file was for, a page's address), when given, follows.
+// Only the log: the caller says the failure in its box, or gathers it.
+void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where,
+                     const QString &about = {});
+// Names the file and why the disk refused it, and says in a sentence what stays as it was
+// (`kept`). Shown under the normal pointer even when the caller works under the hourglass.
 void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError error);
+// The box's first sentence: "The file <path> could not be saved: <cause>."
+QString FileNotSavedSentence(const QString &path, FileWriteError error);
 
-// For work that saves as it goes and must not stop for a box (the update run): every file
-// LogFileNotSaved logs while the gathering lives is kept, once, with its last cause, and
-// SayIfAny names them all in one box at the end. Gatherings nest; the innermost gathers.
+// One file a long piece of work could not save, as its last save of it left it.
+struct FileNotSavedEntry
+{
+    QString path;
+    FileWriteError error = FileWriteError::Failed;
+    // A file of that name was there before the refusal, and still holds what it held.
+    bool existed = false;
+    // What the refused save would have brought to the file is still in memory and shown,
+    // until the program ends.
+    bool shown = false;
+};
+
+// For work that saves as it goes and must not stop for a box (the update run): each of its
+// own saves the disk refused while the gathering lives is kept, once, with its last cause,
+// so that its end names them all in one box. A later save of the same file that succeeds,
+// whoever made it, takes the file off the list: only files whose last save failed are
+// named. A save of the user's own during the work is not the work's: it is said in its own
+// box and never gathered. Gatherings nest; the innermost gathers.
 class FilesNotSavedGathering
 {
 public:
@@ -29,13 +45,20 @@ public:
     FilesNotSavedGathering(const FilesNotSavedGathering &) = delete;
     FilesNotSavedGathering &operator=(const FilesNotSavedGathering &) = delete;
 
-    void Add(const QString &path, FileWriteError error);
-    const QList<std::pair<QString, FileWriteError>> &Files() const { return m_files; }
-    // The "Files not saved" box: each file with its cause, then `kept`. False when it was
-    // shown (some file was not saved), true when there was nothing to say.
-    bool SayIfAny(const QString &kept) const;
+    // In the order of their first refusal.
+    const QList<FileNotSavedEntry> &Files() const { return m_files; }
 
 private:
-    QList<std::pair<QString, FileWriteError>> m_files;
+    friend void GatherFileNotSaved(const QString &path, FileWriteError error, bool shown);
+    friend void NoteFileSaved(const QString &path);
+
+    QList<FileNotSavedEntry> m_files;
     FilesNotSavedGathering *m_outer = nullptr;
 };
+
+// A save of the work's own that the disk refused (logged already): while a gathering lives,
+// the file is kept for its end with this cause; `shown` when what the refused bytes held is
+// still in memory and shown. Nothing happens outside a gathering.
+void GatherFileNotSaved(const QString &path, FileWriteError error, bool shown);
+// A save that put the file on the disk whole: an earlier refusal of it is no longer named.
+void NoteFileSaved(const QString &path);

@@ -1,9 +1,7 @@
 // Cache pages: a temporary file beside the page, renamed over it.
 #include "CacheFile.h"
 
-#include "platform/FileReplace.h"
-
-bool WriteCacheFile(const QString& path, const QByteArray& bytes)
+bool WriteCacheFile(const QString& path, const QByteArray& bytes, FileWriteError* error)
 {
-    return ReplaceFile(path, bytes, FileKind::CachePage);
+    return ReplaceFile(path, bytes, FileKind::CachePage, error);
 }

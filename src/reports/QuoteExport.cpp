@@ -11,6 +11,7 @@
 #include "reports/SpreadsheetField.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
@@ -265,8 +266,12 @@ void ExportQuotes(int style)
         FileWriteError error = FileWriteError::None;
         if (!WriteAnsiFileAtomic(dialog.PathFile(), text + kCrLf, &error)) {
             LogFileNotSaved(error, dialog.PathFile(), QStringLiteral("Brixantello"), QStringLiteral("Export"));
+            // A refused replacement leaves the file as it was: there now means there before.
             SayFileNotSaved(dialog.PathFile(),
-                            QStringLiteral("Nothing was exported; a file of that name keeps what it held."));
+                            QFileInfo(dialog.PathFile()).isFile()
+                                ? QStringLiteral("Nothing was exported; a file of that name keeps what it held.")
+                                : QStringLiteral("Nothing was exported."),
+                            error);
         }
         DoEvents();
     }

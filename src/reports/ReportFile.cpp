@@ -5,6 +5,8 @@
 #include "platform/AnsiText.h"
 #include "platform/Shell.h"
 
+#include <QFileInfo>
+
 bool WriteReportPage(const QString &path, const QString &page)
 {
     if (path.isEmpty())
@@ -14,7 +16,11 @@ bool WriteReportPage(const QString &path, const QString &page)
         return true;
     // The log may be on the same full disk: the box is what the user learns it from.
     LogFileNotSaved(error, path, QStringLiteral("Brixantello"), QStringLiteral("WriteReportPage"));
-    SayFileNotSaved(path, QStringLiteral("The page is not opened; an earlier page of that name keeps what it held."),
+    // A refused replacement leaves the file as it was: there now means there before.
+    SayFileNotSaved(path,
+                    QFileInfo(path).isFile()
+                        ? QStringLiteral("The page is not opened; an earlier page of that name keeps what it held.")
+                        : QStringLiteral("The page is not opened."),
                     error);
     return false;
 }

@@ -61,13 +61,14 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
     const auto bytes = ReadFileBytes(path);
     QString kept;
     bool keptOk = false;
+    FileWriteError error = FileWriteError::None;
     if (bytes) {
         kept = FreeCopyPath(path, *bytes);
         if (kept.isEmpty()) {
             keptOk = true;  // this very file is kept already
             kept = DamagedCopyPath(path, QDate::currentDate());
         } else {
-            keptOk = WriteFileAtomic(kept, *bytes);
+            keptOk = WriteFileAtomic(kept, *bytes, &error);
         }
     }
     if (!keptOk)
@@ -83,7 +84,10 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
     if (keptOk)
         text += QStringLiteral("\r\nThe file as it was is kept as %1.").arg(QDir::toNativeSeparators(kept));
     else
-        text += QStringLiteral("\r\nIt could not be copied, so it will not be saved over until the program restarts.");
+        text += QStringLiteral("\r\nIt could not be copied%1, so it will not be saved over until the program restarts.")
+                    .arg(error == FileWriteError::None
+                             ? QString()
+                             : QStringLiteral(" (") + FileWriteErrorText(error) + QLatin1Char(')'));
     QString logText = text;
     logText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     LogError(logText, VbErr::InputPastEnd, QStringLiteral("Stocks"), where, false);

@@ -176,13 +176,20 @@ void LogFileFailure(const QString &where)
 }
 
 // The whole table replaces its file, or the file stays as it was and the log says why. A
-// damaged file that could not be kept is not saved over.
-bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where)
+// damaged file that could not be kept is not saved over. A refusal goes to `told` for the
+// caller's box, or else to the gathering of the work under way.
+bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where, FileWriteError *told)
 {
     FileWriteError error = FileWriteError::Failed;
-    if (SaveOverAllowed(path) && WriteFileAtomic(path, bytes, &error))
+    if (SaveOverAllowed(path) && WriteFileAtomic(path, bytes, &error)) {
+        NoteFileSaved(path);
         return true;
+    }
     LogFileNotSaved(error, path, QStringLiteral("Stocks"), where);
+    if (told)
+        *told = error;
+    else  // the table in memory is what is shown: it shows more than the file when they differ
+        GatherFileNotSaved(path, error, ReadFileBytes(path) != bytes);
     return false;
 }
 
@@ -240,14 +247,14 @@ void ReadStocks()
                         QStringLiteral("Stocks_ReadStocks"));
 }
 
-bool SaveStocks()
+bool SaveStocks(FileWriteError *error)
 {
-    return SaveSetFile(CurrentSet, Stocks);
+    return SaveSetFile(CurrentSet, Stocks, error);
 }
 
-bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table)
+bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error)
 {
-    return SaveFile(StockSetPath(setNumber), EncodeStocks(table), QStringLiteral("Stocks_SaveStocks"));
+    return SaveFile(StockSetPath(setNumber), EncodeStocks(table), QStringLiteral("Stocks_SaveStocks"), error);
 }
 
 void ReadPortfolio()
@@ -263,9 +270,9 @@ void ReadPortfolio()
                         QStringLiteral("transactions"), QStringLiteral("Stocks_ReadPortfolio"));
 }
 
-bool SavePortfolio()
+bool SavePortfolio(FileWriteError *error)
 {
-    return SaveFile(PortfolioPath(), EncodePortfolio(Portfolio), QStringLiteral("Stocks_SavePortfolio"));
+    return SaveFile(PortfolioPath(), EncodePortfolio(Portfolio), QStringLiteral("Stocks_SavePortfolio"), error);
 }
 
 void ReadUSMarket()
@@ -285,25 +292,27 @@ void ReadUSMarket()
     }
 }
 
-bool SaveUSMarket()
+bool SaveUSMarket(FileWriteError *error)
 {
-    return SaveFile(USMarketPath(), EncodeUSMarket(USMarket), QStringLiteral("Stocks_SaveUSMarket"));
+    return SaveFile(USMarketPath(), EncodeUSMarket(USMarket), QStringLiteral("Stocks_SaveUSMarket"), error);
 }
 
 bool StoreStocks(const QString &kept)
 {
-    const bool saved = SaveStocks();
+    FileWriteError error = FileWriteError::Failed;
+    const bool saved = SaveStocks(&error);
     if (!saved)
-        SayFileNotSaved(StockSetPath(CurrentSet), kept);
+        SayFileNotSaved(StockSetPath(CurrentSet), kept, error);
     ReadStocks();
     return saved;
 }
 
 bool StorePortfolio()
 {
-    const bool saved = SavePortfolio();
+    FileWriteError error = FileWriteError::Failed;
+    const bool saved = SavePortfolio(&error);
     if (!saved)
-        SayFileNotSaved(PortfolioPath(), QStringLiteral("The portfolio keeps the transactions it had."));
+        SayFileNotSaved(PortfolioPath(), QStringLiteral("The portfolio keeps the transactions it had."), error);
     ReadPortfolio();
     return saved;
 }

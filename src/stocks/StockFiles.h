@@ -11,6 +11,7 @@
 // over it, and the user is told what was recovered (DamagedFile.h).
 #pragma once
 
+#include "platform/FileReplace.h"
 #include "stocks/StockRecords.h"
 
 #include <QByteArray>
@@ -26,20 +27,23 @@ QString USMarketPath();
 void ReadStocks();
 // Each save is true when the whole table is on the disk. A save the disk refused (full,
 // not writable) leaves the old file whole and is logged ("Stocks_SaveStocks",
-// "Stocks_SavePortfolio", "Stocks_SaveUSMarket" with the cause's error number); the
-// caller says it to the user where a user's change is lost (StoreStocks, StorePortfolio).
-bool SaveStocks();
+// "Stocks_SavePortfolio", "Stocks_SaveUSMarket" with the cause's error number). A caller
+// that passes `error` says the refusal itself (StoreStocks, StorePortfolio, the properties
+// window) and finds its cause there; without it the save is the work's own (the update
+// run's), and its refusal is gathered for the end of the work (FilesNotSavedGathering,
+// core/FileNotSaved.h), as shown when the table differs from what its file holds.
+bool SaveStocks(FileWriteError *error = nullptr);
 // One set's file from a table other than Stocks (a set that is not the current one).
-bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table);
+bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error = nullptr);
 // Step-tolerant: an unreadable file reads as an empty table.
 void ReadPortfolio();
-bool SavePortfolio();
+bool SavePortfolio(FileWriteError *error = nullptr);
 void ReadUSMarket();
-bool SaveUSMarket();
+bool SaveUSMarket(FileWriteError *error = nullptr);
 
 // After a change of the user's: the save, then the read that makes the table what its file
-// holds. A save the disk refused is said in the "File not saved" box, naming the file and
-// what stays (`kept`; the portfolio's sentence is its own); the table is then the file's
+// holds. A save the disk refused is said in the "File not saved" box, naming the file, the
+// cause and what stays (`kept`; the portfolio's sentence is its own); the table is then the file's
 // earlier content. False when the save was refused.
 bool StoreStocks(const QString &kept);
 bool StorePortfolio();

@@ -59,8 +59,12 @@ Fetched DownloadPageChecked(const QString& path, const QString& url, const QStri
         return Reject(url, QStringLiteral("Empty reply"), Fetched::Failed);
     if (body.size() < minBytes)
         return Reject(url, TooSmallReason(body.size(), minBytes), Fetched::TooSmall);
-    if (!WriteCacheFile(path, body))
-        return Reject(url, QStringLiteral("Cannot write ") + path, Fetched::Failed);
+    // A page that came whole and good is no failed fetch when the disk refuses it.
+    FileWriteError error = FileWriteError::Failed;
+    if (!WriteCacheFile(path, body, &error)) {
+        ReportPageNotStored(QStringLiteral("DownloadPage"), url, path, error);
+        return Fetched::NotStored;
+    }
     body = QByteArray();
     // The transfer's own wait ran the window's events; another whole pass after each
     // page would only repaint the status text again, so this one is paced.

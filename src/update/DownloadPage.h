@@ -13,7 +13,8 @@ class MainHost;
 // only when the transfer ended without error, with a 2xx status, and the body
 // has at least minBytes bytes (and is not empty). Anything else leaves an
 // existing file as it was, byte for byte, and is logged and shown in the
-// status bar like any failed fetch.
+// status bar like any failed fetch; a good page the disk refused is logged and
+// shown as not stored, with its cause (NotStored).
 Fetched DownloadPageChecked(const QString& path, const QString& url, const QString& caption, qint64 minBytes);
 // The same with no size limit; true when the page was stored.
 bool DownloadPage(const QString& path, const QString& url, const QString& caption);

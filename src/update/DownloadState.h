@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 
 #include "platform/AnsiText.h"
+#include "platform/FileReplace.h"
 #include "platform/net/Inet.h"
 
 struct DownloadState
@@ -31,6 +33,8 @@ struct DownloadState
     qint64 PageCapBytes = kMaxPageBytes;
     // Pages the current run could not fetch.
     int FailedPages = 0;
+    // Pages the current run fetched whole that the disk did not take, by cause.
+    QMap<FileWriteError, int> UnstoredPages;
 };
 
 DownloadState& Downloads();

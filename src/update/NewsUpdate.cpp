@@ -147,8 +147,13 @@ void Parse_News(const QString& /*symbol*/, const QString& pagePath, const QStrin
             return;
         // Written whole and then put in place: the old headlines stay until the new ones are complete.
         FileWriteError error = FileWriteError::None;
-        if (!WriteAnsiFileAtomic(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &error))
+        if (WriteAnsiFileAtomic(headlinePath, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &error)) {
+            NoteFileSaved(headlinePath);
+        } else {
+            // The ticker reads the headlines from the file: the new ones are shown nowhere.
             LogFileNotSaved(error, headlinePath, QStringLiteral("Brixantello"), QStringLiteral("Parse_News"));
+            GatherFileNotSaved(headlinePath, error, false);
+        }
     } catch (...) {
     }
 }

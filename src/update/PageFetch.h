@@ -21,7 +21,7 @@ struct PageFetch
 };
 
 // Kept: the cache file exists (the new page, or the old one after a failed
-// fetch). TooSmall: the new page was under the limit and not stored; the old
+// fetch or a page the disk refused). TooSmall: the new page was under the limit and not stored; the old
 // file, if any, stays. Missing: no page and no earlier file.
 enum class FetchOutcome { Kept, TooSmall, Missing };
 

@@ -80,11 +80,13 @@ void OnSocketClose(Winsock* socket)
         g_result = Fetched::TooSmall;
         ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl, TooSmallReason(stored.size(), st.SocketMinBytes));
     } else if (!st.SocketTarget.isEmpty() && !ProgramQuitting()) {
-        if (WriteCacheFile(st.SocketTarget, stored))
+        FileWriteError error = FileWriteError::Failed;
+        if (WriteCacheFile(st.SocketTarget, stored, &error)) {
             g_result = Fetched::Stored;
-        else
-            ReportFetchFailure(QStringLiteral("SocketGet"), st.SocketUrl,
-                               QStringLiteral("Cannot write ") + st.SocketTarget);
+        } else {
+            g_result = Fetched::NotStored;
+            ReportPageNotStored(QStringLiteral("SocketGet"), st.SocketUrl, st.SocketTarget, error);
+        }
     }
     st.SocketBuffer.clear();
     st.SocketConnected = 0;

@@ -25,7 +25,8 @@ void CloseSocket();
 // (status line, headers, body; a chunked body decoded) plus CR LF replaces the
 // target file when the peer closes the connection after a whole 2xx reply and
 // the stored bytes number at least minBytes; anything else keeps the old file
-// byte for byte and is logged. Without wait the result is Failed: the reply is stored later.
+// byte for byte and is logged (a good reply the disk refused as not stored, with its
+// cause). Without wait the result is Failed: the reply is stored later.
 Fetched SocketGetChecked(const QString& host, int port, const QString& url, const QString& target,
                          const QString& caption, qint64 minBytes, bool wait = true, bool endOnStop = true);
 // The same with no size limit; true when the reply was stored.

@@ -4,6 +4,7 @@
 #include "DownloadPage.h"
 #include "DownloadState.h"
 #include "FetchFailure.h"
+#include "RunNotSavedBox.h"
 #include "SocketGet.h"
 #include "UpdateBoxes.h"
 #include "UpdateSettings.h"
@@ -196,8 +197,9 @@ void RunUpdate()
     }
     st.RunActive = true;
     st.FailedPages = 0;
+    st.UnstoredPages.clear();
     // The tasks save as they go and go on when the disk refuses a file: each such file is
-    // gathered, and named once when the run is over.
+    // gathered, and named once when the run is over (only those whose last save failed).
     FilesNotSavedGathering notSaved;
     try {
         PerformRun();
@@ -206,12 +208,15 @@ void RunUpdate()
     }
     FinishRun();
     Downloads().RunActive = false;
-    const QString failed = FailedPagesText(Downloads().FailedPages);
+    int unstored = 0;
+    for (const int pages : std::as_const(Downloads().UnstoredPages))
+        unstored += pages;
+    const QString failed = FailedPagesText(Downloads().FailedPages, unstored);
     if (!failed.isEmpty())
         ShowStatus(failed);
+    // The error log may be on the disk that refused the pages: the box says them.
     if (!ProgramQuitting())
-        notSaved.SayIfAny(QStringLiteral("Each keeps what it held before: what this update brought to it is shown "
-                                         "now, and gone when the program starts again."));
+        SayRunNotSaved(notSaved.Files(), Downloads().UnstoredPages);
 }
 
 void StopUpdate()

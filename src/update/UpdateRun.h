@@ -10,7 +10,8 @@ struct UpdateTaskRow;
 // Starts and performs a run (called through the Update button's Click). A run
 // is refused while an earlier run, stopped or not, is still returning. A data file the
 // disk refused during the run (the set, the portfolio, the index table, headlines) does not
-// stop it: one box at its end names every such file and why.
+// stop it, nor does a page it fetched that the disk did not store: one box at its end names
+// every file whose last save failed and counts those pages, each with why.
 void RunUpdate();
 // Ends or cancels a run; safe at any time and always returns.
 void StopUpdate();

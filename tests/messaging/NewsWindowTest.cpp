@@ -8,6 +8,7 @@
 #include "messaging/news/GroupList.h"
 #include "messaging/news/News.h"
 #include "platform/DoEvents.h"
+#include "platform/FileReplace.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
@@ -198,7 +199,7 @@ TEST_F(NewsWindow, ClosingEndsTheConnectionEvenWhileAHandlerHoldsTheWindow)
     }
 }
 
-// A list the disk does not take is said, and Save stays offered for another try.
+// A list the disk does not take is said with why, and Save stays offered for another try.
 TEST_F(NewsWindow, AListTheDiskRefusesIsSaidAndSaveStays)
 {
     // A folder in the file's place: no file can be put there, for root either.
@@ -207,7 +208,9 @@ TEST_F(NewsWindow, AListTheDiskRefusesIsSaidAndSaveStays)
     news->List1->AddNames({"alt.kept"});
     news->cmdSave->setEnabled(true);
     news->cmdSave_Click();
-    EXPECT_EQ(news->StatusText(), QStringLiteral("Could not write Server.lst"));
+    // With the cause the writer gave: a folder is never replaced by a file.
+    EXPECT_EQ(news->StatusText(),
+              QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(FileWriteError::Failed));
     EXPECT_TRUE(news->cmdSave->isEnabled());
     EXPECT_EQ(news->List1->Names(), QStringList({"alt.kept"}));
 }

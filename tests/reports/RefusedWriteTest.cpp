@@ -20,10 +20,17 @@ namespace {
 
 using DiskFault::Kind;
 
+QString Cause(Kind kind)
+{
+    return FileWriteErrorText(kind == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge);
+}
+
 class RefusedReportWrite : public ReportsTest, public ::testing::WithParamInterface<Kind>
 {
 };
 
+// An export the disk did not take is said with its cause; an older file of that name is
+// said to keep what it held only where there was one.
 TEST_P(RefusedReportWrite, AnExportIsToldAndTheOlderFileKept)
 {
     for (int i = 0; i < 16; ++i) {
@@ -37,37 +44,41 @@ TEST_P(RefusedReportWrite, AnExportIsToldAndTheOlderFileKept)
     ASSERT_LT(size, 16384);  // small enough for a buffered write
     const QString target = Home() + QStringLiteral("/Stocks.xml");
     const QByteArray before(5000, 'z');
-    ASSERT_TRUE(WriteFileAtomic(target, before));
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "over an older file" : "no file of that name");
+        QFile::remove(target);
+        QFile::remove(AppFile(QStringLiteral("ErrorLog.txt")));
+        if (older) {
+            ASSERT_TRUE(WriteFileAtomic(target, before));
+        }
 
-    DISK_FAULT_RUN(report, GetParam(), Home(), 4096, [&] {
-        MsgBoxScript boxes;
-        SaveDialogScript dialog;
-        dialog.QueueAnswer(target);
-        Reports().Export(15);
-        QVariantMap out;
-        out[QStringLiteral("told")] = boxes.Calls().isEmpty() ? QString() : boxes.Calls().last().prompt;
-        out[QStringLiteral("kept")] = ReadFileBytes(target) == before;
-        out[QStringLiteral("log")] = ReadFileBytes(AppFile(QStringLiteral("ErrorLog.txt"))).value_or(QByteArray());
-        return out;
-    });
-    EXPECT_EQ(report.values[QStringLiteral("told")].toString(),
-              QStringLiteral("The file %1 could not be saved: the disk may be full, or the file or its folder may "
-                             "not be written to.\r\nNothing was exported; a file of that name keeps what it held.")
-                  .arg(QDir::toNativeSeparators(target)));
-    EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
-    EXPECT_TRUE(report.values[QStringLiteral("log")].toByteArray().contains("Where: Export"));
-    if (GetParam() == Kind::FileSizeLimit) {
-        EXPECT_EQ(FileBytes(target), before);
+        DISK_FAULT_RUN(report, GetParam(), Home(), 4096, [&] {
+            MsgBoxScript boxes;
+            SaveDialogScript dialog;
+            dialog.QueueAnswer(target);
+            Reports().Export(15);
+            QVariantMap out;
+            out[QStringLiteral("told")] = boxes.Calls().isEmpty() ? QString() : boxes.Calls().last().prompt;
+            out[QStringLiteral("kept")] = ReadFileBytes(target) == (older ? std::optional(before) : std::nullopt);
+            out[QStringLiteral("log")] = ReadFileBytes(AppFile(QStringLiteral("ErrorLog.txt"))).value_or(QByteArray());
+            return out;
+        });
+        EXPECT_EQ(report.values[QStringLiteral("told")].toString(),
+                  QStringLiteral("The file %1 could not be saved: %2.\r\n%3")
+                      .arg(QDir::toNativeSeparators(target), Cause(GetParam()),
+                           older ? QStringLiteral("Nothing was exported; a file of that name keeps what it held.")
+                                 : QStringLiteral("Nothing was exported.")));
+        EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+        EXPECT_TRUE(report.values[QStringLiteral("log")].toByteArray().contains("Where: Export"));
+        if (GetParam() == Kind::FileSizeLimit) {
+            EXPECT_EQ(ReadFileBytes(target), older ? std::optional(before) : std::nullopt);
+        }
     }
 }
 
-QString Cause(Kind kind)
-{
-    return FileWriteErrorText(kind == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge);
-}
-
 // Reports -> HTML: a page the disk did not take is said, with its name and why, and
-// nothing is opened (an older page would pass for the new one).
+// nothing is opened (an older page would pass for the new one); an earlier page is said to
+// keep what it held only where there was one.
 TEST_P(RefusedReportWrite, APageNotWrittenIsSaidAndNotOpened)
 {
     for (int i = 0; i < 16; ++i) {
@@ -77,26 +88,34 @@ TEST_P(RefusedReportWrite, APageNotWrittenIsSaidAndNotOpened)
     StockCount = 16;
     const QString page = CurrentPricesPagePath();
     const QByteArray before(5000, 'z');
-    ASSERT_TRUE(WriteFileAtomic(page, before));
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "over an earlier page" : "no page of that name");
+        QFile::remove(page);
+        if (older) {
+            ASSERT_TRUE(WriteFileAtomic(page, before));
+        }
 
-    DISK_FAULT_RUN(report, GetParam(), Home(), 4096, [&] {
-        MsgBoxScript boxes;
-        Reports().H_Current();
-        QVariantMap out;
-        QStringList told;
-        for (const MsgBoxScript::Call &call : boxes.Calls())
-            told << call.title + QStringLiteral(": ") + call.prompt;
-        out[QStringLiteral("told")] = told;
-        out[QStringLiteral("opened")] = m_shell->Opened();
-        out[QStringLiteral("kept")] = ReadFileBytes(page) == before;
-        return out;
-    });
-    EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
-              QStringList{QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe page is not "
-                                         "opened; an earlier page of that name keeps what it held.")
-                              .arg(QDir::toNativeSeparators(page), Cause(GetParam()))});
-    EXPECT_TRUE(report.values[QStringLiteral("opened")].toStringList().isEmpty());
-    EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+        DISK_FAULT_RUN(report, GetParam(), Home(), 4096, [&] {
+            MsgBoxScript boxes;
+            Reports().H_Current();
+            QVariantMap out;
+            QStringList told;
+            for (const MsgBoxScript::Call &call : boxes.Calls())
+                told << call.title + QStringLiteral(": ") + call.prompt;
+            out[QStringLiteral("told")] = told;
+            out[QStringLiteral("opened")] = m_shell->Opened();
+            out[QStringLiteral("kept")] = ReadFileBytes(page) == (older ? std::optional(before) : std::nullopt);
+            return out;
+        });
+        EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
+                  QStringList{QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\n%3")
+                                  .arg(QDir::toNativeSeparators(page), Cause(GetParam()),
+                                       older ? QStringLiteral("The page is not opened; an earlier page of that name "
+                                                              "keeps what it held.")
+                                             : QStringLiteral("The page is not opened."))});
+        EXPECT_TRUE(report.values[QStringLiteral("opened")].toStringList().isEmpty());
+        EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+    }
 }
 
 // A picture is put in place whole or not at all, so that the next summary writes it.

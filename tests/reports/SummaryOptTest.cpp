@@ -214,8 +214,9 @@ TEST_P(SummaryOptOnARefusingDisk, ThePageIsSaidAndOnlyAChangedChoice)
         }
         return out;
     });
-    const QString page = QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe page is not opened; "
-                                        "an earlier page of that name keeps what it held.")
+    // No page was there before: none is said to keep anything.
+    const QString page = QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe page is not "
+                                        "opened.")
                              .arg(QDir::toNativeSeparators(PagePath()),
                                   FileWriteErrorText(GetParam() == DiskFault::Kind::FullDisk ? FileWriteError::DiskFull
                                                                                              : FileWriteError::TooLarge));

@@ -1,6 +1,6 @@
 // What a user's change leaves when the disk takes only part of the file it writes (a file
-// size limit, a full tmpfs): the box says it, the file keeps every byte, and the program
-// goes on with what the file holds.
+// size limit, a full tmpfs): the box says it with the cause the disk gave, the file keeps
+// every byte, and the program goes on with what the file holds.
 #include "DiskFault.h"
 #include "StocksTestSupport.h"
 
@@ -101,11 +101,12 @@ protected:
             }
         }
     }
+    // The box names the cause the disk gave: full, or past the file size limit.
     QString Told(const QString &file, const QString &kept) const
     {
-        return QStringLiteral("The file %1 could not be saved: the disk may be full, or the file or its folder may "
-                              "not be written to.\r\n%2")
-            .arg(QDir::toNativeSeparators(FilePath(file)), kept);
+        const FileWriteError why = GetParam() == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge;
+        return QStringLiteral("The file %1 could not be saved: %2.\r\n%3")
+            .arg(QDir::toNativeSeparators(FilePath(file)), FileWriteErrorText(why), kept);
     }
 
     QMap<QString, QByteArray> m_before;

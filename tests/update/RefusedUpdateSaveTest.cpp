@@ -1,5 +1,7 @@
 // An update run on a disk that refuses the set and the portfolio: the run goes on over
-// every stock and, once over, names every file it could not save in one box.
+// every stock and, once over, names in one box every file whose last save failed, and the
+// pages it fetched that the disk did not store, each with why; the user's own saves during
+// the run are said in their own boxes only.
 #include "DiskFault.h"
 #include "TaskTestSupport.h"
 
@@ -7,7 +9,11 @@
 #include "platform/FileReplace.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
+#include "stocks/ui/TransactionCommands.h"
+#include "update/DownloadState.h"
 #include "update/UpdateRun.h"
+#include "update/UpdateTaskTable.h"
+#include "update/UpdateTasks.h"
 
 #include <QDir>
 
@@ -17,6 +23,33 @@ using DiskFault::Kind;
 
 class RefusedUpdateSave : public TaskTest, public ::testing::WithParamInterface<Kind>
 {
+protected:
+    // Every box of the run as "title: prompt".
+    QStringList Told() const
+    {
+        QStringList told;
+        for (const MsgBoxScript::Call& call : boxes->Calls())
+            told << call.title + QStringLiteral(": ") + call.prompt;
+        return told;
+    }
+    QString Why() const
+    {
+        return FileWriteErrorText(GetParam() == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge);
+    }
+    // Holdings of stocks the run does not fetch: a portfolio file past the disk's room.
+    static void HoldOthers()
+    {
+        for (int j = 3; j < PortfolioRows - 1; ++j) {
+            Portfolio[j].Symbol = QStringLiteral("HOLD%1").arg(j);
+            Portfolio[j].Date = QStringLiteral("12/14/2026");
+        }
+    }
+    // A quote page padded far past the disk's room (a tmpfs counts whole 4 KiB pages): it
+    // comes whole and good, and is not stored.
+    static QByteArray LargeQuotePage()
+    {
+        return Fixture(QStringLiteral("quote.html")) + "<!-- " + QByteArray(20000, 'x') + " -->\r\n";
+    }
 };
 
 TEST_P(RefusedUpdateSave, TheRunEndsWithOneBoxNamingEveryFileNotSaved)
@@ -67,6 +100,138 @@ TEST_P(RefusedUpdateSave, TheRunEndsWithOneBoxNamingEveryFileNotSaved)
                                          "now, and gone when the program starts again.")
                               .arg(QDir::toNativeSeparators(StockSetPath(CurrentSet)),
                                    QDir::toNativeSeparators(PortfolioPath()), why)});
+}
+
+// A page that came whole and good but that the disk refused is no page "that could not be
+// fetched": the status line and the run's box say it as not stored, with the cause, as the
+// error log on that disk may hold nothing. The old page stays.
+TEST_P(RefusedUpdateSave, APageTheDiskRefusedIsSaidAsNotStoredWithItsCause)
+{
+    SetStocks({"MSFT"});
+    // Far past the disk's room (a tmpfs counts whole 4 KiB pages).
+    server.SetDefault(CannedReply{"200 OK", QByteArray(20000, 'p'), CannedReply::Whole});
+    const struct
+    {
+        const char* what;
+        int box;           // balance sheet over HTTP, split history over the raw socket
+        const char* page;
+    } cases[] = {
+        {"HTTP", 3, "MSFT_ABS.Sh"},
+        {"raw socket", 9, "MSFT_sp.Sh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TickOnly({c.box});
+        const QString page = Cached(QString::fromLatin1(c.page));
+        const QByteArray previous(1500, 'o');
+        WriteBytes(page, previous);
+        DISK_FAULT_RUN(report, GetParam(), dir.path(), 1024, [&] {
+            RunUpdate();
+            QVariantMap out;
+            out[QStringLiteral("told")] = Told();
+            out[QStringLiteral("status")] = host->panel.value(6);
+            out[QStringLiteral("failed")] = Downloads().FailedPages;
+            out[QStringLiteral("kept")] = FileBytes(page) == previous;
+            return out;
+        });
+        EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
+                  QStringList{QStringLiteral("Pages not stored: 1 page was fetched but could not be stored: %1.")
+                                  .arg(Why())});
+        EXPECT_EQ(report.values[QStringLiteral("status")].toString(), QStringLiteral("1 page could not be stored"));
+        EXPECT_EQ(report.values[QStringLiteral("failed")].toInt(), 0);
+        EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+    }
+}
+
+// A run on a disk with no room for its pages nor its set, while the user deletes a
+// transaction: the deletion is said in its own box only; the run's box names the set with
+// what is true of it (the run brought it nothing, as no page was stored) and the pages.
+TEST_P(RefusedUpdateSave, TheRunNamesOnlyItsOwnRefusalsAndOnlyWhatIsTrueOfThem)
+{
+    SetStocks({"ACME", "ACMF"});
+    for (const char* symbol : {"ACME", "ACMF"})
+        server.Route(QByteArray("/fq/quotecom/quote?symbols=") + symbol, CannedReply{"200 OK", LargeQuotePage()});
+    for (int j = 1; j < 3; ++j)
+        Portfolio[j] = {QStringLiteral("IBM"), QStringLiteral("01/02/2003"), 12.5f, qint16(j), 9.95f,
+                        QStringLiteral("13.25"), QStringLiteral("Buy"), 75.0, qint16(j)};
+    HoldOthers();
+    ASSERT_TRUE(SaveStocks());
+    ASSERT_TRUE(SavePortfolio());
+    ASSERT_GT(FileBytes(StockSetPath(CurrentSet)).size(), 4096);
+    ASSERT_GT(FileBytes(PortfolioPath()).size(), 4096);
+    ASSERT_GT(LargeQuotePage().size(), 4096);
+    TickOnly({1});  // the prices
+
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        bool userActed = false;
+        RunTaskHook = [&](const UpdateTaskRow& row) {
+            if (!userActed) {
+                userActed = true;
+                DeleteTransaction(2);  // the user's own change, made while the run yields
+            }
+            row.Run(row);
+        };
+        RunUpdate();
+        RunTaskHook = nullptr;
+        QVariantMap out;
+        out[QStringLiteral("told")] = Told();
+        out[QStringLiteral("status")] = host->panel.value(6);
+        return out;
+    });
+    EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
+              (QStringList{QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe portfolio keeps "
+                                          "the transactions it had.")
+                               .arg(QDir::toNativeSeparators(PortfolioPath()), Why()),
+                           QStringLiteral("Files not saved: The file %1 could not be saved: %2.\r\nIt keeps what it "
+                                          "held before.\r\n2 pages were fetched but could not be stored: %2.")
+                               .arg(QDir::toNativeSeparators(StockSetPath(CurrentSet)), Why())}));
+    EXPECT_EQ(report.values[QStringLiteral("status")].toString(), QStringLiteral("2 pages could not be stored"));
+}
+
+// The disk frees during the run: the set refused by the recommendations is saved by the
+// prices after them, so the run's end names nothing.
+TEST_P(RefusedUpdateSave, AFileSavedLaterInTheRunIsNotNamed)
+{
+    SetStocks({"ACME", "ACMF"});
+    for (const char* symbol : {"ACME", "ACMF"}) {
+        server.Route(QByteArray("/fq/quotecom/quote?symbols=") + symbol, CannedReply{"200 OK", Fixture("quote.html")});
+        server.Route(QByteArray("/cgi-bin/ShowFreeCompRep?") + symbol, CannedReply{"200 OK", Fixture("rec.html")});
+    }
+    Portfolio[1].Symbol = QStringLiteral("ACME");
+    HoldOthers();
+    ASSERT_TRUE(SaveStocks());
+    ASSERT_TRUE(SavePortfolio());
+    ASSERT_GT(FileBytes(StockSetPath(CurrentSet)).size(), 4096);
+    TickOnly({0, 1});  // the recommendations, then the prices
+
+    const QByteArray set = FileBytes(StockSetPath(CurrentSet));
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        bool refusedFirst = false;
+        RunTaskHook = [&](const UpdateTaskRow& row) {
+            row.Run(row);
+            if (row.Box == 0) {
+                refusedFirst = FileBytes(StockSetPath(CurrentSet)) == set && Stocks[1].Recommendation != 0;
+                DiskFault::Lift();
+            }
+        };
+        RunUpdate();
+        RunTaskHook = nullptr;
+        std::array<StockRecord, StockRows> disk{};
+        DecodeStocks(FileBytes(StockSetPath(CurrentSet)), disk);
+        QVariantMap out;
+        out[QStringLiteral("told")] = Told();
+        out[QStringLiteral("refused first")] = refusedFirst;
+        out[QStringLiteral("price on disk")] = disk[1].LastSale;
+        out[QStringLiteral("recommendation on disk")] = double(disk[1].Recommendation);
+        out[QStringLiteral("recommendation shown")] = double(Stocks[1].Recommendation);
+        return out;
+    });
+    EXPECT_TRUE(report.values[QStringLiteral("refused first")].toBool()) << "the recommendations' save was refused";
+    EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(), QStringList{});
+    EXPECT_EQ(report.values[QStringLiteral("price on disk")].toString(), QStringLiteral("12 3/8"));
+    EXPECT_NE(report.values[QStringLiteral("recommendation shown")].toDouble(), 0.0);
+    EXPECT_EQ(report.values[QStringLiteral("recommendation on disk")].toDouble(),
+              report.values[QStringLiteral("recommendation shown")].toDouble());
 }
 
 DISK_FAULT_INSTANTIATE(RefusedUpdateSave);

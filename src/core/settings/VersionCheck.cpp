@@ -49,7 +49,7 @@ VersionCheck::VersionCheck(QWidget* window, QObject* parent)
             m_failed = true;
             LogFileNotSaved(error, VersionFile, QStringLiteral("Brixantello"), QStringLiteral("VersionCheck"));
             if (!Abandoned())
-                SayFileNotSaved(VersionFile, QStringLiteral("The version check has no answer this time."));
+                SayFileNotSaved(VersionFile, QStringLiteral("The version check has no answer this time."), error);
         }
     });
     connect(&Winsock1, &Winsock::Error, this, [this](int number, const QString& description) {

@@ -432,9 +432,10 @@ void News::cmdSave_Click()
         QString text;
         for (const QString& name : List1->Names())
             text += name + QStringLiteral("\r\n");
-        if (!WriteAnsiFileAtomic(ServerListPath(), text)) {
+        FileWriteError error = FileWriteError::Failed;
+        if (!WriteAnsiFileAtomic(ServerListPath(), text, &error)) {
             // The list is not on the disk: Save stays there for another try.
-            SetStatus(QStringLiteral("Could not write Server.lst"));
+            SetStatus(QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(error));
             return;
         }
     }

@@ -284,6 +284,7 @@ void Properties::ToggleRollUp()
 bool Properties::WriteAlerts()
 {
     const QString low = txtTarget[0]->text(), high = txtTarget[1]->text();
+    FileWriteError error = FileWriteError::Failed;
     if (CurrentSet == m_set) {
         int row = m_row;
         if (row < 0 || row >= StockRows || Stocks[size_t(row)].Symbol != m_symbol)
@@ -293,7 +294,7 @@ bool Properties::WriteAlerts()
         const StockRecord before = Stocks[size_t(row)];
         StoreAlert(Stocks[size_t(row)].LowAlert, low);
         StoreAlert(Stocks[size_t(row)].HighAlert, high);
-        if (SaveStocks())
+        if (SaveStocks(&error))
             return true;
         // The set keeps the alerts it had, in the table as in its file.
         StockRecord &stock = Stocks[size_t(row)];
@@ -313,11 +314,12 @@ bool Properties::WriteAlerts()
             return true;
         StoreAlert(table[size_t(row)].LowAlert, low);
         StoreAlert(table[size_t(row)].HighAlert, high);
-        if (SaveSetFile(m_set, table))
+        if (SaveSetFile(m_set, table, &error))
             return true;
     }
     SayFileNotSaved(StockSetPath(m_set),
-                    QStringLiteral("The stock keeps the alerts it had; the ones you typed stay in this window."));
+                    QStringLiteral("The stock keeps the alerts it had; the ones you typed stay in this window."),
+                    error);
     return false;
 }
 

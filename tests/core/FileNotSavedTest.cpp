@@ -1,0 +1,110 @@
+// The gathering of a long piece of work's refused saves: only the work's own, only files
+// whose last save failed, each with its last cause and whether it was there before.
+#include "CoreTestEnv.h"
+#include "core/FileNotSaved.h"
+#include "platform/AnsiText.h"
+
+#include <QDir>
+
+namespace {
+
+class FileNotSavedTest : public CoreTestEnv
+{
+protected:
+    void SetUp() override
+    {
+        CoreTestEnv::SetUp();
+        ASSERT_TRUE(WriteFileAtomic(Path("Set0.dat"), QByteArray("old")));
+        ASSERT_TRUE(WriteFileAtomic(Path("Portfolio.dat"), QByteArray("old")));
+    }
+    QString Path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
+};
+
+// What a step does to the file named.
+enum class Step { Refused, Saved, LoggedOnly };
+
+QStringList Described(const QList<FileNotSavedEntry>& files, const QString& home)
+{
+    QStringList out;
+    for (const FileNotSavedEntry& file : files)
+        out << QStringLiteral("%1 %2%3%4")
+                   .arg(QDir(home).relativeFilePath(file.path), FileWriteErrorText(file.error),
+                        file.existed ? QStringLiteral(" existed") : QString(),
+                        file.shown ? QStringLiteral(" shown") : QString());
+    return out;
+}
+
+TEST_F(FileNotSavedTest, OnlyTheWorksFilesWhoseLastSaveFailedAreNamed)
+{
+    using E = FileWriteError;
+    const QString full = FileWriteErrorText(E::DiskFull), large = FileWriteErrorText(E::TooLarge);
+    struct Event
+    {
+        Step step;
+        const char* file;
+        E error = E::DiskFull;
+        bool shown = false;
+    };
+    const struct
+    {
+        const char* what;
+        QList<Event> events;
+        QStringList named;
+    } cases[] = {
+        {"a refusal, with its cause", {{Step::Refused, "Set0.dat", E::DiskFull, true}},
+         {QStringLiteral("Set0.dat %1 existed shown").arg(full)}},
+        {"the last refusal's cause and what it left",
+         {{Step::Refused, "Set0.dat", E::DiskFull, true}, {Step::Refused, "Set0.dat", E::TooLarge, false}},
+         {QStringLiteral("Set0.dat %1 existed").arg(large)}},
+        {"saved after its refusal", {{Step::Refused, "Set0.dat"}, {Step::Saved, "Set0.dat"}}, {}},
+        {"saved many times after its first refusal",
+         {{Step::Refused, "Portfolio.dat"}, {Step::Saved, "Portfolio.dat"}, {Step::Saved, "Portfolio.dat"}}, {}},
+        {"refused again after a save",
+         {{Step::Refused, "Set0.dat"}, {Step::Saved, "Set0.dat"}, {Step::Refused, "Set0.dat", E::TooLarge}},
+         {QStringLiteral("Set0.dat %1 existed").arg(large)}},
+        {"another file's save", {{Step::Refused, "Set0.dat"}, {Step::Saved, "Portfolio.dat"}},
+         {QStringLiteral("Set0.dat %1 existed").arg(full)}},
+        {"saved under another spelling of its name", {{Step::Refused, "sub/../Set0.dat"}, {Step::Saved, "Set0.dat"}},
+         {}},
+        {"a file that was not there", {{Step::Refused, "News/ACME.txt"}},
+         {QStringLiteral("News/ACME.txt %1").arg(full)}},
+        {"in the order of the first refusal",
+         {{Step::Refused, "Set0.dat"}, {Step::Refused, "Portfolio.dat"}, {Step::Refused, "Set0.dat"}},
+         {QStringLiteral("Set0.dat %1 existed").arg(full), QStringLiteral("Portfolio.dat %1 existed").arg(full)}},
+        {"a save of the user's own, said in its own box", {{Step::LoggedOnly, "LayOut.dat"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilesNotSavedGathering gathering;
+        for (const Event& e : c.events) {
+            const QString path = Path(e.file);
+            if (e.step == Step::Refused) {
+                LogFileNotSaved(e.error, path, QStringLiteral("Test"), QStringLiteral("Work"));
+                GatherFileNotSaved(path, e.error, e.shown);
+            } else if (e.step == Step::Saved) {
+                NoteFileSaved(path);
+            } else {
+                LogFileNotSaved(e.error, path, QStringLiteral("Test"), QStringLiteral("User"));
+            }
+        }
+        EXPECT_EQ(Described(gathering.Files(), home.path()), c.named);
+    }
+}
+
+// Nothing is kept outside a gathering; the innermost gathers, and a save counts for all.
+TEST_F(FileNotSavedTest, GatheringsNestAndASaveCountsForEach)
+{
+    GatherFileNotSaved(Path("Set0.dat"), FileWriteError::DiskFull, false);
+    FilesNotSavedGathering outer;
+    EXPECT_TRUE(outer.Files().isEmpty()) << "a refusal before the gathering is not its";
+    GatherFileNotSaved(Path("Set0.dat"), FileWriteError::DiskFull, false);
+    {
+        FilesNotSavedGathering inner;
+        GatherFileNotSaved(Path("Portfolio.dat"), FileWriteError::DiskFull, false);
+        EXPECT_EQ(inner.Files().size(), 1);
+        NoteFileSaved(Path("Set0.dat"));
+    }
+    EXPECT_TRUE(outer.Files().isEmpty()) << "saved while the inner one gathered";
+}
+
+} // namespace

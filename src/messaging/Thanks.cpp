@@ -254,9 +254,10 @@ void Thanks::chkPrompt_Click()
     });
 }
 
-void Thanks::SendData()
+bool Thanks::SendData()
 {
-    Logged(QStringLiteral("Thanks_SendData"), [this] {
+    bool queued = true;
+    Logged(QStringLiteral("Thanks_SendData"), [this, &queued] {
         SettingsChange change;
         if (txtComments->toPlainText().isEmpty() && cboCountry->currentText().isEmpty()
             && cboGender->currentText().isEmpty())
@@ -281,10 +282,11 @@ void Thanks::SendData()
         answers.Purchase = cboPar->currentText();
         answers.Heard = cboWhere->currentText();
         answers.Comments = txtComments->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n"));
-        change.Store(QStringLiteral("Q_Message"), ComposeFeedbackMessage(answers),
-                     QStringLiteral("your answers to the questionnaire"));
-        change.SayIfRefused();
+        queued = change.Store(QStringLiteral("Q_Message"), ComposeFeedbackMessage(answers),
+                              QStringLiteral("your answers to the questionnaire"));
+        change.SayIfRefused(queued ? QString() : QStringLiteral("Your answers stay in this window."));
     });
+    return queued;
 }
 
 void Thanks::cmdClose_Click()
@@ -295,19 +297,30 @@ void Thanks::cmdClose_Click()
     Logged(QStringLiteral("Thanks_cmdclose_Click"), [this] {
         // The window may be closed while this yields; the program's own steps still run.
         QPointer<Thanks> self(this);
-        SendData();
+        const bool queued = SendData();
+        // The start-up goes on at the first Close, whether the answers were queued or not.
+        const bool handOver = !m_handedOver;
+        m_handedOver = true;
         DoEvents();
-        ReadPortfolio();
-        DoEvents();
-        if (ShowMainWindowHook)
-            ShowMainWindowHook();
-        DoEvents();
-        if (self && RollUp(this)) {
+        if (handOver) {
+            ReadPortfolio();
+            DoEvents();
+            if (ShowMainWindowHook)
+                ShowMainWindowHook();
+            DoEvents();
+        }
+        if (!queued) {
+            // The settings file refused the answers: they stay here for another Close.
+            if (self)
+                m_closing = false;
+        } else if (self && RollUp(this)) {
             hide();
             deleteLater();
         }
-        ReadStocks();
-        DoEvents();
+        if (handOver) {
+            ReadStocks();
+            DoEvents();
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 // The feedback questionnaire: thanks the user, asks a few questions, and on Close
-// queues the answers as the outbox message and completes the program's start-up.
+// queues the answers as the outbox message and completes the program's start-up. Answers
+// the settings file refuses stay in the window, open for another Close.
 #pragma once
 
 #include <QDialog>
@@ -19,8 +20,9 @@ public:
 
     void chkPrompt_Click();
     void cmdClose_Click();
-    // Composes the message from the answers and stores it as "Q_Message".
-    void SendData();
+    // Composes the message from the answers and stores it as "Q_Message". False when the
+    // settings file refused it (said in the box): the answers are not queued.
+    bool SendData();
 
     QComboBox* cboGroup = nullptr;
     QComboBox* cboGender = nullptr;
@@ -44,6 +46,7 @@ private:
 
     bool m_closing = false;
     bool m_loading = false;
+    bool m_handedOver = false;   // a Close showed the main window already
 };
 
 // Shows the questionnaire modeless, without owner (the open one when it is up already).

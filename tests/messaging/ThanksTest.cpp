@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <optional>
 
 using ThanksTest = FirstRunFixture;
 
@@ -199,4 +202,67 @@ TEST_F(ThanksTest, WhatTheFileRefusesIsSaidOnceAndPutBack)
     EXPECT_EQ(Stored("EmailServer"), QString());
     EXPECT_EQ(Stored("Q_Message"), QStringLiteral("older message"));
     EXPECT_EQ(Stored("Thanks"), QStringLiteral("1"));
+}
+
+// Close with answers the settings file does not take (the file refused, or letters it cannot
+// hold): the box says so, the answers stay in the window, which stays open, and the main
+// window comes all the same, once; a later Close that the file takes queues them and goes.
+TEST_F(ThanksTest, AnswersTheFileRefusesStayInTheWindowForAnotherClose)
+{
+    const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd");
+    const struct
+    {
+        const char* what;
+        bool fileRefuses;
+        QString comments, later;  // what is typed, and what the user leaves for the second Close
+        QString told;             // what the box says after the settings file's name
+    } cases[] = {
+        {"the settings file refuses", true, QStringLiteral("hi"), QStringLiteral("hi"),
+         QStringLiteral("Not saved, so kept as before: your answers to the questionnaire. Your answers stay in this "
+                        "window.")},
+        {"letters the file cannot hold", false, QStringLiteral("hi ") + hebrew, QStringLiteral("hi"),
+         QString::fromUtf8("The settings file holds windows-1252 text, which has no \u2068\"\u05e9\"\u2069, "
+                           "\u2068\"\u05dc\"\u2069, \u2068\"\u05d5\"\u2069 and \u2068\"\u05dd\"\u2069, so this is "
+                           "kept as before: your answers to the questionnaire. Your answers stay in this window.")},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder of its own, as the fault moves it aside.
+        const QString settings = dir.filePath(QStringLiteral("conf%1/registry.reg").arg(++folder));
+        RegistryStore::Instance().Open(settings);
+        CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+        Store("EmailServer", QStringLiteral("mail.isp.example"));
+        Store("Q_Message", QStringLiteral("older message"));
+        Store("Thanks", QStringLiteral("1"));
+        mainShown = 0;
+        QPointer<Thanks> w = ShowThanks();
+        w->txtComments->setPlainText(c.comments);
+        MsgBoxScript script;
+        {
+            std::optional<SettingsWriteFault> fault;
+            if (c.fileRefuses) {
+                fault.emplace(settings);
+                ASSERT_TRUE(fault->Blocks());
+            }
+            QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        }
+        ASSERT_EQ(script.Calls().size(), 1);
+        EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Settings not saved"));
+        EXPECT_TRUE(script.Calls()[0].prompt.endsWith(QStringLiteral("\r\n") + c.told))
+            << script.Calls()[0].prompt.toStdString();
+        EXPECT_EQ(Stored("Q_Message"), QStringLiteral("older message"));
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->txtComments->toPlainText(), c.comments);
+        EXPECT_EQ(mainShown, 1);
+
+        w->txtComments->setPlainText(c.later);
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(script.Calls().size(), 1) << "nothing more to say";
+        EXPECT_TRUE(Stored("Q_Message").contains(QStringLiteral("Comments: ") + c.later + QStringLiteral("\r\n")));
+        EXPECT_EQ(mainShown, 1) << "the main window is shown once";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }, 30000));
+        delete w.data();
+    }
 }

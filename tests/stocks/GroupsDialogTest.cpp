@@ -150,7 +150,8 @@ TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStay
 }
 
 // A name with characters the settings file (windows-1252) cannot hold would come back with
-// "?" in their place: it is refused before anything is stored, and the box names them.
+// "?" in their place: it is refused before anything is stored, and the box names them, each
+// isolated (FSI ... PDI) so that right-to-left letters keep the list's order on screen.
 TEST_F(GroupsDialogTest, ANameTheSettingsFileCannotHoldIsRefusedNamingItsCharacters)
 {
     const struct
@@ -160,9 +161,10 @@ TEST_F(GroupsDialogTest, ANameTheSettingsFileCannotHoldIsRefusedNamingItsCharact
         QString lacks;
     } cases[] = {
         {"Hebrew", QString::fromUtf8("\u05de\u05e0\u05d9\u05d5\u05ea"),
-         QString::fromUtf8("\"\u05de\", \"\u05e0\", \"\u05d9\", \"\u05d5\" and \"\u05ea\"")},
-        {"right-to-left mark", QString::fromUtf8("Tech\u200f"), QStringLiteral("U+200F")},
-        {"emoji", QString::fromUtf8("Growth \U0001F680"), QString::fromUtf8("\"\U0001F680\"")},
+         QString::fromUtf8("\u2068\"\u05de\"\u2069, \u2068\"\u05e0\"\u2069, \u2068\"\u05d9\"\u2069, "
+                           "\u2068\"\u05d5\"\u2069 and \u2068\"\u05ea\"\u2069")},
+        {"right-to-left mark", QString::fromUtf8("Tech\u200f"), QString::fromUtf8("\u2068U+200F\u2069")},
+        {"emoji", QString::fromUtf8("Growth \U0001F680"), QString::fromUtf8("\u2068\"\U0001F680\"\u2069")},
     };
     StkSet dialog;
     dialog.lstSets->setCurrentRow(1);
@@ -176,7 +178,8 @@ TEST_F(GroupsDialogTest, ANameTheSettingsFileCannotHoldIsRefusedNamingItsCharact
         EXPECT_EQ(boxes.Calls().last().title, QStringLiteral("Settings not saved"));
         EXPECT_EQ(boxes.Calls().last().prompt,
                   QStringLiteral("Your change could not be saved in the settings file %1.\r\nThe settings file holds "
-                                 "windows-1252 text, which has no %2: the name of the set Group1 is kept as before.")
+                                 "windows-1252 text, which has no %2, so this is kept as before: the name of the "
+                                 "set Group1.")
                       .arg(QDir::toNativeSeparators(FilePath(QStringLiteral("settings.reg"))), c.lacks));
         EXPECT_EQ(SetName(1), QStringLiteral("Group1"));
         EXPECT_EQ(dialog.lstSets->item(1)->text(), QStringLiteral("Group1"));

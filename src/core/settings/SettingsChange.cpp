@@ -18,6 +18,17 @@ QString Listed(const QStringList& items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
+// Each named character set apart from the sentence and from its neighbours: a right-to-left
+// letter would otherwise take the quotes and commas around it into its own direction and
+// show the list reordered.
+QStringList Isolated(const QStringList& characters)
+{
+    QStringList out;
+    for (const QString& character : characters)
+        out << QChar(0x2068) + character + QChar(0x2069);  // first strong isolate ... pop
+    return out;
+}
+
 QString KeptText(const QStringList& names)
 {
     QStringList shown = names.mid(0, NamesShown);
@@ -74,8 +85,9 @@ bool SettingsChange::SayIfRefused(const QString& also) const
             written << m_refused[i];
             continue;
         }
-        kept += QStringLiteral("The settings file holds windows-1252 text, which has no %1: %2 is kept as before.")
-                    .arg(Listed(m_unheld[i]), m_refused[i]);
+        kept += QStringLiteral("The settings file holds windows-1252 text, which has no %1, so this is kept as "
+                               "before: %2.")
+                    .arg(Listed(Isolated(m_unheld[i])), m_refused[i]);
         kept += QLatin1Char(' ');
     }
     if (!written.isEmpty())

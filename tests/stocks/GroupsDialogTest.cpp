@@ -337,6 +337,48 @@ TEST_F(GroupsDialogTest, EditingTheListKeepsEveryOtherStocksRecord)
     }
 }
 
+// The box that refuses a symbol says the rule the symbol is held to: letters A-Z (typed in
+// either case), digits 0-9 and ". ^ = -", 1 to 12 of them; a letter of another alphabet is
+// outside it, as the box says.
+TEST_F(GroupsDialogTest, ASymbolOutsideTheRuleIsRefusedWithTheRuleItself)
+{
+    const QString rule = QString::fromUtf8("A stock symbol has 1 to 12 characters, each a letter A\u2013Z, a digit "
+                                           "0\u20139 or one of . ^ = -, and at least one of them a letter or a digit.");
+    const struct
+    {
+        QString typed;
+        QString added;  // empty: refused with the rule
+    } cases[] = {
+        {QString::fromUtf8("\u05d0\u05d1"), {}},          // Hebrew letters
+        {QString::fromUtf8("CAF\u00c9"), {}},               // a Latin letter outside A-Z
+        {QString::fromUtf8("\u0661\u0662"), {}},           // Arabic-Indic digits
+        {QStringLiteral("ABCDEFGHIJKLM"), {}},              // 13 characters
+        {QStringLiteral("..."), {}},                        // no letter or digit
+        {QStringLiteral("brk.b"), QStringLiteral("BRK.B")},
+        {QStringLiteral("^DJI"), QStringLiteral("^DJI")},
+        {QStringLiteral("EURUSD=X"), QStringLiteral("EURUSD=X")},
+        {QStringLiteral("ABCDEFGHIJ-1"), QStringLiteral("ABCDEFGHIJ-1")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        MsgBoxScript script;
+        StkSet dialog;
+        const int before = dialog.lstStk->count();
+        script.QueueInput(c.typed);
+        dialog.lblAction_Click(0);
+        if (c.added.isEmpty()) {
+            ASSERT_EQ(script.Calls().size(), 2);
+            EXPECT_EQ(script.Calls()[1].title, QStringLiteral("Invalid stock symbol"));
+            EXPECT_EQ(script.Calls()[1].prompt, rule);
+            EXPECT_EQ(dialog.lstStk->count(), before);
+        } else {
+            EXPECT_EQ(script.Calls().size(), 1);
+            ASSERT_EQ(dialog.lstStk->count(), before + 1);
+            EXPECT_EQ(dialog.lstStk->item(before)->text(), c.added);
+        }
+    }
+}
+
 TEST_F(GroupsDialogTest, LetterInAnAlertBoxIsRefused)
 {
     StkSet dialog;

@@ -338,7 +338,9 @@ QString StkSet::AskSymbol(const QString &prompt, const QString &title, const QSt
     if (symbol.isEmpty())
         return {};
     if (!IsSafeSymbol(symbol)) {
-        MsgBox(this, QStringLiteral("A stock symbol has 1 to 12 characters, each a letter, a digit or one of . ^ = -"),
+        MsgBox(this,
+               QStringLiteral("A stock symbol has 1 to 12 characters, each a letter A\u2013Z, a digit 0\u20139 "
+                              "or one of . ^ = -, and at least one of them a letter or a digit."),
                vbInformation, QStringLiteral("Invalid stock symbol"));
         return {};
     }

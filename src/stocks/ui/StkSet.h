@@ -3,7 +3,7 @@
 // Writing the list back (UpdateINI) matches stocks by symbol: every stock that stays keeps
 // its whole record (quote, recommendation, alerts) wherever it moves in the list; a new or
 // renamed symbol starts empty. Alerts typed for several stocks are all kept until written.
-// A symbol is accepted only when it is 1 to 12 letters, digits or ".^=-"; a set holds at
+// A symbol is accepted only when it is 1 to 12 letters A-Z, digits or ".^=-"; a set holds at
 // most 201 stocks. Choosing another set with unsaved edits asks whether to save them, and
 // the set cannot change (nor be written) while an update run is busy. Cancel brings back
 // the set that was current when the dialog opened.

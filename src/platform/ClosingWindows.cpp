@@ -85,6 +85,22 @@ void LookAtHidden()
     }
 }
 
+// Runs stop on each of the window's objects of one kind. What a stop sets off (a socket's
+// state change, a transfer's end, a control's change of state) runs the program's handlers,
+// which may delete other objects of the window, or the window: each is held in a guard and
+// skipped once gone.
+template <class T, class Stop>
+void StopEach(const QPointer<QWidget> &window, Stop stop)
+{
+    if (!window)
+        return;
+    const QList<T *> found = window->findChildren<T *>();
+    std::vector<QPointer<T>> objects(found.begin(), found.end());
+    for (const QPointer<T> &object : objects)
+        if (object)
+            stop(object.data());
+}
+
 } // namespace
 
 bool WindowClosing(const QWidget *window)
@@ -99,22 +115,17 @@ void RetireWindow(QWidget *window)
     window->setProperty(RetiredKey, true);
     if (!DeletePending(window))
         g_retiredAhead.emplace_back(window);
+    const QPointer<QWidget> guard(window);
     // A disabled window refuses a screen reader's press, toggle and text as it refuses keys
     // and clicks; its own windows (its boxes excepted, which the modal lock lets act) and its
     // menus' items go with it.
     window->setEnabled(false);
-    for (QAction *action : window->findChildren<QAction *>())
-        action->setEnabled(false);
-    for (QTimer *timer : window->findChildren<QTimer *>())
-        timer->stop();
-    for (Winsock *socket : window->findChildren<Winsock *>())
-        socket->Close();
-    for (QAbstractSocket *socket : window->findChildren<QAbstractSocket *>())
-        socket->abort();
-    for (Inet *transfer : window->findChildren<Inet *>())
-        transfer->Cancel();
-    for (TextToSpeech *speech : window->findChildren<TextToSpeech *>())
-        speech->TtsStop();
+    StopEach<QAction>(guard, [](QAction *action) { action->setEnabled(false); });
+    StopEach<QTimer>(guard, [](QTimer *timer) { timer->stop(); });
+    StopEach<Winsock>(guard, [](Winsock *socket) { socket->Close(); });
+    StopEach<QAbstractSocket>(guard, [](QAbstractSocket *socket) { socket->abort(); });
+    StopEach<Inet>(guard, [](Inet *transfer) { transfer->Cancel(); });
+    StopEach<TextToSpeech>(guard, [](TextToSpeech *speech) { speech->TtsStop(); });
 }
 
 bool RefusedByClosingWindow(QObject *receiver, QEvent *event)

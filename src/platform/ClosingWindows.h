@@ -15,7 +15,8 @@ bool WindowClosing(const QWidget *window);
 
 // Disables the closing window for good and stops what it runs by itself: its timers, its
 // sockets and HTTP transfers, its speech (each of its own objects, those of its controls
-// included). Once for a window; later calls do nothing.
+// included). Once for a window; later calls do nothing. What one stop sets off (a socket's
+// state change, a transfer's end) may delete other objects of the window: those are skipped.
 void RetireWindow(QWidget *window);
 
 // For the event delivery, before an event is delivered: true when it is input, a shortcut or

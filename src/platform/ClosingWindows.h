@@ -3,7 +3,13 @@
 // that a screen reader's action finds it refusing; its timers stopped, its sockets and
 // transfers aborted, its speech silenced; keys, clicks, shortcuts and timer events for it are
 // dropped where events are delivered. Only its memory waits for the outermost handler
-// (platform/HandlerStack.h).
+// (platform/HandlerStack.h). What the retire reaches is what the window owns as QObjects:
+// every timer, socket, transfer and speech control among its descendants (a class that keeps
+// one as a member makes itself its parent, and a window that keeps such a class as a member
+// makes itself the class's parent). Not reached: an exchange a handler runs with a helper of
+// its own that waits on its socket (a mail send, the version check), which its wait ends
+// when the window closes (platform/YieldWait.h); and a call queued with QTimer::singleShot,
+// which is no timer of the window's and still runs.
 #pragma once
 
 class QEvent;

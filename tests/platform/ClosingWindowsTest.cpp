@@ -1,10 +1,11 @@
-// What a closing window's retire stops: it walks on safely past objects that the stops it
-// makes cause to be deleted.
+// What a closing window's retire stops: the timers of its controls, those kept as members
+// included, and it walks on safely past objects that the stops it makes cause to be deleted.
 #include "UserInput.h"
 #include "WaitFor.h"
 #include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
+#include "platform/controls/NewsTicker.h"
 
 #include <QAction>
 #include <QPointer>
@@ -16,6 +17,41 @@
 #include <functional>
 
 namespace {
+
+// A ticker keeps its scroll timer as a member: once its window is retired (released while
+// shown, so that only the retire can stop it) it scrolls no more, while the ticker of a window
+// still open beside it goes on.
+TEST(ClosingWindows, AControlsMemberTimerStopsWithItsWindow)
+{
+    QPointer<QWidget> held = new QWidget;
+    QWidget open;
+    NewsTicker *heldTicker = new NewsTicker(held);
+    NewsTicker *openTicker = new NewsTicker(&open);
+    for (NewsTicker *ticker : {heldTicker, openTicker}) {
+        ticker->resize(300, 20);
+        ticker->setScrollDelay(1);
+        ticker->setCaption(QStringLiteral("One;Two;Three;"));
+        ticker->setScrolling(true);
+    }
+    held->show();
+    open.show();
+    WAIT_TRUE(heldTicker->Offset() > 0 && openTicker->Offset() > 0);
+    bool stopped = false, stayed = false;
+    RunAsHandler([&] {
+        QMetaObject::invokeMethod(held, [&] { held->deleteLater(); }, Qt::QueuedConnection);
+        WAIT_TRUE(WindowClosing(held) && !held->isEnabled());
+        ASSERT_FALSE(held.isNull()) << "held until the handler returns";
+        ASSERT_TRUE(held->isVisible());
+        stopped = !heldTicker->Scrolling();
+        const int offsetAtClose = heldTicker->Offset();
+        const int openAtClose = openTicker->Offset();
+        WAIT_TRUE(openTicker->Offset() > openAtClose + 20 || openTicker->Offset() < openAtClose);
+        stayed = heldTicker->Offset() == offsetAtClose;
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(stayed);
+    WAIT_TRUE(held.isNull());
+}
 
 // Two objects of one kind in a window; the stop of the first runs a handler that deletes the
 // second. Answers the second, to see it gone.

@@ -81,6 +81,10 @@ News::News(QWidget* parent)
     setObjectName(QStringLiteral("News"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Brixantello Veduda Reader"));
+    // The client and the list reader are the window's: its close stops their sockets and
+    // timers with its own.
+    m_client.setParent(this);
+    m_listReader.setParent(this);
     Build();
     m_keys = new FormKeys(this, [this](int key, Qt::KeyboardModifiers m) { OnKey(key, m); });
     Load();

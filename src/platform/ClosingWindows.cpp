@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -23,6 +24,33 @@ namespace {
 
 // The mark of a window retired once.
 const char *const RetiredKey = "_brix_retired";
+
+// The mark of a window that is leaving.
+const char *const LeavingKey = "_brix_leaving";
+
+// Takes the leaving mark off a window the program shows again.
+class LeavingWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            watched->setProperty(LeavingKey, QVariant());
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+LeavingWatch *TheLeavingWatch()
+{
+    static QPointer<LeavingWatch> watch;
+    if (!watch)
+        watch = new LeavingWatch(QCoreApplication::instance());
+    return watch;
+}
 
 // Windows retired before their delete was asked for: a close accepted to free the window,
 // whose delete Qt asks for right after hiding it.
@@ -106,6 +134,19 @@ void StopEach(const QPointer<QWidget> &window, Stop stop)
 bool WindowClosing(const QWidget *window)
 {
     return window && (DeletePending(window) || (!g_retiredAhead.empty() && Contains(g_retiredAhead, window)));
+}
+
+void MarkLeaving(QWidget *window)
+{
+    if (!window || window->property(LeavingKey).toBool())
+        return;
+    window->setProperty(LeavingKey, true);
+    window->installEventFilter(TheLeavingWatch());
+}
+
+bool WindowLeaving(const QWidget *window)
+{
+    return window && (window->property(LeavingKey).toBool() || WindowClosing(window));
 }
 
 void RetireWindow(QWidget *window)

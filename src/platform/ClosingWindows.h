@@ -10,6 +10,9 @@
 // its own that waits on its socket (a mail send, the version check), which its wait ends
 // when the window closes (platform/YieldWait.h); and a call queued with QTimer::singleShot,
 // which is no timer of the window's and still runs.
+// Earlier than its close, a window may be leaving: its closing roll-up has begun, or it has
+// said that it goes. It still acts until its close, but no accessor hands it out again
+// (platform/OneWindow.h): a reopen then makes a new window.
 #pragma once
 
 class QEvent;
@@ -18,6 +21,14 @@ class QWidget;
 
 // True when the window is closing: retired, or its delete asked for.
 bool WindowClosing(const QWidget *window);
+
+// Marks the window as leaving, from now until the program shows it again (a dialog kept for
+// reuse comes back as an open window). Called when its close can no longer be taken back and
+// something still runs before the close itself: the closing roll-up, a goodbye to a server.
+void MarkLeaving(QWidget *window);
+
+// True when the window is closing or leaving.
+bool WindowLeaving(const QWidget *window);
 
 // Disables the closing window for good and stops what it runs by itself: its timers, its
 // sockets and HTTP transfers, its speech (each of its own objects, those of its controls

@@ -13,6 +13,7 @@
 #include "messaging/news/ServerListFile.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
@@ -520,6 +521,8 @@ void News::cmdClose_Click()
     if (m_closing)
         return;
     m_closing = true;
+    // The reader goes: a reopen while it says goodbye and rolls up opens a new one.
+    MarkLeaving(this);
     QPointer<News> self(this);
     m_client.Disconnect();
     DoEvents();

@@ -131,6 +131,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     BuildControls();
     BuildMenus();
     BuildTray();
+    // The window's own, so that its close stops the strip's walk.
+    m_tmrNav.setParent(this);
     m_tmrNav.setInterval(100);
     connect(&m_tmrNav, &QTimer::timeout, this, &frmMain::StripTick);
     SetHost(this);

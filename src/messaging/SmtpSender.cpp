@@ -14,6 +14,8 @@
 SmtpSender::SmtpSender(QObject* parent)
     : QObject(parent)
 {
+    // The sender's own: a sender given its window as parent goes with the window's sockets.
+    m_socket.setParent(this);
     Clock = [] { return QDateTime::currentDateTime(); };
     ShowMessage = [](const QString& text, bool information) { ShowMailMessage(text, information); };
     connect(&m_socket, &Winsock::DataArrival, this, &SmtpSender::OnDataArrival);

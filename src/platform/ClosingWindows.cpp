@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -23,6 +24,33 @@ namespace {
 
 // The mark of a window retired once.
 const char *const RetiredKey = "_brix_retired";
+
+// The mark of a window that is leaving.
+const char *const LeavingKey = "_brix_leaving";
+
+// Takes the leaving mark off a window the program shows again.
+class LeavingWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            watched->setProperty(LeavingKey, QVariant());
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+LeavingWatch *TheLeavingWatch()
+{
+    static QPointer<LeavingWatch> watch;
+    if (!watch)
+        watch = new LeavingWatch(QCoreApplication::instance());
+    return watch;
+}
 
 // Windows retired before their delete was asked for: a close accepted to free the window,
 // whose delete Qt asks for right after hiding it.
@@ -85,11 +113,40 @@ void LookAtHidden()
     }
 }
 
+// Runs stop on each of the window's objects of one kind. What a stop sets off (a socket's
+// state change, a transfer's end, a control's change of state) runs the program's handlers,
+// which may delete other objects of the window, or the window: each is held in a guard and
+// skipped once gone.
+template <class T, class Stop>
+void StopEach(const QPointer<QWidget> &window, Stop stop)
+{
+    if (!window)
+        return;
+    const QList<T *> found = window->findChildren<T *>();
+    std::vector<QPointer<T>> objects(found.begin(), found.end());
+    for (const QPointer<T> &object : objects)
+        if (object)
+            stop(object.data());
+}
+
 } // namespace
 
 bool WindowClosing(const QWidget *window)
 {
     return window && (DeletePending(window) || (!g_retiredAhead.empty() && Contains(g_retiredAhead, window)));
+}
+
+void MarkLeaving(QWidget *window)
+{
+    if (!window || window->property(LeavingKey).toBool())
+        return;
+    window->setProperty(LeavingKey, true);
+    window->installEventFilter(TheLeavingWatch());
+}
+
+bool WindowLeaving(const QWidget *window)
+{
+    return window && (window->property(LeavingKey).toBool() || WindowClosing(window));
 }
 
 void RetireWindow(QWidget *window)
@@ -99,22 +156,17 @@ void RetireWindow(QWidget *window)
     window->setProperty(RetiredKey, true);
     if (!DeletePending(window))
         g_retiredAhead.emplace_back(window);
+    const QPointer<QWidget> guard(window);
     // A disabled window refuses a screen reader's press, toggle and text as it refuses keys
     // and clicks; its own windows (its boxes excepted, which the modal lock lets act) and its
     // menus' items go with it.
     window->setEnabled(false);
-    for (QAction *action : window->findChildren<QAction *>())
-        action->setEnabled(false);
-    for (QTimer *timer : window->findChildren<QTimer *>())
-        timer->stop();
-    for (Winsock *socket : window->findChildren<Winsock *>())
-        socket->Close();
-    for (QAbstractSocket *socket : window->findChildren<QAbstractSocket *>())
-        socket->abort();
-    for (Inet *transfer : window->findChildren<Inet *>())
-        transfer->Cancel();
-    for (TextToSpeech *speech : window->findChildren<TextToSpeech *>())
-        speech->TtsStop();
+    StopEach<QAction>(guard, [](QAction *action) { action->setEnabled(false); });
+    StopEach<QTimer>(guard, [](QTimer *timer) { timer->stop(); });
+    StopEach<Winsock>(guard, [](Winsock *socket) { socket->Close(); });
+    StopEach<QAbstractSocket>(guard, [](QAbstractSocket *socket) { socket->abort(); });
+    StopEach<Inet>(guard, [](Inet *transfer) { transfer->Cancel(); });
+    StopEach<TextToSpeech>(guard, [](TextToSpeech *speech) { speech->TtsStop(); });
 }
 
 bool RefusedByClosingWindow(QObject *receiver, QEvent *event)

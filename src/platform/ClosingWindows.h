@@ -3,7 +3,16 @@
 // that a screen reader's action finds it refusing; its timers stopped, its sockets and
 // transfers aborted, its speech silenced; keys, clicks, shortcuts and timer events for it are
 // dropped where events are delivered. Only its memory waits for the outermost handler
-// (platform/HandlerStack.h).
+// (platform/HandlerStack.h). What the retire reaches is what the window owns as QObjects:
+// every timer, socket, transfer and speech control among its descendants (a class that keeps
+// one as a member makes itself its parent, and a window that keeps such a class as a member
+// makes itself the class's parent). Not reached: an exchange a handler runs with a helper of
+// its own that waits on its socket (a mail send, the version check), which its wait ends
+// when the window closes (platform/YieldWait.h); and a call queued with QTimer::singleShot,
+// which is no timer of the window's and still runs.
+// Earlier than its close, a window may be leaving: its closing roll-up has begun, or it has
+// said that it goes. It still acts until its close, but no accessor hands it out again
+// (platform/OneWindow.h): a reopen then makes a new window.
 #pragma once
 
 class QEvent;
@@ -13,9 +22,18 @@ class QWidget;
 // True when the window is closing: retired, or its delete asked for.
 bool WindowClosing(const QWidget *window);
 
+// Marks the window as leaving, from now until the program shows it again (a dialog kept for
+// reuse comes back as an open window). Called when its close can no longer be taken back and
+// something still runs before the close itself: the closing roll-up, a goodbye to a server.
+void MarkLeaving(QWidget *window);
+
+// True when the window is closing or leaving.
+bool WindowLeaving(const QWidget *window);
+
 // Disables the closing window for good and stops what it runs by itself: its timers, its
 // sockets and HTTP transfers, its speech (each of its own objects, those of its controls
-// included). Once for a window; later calls do nothing.
+// included). Once for a window; later calls do nothing. What one stop sets off (a socket's
+// state change, a transfer's end) may delete other objects of the window: those are skipped.
 void RetireWindow(QWidget *window);
 
 // For the event delivery, before an event is delivered: true when it is input, a shortcut or

@@ -51,12 +51,5 @@ bool Gone(const QPointer<T> &object)
     return object.isNull() || DeletePending(object.data());
 }
 
-// The object when it is there and not closing, else null: "the open window, if any".
-template <class T>
-T *Live(const QPointer<T> &object)
-{
-    return Gone(object) ? nullptr : object.data();
-}
-
 // How many deletes are held now (tests).
 int HeldDeleteCount();

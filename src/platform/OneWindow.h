@@ -9,21 +9,12 @@
 
 #include <QPointer>
 
-#include <concepts>
-
 // True when the window kept is gone or on its way out: closing (its close accepted, its delete
-// asked for), or closing by its own word for a window that knows of its close earlier and
-// says so with a Closing() member (Exit given while its animation still runs).
+// asked for) or leaving (its closing roll-up begun, its close said and not yet done).
 template <class T>
 bool Leaving(const QPointer<T> &window)
 {
-    if (Gone(window) || WindowClosing(window.data()))
-        return true;
-    if constexpr (requires(const T &w) {
-                      { w.Closing() } -> std::convertible_to<bool>;
-                  })
-        return window->Closing();
-    return false;
+    return Gone(window) || WindowLeaving(window.data());
 }
 
 // The open window kept in `slot`, else null.

@@ -8,6 +8,8 @@
 
 AutoUpdateTimer::AutoUpdateTimer(QObject* parent) : QObject(parent)
 {
+    // Its own, so that the main window's close stops the minute count.
+    Timer1.setParent(this);
     Timer1.setInterval(60000);
     connect(&Timer1, &QTimer::timeout, this, &AutoUpdateTimer::Tick);
     Timer1.start();

@@ -7,6 +7,7 @@
 #include "core/SharedState.h"
 #include "messaging/news/GroupList.h"
 #include "messaging/news/News.h"
+#include "messaging/news/ServerListFile.h"
 #include "platform/DoEvents.h"
 #include "platform/FileReplace.h"
 #include "platform/MsgBox.h"
@@ -26,6 +27,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -196,6 +198,86 @@ TEST_F(NewsWindow, ClosingEndsTheConnectionEvenWhileAHandlerHoldsTheWindow)
             WAIT_TRUE(received.endsWith("QUIT\r\n"));
         }
         WAIT_TRUE(news.isNull());
+    }
+}
+
+// Released while shown, by a handler that then yields (no close event: only the retire of the
+// closing window can stop what it runs), the reader drops its connection at once, the news
+// client's socket going with the window.
+TEST_F(NewsWindow, ReleasedWhileShownItsConnectionEnds)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> line;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        line = server.nextPendingConnection();
+        line->write("200 test server ready\r\n");
+    });
+    QPointer<News> news = Open();
+    NewsClient& client = news->Client();
+    client.NewsHost = QStringLiteral("127.0.0.1");
+    client.Port = server.serverPort();
+    ASSERT_EQ(client.Connect(), NewsClient::ConnectOutcome::Connecting);
+    WAIT_TRUE(client.NewsConnected && line);
+    RunAsHandler([&] {
+        QMetaObject::invokeMethod(news, [&] { news->deleteLater(); }, Qt::QueuedConnection);
+        WAIT_TRUE(!news->isEnabled());
+        ASSERT_FALSE(news.isNull()) << "held until the handler returns";
+        EXPECT_EQ(news->Client().Socket().State(), Winsock::sckClosed);
+        WAIT_TRUE(!line || line->state() != QAbstractSocket::ConnectedState);
+    });
+    WAIT_TRUE(news.isNull());
+}
+
+// The reader's lists work on the event loop with timers of their own: in a window released
+// while shown they stop, while the same work in a window still open beside it ends, twice.
+TEST_F(NewsWindow, TheListsWorkStopsWithItsWindow)
+{
+    WriteServerList(ManyNamesOutOfOrder());
+    const struct
+    {
+        const char* name;
+        // Starts the work in the window; `ended` is set when it ends.
+        std::function<void(QWidget* window, bool& ended)> start;
+    } cases[] = {
+        {"the group list sorting names in",
+         [](QWidget* window, bool& ended) {
+             auto* list = new GroupList(window);
+             QObject::connect(list, &GroupList::Sorted, window, [&ended] { ended = true; });
+             QStringList names;
+             for (int i = 0; i < 200000; ++i)
+                 names << QStringLiteral("grp.%1").arg((qint64(i) * 7919) % 200000);
+             list->AddNames(names);
+         }},
+        {"the server list being read",
+         [this](QWidget* window, bool& ended) {
+             auto* reader = new ServerListReader(GroupList::MaxGroups, GroupList::MaxNameChars, window);
+             QObject::connect(reader, &ServerListReader::Finished, window, [&ended] { ended = true; });
+             ASSERT_EQ(reader->Read(dir.filePath(QStringLiteral("Server.lst")), qint64(1) << 30),
+                       ServerListReader::Start::Reading);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> held = new QWidget;
+        QWidget open;
+        bool heldEnded = false, openEnded = false;
+        held->show();
+        open.show();
+        RunAsHandler([&] {
+            c.start(held, heldEnded);
+            QMetaObject::invokeMethod(held, [&] { held->deleteLater(); }, Qt::QueuedConnection);
+            WAIT_TRUE(!held->isEnabled());
+            // The same work twice over in the open window: time the held one, turn about
+            // with it, would have had to end in.
+            for (int run = 0; run < 2; ++run) {
+                openEnded = false;
+                c.start(&open, openEnded);
+                WAIT_TRUE(openEnded);
+            }
+            EXPECT_FALSE(heldEnded);
+        });
+        WAIT_TRUE(held.isNull());
     }
 }
 

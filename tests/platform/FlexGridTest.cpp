@@ -5,7 +5,9 @@
 #include "platform/controls/FlexGridDelegate.h"
 #include "platform/controls/WindowUpdateLock.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +152,46 @@ TEST(FlexGrid, MovesOfCellAndSelectionAreSignalledOnce)
         EXPECT_EQ(rowCol.count(), c.rowColChanges) << c.name;
         EXPECT_EQ(sel.count(), c.selChanges) << c.name;
     }
+}
+
+// In a dialog the grid is one stop of the Tab chain: Tab and Shift+Tab leave it for the
+// window's buttons and come back, as real keys through the window; the arrow keys still move
+// between its cells.
+TEST(FlexGrid, TabLeavesTheGridForTheNextControlAndComesBack)
+{
+    QWidget dialog;
+    auto* g = new FlexGrid(&dialog);
+    Fill(*g, 4, 3);
+    g->setFixedRows(1);
+    g->setFixedCols(1);
+    g->setGeometry(0, 0, 300, 150);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+    cancel->move(0, 160);
+    ok->move(100, 160);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    g->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }, 5000));
+    g->setRow(1);
+    g->setCol(1);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focus;
+    } steps[] = {
+        {Qt::NoModifier, cancel}, {Qt::NoModifier, ok},         {Qt::NoModifier, g},
+        {Qt::ShiftModifier, ok},  {Qt::ShiftModifier, cancel}, {Qt::ShiftModifier, g},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab, step.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), step.focus);
+    }
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
 }
 
 TEST(FlexGrid, ResizingKeepsTextsAndTextArrayRunsOn)

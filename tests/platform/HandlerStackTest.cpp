@@ -113,7 +113,7 @@ TEST_P(HeldDeleteTest, AWindowClosedUnderAHandlerGoesOnlyAfterItReturns)
         WaitThroughTheClose(GetParam().how, window);
         // Still the handler's window: closed, not freed.
         usedAfter = raw->Caption() == QStringLiteral("Close") && !raw->isVisible();
-        pendingAfter = DeletePending(raw) && Gone(window) && !Live(window);
+        pendingAfter = DeletePending(raw) && Gone(window);
     };
     if (GetParam().startUpScope) {
         const HandlerScope startUp;
@@ -140,7 +140,6 @@ TEST(HandlerStack, ADeleteIsPendingFromTheCloseOnAndOnlyThen)
     auto *raw = new ClosingWindow;
     QPointer<ClosingWindow> window(raw);
     EXPECT_FALSE(DeletePending(raw));
-    EXPECT_EQ(Live(window), raw);
     EXPECT_FALSE(Gone(window));
     raw->close(); // queued, not yet run
     EXPECT_TRUE(DeletePending(raw));

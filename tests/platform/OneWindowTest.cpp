@@ -11,18 +11,9 @@
 
 namespace {
 
-// A window that knows of its close before its delete is asked for, as the Relax window after
-// Exit while its animation still runs.
-class SaysItCloses : public QWidget
-{
-public:
-    bool Closing() const { return closing; }
-    bool closing = false;
-};
-
 TEST(OneWindow, AWindowOnItsWayOutIsNotHandedOutAgain)
 {
-    enum class Going { No, Closed, Released, ByItsOwnWord, Freed };
+    enum class Going { No, Closed, Released, Leaving, LeavingThenShownAgain, Freed };
     const struct
     {
         const char *name;
@@ -31,14 +22,15 @@ TEST(OneWindow, AWindowOnItsWayOutIsNotHandedOutAgain)
         {"open", Going::No},
         {"closed (goes when closed)", Going::Closed},
         {"released", Going::Released},
-        {"closing by its own word", Going::ByItsOwnWord},
+        {"leaving (rolling up to close)", Going::Leaving},
+        {"left, then shown again (a dialog kept for reuse)", Going::LeavingThenShownAgain},
         {"freed", Going::Freed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QPointer<SaysItCloses> slot = new SaysItCloses;
-        QPointer<SaysItCloses> kept = slot;
-        SaysItCloses *handedOut = nullptr, *found = nullptr;
+        QPointer<QWidget> slot = new QWidget;
+        QPointer<QWidget> kept = slot;
+        QWidget *handedOut = nullptr, *found = nullptr;
         int made = 0;
         RunAsHandler([&] {
             kept->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,8 +44,14 @@ TEST(OneWindow, AWindowOnItsWayOutIsNotHandedOutAgain)
             case Going::Released:
                 kept->deleteLater();
                 break;
-            case Going::ByItsOwnWord:
-                kept->closing = true;
+            case Going::Leaving:
+                MarkLeaving(kept);
+                break;
+            case Going::LeavingThenShownAgain:
+                MarkLeaving(kept);
+                kept->hide();
+                DoEvents();
+                kept->show();
                 break;
             case Going::Freed:
                 delete kept.data();
@@ -63,10 +61,10 @@ TEST(OneWindow, AWindowOnItsWayOutIsNotHandedOutAgain)
             found = OpenOne(slot);
             handedOut = OpenOrNew(slot, [&] {
                 ++made;
-                return new SaysItCloses;
+                return new QWidget;
             });
         });
-        if (c.going == Going::No) {
+        if (c.going == Going::No || c.going == Going::LeavingThenShownAgain) {
             EXPECT_EQ(found, kept.data());
             EXPECT_EQ(handedOut, kept.data());
             EXPECT_EQ(made, 0);

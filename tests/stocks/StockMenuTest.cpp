@@ -273,6 +273,45 @@ TEST_F(StockMenuTest, PickerTakesEscAsCancelAndEnterAsOk)
     }
 }
 
+// Tab leaves the purchase grid for Cancel and Ok and comes back round, Shift+Tab the other
+// way, as real keys through the window; Tab to Ok and Space then sells the purchase taken.
+TEST_F(StockMenuTest, TabReachesThePickersButtonsFromItsGrid)
+{
+    Portfolio[1] = Buy("IBM", 10, 1);
+    Portfolio[2] = Buy("IBM", 20, 2);
+    SavePortfolio();
+    QStringList focusSeen;
+    int sold = -1;
+    OnNextModal([&](QDialog *d) {
+        auto *picker = qobject_cast<LastPar *>(d);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([picker] { return QApplication::focusWidget() == picker->fg; }, 5000));
+        QTest::keyClick(picker->windowHandle(), Qt::Key_Down);
+        const auto tab = [picker, &focusSeen](Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(picker->windowHandle(), Qt::Key_Tab, modifiers);
+            focusSeen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+        };
+        for (int i = 0; i < 3; ++i)
+            tab(Qt::NoModifier);
+        for (int i = 0; i < 3; ++i)
+            tab(Qt::ShiftModifier);
+        tab(Qt::ShiftModifier);
+        OnNextModal([&](QDialog *s) {
+            if (qobject_cast<frmPurchace *>(s) && s->windowTitle() == QLatin1String("Sell Share"))
+                sold = TradeBuyId;
+            s->reject();
+        });
+        QTest::keyClick(picker->windowHandle(), Qt::Key_Space);
+        if (picker->isVisible())
+            picker->reject();
+    });
+    menu.mnuTree_Click(3);
+    EXPECT_EQ(focusSeen, (QStringList{QStringLiteral("cmdCancel"), QStringLiteral("cmdOK"), QStringLiteral("fg"),
+                                      QStringLiteral("cmdOK"), QStringLiteral("cmdCancel"), QStringLiteral("fg"),
+                                      QStringLiteral("cmdOK")}));
+    EXPECT_EQ(sold, 2);
+}
+
 // Two clicks on Ok 0 ms apart: the second comes while the first yields, and is refused, so
 // one sale dialog opens.
 TEST_F(StockMenuTest, TwoClicksOnThePickersOkOpenOneSaleDialog)

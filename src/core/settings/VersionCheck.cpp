@@ -33,6 +33,8 @@ VersionCheck::VersionCheck(QWidget* window, QObject* parent)
     : QObject(parent)
     , m_wait(window)
 {
+    // The check's own: a check given its window as parent goes with the window's sockets.
+    Winsock1.setParent(this);
     connect(&Winsock1, &Winsock::ConnectEvent, this, [this] {
         VersionReply.clear();
         Winsock1.SendData(RawHttpRequest(VersionUrl));

@@ -2,6 +2,7 @@
 #include "core/ui/Effects.h"
 
 #include "core/ErrorLog.h"
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 #include "platform/controls/Twips.h"
@@ -101,6 +102,9 @@ bool RollWindow(QWidget* form, int steps)
     if (!form || RollingUp(form))
         return false;
     form->setProperty(RollingKey, true);
+    // The window goes once rolled up: from the roll's first step no accessor hands it out
+    // again, so a reopen meanwhile makes a new window rather than getting this one back.
+    MarkLeaving(form);
     if (form->isMaximized())
         return true;
     if (steps <= 0) {

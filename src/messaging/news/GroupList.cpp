@@ -83,6 +83,8 @@ GroupList::GroupList(QWidget* parent)
     // A quarter of a million rows are laid out a batch a turn, not in one go.
     setLayoutMode(QListView::Batched);
     setBatchSize(20000);
+    // The list's own, so that its window stops the sort when it closes.
+    m_slices.setParent(this);
     m_slices.setInterval(0);
     connect(&m_slices, &QTimer::timeout, this, &GroupList::SortSome);
 }

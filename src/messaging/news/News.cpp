@@ -13,6 +13,7 @@
 #include "messaging/news/ServerListFile.h"
 #include "platform/AnsiText.h"
 #include "platform/AppPath.h"
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
@@ -81,6 +82,10 @@ News::News(QWidget* parent)
     setObjectName(QStringLiteral("News"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Brixantello Veduda Reader"));
+    // The client and the list reader are the window's: its close stops their sockets and
+    // timers with its own.
+    m_client.setParent(this);
+    m_listReader.setParent(this);
     Build();
     m_keys = new FormKeys(this, [this](int key, Qt::KeyboardModifiers m) { OnKey(key, m); });
     Load();
@@ -517,6 +522,8 @@ void News::cmdClose_Click()
     if (m_closing)
         return;
     m_closing = true;
+    // The reader goes: a reopen while it says goodbye and rolls up opens a new one.
+    MarkLeaving(this);
     QPointer<News> self(this);
     m_client.Disconnect();
     DoEvents();

@@ -37,6 +37,9 @@ QString Unstuffed(const QString& text)
 NewsClient::NewsClient(QObject* parent)
     : QObject(parent)
 {
+    // Its own, so that the window the client works for stops them when it closes.
+    m_socket.setParent(this);
+    m_idle.setParent(this);
     m_idle.setSingleShot(true);
     connect(&m_idle, &QTimer::timeout, this, &NewsClient::OnIdle);
     connect(&m_socket, &Winsock::ConnectEvent, this, &NewsClient::OnConnect);

@@ -116,6 +116,8 @@ ServerListReader::ServerListReader(qsizetype maxNames, qsizetype maxChars, QObje
     , m_maxChars(maxChars)
     , m_scan(maxNames, maxChars)
 {
+    // Its own, so that the window the reader works for stops it when it closes.
+    m_turns.setParent(this);
     m_turns.setInterval(0);
     connect(&m_turns, &QTimer::timeout, this, &ServerListReader::ReadSome);
 }

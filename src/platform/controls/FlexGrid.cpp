@@ -45,6 +45,9 @@ FlexGrid::FlexGrid(QWidget* parent, ViewMode mode) : QTableView(parent), m_model
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab and Shift+Tab move the focus on to the window's next control and back, as from any
+    // other control: the grid moves between cells by the arrow keys only.
+    setTabKeyNavigation(false);
     // The program sizes grids of two rows and two columns before it fills them.
     setRows(2);
     setCols(2);

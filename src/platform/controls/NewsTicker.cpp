@@ -17,6 +17,8 @@ NewsTicker::NewsTicker(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
+    // The ticker's own, so that its window's close stops the scrolling.
+    m_timer.setParent(this);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(m_scrollDelay);
     connect(&m_timer, &QTimer::timeout, this, &NewsTicker::step);

@@ -1,0 +1,74 @@
+// A window the program keeps one of, closed with Esc, rolls up before it goes; the user's
+// click on the side button that opens it, coming during the roll itself, opens a new window
+// rather than getting back the one on its way out.
+#include "MainTestSupport.h"
+#include "WaitFor.h"
+
+#include "core/ui/Effects.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+
+namespace {
+
+// The program's visible top-level windows named `name`.
+QList<QWidget *> ShownWindows(const QString &name)
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            shown << w;
+    return shown;
+}
+
+class ReopenWhileRollingTest : public WiredMainTest {};
+
+TEST_F(ReopenWhileRollingTest, AClickDuringTheRollUpOpensANewWindow)
+{
+    const struct
+    {
+        const char *what;
+        int sideButton;
+        const char *window;
+    } cases[] = {
+        {"news reader (Veduda)", 2, "News"},
+        {"stock groups (Stocks)", 4, "StkSet"},
+        {"screen (Screen)", 5, "Scr"},
+    };
+    frmMain *main = OpenMain();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QLatin1String(c.window);
+        QTest::mouseClick(main->SidePicture(c.sideButton), Qt::LeftButton);
+        ASSERT_EQ(ShownWindows(name).size(), 1);
+        QPointer<QWidget> first = ShownWindows(name).first();
+        first->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+        // The click comes at the roll's first step.
+        bool clicked = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!clicked && first && RollingUp(first)) {
+                clicked = true;
+                QTest::mouseClick(main->SidePicture(c.sideButton), Qt::LeftButton);
+            }
+        });
+        user.start(0);
+        QTest::keyClick(first->windowHandle(), Qt::Key_Escape);
+        WAIT_TRUE(first.isNull());
+        user.stop();
+        EXPECT_TRUE(clicked);
+        const QList<QWidget *> shown = ShownWindows(name);
+        EXPECT_EQ(shown.size(), 1) << "the reopened window stays";
+        for (QWidget *w : shown)
+            w->close();
+        WAIT_TRUE(ShownWindows(name).isEmpty());
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "core/ui/ProgramImages.h"
 
 #include "platform/AppPath.h"
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/OneWindow.h"
@@ -109,6 +110,7 @@ void GRP::cmdClose_Click()
     if (m_closing)
         return;
     m_closing = true;
+    MarkLeaving(this);
     // A running animation stops at its next check; its loop, inside the Start click, ends
     // before the window is let go.
     if (m_manip->IsPlay() == QLatin1String("False"))
@@ -130,7 +132,7 @@ void GRP::closeEvent(QCloseEvent *event)
 
 GRP *ShowRelaxWindow()
 {
-    // A window on its way out (Exit given: GRP::Closing) is not brought back: a new one opens.
+    // A window on its way out (Exit given) is not brought back: a new one opens.
     GRP *relax = OpenOrNew(g_relax, [] { return new GRP(); });
     relax->show();
     relax->raise();

@@ -24,8 +24,6 @@ public:
     QPushButton *ExitButton() const { return m_cmdClose; }
     QSlider *Slider() const { return m_slider1; }
     float Frequency() const { return m_frequency; }
-    // Exit was given: the window is rolling up or waits for its animation to end.
-    bool Closing() const { return m_closing; }
 
     void Command1_Click();
     void cmdClose_Click();

@@ -10,6 +10,7 @@
 #include "messaging/MailConfig.h"
 #include "messaging/QuestionnaireLists.h"
 #include "core/ErrorLog.h"
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/MsgBox.h"
 #include "platform/OneWindow.h"
@@ -298,6 +299,10 @@ void Thanks::cmdClose_Click()
         // The window may be closed while this yields; the program's own steps still run.
         QPointer<Thanks> self(this);
         const bool queued = SendData();
+        // Queued, the window goes; the start-up's steps below yield before its roll-up, and a
+        // reopen meanwhile must make a new window.
+        if (queued && self)
+            MarkLeaving(this);
         // The start-up goes on at the first Close, whether the answers were queued or not.
         const bool handOver = !m_handedOver;
         m_handedOver = true;

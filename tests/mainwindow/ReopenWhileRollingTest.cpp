@@ -1,14 +1,18 @@
-// A window the program keeps one of, closed with Esc, rolls up before it goes; the user's
-// click on the side button that opens it, coming during the roll itself, opens a new window
-// rather than getting back the one on its way out.
+// A window the program keeps one of, closed with Esc or OK, rolls up before it goes (OK may
+// first yield while the main window takes the change); the user's click on the side button
+// that opens it, coming at the first turn of the event loop after the close was given,
+// during the roll or before it, opens a new window rather than getting back the one on its
+// way out.
 #include "MainTestSupport.h"
 #include "WaitFor.h"
 
 #include "core/ui/Effects.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ClosingWindows.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -35,10 +39,13 @@ TEST_F(ReopenWhileRollingTest, AClickDuringTheRollUpOpensANewWindow)
         const char *what;
         int sideButton;
         const char *window;
+        // The button that closes it; none: Esc.
+        const char *closeButton;
     } cases[] = {
-        {"news reader (Veduda)", 2, "News"},
-        {"stock groups (Stocks)", 4, "StkSet"},
-        {"screen (Screen)", 5, "Scr"},
+        {"news reader (Veduda)", 2, "News", nullptr},
+        {"stock groups (Stocks)", 4, "StkSet", nullptr},
+        {"stock groups (Stocks), OK", 4, "StkSet", "cmdOK"},
+        {"screen (Screen)", 5, "Scr", nullptr},
     };
     frmMain *main = OpenMain();
     for (const auto &c : cases) {
@@ -49,17 +56,25 @@ TEST_F(ReopenWhileRollingTest, AClickDuringTheRollUpOpensANewWindow)
         QPointer<QWidget> first = ShownWindows(name).first();
         first->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(first));
-        // The click comes at the roll's first step.
+        // The click comes at the first turn of the event loop once the close is given: within
+        // the button's own handler, or once Esc (which may first show its button pressed) has
+        // started the close.
+        bool given = false;
         bool clicked = false;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
-            if (!clicked && first && RollingUp(first)) {
+            if (given && !clicked && first && (c.closeButton || WindowLeaving(first))) {
+                EXPECT_TRUE(WindowLeaving(first));
                 clicked = true;
                 QTest::mouseClick(main->SidePicture(c.sideButton), Qt::LeftButton);
             }
         });
         user.start(0);
-        QTest::keyClick(first->windowHandle(), Qt::Key_Escape);
+        given = true;
+        if (c.closeButton)
+            QTest::mouseClick(first->findChild<QPushButton *>(QLatin1String(c.closeButton)), Qt::LeftButton);
+        else
+            QTest::keyClick(first->windowHandle(), Qt::Key_Escape);
         WAIT_TRUE(first.isNull());
         user.stop();
         EXPECT_TRUE(clicked);

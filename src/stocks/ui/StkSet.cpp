@@ -13,6 +13,7 @@
 #include "core/ui/Effects.h"
 #include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
 #include "platform/HandlerStack.h"
@@ -462,6 +463,8 @@ void StkSet::cmdOK_Click()
         m_closing = false;  // the dialog stays, with the changes the file did not take
         return;
     }
+    // Stored, the dialog goes: the set switch below yields before its roll-up.
+    MarkLeaving(this);
     // The main window switches its set, which may yield: the dialog may be gone after.
     QPointer<StkSet> self(this);
     if (Hooks().SelectSet)
@@ -491,6 +494,7 @@ void StkSet::cmdCancel_Click()
     if (m_closing)
         return; // a second Cancel, or Cancel after OK, while the dialog closes
     m_closing = true;
+    MarkLeaving(this);
     // The main window still shows the set it had: make it the current one again.
     if (CurrentSet != m_setAtOpen && !IsUpdateRunBusy()) {
         CurrentSet = m_setAtOpen;

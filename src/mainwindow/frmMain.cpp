@@ -630,12 +630,14 @@ void frmMain::ScaleControls()
         // tree, the strip's lower arrow and its lines follow, so nothing stays collapsed
         // above the restored splitter.
         m_splitterMoved = false;
+        m_unfolded.reset();
         SetTwipsHeight(m_tree, DesignTreeHeight);
         SetTwipsTop(m_imgDn, DesignImgDnTop);
         for (int i = 0; i < StripLineCount; ++i) {
             m_strip[i].Visible = true;
             m_lblSbl[i]->setVisible(true);
         }
+        ShowStripHead(true);
         RedrawStripMarkers();
         SetTwipsTop(m_picSplit, TwipsTop(m_fg));
         SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));

@@ -253,6 +253,7 @@ private:
     // Form variables
     short m_currentNodeIndex = 1;
     int m_splitterDragY = 0x7FFFFFFF;
+    int m_splitterPressTop = 0; // where the bar was when the drag began
     short m_splitterMaxTop = 3120;
     int m_splitterTop = 2880;
     short m_hoverFlag = 0;

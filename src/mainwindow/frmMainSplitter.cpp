@@ -51,8 +51,12 @@ bool frmMain::SplitterEvent(QEvent *event)
         Splitter_MouseMove(PixelsToTwips(static_cast<QMouseEvent *>(event)->position().y()));
         return true;
     case QEvent::MouseButtonRelease:
-        if (m_splitterDragY != NoDrag)
+        // A click that did not move the bar (the first of a double click) leaves the layout
+        // as it is.
+        if (m_splitterDragY != NoDrag && SplitterTop() != m_splitterPressTop)
             Splitter_MouseUp();
+        else if (m_splitterDragY != NoDrag)
+            EndSplitterDrag();
         return true;
     case QEvent::MouseButtonDblClick:
         Splitter_DblClick();
@@ -68,6 +72,7 @@ void frmMain::Splitter_MouseDown(Qt::MouseButton button, double yTwips)
         m_splitter->setCursor(LoadResCursor(102));
         SetBackground(m_splitter, QColor(0x80, 0x80, 0x80));
         m_splitterDragY = int(std::nearbyint(yTwips));
+        m_splitterPressTop = SplitterTop();
         return;
     }
     if (m_splitterDragY != NoDrag)

@@ -52,6 +52,22 @@ void MoveOver(QWidget *w, QPoint at = QPoint(2, 2))
     QApplication::sendEvent(w, &move);
 }
 
+// A double click as the window system delivers it: a press and a release, then a press, the
+// double click and a release.
+void DoubleClickAsAUser(QWidget *w, QPoint at)
+{
+    const QPoint global = w->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 void CloseMenus()
 {
     while (QWidget *popup = QApplication::activePopupWidget())
@@ -486,7 +502,7 @@ TEST_F(WindowTest, FoldingTheStripTakesItsHeadAlongAndUnfoldingGivesTheLayoutBac
     w->ShowRec();
     QWidget *bar = w->SplitterBar();
     const std::function<void()> directly = [&] { w->Splitter_DblClick(); };
-    const std::function<void()> byMouse = [&] { QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2)); };
+    const std::function<void()> byMouse = [&] { DoubleClickAsAUser(bar, QPoint(bar->width() / 2, 2)); };
     struct Case
     {
         const char *what;

@@ -14,10 +14,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/install.sh"
 
-# The build (Qt's speech module is found only with the QML integration headers) and the
-# speech engine the program loads when it speaks.
+# The build (Qt's speech module is found only with the QML integration headers), the
+# speech engine the program loads when it speaks, and the faces its windows are laid out
+# for: the metric twins of Arial and Times New Roman (the set a browser install brings too,
+# so a machine holds one version of them), and DejaVu, the program's last choice and the
+# desktop's own sans, named so that it comes even where the twins would stand in for it.
 RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev libcurl4-openssl-dev
-     qt6-speech-flite-plugin)
+     qt6-speech-flite-plugin fonts-liberation fonts-dejavu-core)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -55,7 +58,8 @@ news=0
 for command in "$@"; do
   case "$command" in
     run) ;;
-    test) pkgs+=(libgtest-dev libgmock-dev python3 python3-aiosmtpd xdg-utils); news=1 ;;
+    # Lato: the window tests run at it as well (a font set without DejaVu).
+    test) pkgs+=(libgtest-dev libgmock-dev python3 python3-aiosmtpd xdg-utils fonts-lato); news=1 ;;
     bench) pkgs+=(libbenchmark-dev libxml2-dev) ;;
     fuzz) pkgs+=(clang libclang-rt-14-dev llvm-14 libxml2-dev) ;;
     *) echo "usage: $0 run|test|bench|fuzz ..." >&2; exit 2 ;;

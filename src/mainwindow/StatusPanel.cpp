@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace {
 // The smallest type a long text is shrunk to, as a share of the panel's own size; below it
@@ -16,6 +17,23 @@ constexpr qsizetype KeptFits = 32;
 int TextFlags(bool cut)
 {
     return (cut ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
+
+// Where the painter's text drawing in `r` starts the line: the top of its block, and the
+// left edge, or the centre less half the line's advance. Not the left of the text's
+// bounding rect: that also holds the overhang of the last glyph (a "y"'s tail, an italic's
+// lean) where a face has one, and sits that much to the left of the glyphs when centred.
+QPointF TextOrigin(const QFont& font, const QRect& r, bool cut, const QString& text)
+{
+    const qreal top = QFontMetricsF(font).boundingRect(QRectF(r), TextFlags(cut), text).top();
+    if (cut || text.isEmpty())
+        return {qreal(r.left()), top};
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal advance = line.isValid() ? line.horizontalAdvance() : 0;
+    return {r.left() + (r.width() - advance) / 2, top};
 }
 } // namespace
 
@@ -91,7 +109,7 @@ StatusPanel::Fit StatusPanel::Fitted() const
     fit.glyphs.setTextFormat(Qt::PlainText);
     fit.glyphs.setText(fit.shown);
     fit.glyphs.prepare(QTransform(), fit.font);
-    fit.at = QFontMetricsF(fit.font).boundingRect(QRectF(r), TextFlags(fit.cut), fit.shown).topLeft();
+    fit.at = TextOrigin(fit.font, r, fit.cut, fit.shown);
     return *m_fits.insert(text, std::move(fit));
 }
 

@@ -10,6 +10,7 @@
 #include "mainwindow/KeyPreview.h"
 #include "core/ui/ProgramImages.h"
 #include "mainwindow/RatingPicture.h"
+#include "mainwindow/ScaleCaptions.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/SplitterGrip.h"
 #include "mainwindow/StatusPanel.h"
@@ -41,6 +42,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -95,6 +98,18 @@ QLabel *NewLabel(QWidget *parent, const QString &name, const QString &text = {})
     l->setTextFormat(Qt::PlainText);
     return l;
 }
+
+// The rating scale's captions: the title face, small and italic.
+QFont ScaleCaptionFont()
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    UseTitleFace(f);
+    f.setPointSizeF(8.25);
+    f.setItalic(true);
+    return f;
+}
+// The smallest type the scale's captions are set in to fit their bar.
+constexpr int SmallestScalePixels = 7;
 
 } // namespace
 
@@ -286,11 +301,7 @@ void frmMain::BuildContainer()
 
     for (int i = 0; i < 5; ++i) {
         auto *l = NewLabel(m_picCont, QStringLiteral("lblDsc_%1").arg(i), QString::fromLatin1(ScaleCaptions[i]));
-        QFont f(QStringLiteral("Times New Roman"));
-        UseTitleFace(f);
-        f.setPointSizeF(8.25);
-        f.setItalic(true);
-        l->setFont(f);
+        l->setFont(ScaleCaptionFont());
         l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
         l->adjustSize();
         SetTwipsLeft(l, ScaleDesignLeft[i]);
@@ -621,12 +632,14 @@ void frmMain::ScaleControls()
         // tree, the strip's lower arrow and its lines follow, so nothing stays collapsed
         // above the restored splitter.
         m_splitterMoved = false;
+        m_unfolded.reset();
         SetTwipsHeight(m_tree, DesignTreeHeight);
         SetTwipsTop(m_imgDn, DesignImgDnTop);
         for (int i = 0; i < StripLineCount; ++i) {
             m_strip[i].Visible = true;
             m_lblSbl[i]->setVisible(true);
         }
+        ShowStripHead(true);
         RedrawStripMarkers();
         SetTwipsTop(m_picSplit, TwipsTop(m_fg));
         SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
@@ -635,14 +648,26 @@ void frmMain::ScaleControls()
 
 void frmMain::PlaceScaleCaptions()
 {
-    const double a = std::nearbyint(TwipsLeft(m_img[0]));
-    const double b = std::nearbyint(TwipsWidth(m_img[0]));
-    auto width = [this](int i) { return TwipsWidth(m_lblDsc[i]); };
-    SetTwipsLeft(m_lblDsc[0], int(a));
-    SetTwipsLeft(m_lblDsc[1], int(a + b / 5 - width(1) / 2.0));
-    SetTwipsLeft(m_lblDsc[2], int(a + b / 2 - width(2)));
-    SetTwipsLeft(m_lblDsc[3], int(a + b / 1.5 - width(3) / 2.0));
-    SetTwipsLeft(m_lblDsc[4], int(a + b - width(4)));
+    // Measured in the type they are drawn in, the design's first, then a pixel smaller at a
+    // time while they do not all fit over the bar a letter apart.
+    const int barLeft = m_img[0]->x();
+    const int barWidth = m_img[0]->width();
+    QFont font = ScaleCaptionFont();
+    std::optional<ScaleLefts> lefts;
+    for (int pixels = QFontInfo(font).pixelSize();; --pixels) {
+        ScaleLefts widths{};
+        for (int i = 0; i < 5; ++i) {
+            m_lblDsc[i]->setFont(font);
+            m_lblDsc[i]->adjustSize();
+            widths[i] = m_lblDsc[i]->width();
+        }
+        lefts = ScaleCaptionLefts(widths, barLeft, barWidth, QFontMetrics(font).averageCharWidth());
+        if (lefts || pixels <= SmallestScalePixels)
+            break;
+        font.setPixelSize(pixels - 1);
+    }
+    for (int i = 0; i < 5; ++i)
+        m_lblDsc[i]->move(lefts ? (*lefts)[i] : barLeft + barWidth * i / 5, m_lblDsc[i]->y());
 }
 
 void frmMain::PlaceBelowTicker(QWidget *w, int offsetTwips)

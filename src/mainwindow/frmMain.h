@@ -9,6 +9,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ImageList;
 
@@ -107,6 +109,8 @@ public:
     int SplitterTop() const;   // twips within PicCont
     void SetSplitterTop(int twips);
     int SplitterMaxTop() const { return m_splitterMaxTop; }
+    // True while a double click has folded the strip away and the next one gives it back.
+    bool StripFolded() const { return m_unfolded.has_value(); }
 
     // ---- Tray ----
     void Tray_DoubleClick();
@@ -134,6 +138,7 @@ public:
     void StopStripScroll();
     QLabel *StripLabel(int k) const { return m_lblSbl[k]; }
     RatingPicture *StripPicture(int k) const { return m_img[k]; }
+    QLabel *StripArrow(bool up) const { return up ? m_imgUp : m_imgDn; }
 
     // ---- Ticker feeds ----
     void mnuTicker_Click(int item);
@@ -194,6 +199,10 @@ private:
     bool PanelEvent(int index, QEvent *event);
     bool StripEvent(QObject *watched, QEvent *event);
     bool SplitterEvent(QEvent *event);
+    void EndSplitterDrag();
+    // The strip's scale captions and arrows, shown while at least one of its lines is.
+    void ShowStripHead(bool shown);
+    void UnfoldStrip();
     void ApplyStrip();
     void StripTick();
     void RebuildShownSheet();
@@ -244,11 +253,21 @@ private:
     // Form variables
     short m_currentNodeIndex = 1;
     int m_splitterDragY = 0x7FFFFFFF;
+    int m_splitterPressTop = 0; // where the bar was when the drag began
     short m_splitterMaxTop = 3120;
     int m_splitterTop = 2880;
     short m_hoverFlag = 0;
     bool m_stripScrollUp = false;
     bool m_splitterMoved = false; // the splitter's release laid out tree, strip and grid anew
+    // The layout a double click folded the strip from, given back exactly by the next one.
+    struct StripPlaces
+    {
+        int splitterTop = 0;
+        QRect splitter, grid, columnMarker, tree, lowerArrow;
+        std::array<bool, StripLineCount> lines{};
+        bool splitterMoved = false;
+    };
+    std::optional<StripPlaces> m_unfolded;
     QTimer m_tmrNav;
     StripLines m_strip;
     QStringList m_newsLinks;

@@ -51,8 +51,12 @@ bool frmMain::SplitterEvent(QEvent *event)
         Splitter_MouseMove(PixelsToTwips(static_cast<QMouseEvent *>(event)->position().y()));
         return true;
     case QEvent::MouseButtonRelease:
-        if (m_splitterDragY != NoDrag)
+        // A click that did not move the bar (the first of a double click) leaves the layout
+        // as it is.
+        if (m_splitterDragY != NoDrag && SplitterTop() != m_splitterPressTop)
             Splitter_MouseUp();
+        else if (m_splitterDragY != NoDrag)
+            EndSplitterDrag();
         return true;
     case QEvent::MouseButtonDblClick:
         Splitter_DblClick();
@@ -68,6 +72,7 @@ void frmMain::Splitter_MouseDown(Qt::MouseButton button, double yTwips)
         m_splitter->setCursor(LoadResCursor(102));
         SetBackground(m_splitter, QColor(0x80, 0x80, 0x80));
         m_splitterDragY = int(std::nearbyint(yTwips));
+        m_splitterPressTop = SplitterTop();
         return;
     }
     if (m_splitterDragY != NoDrag)
@@ -86,14 +91,19 @@ void frmMain::Splitter_MouseMove(double yTwips)
     m_splitterDragY = y;
 }
 
-void frmMain::Splitter_MouseUp()
+void frmMain::EndSplitterDrag()
 {
-    m_splitterMoved = true;
     TryStep([&] {
         m_splitter->setCursor(LoadResCursor(103));
         m_splitterDragY = NoDrag;
         SetBackground(m_splitter, palette().color(QPalette::Button));
     });
+}
+
+void frmMain::Splitter_MouseUp()
+{
+    m_splitterMoved = true;
+    EndSplitterDrag();
     TryStep([&] {
         const int t = SplitterTop();
         if (t < SplitterMinTop)
@@ -101,6 +111,10 @@ void frmMain::Splitter_MouseUp()
         else if (t > m_splitterMaxTop)
             SetSplitterTop(m_splitterMaxTop);
     });
+    // A bar dragged away from the folded place gives up the layout a double click would
+    // give back; a click on it (the first of a double click) does not.
+    if (SplitterTop() != SplitterMinTop)
+        m_unfolded.reset();
     const int top = SplitterTop();
     const int inner = TwipsHeight(m_picCont);
     TryStep([&] { SetTwipsTop(m_fg, top + 250); });
@@ -117,6 +131,7 @@ void frmMain::Splitter_MouseUp()
         else
             m_img[i]->hide();
     }
+    ShowStripHead(lastVisible >= 0);
     RedrawStripMarkers(lastVisible);
     TryStep([&] {
         SetTwipsTop(m_picSplit, TwipsTop(m_fg));
@@ -141,10 +156,66 @@ void frmMain::RedrawStripMarkers(int lastLine)
     }
 }
 
+void frmMain::ShowStripHead(bool shown)
+{
+    for (QLabel *caption : m_lblDsc)
+        caption->setVisible(shown);
+    m_imgUp->setVisible(shown);
+    m_imgDn->setVisible(shown);
+    if (!shown)
+        m_shape1->hide();
+}
+
 void frmMain::Splitter_DblClick()
 {
-    SetSplitterTop(SplitterTop() == SplitterMinTop ? 3120 : 10);
+    if (m_unfolded) {
+        UnfoldStrip();
+        return;
+    }
+    // Folded by a drag, the strip opens to the grid's first place; else it folds, and the
+    // layout it had comes back with the next double click.
+    std::optional<StripPlaces> before;
+    if (SplitterTop() != SplitterMinTop) {
+        StripPlaces places;
+        places.splitterTop = SplitterTop();
+        places.splitter = m_splitter->geometry();
+        places.grid = m_fg->geometry();
+        places.columnMarker = m_picSplit->geometry();
+        places.tree = m_tree->geometry();
+        places.lowerArrow = m_imgDn->geometry();
+        for (int i = 0; i < StripLineCount; ++i)
+            places.lines[i] = m_strip[i].Visible;
+        places.splitterMoved = m_splitterMoved;
+        before = places;
+    }
+    SetSplitterTop(before ? 10 : 3120);
     Splitter_MouseUp();
     SetTwipsTop(m_picSplit, TwipsTop(m_fg));
     SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
+    m_unfolded = before;
+}
+
+void frmMain::UnfoldStrip()
+{
+    const StripPlaces places = *m_unfolded;
+    m_unfolded.reset();
+    // The press that began the double click started a drag: it ends here, so that the
+    // release after it does not lay the bar out again.
+    EndSplitterDrag();
+    m_splitterTop = places.splitterTop;
+    m_splitter->setGeometry(places.splitter);
+    m_fg->setGeometry(places.grid);
+    m_picSplit->setGeometry(places.columnMarker);
+    m_tree->setGeometry(places.tree);
+    m_imgDn->setGeometry(places.lowerArrow);
+    m_splitterMoved = places.splitterMoved;
+    int lastVisible = -1;
+    for (int i = 0; i < StripLineCount; ++i) {
+        m_strip[i].Visible = places.lines[i];
+        m_lblSbl[i]->setVisible(places.lines[i]);
+        if (places.lines[i])
+            lastVisible = i;
+    }
+    ShowStripHead(lastVisible >= 0);
+    RedrawStripMarkers(lastVisible);
 }

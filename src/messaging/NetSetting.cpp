@@ -7,15 +7,19 @@
 #include "messaging/Thanks.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsChange.h"
+#include "core/ui/FitText.h"
 #include "platform/DoEvents.h"
 #include "platform/HandlerStack.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 NetSetting::NetSetting(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -42,7 +46,6 @@ NetSetting::NetSetting(QWidget* parent)
         row.label->setObjectName(QString::fromLatin1(row.name));
         row.label->setTextFormat(Qt::PlainText);
         PlaceTwips(row.label, 240, row.top, 4215, 255);
-        FitText(row.label);
         txtData[row.field] = new QLineEdit(this);
         txtData[row.field]->setObjectName(QStringLiteral("txtData%1").arg(row.field));
         PlaceTwips(txtData[row.field], 4440, row.top, 2415, 285);
@@ -65,6 +68,18 @@ NetSetting::NetSetting(QWidget* parent)
     connect(cmdclose, &QPushButton::clicked, this, &NetSetting::cmdclose_Click);
 
     SizeAndCentreTwips(this, 7020, 2310);
+    // The labels end where their fields begin: each keeps clear of its field, in a smaller
+    // type where this platform's fonts run wider than the design's; all three take the
+    // smallest, so the column reads as one.
+    FitCaptions(this);
+    int pixels = QFontInfo(Label1->font()).pixelSize();
+    for (const Row& row : rows)
+        pixels = std::min(pixels, QFontInfo(row.label->font()).pixelSize());
+    for (const Row& row : rows) {
+        QFont type = row.label->font();
+        type.setPixelSize(pixels);
+        row.label->setFont(type);
+    }
     init();
 }
 

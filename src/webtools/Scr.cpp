@@ -134,6 +134,7 @@ Scr::Scr(QWidget *parent) : QDialog(parent, Qt::Window | Qt::WindowMinimizeButto
         connect(b.button, &QPushButton::clicked, this, b.click);
     }
     FixTwipsSize(this, 8550, 5955);
+    FitCaptions(this);
 }
 
 QRadioButton *Scr::Option(Group g, int index) const

@@ -117,6 +117,8 @@ TechGraph::TechGraph(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Customize
     Place(cmdCancel, 5520, 4800, 1095, 255);
     connect(cmdCancel, &QPushButton::clicked, this, &TechGraph::cmdCancel_Click);
     FixTwipsSize(this, 6690, 5100);
+    // The options start below their frame's title, and no caption runs into the next control.
+    FitCaptions(this);
 
     // Load: Bollinger Bands, and the time span the thumb shows.
     GraphName = QStringLiteral("Bollinger");

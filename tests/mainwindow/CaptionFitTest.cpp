@@ -1,7 +1,7 @@
 // Every window of the program at the platform's own fonts: each caption of a label, check
-// box or radio button shows whole, neither wider than its control, nor run under a control
-// placed over its end, nor past the edge of what holds it. Word-wrapped labels are left
-// aside: they break their lines to their width.
+// box or radio button shows whole and clear of the rest, neither wider than its control, nor
+// under or run into another control, nor past the edge, frame line or title of what holds
+// it. Word-wrapped labels are left aside: they break their lines to their width.
 #include "MainTestSupport.h"
 
 #include "core/settings/Options.h"
@@ -29,6 +29,7 @@
 #include "webtools/TechGraph.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -120,19 +121,57 @@ QRect TextPlace(QWidget *w, QString &why)
     return ink;
 }
 
+// The part of a picture that is not see-through.
+QRect OpaquePart(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect part;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                part |= QRect(x, y, 1, 1);
+    }
+    return part;
+}
+
+// A holder by its name, or by its kind and title where it has no name.
+QString HolderName(const QWidget *h)
+{
+    if (!h->objectName().isEmpty())
+        return h->objectName();
+    const auto *box = qobject_cast<const QGroupBox *>(h);
+    return QString::fromLatin1(h->metaObject()->className())
+           + (box ? QStringLiteral(" \"%1\"").arg(box->title()) : QString());
+}
+
 // What a control paints over what lies under it: a label that fills no background, its
-// text only; anything else, all of it.
+// text only, or the part of its picture that is not see-through; anything else, all of it.
 QRect Painted(QWidget *w)
 {
     auto *label = qobject_cast<QLabel *>(w);
-    if (!label || label->autoFillBackground() || label->frameShape() != QFrame::NoFrame || label->wordWrap()
-        || label->text().isEmpty())
+    if (!label || label->autoFillBackground() || label->frameShape() != QFrame::NoFrame || label->wordWrap())
+        return w->rect();
+    if (const QPixmap picture = label->pixmap(); !picture.isNull() && label->text().isEmpty()) {
+        const QRect room = label->contentsRect();
+        if (label->hasScaledContents())
+            return room;
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const QRect placed = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, room);
+        return OpaquePart(picture.toImage().scaled(size)).translated(placed.topLeft()) & room;
+    }
+    if (label->text().isEmpty())
         return w->rect();
     QString why;
     return TextPlace(w, why);
 }
 
-// Every caption of the window that does not show whole, with what cuts it.
+// Background a caption keeps from every other control, beyond the box of its glyphs: text
+// that touches a field's frame or another caption reads as run into it.
+constexpr int Clearance = 1;
+
+// Every caption of the window that does not show whole and clear of the rest, with what cuts
+// or crowds it.
 QStringList CutCaptions(QWidget *window)
 {
     QStringList cut;
@@ -148,28 +187,45 @@ QStringList CutCaptions(QWidget *window)
             cut << Named(w) + QStringLiteral(": ") + why;
             continue;
         }
-        // A control stacked over the text within the same holder: what it paints there.
+        // Any other control of the same holder that paints where the text, with its
+        // clearance, lies: over it when stacked above, run into when below.
         QWidget *holder = w->parentWidget();
         const QRect inHolder = text.translated(w->pos());
+        // The glyphs' box (the ink above lacks its edge pixel) with the clearance around it.
+        const QRect reach = inHolder.adjusted(-1 - Clearance, -1 - Clearance, 1 + Clearance, 1 + Clearance);
         const QObjectList siblings = holder->children();
-        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
-            auto *over = qobject_cast<QWidget *>(siblings[i]);
-            if (!over || over->isHidden() || over->isWindow())
+        const qsizetype own = siblings.indexOf(w);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            auto *other = qobject_cast<QWidget *>(siblings[i]);
+            if (i == own || !other || other->isHidden() || other->isWindow())
                 continue;
-            if (over->geometry().intersects(inHolder) && Painted(over).translated(over->pos()).intersects(inHolder))
-                cut << Named(w) + QStringLiteral(": under ") + QString::fromLatin1(over->metaObject()->className())
-                           + QStringLiteral(" ") + over->objectName();
+            if (!other->geometry().intersects(reach))
+                continue;
+            const QRect painted = Painted(other).translated(other->pos());
+            // A picture or shape below that holds the whole caption is what it is written on.
+            if (!painted.intersects(reach) || (i < own && painted.contains(inHolder)))
+                continue;
+            cut << Named(w) + (i > own ? QStringLiteral(": under ") : QStringLiteral(": runs into "))
+                       + QString::fromLatin1(other->metaObject()->className()) + QStringLiteral(" ")
+                       + other->objectName();
         }
-        // Every holder up to the window shows it within its own bounds.
+        // Every holder up to the window shows it within its own bounds, and inside its frame's
+        // lines and title where it has them (a group box's title, a panel's border).
         QRect place = inHolder;
+        QRect placeReach = reach;
         for (QWidget *h = holder; h && h != window->parentWidget(); h = h->parentWidget()) {
             if (!h->rect().contains(place)) {
-                cut << Named(w) + QStringLiteral(": past the edge of ") + h->objectName();
+                cut << Named(w) + QStringLiteral(": past the edge of ") + HolderName(h);
+                break;
+            }
+            if (h->contentsRect() != h->rect() && !h->contentsRect().contains(placeReach)) {
+                cut << Named(w) + QStringLiteral(": over the frame or title of ") + HolderName(h);
                 break;
             }
             if (h->isWindow())
                 break;
             place.translate(h->pos());
+            placeReach.translate(h->pos());
         }
     }
     return cut;

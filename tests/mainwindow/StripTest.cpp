@@ -2,6 +2,7 @@
 #include "MainTestSupport.h"
 
 #include "mainwindow/Markers.h"
+#include "mainwindow/ScaleCaptions.h"
 #include "mainwindow/StripModel.h"
 #include "stocks/StockRecords.h"
 
@@ -140,4 +141,34 @@ TEST(MarkerRule, PositionsFromTheRatingAndTheBarWidth)
     for (const Case &c : cases)
         EXPECT_EQ(MarkerX(c.w, c.r), c.x) << "w=" << c.w << " r=" << c.r;
     EXPECT_DOUBLE_EQ(RecommendationValue(2.3f), 2.3);
+}
+
+// The scale's captions stand at their marks while they fit there, and are pushed apart, by
+// the gap at least and within the bar, where the type is wider than the marks allow.
+TEST(ScaleCaptionPlaces, AtTheirMarksOrPushedApartWithinTheBar)
+{
+    struct Case
+    {
+        const char *what;
+        ScaleLefts widths;
+        std::optional<ScaleLefts> lefts;
+    };
+    // A bar from 200, 300 wide: marks at 200, 260 (centre), 350 (end), 400 (centre), 500 (end).
+    const Case cases[] = {
+        {"narrow type: at the marks", {20, 60, 26, 20, 60}, ScaleLefts{200, 230, 324, 390, 440}},
+        {"a wide second caption pushes the third right", {21, 80, 60, 20, 60}, ScaleLefts{200, 226, 311, 390, 440}},
+        {"the first two meet: the second moves right", {40, 80, 20, 20, 40}, ScaleLefts{200, 245, 330, 390, 460}},
+        {"the last would pass the end: those before it move left", {20, 60, 26, 60, 110}, ScaleLefts{200, 229, 294, 325, 390}},
+        {"too wide for the bar", {60, 70, 60, 60, 60}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<ScaleLefts> lefts = ScaleCaptionLefts(c.widths, 200, 300, 5);
+        EXPECT_EQ(lefts, c.lefts) << c.what;
+        if (!lefts)
+            continue;
+        EXPECT_GE((*lefts)[0], 200) << c.what;
+        EXPECT_LE((*lefts)[4] + c.widths[4], 500) << c.what;
+        for (int i = 1; i < 5; ++i)
+            EXPECT_GE((*lefts)[i], (*lefts)[i - 1] + c.widths[i - 1] + 5) << c.what << " caption " << i;
+    }
 }

@@ -52,6 +52,22 @@ void MoveOver(QWidget *w, QPoint at = QPoint(2, 2))
     QApplication::sendEvent(w, &move);
 }
 
+// A double click as the window system delivers it: a press and a release, then a press, the
+// double click and a release.
+void DoubleClickAsAUser(QWidget *w, QPoint at)
+{
+    const QPoint global = w->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 void CloseMenus()
 {
     while (QWidget *popup = QApplication::activePopupWidget())
@@ -442,10 +458,110 @@ TEST_F(WindowTest, SplitterClampsAndLaysOutTheStripAndGrid)
     EXPECT_TRUE(w->StripPicture(0)->isVisible());
     EXPECT_FALSE(w->StripPicture(1)->isVisible()) << "no recommendation, no bar";
 
-    w->Splitter_DblClick();
-    EXPECT_EQ(w->SplitterTop(), 400);
+    // Dragged closed, a double click opens the strip to the grid's first place.
+    w->SetSplitterTop(100);
+    w->Splitter_MouseUp();
+    ASSERT_EQ(w->SplitterTop(), 400);
     w->Splitter_DblClick();
     EXPECT_EQ(w->SplitterTop(), std::min(3120, int(w->SplitterMaxTop())));
+}
+
+// Where everything of the upper panel and the grid stands, and what of the strip shows.
+struct PanelLayout
+{
+    int splitterTop;
+    QList<QRect> places;
+    QList<bool> shown;
+    bool operator==(const PanelLayout &) const = default;
+};
+
+PanelLayout LayoutOf(frmMain *w)
+{
+    PanelLayout layout{w->SplitterTop(), {}, {}};
+    QList<QWidget *> parts = {w->SplitterBar(), w->FG(), w->TreeView1(), w->ColumnDropMarker(),
+                              w->StripArrow(true), w->StripArrow(false)};
+    for (int i = 0; i < 5; ++i)
+        parts << w->ScaleCaption(i);
+    for (int k = 0; k < 7; ++k)
+        parts << w->StripLabel(k) << w->StripPicture(k);
+    for (QWidget *part : parts) {
+        layout.places << part->geometry();
+        layout.shown << part->isVisible();
+    }
+    return layout;
+}
+
+// A double click on the bar folds the strip away, its scale captions and arrows with it, and
+// the next one gives back exactly the layout there was: at the design's places and where a
+// drag had left the bar, called directly and clicked as a user does.
+TEST_F(WindowTest, FoldingTheStripTakesItsHeadAlongAndUnfoldingGivesTheLayoutBack)
+{
+    auto w = Open();
+    FillSet({"AA:1", "BB:0", "CC:2", "DD:3", "EE:4", "FF:5", "GG:1"});
+    w->LoadPrices();
+    w->ShowRec();
+    QWidget *bar = w->SplitterBar();
+    const std::function<void()> directly = [&] { w->Splitter_DblClick(); };
+    const std::function<void()> byMouse = [&] { DoubleClickAsAUser(bar, QPoint(bar->width() / 2, 2)); };
+    struct Case
+    {
+        const char *what;
+        int draggedTo; // 0: the design's place
+        const std::function<void()> &doubleClick;
+    };
+    const Case cases[] = {
+        {"design place, called", 0, directly},
+        {"design place, clicked", 0, byMouse},
+        {"dragged place, called", 1500, directly},
+        {"dragged place, clicked", 2200, byMouse},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.draggedTo) {
+            w->SetSplitterTop(c.draggedTo);
+            w->Splitter_MouseUp();
+        }
+        const PanelLayout before = LayoutOf(w.get());
+        ASSERT_TRUE(w->ScaleCaption(0)->isVisible());
+
+        c.doubleClick();
+        EXPECT_TRUE(w->StripFolded());
+        EXPECT_EQ(w->SplitterTop(), 400);
+        EXPECT_LT(w->FG()->y(), before.places[1].y());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(w->ScaleCaption(i)->isVisible()) << i;
+        EXPECT_FALSE(w->StripArrow(true)->isVisible());
+        EXPECT_FALSE(w->StripArrow(false)->isVisible());
+
+        c.doubleClick();
+        EXPECT_FALSE(w->StripFolded());
+        EXPECT_EQ(LayoutOf(w.get()), before);
+    }
+}
+
+// A fold is given up once the bar is dragged elsewhere or the window lays itself out again:
+// the strip's head shows whenever a line of it does.
+TEST_F(WindowTest, AFoldedStripGivesUpItsFoldWhenTheBarMovesOrTheWindowResizes)
+{
+    auto w = Open();
+    w->Splitter_DblClick();
+    ASSERT_TRUE(w->StripFolded());
+    w->Splitter_MouseDown(Qt::LeftButton, 0); // a click on the folded bar keeps the fold
+    w->Splitter_MouseUp();
+    EXPECT_TRUE(w->StripFolded());
+    w->SetSplitterTop(1500);
+    w->Splitter_MouseUp();
+    EXPECT_FALSE(w->StripFolded());
+    EXPECT_TRUE(w->ScaleCaption(2)->isVisible());
+    EXPECT_TRUE(w->StripArrow(false)->isVisible());
+
+    w->Splitter_DblClick();
+    ASSERT_TRUE(w->StripFolded());
+    w->resize(w->width() + 40, w->height() + 40);
+    QTRY_VERIFY(!w->StripFolded());
+    EXPECT_TRUE(w->ScaleCaption(2)->isVisible());
+    EXPECT_TRUE(w->StripArrow(true)->isVisible());
+    EXPECT_GT(w->SplitterTop(), 400);
 }
 
 TEST_F(WindowTest, SplitterDragFollowsThePointerUntilRelease)

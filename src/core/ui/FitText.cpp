@@ -14,8 +14,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
+// The background a widened caption keeps from the control beside it: text that touches a
+// field's frame or the next caption reads as run into it.
+constexpr int CaptionClearance = 2;
+
 // The width the control asks for its caption (with its indicator or frame).
 int NeededWidth(const QWidget* w)
 {
@@ -58,7 +63,8 @@ QRect Covered(const QWidget* w)
 }
 
 // The span of x, in its holder, that the caption's control may show its text in: from the
-// holder's edges in to the nearest control on each side of it, on the rows its text takes.
+// holder's edges in to the nearest control on each side of it, on the rows its text takes,
+// less the clearance kept from each.
 std::pair<int, int> FreeSpan(const QWidget* w)
 {
     const QWidget* holder = w->parentWidget();
@@ -74,9 +80,9 @@ std::pair<int, int> FreeSpan(const QWidget* w)
         if (at.bottom() < rows.top() || at.top() > rows.bottom())
             continue;
         if (at.left() > place.left())
-            to = std::min(to, at.left() - 1);
+            to = std::min(to, at.left() - 1 - CaptionClearance);
         else if (at.right() < place.left())
-            from = std::max(from, at.right() + 1);
+            from = std::max(from, at.right() + 1 + CaptionClearance);
     }
     return {from, to};
 }
@@ -107,6 +113,49 @@ int CaptionWidth(const QWidget* w)
     const QRect contents = button->style()->subElementRect(
         check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
     return contents.left() + QFontMetrics(button->font()).horizontalAdvance(ShownCaption(button->text()));
+}
+
+// A group box laid out at fixed places: its controls start below its title and top line.
+// The design's first row sits where a title centred on the line leaves room; this platform's
+// style draws the title above the line, so where the highest control starts above the box's
+// contents, all of them move down together. Where the room below the lowest shown one is
+// short, the box grows by what is missing, and what lies below it in the window moves down
+// as far, the window with it.
+void ClearGroupTitle(QGroupBox* box)
+{
+    if (box->layout())
+        return;
+    QList<QWidget*> controls;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow())
+            continue;
+        controls << w;
+        top = std::min(top, w->y());
+        // A control kept hidden for its value takes no room.
+        if (!w->isHidden())
+            bottom = std::max(bottom, w->geometry().bottom());
+    }
+    const QRect inside = box->contentsRect();
+    const int shift = inside.top() - top;
+    if (controls.isEmpty() || shift <= 0)
+        return;
+    for (QWidget* w : controls)
+        w->move(w->x(), w->y() + shift);
+    const int missing = bottom == INT_MIN ? 0 : bottom + shift - inside.bottom();
+    QWidget* holder = box->parentWidget();
+    if (missing <= 0 || !holder || !holder->isWindow())
+        return;
+    const int boxBottom = box->geometry().bottom();
+    for (QWidget* w : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->y() > boxBottom)
+            w->move(w->x(), w->y() + missing);
+    box->resize(box->width(), box->height() + missing);
+    if (holder->minimumHeight() == holder->maximumHeight())
+        holder->setFixedHeight(holder->height() + missing);
+    else
+        holder->resize(holder->width(), holder->height() + missing);
 }
 
 void FitCaption(QWidget* w, Qt::Alignment side)
@@ -153,6 +202,8 @@ void ShrinkTextToFit(QWidget* w, int smallestPixels)
 
 void FitCaptions(QWidget* window)
 {
+    for (QGroupBox* box : window->findChildren<QGroupBox*>())
+        ClearGroupTitle(box);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         Qt::Alignment side;
         if (!w->isWindow() && FixedCaption(w, side))

@@ -9,8 +9,9 @@ class QWidget;
 // had.
 void ShrinkTextToFit(QWidget* w, int smallestPixels = 8);
 // Every caption of a window laid out at fixed places (a label that does not wrap its words, a
-// check box, a radio button) shows whole at this platform's fonts: one wider than the part
-// of its control left free by the controls beside and over it takes the free room beside
-// it, as far as the text needs; where there is none, its control ends where it is covered
-// and its type shrinks until the text fits.
+// check box, a radio button) shows whole and clear of the rest at this platform's fonts: the
+// controls of a group box start below its title and top line; a caption wider than the part
+// of its control left free by the controls beside and over it (and a small clearance from
+// them) takes the free room beside it, as far as the text needs; where there is none, its
+// control ends short of what covers it and its type shrinks until the text fits.
 void FitCaptions(QWidget* window);

@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
+#include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
 #include "platform/AnsiText.h"
 #include "platform/DoEvents.h"
@@ -164,6 +165,8 @@ Properties::Properties(QWidget *owner) : QDialog(owner)
     cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     MoveTwips(cmdHelp, 5760, 3780, 855, 375);
+
+    FitCaptions(this);
 
     connect(Command1, &QPushButton::clicked, this, &Properties::Command1_Click);
     connect(cmdOK, &QPushButton::clicked, this, &Properties::cmdOK_Click);

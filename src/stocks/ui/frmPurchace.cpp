@@ -8,6 +8,7 @@
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
 #include "core/ui/Effects.h"
+#include "core/ui/FitText.h"
 #include "platform/DoEvents.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
@@ -91,6 +92,7 @@ frmPurchace::frmPurchace(QWidget *owner) : QDialog(owner)
     cmdCancel->setToolTip(QStringLiteral("Cancel Operation And Close Window"));
     MoveTwips(cmdCancel, 2400, 3720, 1335, 375);
 
+    FitCaptions(this);
     LoadForMode();
 
     connect(txtDate, &QLineEdit::textChanged, this, &frmPurchace::txtDate_Change);

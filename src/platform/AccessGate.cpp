@@ -26,12 +26,13 @@ bool IsPopup(const QWidget* w)
     return w->isWindow() && w->windowType() == Qt::Popup;
 }
 
-// A popup holds the keyboard and the mouse while it shows. One whose way in no click could take
-// (the control it opened from is disabled or hidden, its window closing or locked under a box)
-// or that is itself disabled keeps the keyboard from every other window, and does nothing with
-// what it takes, until a click outside closes it. A window retired or locked under a box is
-// disabled, and its popups with it (they are its children): such a popup is closed, and so is
-// one that opens on such a window by any route. It is closed once the event that showed or
+// A popup holds the keyboard and the mouse while it shows. One that no click could reach (it
+// is disabled, or its way in is: the control it opened from is disabled or hidden, its window
+// closing or locked under a box) keeps the keyboard from every other window and does nothing
+// with what it takes, until a click outside closes it. A window retired or locked under a box
+// is disabled, and its popups with it (they are its children): such a popup is closed, and so
+// is one that opens on such a window by any route (a popup made once its window was disabled
+// is not disabled itself: its way in tells). It is closed once the event that showed or
 // disabled it is through (a window must not be hidden inside its own show).
 class PopupWatch : public QObject
 {
@@ -53,36 +54,31 @@ public:
     }
 
 private:
-    static bool Stuck(const QWidget* popup)
-    {
-        if (!popup->isVisible())
-            return false;
-        // A popup made on a window that was disabled already is not disabled itself: it is
-        // known by where it opened from.
-        const QWidget* from = popup->parentWidget();
-        return !popup->isEnabled() || (from && !UserCouldReach(from));
-    }
+    static bool Stuck(const QWidget* popup) { return popup->isVisible() && !UserCouldReach(popup); }
 };
 
 } // namespace
 
 bool UserCouldReach(const QWidget* control)
 {
-    if (!control)
+    if (!control || !control->isVisible())
         return false;
-    // Shown, in a window that is not closing; a popup's way in is the control it opened from.
+    // Enabled, in a window that is not closing; a popup's way in is the control it opened from,
+    // which shows and is enabled too. A window that only owns a popup (the main window owns
+    // the tray icon's menu) need not show.
     for (const QWidget* w = control;;) {
-        if (!w->isVisible())
+        if (!w->isEnabled())
             return false;
         const QWidget* window = w->window();
         if (WindowClosing(window))
             return false;
-        if (!IsPopup(window) || !window->parentWidget())
+        const QWidget* from = IsPopup(window) ? window->parentWidget() : nullptr;
+        if (!from)
             break;
-        w = window->parentWidget();
+        if (!from->isWindow() && !from->isVisible())
+            return false;
+        w = from;
     }
-    if (!control->isEnabled())
-        return false;
     const QWidget* top = TopModalWindow();
     return !top || Within(control, top);
 }

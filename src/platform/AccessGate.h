@@ -7,9 +7,9 @@
 
 class QWidget;
 
-// True when a click could land on the control now: it shows (and so does the control a popup
-// it lies in opened from), it is enabled (its own state and its window's: a window locked
-// under a box, or retired, is disabled), its window is not closing, and while a box or modal
+// True when a click could land on the control now: it shows, it is enabled (its own state and
+// its window's: a window locked under a box, or retired, is disabled), its window is not
+// closing, and so for the control a popup it lies in opened from; and while a box or modal
 // dialog is open it lies within that box.
 bool UserCouldReach(const QWidget* control);
 

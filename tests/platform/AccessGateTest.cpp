@@ -498,3 +498,23 @@ TEST(AccessGate, NoKindActsOnAWindowLockedUnderABox)
         EXPECT_FALSE(w.control.acted()) << "nor once the box was gone";
     }
 }
+
+// A pop-up menu that a hidden window only owns, as the main window owns the tray icon's menu
+// while it sits in the tray, opens and its items run: its way in is the tray icon, not the
+// window.
+TEST(AccessGate, AMenuOnlyOwnedByAHiddenWindowOpensAndRuns)
+{
+    QWidget owner;
+    auto *menu = new QMenu(&owner);
+    int runs = 0;
+    QObject::connect(menu->addAction(QStringLiteral("Update")), &QAction::triggered, [&runs] { ++runs; });
+    menu->popup(QPoint(40, 40));
+    ASSERT_TRUE(menu->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+
+    Do(Press)(Of(menu)->child(0));
+
+    EXPECT_EQ(runs, 1);
+    menu->hide();
+}

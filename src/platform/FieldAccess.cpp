@@ -5,22 +5,19 @@
 #include "platform/MenuItemAccess.h"
 #include "platform/SliderAccess.h"
 #include "platform/TextEditAccess.h"
+#include "platform/TextFieldAccess.h"
 
 #include <QAccessible>
-#include <QAccessibleEditableTextInterface>
-#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QValidator>
 
 namespace {
 
-class FieldInterface : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface
+class FieldInterface : public TextFieldInterface
 {
 public:
-    explicit FieldInterface(QLineEdit *field) : QAccessibleWidget(field, QAccessible::EditableText)
+    explicit FieldInterface(QLineEdit *field) : TextFieldInterface(field, QAccessible::EditableText)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
@@ -40,35 +37,19 @@ public:
             QAccessibleWidget::setText(t, text);
             return;
         }
-        if (!TakesText())
-            return;
         QString value = text;
         int pos = 0;
         if (const QValidator *v = Field()->validator(); v && v->validate(value, pos) != QValidator::Acceptable)
             return;
-        Type(0, characterCount(), value);
+        Write(0, characterCount(), value);
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (Field()->isReadOnly())
-            s.readOnly = true;
-        else
-            s.editable = true;
+        QAccessible::State s = TextFieldInterface::state();
         if (Field()->echoMode() != QLineEdit::Normal)
             s.passwordEdit = true;
-        s.selectableText = true;
         return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        if (t == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
     }
 
     // The text.
@@ -81,7 +62,6 @@ public:
         *end = *start + int(Field()->selectedText().size());
     }
     int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override
     {
         if (index == 0)
@@ -151,25 +131,16 @@ public:
         return QAccessibleTextInterface::textAtOffset(At(offset), type, start, end);
     }
 
-    // The edits, each refused where the user could not type, and otherwise made through the
-    // field's own editing, as a key makes them: its length limit, input mask, validator (which
-    // refuses what it finds invalid) and undo apply, and its textEdited handlers run, which a
-    // window follows to keep what the user typed.
-    void deleteText(int start, int end) override { Type(start, end, QString()); }
-    void insertText(int offset, const QString &text) override { Type(offset, offset, text); }
-    void replaceText(int start, int end, const QString &text) override { Type(start, end, text); }
-
 private:
     QLineEdit *Field() const { return static_cast<QLineEdit *>(object()); }
 
-    // A disabled field (its own or its window's state: a window locked under a box is
-    // disabled) or a read-only one takes no text, as from the keyboard.
-    bool TakesText() const { return Field()->isEnabled() && !Field()->isReadOnly(); }
-
-    // Puts text in place of the characters from start to end as typing over a selection does.
-    void Type(int start, int end, const QString &text)
+    // The edits are made through the field's own editing, as a key makes them: its length
+    // limit, input mask, validator (which refuses what it finds invalid) and undo apply, and
+    // its textEdited handlers run, which a window follows to keep what the user typed.
+    bool ReadOnly() const override { return Field()->isReadOnly(); }
+    void Type(int start, int end, const QString &text) override
     {
-        if (!TakesText() || start < 0 || start > end || end > characterCount() || (start == end && text.isEmpty()))
+        if (start < 0 || start > end || end > characterCount() || (start == end && text.isEmpty()))
             return;
         Field()->setSelection(start, end - start);
         Field()->insert(text);
@@ -190,7 +161,6 @@ private:
         *start = *end = -1;
         return true;
     }
-    int At(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
 QAccessibleInterface *FieldFactory(const QString &className, QObject *object)

@@ -2,6 +2,7 @@
 // the stack, and closed to the windows that are closing.
 #include "platform/GuardedApplication.h"
 
+#include "platform/AccessGate.h"
 #include "platform/AppAccess.h"
 #include "platform/ClosingWindows.h"
 #include "platform/FieldAccess.h"
@@ -29,6 +30,8 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
     // After Qt's own accessibility factories, so that the program's are asked first.
     UseFieldAccess();
     UseAppAccess();
+    // Last, so that it is asked before all of them: every widget's interface passes the gate.
+    UseAccessGate();
     StartModalLock();
 }
 

@@ -1,6 +1,8 @@
 // A menu item's accessibility: read as Qt reads it, pressed only where a user could click it.
 #include "platform/MenuItemAccess.h"
 
+#include "platform/AccessGate.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -163,14 +165,14 @@ private:
     QWidget *Owner() const { return m_action ? OwnerOf(m_action) : nullptr; }
     QMenu *Submenu() const { return m_action ? m_action->menu() : nullptr; }
 
-    // What a user can click: an item shown and enabled, in a menu that is open (a pop-up menu
-    // opens only where the program's way to it is enabled) and acts: a menu of a window locked
-    // under a box, or of a window the program disabled, is disabled with it.
+    // What a user can click: an item shown and enabled, in a menu a click reaches: one that is
+    // open (a pop-up menu opens only where the program's way to it is enabled) and acts (a
+    // menu of a window locked under a box, closing, or disabled by the program does not).
     bool Clickable() const
     {
         const QWidget *own = Owner();
-        return own && !m_action->isSeparator() && m_action->isEnabled() && m_action->isVisible() && own->isVisible()
-               && own->isEnabled();
+        return own && !m_action->isSeparator() && m_action->isEnabled() && m_action->isVisible()
+               && UserCouldReach(own);
     }
 
     QPointer<QAction> m_action;

@@ -2,6 +2,8 @@
 // user could move the thumb, and then as a user's move does.
 #include "platform/SliderAccess.h"
 
+#include "platform/AccessGate.h"
+
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -30,13 +32,13 @@ public:
     QVariant minimumValue() const override { return Slider()->minimum(); }
     QVariant minimumStepSize() const override { return Slider()->singleStep(); }
 
-    // A disabled slider (its own or its window's state: a window locked under a box is
-    // disabled) does not move. An enabled one moves as under the user's hand or keys: the
-    // thumb's move is a user's action (actionTriggered), which the program's handlers of a
-    // user's move follow, and the value follows it.
+    // A slider a click could not reach (disabled, its own state or its window's; of a window
+    // locked under a box or closing) does not move. One a click reaches moves as under the
+    // user's hand or keys: the thumb's move is a user's action (actionTriggered), which the
+    // program's handlers of a user's move follow, and the value follows it.
     void setCurrentValue(const QVariant &value) override
     {
-        if (Slider()->isEnabled())
+        if (UserCouldReach(Slider()))
             Slider()->setSliderPosition(value.toInt());
     }
 

@@ -2,9 +2,9 @@
 // user could type into it, and then as typing writes it.
 #include "platform/TextEditAccess.h"
 
+#include "platform/TextFieldAccess.h"
+
 #include <QAccessible>
-#include <QAccessibleEditableTextInterface>
-#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -36,12 +36,10 @@ QString Rgb(const QColor &c)
 // QPlainTextEdit and QTextEdit offer the same members under the same names: one interface
 // serves both.
 template <class Edit>
-class TextEditInterface : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
-                          public QAccessibleEditableTextInterface
+class TextEditInterface : public TextFieldInterface
 {
 public:
-    TextEditInterface(Edit *edit, QAccessible::Role role) : QAccessibleWidget(edit, role) {}
+    TextEditInterface(Edit *edit, QAccessible::Role role) : TextFieldInterface(edit, role) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -52,30 +50,16 @@ public:
     void setText(QAccessible::Text t, const QString &text) override
     {
         if (t == QAccessible::Value)
-            Type(0, characterCount(), text);
+            Write(0, characterCount(), text);
         else
             QAccessibleWidget::setText(t, text);
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (Field()->isReadOnly())
-            s.readOnly = true;
-        else
-            s.editable = true;
-        s.selectableText = true;
+        QAccessible::State s = TextFieldInterface::state();
         s.multiLine = true;
         return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        if (t == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
     }
 
     // The text.
@@ -89,7 +73,6 @@ public:
         *end = c.selectionEnd();
     }
     int selectionCount() const override { return Field()->textCursor().hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override
     {
         if (index != 0)
@@ -207,23 +190,16 @@ public:
         return attributes;
     }
 
-    // The edits, each refused where the user could not type.
-    void deleteText(int start, int end) override { Type(start, end, QString()); }
-    void insertText(int offset, const QString &text) override { Type(offset, offset, text); }
-    void replaceText(int start, int end, const QString &text) override { Type(start, end, text); }
-
 private:
     Edit *Field() const { return static_cast<Edit *>(object()); }
 
-    // A disabled field (its own or its window's state: a window locked under a box is
-    // disabled) or a read-only one takes no text, as from the keyboard.
-    bool TakesText() const { return Field()->isEnabled() && !Field()->isReadOnly(); }
+    bool ReadOnly() const override { return Field()->isReadOnly(); }
 
-    // Puts text in place of the characters from start to end as typing over a selection does:
-    // one step of the field's undo, its change signals, the caret after the text.
-    void Type(int start, int end, const QString &text)
+    // An edit is one step of the field's undo, with its change signals, and the caret after
+    // the text.
+    void Type(int start, int end, const QString &text) override
     {
-        if (!TakesText() || !InRange(start, end))
+        if (!InRange(start, end))
             return;
         QTextCursor c = Span(start, end);
         c.insertText(text);
@@ -243,8 +219,6 @@ private:
         // A cursor's format is that of the character before it.
         return Span(offset + 1, offset + 1).charFormat().font().resolve(Field()->document()->defaultFont());
     }
-    int At(int offset) const { return offset == -2 ? cursorPosition() : offset; }
-
     // The word, line ... around offset; (-1, -1) outside the text.
     QPair<int, int> Boundaries(int offset, QAccessible::TextBoundaryType type) const
     {

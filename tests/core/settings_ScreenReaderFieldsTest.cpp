@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -43,6 +44,10 @@ TEST_F(SettingsScreenReader, TextAScreenReaderPutsIntoAFieldIsStoredByOk)
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         QLineEdit* field = w->*row.field;
+        // The field's page shows, as a user turns to it before typing.
+        for (int page = 0; page < int(w->frm.size()); ++page)
+            if (w->frm[size_t(page)]->isAncestorOf(field))
+                w->lblNav_Click(page);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(a->editableTextInterface(), nullptr);

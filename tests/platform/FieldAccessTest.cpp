@@ -63,7 +63,7 @@ Field MakeField(Kind kind, QWidget *window, int *typed)
 // Each way a screen reader writes into a field, one-line or multi-line, takes effect where a
 // user could type, and there as typing does (the handlers a window follows for typing run);
 // nowhere else: not in a disabled field, a field of a disabled window (as every window behind
-// a box is) or a read-only field.
+// a box is), a hidden field or a read-only field.
 TEST(FieldAccess, AScreenReaderWritesOnlyWhereAUserCouldTypeAndAsTypingDoes)
 {
     const struct
@@ -81,9 +81,10 @@ TEST(FieldAccess, AScreenReaderWritesOnlyWhereAUserCouldTypeAndAsTypingDoes)
         {"set the value", [](QAccessibleInterface *a) { a->setText(QAccessible::Value, QStringLiteral("777")); },
          QStringLiteral("777")},
     };
-    enum class State { Open, Disabled, WindowDisabled, ReadOnly };
+    enum class State { Open, Disabled, WindowDisabled, Hidden, ReadOnly };
     for (const Kind kind : {Kind::Line, Kind::PlainText, Kind::RichText}) {
-        for (const State state : {State::Open, State::Disabled, State::WindowDisabled, State::ReadOnly}) {
+        for (const State state :
+             {State::Open, State::Disabled, State::WindowDisabled, State::Hidden, State::ReadOnly}) {
             for (const auto &e : edits) {
                 SCOPED_TRACE(testing::Message() << e.name << ", kind " << int(kind) << ", state " << int(state));
                 QWidget window;
@@ -93,8 +94,11 @@ TEST(FieldAccess, AScreenReaderWritesOnlyWhereAUserCouldTypeAndAsTypingDoes)
                     field.widget->setEnabled(false);
                 if (state == State::WindowDisabled)
                     window.setEnabled(false);
+                if (state == State::Hidden)
+                    field.widget->hide();
                 if (state == State::ReadOnly)
                     field.makeReadOnly();
+                window.show();
                 QAccessibleInterface *a = Access(field.widget);
                 ASSERT_NE(a->editableTextInterface(), nullptr);
 

@@ -5,14 +5,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-// The value moves the thumb only where a user could move it: not in a disabled slider nor in
-// one of a disabled window (as every window behind a box is). Where it moves it, it moves it
+// The value moves the thumb only where a user could move it: not in a disabled slider, one of
+// a disabled window (as every window behind a box is) or a hidden one. Where it moves it, it moves it
 // as the user does: the program's handlers of a user's move (actionTriggered) see it.
 TEST(SliderAccess, AScreenReadersValueMovesOnlyWhereAUserCouldAndAsTheUserDoes)
 {
-    enum class State { Open, Disabled, WindowDisabled };
+    enum class State { Open, Disabled, WindowDisabled, Hidden };
     for (const bool scrollBar : {false, true}) {
-        for (const State state : {State::Open, State::Disabled, State::WindowDisabled}) {
+        for (const State state : {State::Open, State::Disabled, State::WindowDisabled, State::Hidden}) {
             SCOPED_TRACE(testing::Message() << (scrollBar ? "scroll bar" : "slider") << ", state " << int(state));
             QWidget window;
             QAbstractSlider *slider = scrollBar ? static_cast<QAbstractSlider *>(new QScrollBar(Qt::Vertical, &window))
@@ -27,6 +27,9 @@ TEST(SliderAccess, AScreenReadersValueMovesOnlyWhereAUserCouldAndAsTheUserDoes)
                 slider->setEnabled(false);
             if (state == State::WindowDisabled)
                 window.setEnabled(false);
+            if (state == State::Hidden)
+                slider->hide();
+            window.show();
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(slider);
             ASSERT_NE(a, nullptr);
             ASSERT_NE(a->valueInterface(), nullptr);
@@ -40,7 +43,7 @@ TEST(SliderAccess, AScreenReadersValueMovesOnlyWhereAUserCouldAndAsTheUserDoes)
             EXPECT_EQ(moves, takes ? QList<int>{9} : QList<int>{});
             EXPECT_EQ(changes, takes ? 1 : 0);
             EXPECT_EQ(a->text(QAccessible::Value), QString::number(slider->value()));
-            EXPECT_EQ(a->state().disabled, !takes);
+            EXPECT_EQ(a->state().disabled, state == State::Disabled || state == State::WindowDisabled);
         }
     }
 }

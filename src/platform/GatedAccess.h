@@ -1,0 +1,14 @@
+// Every widget's accessibility interface behind the gate (AccessGate.h). Qt's interface for a
+// kind of control acts on a screen reader's request without asking whether a user could: a
+// combo box opens its list, a spin box steps, an item view selects, a tab bar switches, a
+// group box toggles, in a window that is closing or locked under a box. Rather than an
+// interface per kind, one factory, asked before every other, takes the interface the others
+// would have made for any widget (Qt's or the program's) and hands out a forwarding one in its
+// place: it reads as the one it wraps, and each entry point that changes something (an
+// action, a text, a value, a text selection or cursor, an item selection) first asks the gate
+// for the control it belongs to. The interfaces it hands out for a control's parts that are no
+// objects of their own (an item view's cells and headers, a tab bar's tabs) are wrapped alike.
+#pragma once
+
+// Installs the factory; called by UseAccessGate(), after every other factory is installed.
+void UseGatedAccess();

@@ -239,7 +239,7 @@ bool AppendFileBytes(const QString &path, const QByteArray &bytes)
         return false;
     }
     // Where this entry begins: known from the first piece written, as the file may have grown
-    // since it was opened (another writer's entry is never cut).
+    // since it was opened (an entry another writer appended before this one is never cut).
     off_t start = -1;
     bool begun = false;
     const char *data = bytes.constData();

@@ -13,6 +13,11 @@
 // whose threads stayed behind), and the windows it inherits are not drawn. Inside the work,
 // Lift() ends the fault (the limit raised again, the filler removed), for what a later try
 // does once the disk has room.
+// RunInChild runs work in a child set up by steps of its own, which the faults above are,
+// and so are: RefuseCuts (the system refuses every cut of a file's length, as an append-only
+// file does), BecomeUser (root only: the child runs as another account with no group but
+// its own) and EnterUserNamespace (the child's own user namespace, in which only its own
+// user and group are known: no other group can be given to a file).
 #pragma once
 
 #include <QApplication>
@@ -29,18 +34,30 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <cstddef>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,10 +213,94 @@ inline void Lift()
         Detail::Lifter()();
 }
 
-// Runs `work` in a child under the fault; its report, or why there is none. The child is
-// given `seconds` to report before it is killed.
-inline Report Run(Kind kind, const QString &folder, qint64 room, const std::function<QVariantMap()> &work,
-                  int seconds = 120)
+// Set-ups of the child, each run in it before the work: "" when in place, else why not, with
+// `refused` set where the system refused it (the test skips) rather than failed.
+using Setup = std::function<QString(bool &refused)>;
+
+// A write that would make any file longer than `room` bytes fails with EFBIG.
+inline QString LimitFileSize(qint64 room, bool &refused)
+{
+    refused = false;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit before = limit;
+    limit.rlim_cur = rlim_t(room);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return Detail::Reason("no file size limit");
+    Detail::Lifter() = [before] { ::setrlimit(RLIMIT_FSIZE, &before); };
+    return {};
+}
+
+// `folder` becomes a full tmpfs but for `room` bytes.
+inline QString FillDisk(const QString &folder, qint64 room, bool &refused)
+{
+    return Detail::MakeFullDisk(folder, room, refused);
+}
+
+// Every cut of a file's length (ftruncate, truncate) fails with EPERM, as it does on an
+// append-only file, through a seccomp filter of the child's.
+inline QString RefuseCuts(bool &refused)
+{
+    refused = true;
+#if defined(__x86_64__)
+    constexpr __u32 arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
+#else
+    return QStringLiteral("no seccomp filter is written for this processor");
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_truncate, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return Detail::Reason("the kernel takes no seccomp filter");
+    refused = false;
+    return {};
+#endif
+}
+
+// Root only: the child becomes the account uid:gid, with no other group.
+inline QString BecomeUser(uid_t uid, gid_t gid, bool &refused)
+{
+    refused = true;
+    if (::geteuid() != 0)
+        return QStringLiteral("only root may run as another account");
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        return Detail::Reason("the account cannot be taken");
+    refused = false;
+    return {};
+}
+
+// The child's own user namespace, which knows its user and its group only: a file of another
+// group shows as the overflow group, and no other group can be given to a file.
+inline QString EnterUserNamespace(bool &refused)
+{
+    refused = true;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER) != 0)
+        return Detail::Reason("the kernel makes no user namespace");
+    const QByteArray u = QByteArray::number(uid), g = QByteArray::number(gid);
+    if (!Detail::WriteText("/proc/self/setgroups", "deny") || !Detail::WriteText("/proc/self/uid_map", u + ' ' + u + " 1")
+        || !Detail::WriteText("/proc/self/gid_map", g + ' ' + g + " 1"))
+        return Detail::Reason("the user namespace's id maps cannot be written");
+    refused = false;
+    return {};
+}
+
+// Runs `work` in a child after each of `setups`; its report, or why there is none. The child
+// is given `seconds` to report before it is killed.
+inline Report RunInChild(const std::vector<Setup> &setups, const std::function<QVariantMap()> &work, int seconds = 120)
 {
     Report report;
     int channel[2];
@@ -217,21 +318,11 @@ inline Report Run(Kind kind, const QString &folder, qint64 room, const std::func
     if (child == 0) {
         ::close(channel[0]);
         Report mine;
-        if (kind == Kind::FileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            const rlimit before = limit;
-            limit.rlim_cur = rlim_t(room);
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                mine.problem = Detail::Reason("no file size limit");
-                Detail::ReportAndExit(channel[1], mine);
-            }
-            Detail::Lifter() = [before] { ::setrlimit(RLIMIT_FSIZE, &before); };
-        } else {
-            mine.problem = Detail::MakeFullDisk(folder, room, mine.skipped);
+        for (const Setup &setup : setups) {
+            mine.problem = setup(mine.skipped);
             if (!mine.problem.isEmpty())
                 Detail::ReportAndExit(channel[1], mine);
+            mine.skipped = false;
         }
         for (QWidget *window : QApplication::topLevelWidgets())
             window->setUpdatesEnabled(false);
@@ -287,6 +378,62 @@ inline Report Run(Kind kind, const QString &folder, qint64 room, const std::func
     }
     return report;
 }
+
+// The set-up of one of the two faults.
+inline Setup Fault(Kind kind, const QString &folder, qint64 room)
+{
+    if (kind == Kind::FileSizeLimit)
+        return [room](bool &refused) { return LimitFileSize(room, refused); };
+    return [folder, room](bool &refused) { return FillDisk(folder, room, refused); };
+}
+
+// Runs `work` in a child under the fault; its report, or why there is none. The child is
+// given `seconds` to report before it is killed.
+inline Report Run(Kind kind, const QString &folder, qint64 room, const std::function<QVariantMap()> &work,
+                  int seconds = 120)
+{
+    return RunInChild({Fault(kind, folder, room)}, work, seconds);
+}
+
+// Holds a named pipe's other end open should a test's code wait on it (an open of a pipe
+// with no writer, or no reader, waits for one): after `seconds` it opens the pipe itself,
+// which ends that wait, and says so in Rescued(). Ended by its destructor.
+class PipeRescue
+{
+public:
+    explicit PipeRescue(const QString &pipe, int seconds = 20)
+        : m_thread([this, path = QFile::encodeName(pipe), seconds] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_over; }))
+                  return;
+              m_rescued = true;
+              m_fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+          })
+    {
+    }
+    ~PipeRescue()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PipeRescue(const PipeRescue &) = delete;
+    PipeRescue &operator=(const PipeRescue &) = delete;
+    bool Rescued() const { return m_rescued; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::atomic<bool> m_rescued{false};
+    int m_fd = -1;
+    std::thread m_thread;
+};
 
 } // namespace DiskFault
 

@@ -31,6 +31,9 @@ SingleInstance::SingleInstance(const QString &folder)
     m_lock->setStaleLockTime(0); // a lock left by a crashed run is taken over
     m_first = m_lock->tryLock(0);
     m_cannotLock = !m_first && m_lock->error() != QLockFile::LockFailedError;
+    // The lock says only that it failed; a write of a file of our own there finds out why.
+    if (m_cannotLock)
+        m_cause = FolderWriteProblem(folder);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -72,17 +75,43 @@ bool SettingsFileUsable()
     return true;
 }
 
+// Why the program folder cannot be written, in words that follow "cannot be written: ";
+// "" when a write there went through after all.
+QString ProgramFolderProblem(FileWriteError cause)
+{
+    switch (cause) {
+    case FileWriteError::None:
+        return QString();
+    case FileWriteError::DiskFull:
+        return QStringLiteral("the disk is full");
+    case FileWriteError::TooLarge:
+        return QStringLiteral("the file size limit set for the program lets it write no file");
+    case FileWriteError::Denied:
+    case FileWriteError::FolderNotWritable:
+        return QStringLiteral("this user may not write to it");
+    case FileWriteError::PathNotFound:
+    case FileWriteError::NotAFile:
+        return QStringLiteral("it does not exist or is not a folder");
+    case FileWriteError::LinkLoop:
+    case FileWriteError::Failed:
+        break;
+    }
+    return FileWriteErrorText(cause);
+}
+
 // What saves cut short by a killed run left beside the program's files: the program
-// folder, its cache, and the settings file's folder (the folder of a link's target too).
+// folder, its cache, and the settings file's folder (the folder of a link's target too),
+// each the folder the system finds.
 void RemoveLeftoversOfCutSaves()
 {
     RemoveSaveLeftovers(AppPath());
     RemoveSaveLeftovers(AppFile(QStringLiteral("Cache")), true);
     const QString settings = RegistryStore::Instance().FilePath();
-    QStringList folders{QFileInfo(settings).absolutePath()};
+    QStringList folders{QFileInfo(QFileInfo(settings).path()).canonicalFilePath()};
     const QString target = FinalLinkTarget(settings);
-    if (!target.isEmpty() && !folders.contains(QFileInfo(target).absolutePath()))
-        folders << QFileInfo(target).absolutePath();
+    if (!target.isEmpty())
+        folders << QFileInfo(target).path();
+    folders.removeDuplicates();
     for (const QString &folder : folders)
         RemoveSaveLeftovers(folder);
 }
@@ -135,11 +164,14 @@ bool Main()
     g_exitCode = 0;
     g_instance.reset();  // a lock of an earlier start in this process is not another program's
     g_instance = std::make_unique<SingleInstance>(AppPath());
-    if (g_instance->CannotLock())
-        return StopStartUp(QStringLiteral("The program folder %1 cannot be written.\r\n"
+    if (g_instance->CannotLock()) {
+        const QString why = ProgramFolderProblem(g_instance->CannotLockCause());
+        return StopStartUp(QStringLiteral("The program folder %1 cannot be written%2.\r\n"
                                           "The program keeps its data files there; it stops now.")
-                               .arg(QDir::toNativeSeparators(AppPath())),
+                               .arg(QDir::toNativeSeparators(AppPath()),
+                                    why.isEmpty() ? QString() : QStringLiteral(": ") + why),
                            QStringLiteral("Program folder"));
+    }
     if (!g_instance->IsFirst())
         return false;
     RemoveLeftoversOfCutSaves();

@@ -1,6 +1,8 @@
 // The program's start-up sequence: single instance, splash, first run or main window.
 #pragma once
 
+#include "platform/FileReplace.h"
+
 #include <QString>
 
 #include <memory>
@@ -17,11 +19,16 @@ public:
     // True when the lock could not be made at all (the folder cannot be written), as
     // opposed to a lock held by a running program.
     bool CannotLock() const { return m_cannotLock; }
+    // Why, when it could not: what a write of a new file into the folder meets (the disk is
+    // full, a file size limit, no permission, no such folder); None when that write goes
+    // through and only the lock failed.
+    FileWriteError CannotLockCause() const { return m_cause; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_first = false;
     bool m_cannotLock = false;
+    FileWriteError m_cause = FileWriteError::None;
 };
 
 // Runs the start-up; false when the program must end at once: another instance already

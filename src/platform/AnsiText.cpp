@@ -6,6 +6,15 @@
 
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 // The 0x80..0x9F block of windows-1252; the five unassigned bytes keep their C1 code so
 // that every byte survives a decode and encode unchanged. Fixed here so that the
@@ -89,6 +98,56 @@ QByteArray EncodeAnsi(const QString &text)
     return out;
 }
 
+namespace {
+
+// Opens a regular file for reading. Anything else is refused before it is opened, and the
+// open itself never waits (a pipe with no writer); the kind is asked again of what was
+// opened, should the name have changed hands in between.
+bool OpenRegular(QFile &f, const QString &path, FileReadError &error)
+{
+#ifdef Q_OS_WIN
+    if (!f.exists()) {
+        error = FileReadError::NotFound;
+        return false;
+    }
+    if (QFileInfo(path).isDir()) {
+        error = FileReadError::NotAFile;
+        return false;
+    }
+    error = f.open(QIODevice::ReadOnly) ? FileReadError::None : FileReadError::ReadFailed;
+    return error == FileReadError::None;
+#else
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? FileReadError::NotFound : FileReadError::ReadFailed;
+        return false;
+    }
+    error = FileReadError::NotAFile;
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? FileReadError::NotFound : FileReadError::ReadFailed;
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    error = FileReadError::ReadFailed;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    error = FileReadError::None;
+    return true;
+#endif
+}
+
+} // namespace
+
 std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileReadError *error)
 {
     auto fail = [error](FileReadError e) -> std::optional<QByteArray> {
@@ -96,11 +155,12 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
             *error = e;
         return std::nullopt;
     };
-    QFile f(path);
-    if (path.isEmpty() || !f.exists())
+    if (path.isEmpty())
         return fail(FileReadError::NotFound);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(FileReadError::ReadFailed);
+    QFile f(path);
+    FileReadError opened = FileReadError::None;
+    if (!OpenRegular(f, path, opened))
+        return fail(opened);
     if (f.size() > cap)
         return fail(FileReadError::TooLarge);
     // Read straight into a buffer sized for the file (not for the cap); a file that grew
@@ -145,21 +205,73 @@ bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteErro
     return WriteFileAtomic(path, EncodeAnsi(text), error);
 }
 
+#ifdef Q_OS_WIN
+
 bool AppendFileBytes(const QString &path, const QByteArray &bytes)
 {
     // Unbuffered, so that the write itself says how much the disk took.
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    const qint64 before = f.size();
+    const qint64 start = f.size();
     if (f.write(bytes) == bytes.size() && f.flush()) {
         f.close();
         return f.error() == QFileDevice::NoError;
     }
     // An entry is there whole or not at all: what part of it the disk took is cut off.
-    f.resize(before);
+    f.resize(start);
     return false;
 }
+
+#else
+
+bool AppendFileBytes(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (name.isEmpty() || (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)))
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // Where this entry begins: known from the first piece written, as the file may have grown
+    // since it was opened (an entry another writer appended before this one is never cut).
+    off_t start = -1;
+    bool begun = false;
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    bool failed = false;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(left, qint64(1) << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed = true;
+            break;
+        }
+        if (!begun) {
+            begun = true;
+            const off_t end = ::lseek(fd, 0, SEEK_CUR);
+            start = end >= n ? end - n : -1;
+        }
+        data += n;
+        left -= n;
+    }
+    // An entry is there whole or not at all: what part of it the disk took is cut off.
+    // A cut the file refuses (append-only) leaves that part; the call says it failed either way.
+    if (failed && start >= 0) {
+        while (::ftruncate(fd, start) != 0 && errno == EINTR) {
+        }
+    }
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    return !failed && closed;
+}
+
+#endif
 
 bool AppendAnsiFile(const QString &path, const QString &text)
 {

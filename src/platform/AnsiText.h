@@ -16,15 +16,17 @@ QByteArray EncodeAnsi(const QString &text);
 // ("U+200F"). Empty when the text is kept as it is.
 QStringList CharactersOutsideAnsi(const QString &text);
 
-enum class FileReadError { None, NotFound, TooLarge, ReadFailed };
+// NotAFile: a folder, a device, a pipe or a socket stands there; it is never opened in a way
+// that could wait (a pipe with no writer) and never read.
+enum class FileReadError { None, NotFound, TooLarge, ReadFailed, NotAFile };
 
 // Largest file the readers take in one piece (cached pages, data files, settings).
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 // Largest page a download stores; a longer reply is a failed download.
 constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
 
-// Whole file as bytes; nullopt (with the reason in *error) when missing, unreadable or
-// larger than cap.
+// Whole file as bytes; nullopt (with the reason in *error) when missing, unreadable, not a
+// regular file, or larger than cap.
 std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap = kMaxFileBytes,
                                         FileReadError *error = nullptr);
 // Whole file decoded from windows-1252; empty on any failure (reason in *error).
@@ -35,7 +37,10 @@ QString ReadAnsiFile(const QString &path, qint64 cap = kMaxFileBytes, FileReadEr
 [[nodiscard]] bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileWriteError *error = nullptr);
 [[nodiscard]] bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteError *error = nullptr);
 
-// Appends to the file, creating it when missing. The bytes are appended whole or not at
-// all: a write the disk takes only in part is cut back to the file's earlier length.
+// Appends to the file (a regular file only), creating it when missing. The bytes are
+// appended whole or not at all: a write the disk takes only in part is cut back to where
+// this write began. False when they are not all there. Where the file refuses that cut too
+// (an append-only file), the part the disk took stays at the file's end, and the next
+// entry appended follows it.
 bool AppendFileBytes(const QString &path, const QByteArray &bytes);
 bool AppendAnsiFile(const QString &path, const QString &text);

@@ -1,22 +1,19 @@
 // Whole-file replacement through a temporary file beside the target.
 #include "platform/FileReplace.h"
 
-#include <QFileInfo>
-
 #ifdef Q_OS_WIN
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #else
-#include <QDir>
-#include <QFile>
-#include <QMutex>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
+#include "platform/SaveLeftovers.h"
 
+#include <QFile>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -68,60 +65,19 @@ FileWriteError Why(int number)
     case ENOENT:
     case ENOTDIR:
         return FileWriteError::PathNotFound;
+    case ELOOP:
+        return FileWriteError::LinkLoop;
+    case EISDIR:
+        return FileWriteError::NotAFile;
     default:
         return FileWriteError::Failed;
     }
 }
 
-// The temporary file's name beside the target: hidden, and marked as this program's, so
-// that the leftover of a writer that was killed can be told from any other file.
-constexpr char kLeftoverMark[] = ".brixnew-";
-constexpr int kRandomLetters = 6;
-
-QByteArray TemporaryName(const QByteArray &target)
+// A new file that cannot be made beside the old one: its folder refused it.
+FileWriteError WhyNotMade(int number)
 {
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    quint64 random = QRandomGenerator::global()->generate64();
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray name = target.left(slash + 1) + '.' + target.mid(slash + 1) + kLeftoverMark;
-    for (int i = 0; i < kRandomLetters; ++i, random /= 62)
-        name += letters[random % 62];
-    return name;
-}
-
-bool SameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// A new file beside the target under a name no other file has (created exclusively, so
-// that nothing already there, a link included, is written through), readable by its owner
-// only. It is locked for as long as it is open, which tells a sweep of leftovers that a
-// writer holds it; a file a sweep took from under the name before the lock is let go and
-// another made.
-int CreateTemporary(const QByteArray &target, QByteArray &name)
-{
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        name = TemporaryName(target);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST || errno == EINTR)
-                continue;
-            return -1;
-        }
-        // A file system without locks has no sweep either: the file stays unlocked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::unlink(name.constData());
-            ::close(fd);
-            continue;
-        }
-        struct stat mine {}, named {};
-        if (::fstat(fd, &mine) == 0 && ::lstat(name.constData(), &named) == 0 && SameFile(mine, named))
-            return fd;
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
+    return number == EACCES || number == EPERM ? FileWriteError::FolderNotWritable : Why(number);
 }
 
 // The mode a new file gets: 0666 less the umask, read where the system says it without
@@ -152,69 +108,36 @@ std::function<void(const QByteArray &)> &Probe()
 
 void RunProbe(const QByteArray &temporary)
 {
-    if (Probe())
+    if (Probe() && !temporary.isEmpty())
         Probe()(temporary);
 }
 
-bool IsLeftoverName(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\..+%1[A-Za-z0-9]{%2}$")
-                                                .arg(QRegularExpression::escape(QLatin1String(kLeftoverMark)))
-                                                .arg(kRandomLetters));
-    return pattern.match(name).hasMatch();
-}
+std::atomic<bool> g_groupRefused{false};
 
-// Removes one leftover: a regular file of this user that no writer holds (its lock is
-// free), still under that name once locked.
-bool RemoveLeftover(const QByteArray &path)
+// Gives the new file the old file's owner and group where this writer may, and says in the
+// mode it returns what the new file may then grant: an owner not kept loses the set-user-id
+// bit; a group not kept loses the set-group-id bit, and the group and others get only what
+// both had (whoever is in the new group, or in the old one and no longer the file's group,
+// gets nothing the old file did not give them).
+mode_t KeepOwnerAndGroup(int fd, const struct stat &old, mode_t mode)
 {
-    struct stat named {};
-    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-        return false;
-    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat held {}, again {};
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    const bool removed = free && ::fstat(fd, &held) == 0 && SameFile(held, named)
-                         && ::lstat(path.constData(), &again) == 0 && SameFile(again, held)
-                         && ::unlink(path.constData()) == 0;
-    ::close(fd);
-    return removed;
-}
-
-int SweepFolder(const QString &folder, bool subfolders, int depth)
-{
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QFileInfo &entry :
-         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (IsLeftoverName(entry.fileName()) && RemoveLeftover(QFile::encodeName(entry.filePath())))
-            ++removed;
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0)
+        mine = old;
+    const bool refused = g_groupRefused.load();
+    bool ownerKept = mine.st_uid == old.st_uid;
+    bool groupKept = mine.st_gid == old.st_gid && !refused;
+    if (!ownerKept && !refused && ::fchown(fd, old.st_uid, old.st_gid) == 0)
+        ownerKept = groupKept = true;
+    if (!groupKept && !refused && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
+        groupKept = true;
+    if (!ownerKept)
+        mode &= ~mode_t(S_ISUID);
+    if (!groupKept) {
+        const mode_t shared = mode & (mode >> 3) & 07;
+        mode = (mode & ~mode_t(S_ISGID | 077)) | (shared << 3) | shared;
     }
-    if (subfolders && depth < 8)
-        for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            removed += SweepFolder(sub.filePath(), true, depth + 1);
-    return removed;
-}
-
-// The first replacement in a folder in this run sweeps it: what a killed run left there
-// goes before the new bytes need the room.
-void SweepOnce(const QByteArray &target)
-{
-    static QMutex lock;
-    static QSet<QByteArray> swept;
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    {
-        const QMutexLocker locked(&lock);
-        if (swept.contains(folder))
-            return;
-        swept.insert(folder);
-    }
-    SweepFolder(QFile::decodeName(folder), false, 0);
+    return mode;
 }
 
 // Every byte, or the number of the error that stopped the writing: a short write is
@@ -251,13 +174,28 @@ int SyncData(int fd)
 // nothing: the new file is in place either way.
 void SyncFolder(const QByteArray &target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// What stands at the target now: a user's file is its link's final target, looked at
+// through any link still there; a cache page is the name itself (a link there is replaced,
+// not followed). Only a regular file, or nothing, may be replaced. `exists` is set for a user's
+// file that is there, with its status in `old`.
+FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat &old, bool &exists)
+{
+    exists = false;
+    if (userFile ? ::stat(target.constData(), &old) != 0 : ::lstat(target.constData(), &old) != 0)
+        return errno == ELOOP ? FileWriteError::LinkLoop : FileWriteError::None;
+    if (!S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !userFile))
+        return FileWriteError::NotAFile;
+    exists = userFile;
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return Why(errno);
+    return FileWriteError::None;
 }
 
 bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
@@ -265,23 +203,26 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
     const bool userFile = kind == FileKind::UserFile;
     const QByteArray target = QFile::encodeName(userFile ? FinalLinkTarget(path) : path);
     if (target.isEmpty())
-        return Fail(error, FileWriteError::PathNotFound);
-    SweepOnce(target);
+        return Fail(error, FileWriteError::LinkLoop);
     struct stat old {};
-    const bool exists = userFile && ::stat(target.constData(), &old) == 0;
-    if (exists && ::access(target.constData(), W_OK) != 0)
-        return Fail(error, Why(errno));
+    bool exists = false;
+    const FileWriteError refused = CheckTarget(target, userFile, old, exists);
+    if (refused != FileWriteError::None)
+        return Fail(error, refused);
+    SweepOnce(target);
 
     QByteArray temporary;
     int fd = CreateTemporary(target, temporary);
     if (fd < 0)
-        return Fail(error, Why(errno));
+        return Fail(error, WhyNotMade(errno));
     // Holds the lock past the close below, until the file has its final name.
     const int holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     RunProbe(temporary);
-    // The mode it will have, before the first byte: a private file's new bytes stay private.
+    // Owner, group and mode as they will be, before the first byte: a private file's new
+    // bytes stay private, and no one else comes to read them.
+    const mode_t mode = exists ? KeepOwnerAndGroup(fd, old, old.st_mode & 07777) : UsualMode();
     int failure = 0;
-    if (::fchmod(fd, exists ? old.st_mode & 07777 : UsualMode()) != 0)
+    if (::fchmod(fd, mode) != 0)
         failure = errno;
     if (!failure)
         failure = WriteAll(fd, bytes, temporary);
@@ -327,6 +268,12 @@ QString FileWriteErrorText(FileWriteError error)
         return QStringLiteral("the file or its folder may not be written to");
     case FileWriteError::PathNotFound:
         return QStringLiteral("its folder does not exist");
+    case FileWriteError::NotAFile:
+        return QStringLiteral("it is not a file but a folder, a device, a pipe or a socket");
+    case FileWriteError::LinkLoop:
+        return QStringLiteral("it is a link that leads round in a circle");
+    case FileWriteError::FolderNotWritable:
+        return QStringLiteral("its folder may not be written to (a save writes the new file there, beside the old one)");
     case FileWriteError::None:
     case FileWriteError::Failed:
         break;
@@ -336,18 +283,37 @@ QString FileWriteErrorText(FileWriteError error)
 
 #ifdef Q_OS_WIN
 
-int RemoveSaveLeftovers(const QString &, bool)
+FileWriteError FolderWriteProblem(const QString &folder)
 {
-    return 0;
+    QTemporaryFile probe(folder + QStringLiteral("/write-check-XXXXXX"));
+    if (!probe.open())
+        return QFileInfo(folder).isDir() ? FileWriteError::FolderNotWritable : FileWriteError::PathNotFound;
+    if (probe.write(QByteArray(4096, '\0')) != 4096 || !probe.flush())
+        return FileWriteError::Failed;
+    return FileWriteError::None;
 }
 
 void SetReplaceFileProbe(std::function<void(const QByteArray &)>) {}
 
+void SetReplaceFileGroupRefused(bool) {}
+
 #else
 
-int RemoveSaveLeftovers(const QString &folder, bool subfolders)
+// The write-check is made as a replacement's temporary file would be, so that a check cut
+// short by a kill leaves only what the sweep removes.
+FileWriteError FolderWriteProblem(const QString &folder)
 {
-    return folder.isEmpty() ? 0 : SweepFolder(folder, subfolders, 0);
+    if (folder.isEmpty())
+        return FileWriteError::PathNotFound;
+    QByteArray name;
+    const int fd = CreateTemporary(QFile::encodeName(folder) + "/write-check", name);
+    if (fd < 0)
+        return WhyNotMade(errno);
+    int failure = WriteAll(fd, QByteArray(4096, '\0'), QByteArray());
+    if (::close(fd) != 0 && !failure && errno != EINTR)
+        failure = errno;
+    ::unlink(name.constData());
+    return failure ? Why(failure) : FileWriteError::None;
 }
 
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe)
@@ -355,12 +321,9 @@ void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe)
     Probe() = std::move(probe);
 }
 
-#endif
-
-QString FinalLinkTarget(const QString &path)
+void SetReplaceFileGroupRefused(bool refused)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? QString() : info.filePath();
+    g_groupRefused = refused;
 }
+
+#endif

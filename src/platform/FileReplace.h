@@ -9,10 +9,14 @@
 //   FileKind::CachePage.
 // - ReplaceFile: the writer itself, for the two above; nothing else calls it.
 //
-// The temporary file is ".<name>.brixnew-XXXXXX" (hidden, six letters or digits), locked
-// while it is written. A process killed part way leaves it behind; the first replacement
-// in that folder in a later run, and the start-up (RemoveSaveLeftovers), remove such files
-// that no running writer holds. No other file is ever removed.
+// The temporary file is ".<name>.brixnew-XXXXXX" (hidden, six letters or digits; a name too
+// long for that is shortened so that the whole stays within what the system allows), locked
+// while it is written. A process killed part way leaves it behind; the first replacement in
+// that folder in a later run, and the start-up (RemoveSaveLeftovers), remove such files that
+// no running writer holds. No other file is ever removed.
+//
+// Only a regular file is ever replaced: a folder, a device, a pipe or a socket in its place is
+// refused (FileWriteError::NotAFile) and never opened.
 #pragma once
 
 #include <QByteArray>
@@ -21,13 +25,23 @@
 #include <functional>
 
 // Why a replacement failed.
-enum class FileWriteError { None, DiskFull, TooLarge, Denied, PathNotFound, Failed };
+enum class FileWriteError {
+    None,
+    DiskFull,
+    TooLarge,
+    Denied,        // the file may not be written (or the disk is mounted read-only)
+    PathNotFound,  // its folder does not exist
+    Failed,
+    NotAFile,           // a folder, a device, a pipe or a socket is there: it is never replaced
+    LinkLoop,           // a link that leads round in a circle, or more than 128 links deep
+    FolderNotWritable,  // the new file is made beside the old one, and its folder may not be written
+};
 
 enum class FileKind {
-    // A file the user keeps (settings, data files, exports): a link is followed and its
-    // target replaced, the old file's permissions are kept, a file this user may not
-    // write is refused, and the new bytes and their name are flushed to the disk before
-    // the call returns.
+    // A file the user keeps (settings, data files, exports): a link is followed as the system
+    // follows it and its target replaced, the old file's mode, group and (where this writer
+    // may give it) owner are kept, a file this user may not write is refused, and the new
+    // bytes and their name are flushed to the disk before the call returns.
     UserFile,
     // A downloaded page, fetched again when lost: only written whole and renamed, nothing
     // flushed (after a power cut the old page, the new one or none may be there).
@@ -36,18 +50,33 @@ enum class FileKind {
 
 // True when the file at path holds exactly bytes. False when it could not be written
 // whole; the old file (or no file) is then there as before, and `error` says why.
-// The temporary file is made readable by its owner only and takes the old file's mode
-// (a new file's: the usual one) before its first byte, so that no one reads the new
-// bytes of a private file while they are written.
+// The temporary file is made readable by its owner only and, before its first byte, takes
+// the old file's owner and group where this writer may give them (root may; a user may give
+// a group of their own), then the old file's mode (a new file's: the usual one), so that no
+// one reads the new bytes of a private file while they are written. Where the old group
+// cannot be kept, the group and others get only what both had before: the new file is open
+// to no one the old one was not (a set-id bit not kept either).
 bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error = nullptr);
 
-// The file a user's file replacement writes: the path itself, or for a link its final
-// target (which may not exist yet: the replacement makes it, and the link stays a link).
+// The file a user's file replacement writes, as the system finds it: for a link, each hop's
+// relative target taken from the folder the link really is in, to the final target (which
+// may not exist yet: the replacement makes it, and the link stays a link). The folders on the
+// way are given as the system resolves them (links and ".." followed), as far as they exist.
 // Empty for links that go round in a circle or more than 128 deep.
 QString FinalLinkTarget(const QString &path);
 
+// What stands at path, followed through links, when it is not a file: "it is a folder",
+// "it is a character device", "it is a block device", "it is a named pipe (FIFO)",
+// "it is a socket"; "" for a regular file or nothing. Never opens it.
+QString NotAFileKind(const QString &path);
+
 // The cause in words, for a message: "the disk is full", "the file is too large ...".
 QString FileWriteErrorText(FileWriteError error);
+
+// Why no new file can be written into `folder`, found by writing one (a few kilobytes under
+// the temporary name above, removed again): DiskFull, TooLarge (a file size limit),
+// FolderNotWritable, PathNotFound ...; None when it can.
+FileWriteError FolderWriteProblem(const QString &folder);
 
 // Removes what replacements cut short left in `folder` (and its subfolders when
 // `subfolders`): only regular files of this user under the temporary name above, and only
@@ -57,3 +86,6 @@ int RemoveSaveLeftovers(const QString &folder, bool subfolders = false);
 // Tests: called with the temporary file's name once it exists and again before each piece
 // of the new bytes is written; an empty function ends it.
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe);
+// Tests: while true, the writer meets what a writer outside the old file's group meets on a
+// system that made the new file in another group: the old group cannot be given to it.
+void SetReplaceFileGroupRefused(bool refused);

@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <vector>
 
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr qint64 kMaxRegistryBytes = RegistryStore::MaxFileBytes;
 
@@ -243,27 +249,48 @@ qsizetype RawLineSize(const QString &line)
 
 // Why the settings file at path could not be read, in words that follow "cannot be read: ";
 // "" when there is no file yet, a link to a file not made yet included (dotfiles linked
-// before the first run): the first save makes it, at the link's target.
+// before the first run): the first save makes it, at the link's target. What stands there
+// when it is not a file is named by its kind and never opened.
 QString LoadProblemOf(const QString &path, FileReadError error)
 {
     const QString target = FinalLinkTarget(path);
     if (target.isEmpty())
         return QStringLiteral("it is a link that leads round in a circle");
+    const QString kind = NotAFileKind(target);
+    if (!kind.isEmpty())
+        return kind;
     const QFileInfo info(target);
     if (!info.exists() && error != FileReadError::TooLarge)
         return QString();
-    if (info.isDir())
-        return QStringLiteral("it is a folder");
     if (error == FileReadError::TooLarge)
         return QStringLiteral("it is larger than %1 MB").arg(kMaxRegistryBytes / (1024 * 1024));
     // QFile reports a refused open as a plain open error, so the permissions are asked of
     // the system first, for this very user.
     if (!info.isReadable())
         return QStringLiteral("its permissions do not let this user open it");
+#ifdef Q_OS_WIN
     QFile file(target);
     if (file.open(QIODevice::ReadOnly))
         return QStringLiteral("the system stopped the read part way");
     return QStringLiteral("the system says \"%1\"").arg(file.errorString());
+#else
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QStringLiteral("the system stopped the read part way");
+    }
+    return QStringLiteral("the system says \"%1\"").arg(qt_error_string(errno));
+#endif
+}
+
+// Makes the folder a first save writes into. FinalLinkTarget gives it as the system resolves
+// it, as far as it exists; a path whose missing part the system could not follow (a ".."
+// after a missing folder) gets no folder, whose making by text would be another folder.
+void MakeFolderFor(const QString &target)
+{
+    if (target.isEmpty() || QDir::cleanPath(target) != target)
+        return;
+    QDir().mkpath(QFileInfo(target).absolutePath());
 }
 
 // Where a settings file that cannot be written back whole is kept: the name a damaged
@@ -339,6 +366,8 @@ void RegistryStore::Reload()
     m_loadProblem.clear();
     m_setAsideCopy.clear();
     m_lastSaveOk = true;
+    m_lastSaveError = FileWriteError::None;
+    m_lastSaveProblem.clear();
     FileReadError error = FileReadError::None;
     const auto bytes = ReadFileBytes(m_filePath, kMaxRegistryBytes, &error);
     if (bytes) {
@@ -859,25 +888,30 @@ void RegistryStore::SetAsideToFit(const QByteArray &original)
 
 bool RegistryStore::Save()
 {
+    m_lastSaveError = FileWriteError::Failed;
     if (m_filePath.isEmpty() || !m_loadProblem.isEmpty()) {
+        m_lastSaveProblem = m_loadProblem.isEmpty() ? QStringLiteral("no settings file is named") : m_loadProblem;
         m_lastSaveOk = false;
         return false;
     }
     // What is written must be read again at the next start: the file stays as it was.
     // The size is known before the text is made, which could be far larger.
+    const QString tooLarge = QStringLiteral("it would grow past %1 MB, more than the program reads")
+                                 .arg(kMaxRegistryBytes / (1024 * 1024));
     if (TextSize() > kMaxRegistryBytes) {
+        m_lastSaveProblem = tooLarge;
         m_lastSaveOk = false;
         return false;
     }
     const QByteArray bytes = EncodeAnsi(ToRegText());
     if (bytes.size() > kMaxRegistryBytes) {
+        m_lastSaveProblem = tooLarge;
         m_lastSaveOk = false;
         return false;
     }
     // The folder of the file, or of the file a link leads to, is made for the first save.
-    const QString target = FinalLinkTarget(m_filePath);
-    if (!target.isEmpty())
-        QDir().mkpath(QFileInfo(target).absolutePath());
-    m_lastSaveOk = WriteFileAtomic(m_filePath, bytes);
+    MakeFolderFor(FinalLinkTarget(m_filePath));
+    m_lastSaveOk = WriteFileAtomic(m_filePath, bytes, &m_lastSaveError);
+    m_lastSaveProblem = m_lastSaveOk ? QString() : FileWriteErrorText(m_lastSaveError);
     return m_lastSaveOk;
 }

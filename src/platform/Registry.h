@@ -3,6 +3,8 @@
 // backslash is ignored; a value cannot be stored into a key that was never created.
 #pragma once
 
+#include "platform/FileReplace.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -79,6 +81,12 @@ public:
 
     // False after the last write could not be saved (the change was undone).
     bool LastSaveOk() const { return m_lastSaveOk; }
+    // Why the last save failed: the writer's cause (None after a save that succeeded; Failed
+    // when the store refused it itself), and in words that follow "could not be saved: "
+    // ("its folder may not be written to, ...", "it is a folder", "it would grow past 16 MB,
+    // ..."); "" after a save that succeeded.
+    FileWriteError LastSaveError() const { return m_lastSaveError; }
+    QString LastSaveProblem() const { return m_lastSaveProblem; }
 
     // The largest settings file the store reads; it never writes a larger one.
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
@@ -132,4 +140,6 @@ private:
     QList<Key> m_keys;                       // in creation order; parents before children
     QHash<std::pair<qsizetype, QString>, qsizetype> m_keyIndex;  // parent, folded leaf -> place
     bool m_lastSaveOk = true;
+    FileWriteError m_lastSaveError = FileWriteError::None;
+    QString m_lastSaveProblem;
 };

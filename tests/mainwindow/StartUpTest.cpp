@@ -1,6 +1,8 @@
 // The start-up sequence: first run, later run with the main window, a bad splash delay,
 // and the strip's selection rules in the real window.
+#include "DiskFault.h"
 #include "MainTestSupport.h"
+#include "NotAFile.h"
 
 #include "core/SharedState.h"
 #include "core/mdlRegistry.h"
@@ -218,6 +220,19 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
     ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("folder.reg"))));
     ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("there.reg")), HomeFile(QStringLiteral("back.reg"))));
     ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("back.reg")), HomeFile(QStringLiteral("there.reg"))));
+    // What is no file at all: a pipe no one writes to keeps the start from waiting on it.
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("nodes"))));
+    const QList<NotAFile> nodes = MakeNotFiles(HomeFile(QStringLiteral("nodes")));
+    const QString pipe = HomeFile(QStringLiteral("nodes/Pipe.dat"));
+    auto node = [&nodes](const QString &kind) {
+        for (const NotAFile &n : nodes)
+            if (n.kind == kind)
+                return n.path;
+        return QString();
+    };
+    const QString device = node(QStringLiteral("it is a character device"));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_EQ(node(QStringLiteral("it is a named pipe (FIFO)")), pipe);
     const struct
     {
         const char *what;
@@ -227,7 +242,13 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
     } cases[] = {
         {"unwritable folder", HomeFile(QStringLiteral("afile/home")), HomeFile(QStringLiteral("settings.reg")),
          QStringLiteral("The program folder ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("afile/home")))
-             + QStringLiteral(" cannot be written.")},
+             + QStringLiteral(" cannot be written: it does not exist or is not a folder.")},
+        {"settings a named pipe", m_home.path(), pipe,
+         QStringLiteral("The settings file ") + QDir::toNativeSeparators(pipe)
+             + QStringLiteral(" cannot be read: it is a named pipe (FIFO).")},
+        {"settings a device", m_home.path(), device,
+         QStringLiteral("The settings file ") + QDir::toNativeSeparators(device)
+             + QStringLiteral(" cannot be read: it is a character device.")},
         {"settings too large", m_home.path(), bigSettings,
          QStringLiteral("The settings file ") + QDir::toNativeSeparators(bigSettings)
              + QStringLiteral(" cannot be read: it is larger than 16 MB.")},
@@ -240,6 +261,8 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const mode_t kind = KindAt(c.settings);
+        const DiskFault::PipeRescue rescue(pipe);
         SetAppPath(c.folder);
         RegistryStore::Instance().Open(c.settings);
         MsgBoxScript boxes;
@@ -248,6 +271,8 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
         ASSERT_EQ(boxes.Calls().size(), 1);
         EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(c.told)) << boxes.Calls()[0].prompt.toStdString();
         EXPECT_TRUE(m_calls.isEmpty()) << "no first-run window";
+        EXPECT_FALSE(rescue.Rescued()) << "the start waited on the pipe";
+        EXPECT_EQ(KindAt(c.settings), kind);
     }
     EXPECT_EQ(QFileInfo(bigSettings).size(), 16 * 1024 * 1024 + 1);
 
@@ -261,6 +286,39 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
     EXPECT_EQ(StartUpExitCode(), 0);
     EXPECT_TRUE(boxes.Calls().isEmpty());
 }
+
+// A start on a full disk, or under a file size limit that lets no file be written, stops as
+// for any program folder that cannot be written, and says why.
+class StartUpOnARefusingDisk : public StartUpTest, public ::testing::WithParamInterface<DiskFault::Kind>
+{
+};
+
+TEST_P(StartUpOnARefusingDisk, TheProgramFolderSaysWhyItCannotBeWritten)
+{
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    DISK_FAULT_RUN(report, GetParam(), m_home.path(), 0, [&] {
+        MsgBoxScript boxes;
+        QVariantMap out;
+        out[QStringLiteral("started")] = Main();
+        out[QStringLiteral("exit")] = StartUpExitCode();
+        out[QStringLiteral("boxes")] = boxes.Calls().size();
+        out[QStringLiteral("told")] = boxes.Calls().isEmpty() ? QString() : boxes.Calls()[0].prompt;
+        out[QStringLiteral("calls")] = m_calls;
+        return out;
+    });
+    const QString why = GetParam() == DiskFault::Kind::FullDisk
+                            ? QStringLiteral("the disk is full")
+                            : QStringLiteral("the file size limit set for the program lets it write no file");
+    EXPECT_FALSE(report.values[QStringLiteral("started")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("exit")].toInt(), 1);
+    EXPECT_EQ(report.values[QStringLiteral("boxes")].toInt(), 1);
+    EXPECT_TRUE(report.values[QStringLiteral("told")].toString().startsWith(
+        QStringLiteral("The program folder %1 cannot be written: %2.\r\n").arg(QDir::toNativeSeparators(m_home.path()), why)))
+        << report.values[QStringLiteral("told")].toString().toStdString();
+    EXPECT_TRUE(report.values[QStringLiteral("calls")].toStringList().isEmpty());
+}
+
+DISK_FAULT_INSTANTIATE(StartUpOnARefusingDisk);
 
 // Lines of the settings file the store skipped are written to the error log at start-up.
 TEST_F(StartUpTest, SkippedSettingsLinesAreLogged)

@@ -9,6 +9,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
 namespace {
 TEST(AnsiText, EveryByteSurvivesDecodeAndEncode)
 {
@@ -106,4 +116,119 @@ TEST_P(AppendOnARefusingDisk, AnEntryIsAppendedWholeOrNotAtAll)
 }
 
 DISK_FAULT_INSTANTIATE(AppendOnARefusingDisk);
+
+// Only a regular file is read or appended to: a pipe, a device, a socket or a folder in its
+// place is refused by its kind, and a pipe no one writes to (or reads from) keeps nothing
+// waiting.
+TEST(AnsiText, OnlyARegularFileIsReadOrAppendedToAndNoPipeIsWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("ErrorLog.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("Set0.dat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = dir.filePath(QStringLiteral("Set1.dat"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString &path : {pipe, folder, link, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        const DiskFault::PipeRescue rescue(pipe);
+        FileReadError error = FileReadError::None;
+        EXPECT_FALSE(ReadFileBytes(path, kMaxFileBytes, &error));
+        EXPECT_EQ(error, FileReadError::NotAFile);
+        EXPECT_EQ(ReadAnsiFile(path), QString());
+        EXPECT_FALSE(AppendFileBytes(path, "an entry\r\n"));
+        EXPECT_FALSE(rescue.Rescued()) << "the pipe was waited on";
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Sets the file's append-only flag (root, on a file system that has it) and takes it off
+// again at the end.
+class AppendOnly
+{
+public:
+    explicit AppendOnly(const QString &path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        int flags = 0;
+        if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_APPEND_FL;
+            m_on = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (!m_on)
+            m_why = std::strerror(errno);
+    }
+    ~AppendOnly()
+    {
+        int flags = 0;
+        if (m_on && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_APPEND_FL;
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    AppendOnly(const AppendOnly &) = delete;
+    AppendOnly &operator=(const AppendOnly &) = delete;
+    bool On() const { return m_on; }
+    std::string Why() const { return m_why; }
+
+private:
+    int m_fd;
+    bool m_on = false;
+    std::string m_why;
+};
+
+// An entry the disk takes only in part is cut back to where it began; where the file
+// refuses the cut (an append-only file, or a system that refuses it), the part the disk took
+// stays, as the header says, and the call says the entry was not appended.
+TEST(AnsiText, AnEntryCutShortIsCutBackOrSaidWhereTheCutIsRefused)
+{
+    const QByteArray first(1000, 'a');
+    const QByteArray entry = "2024-01-05 Error 61\r\n.";  // 22 bytes; the disk takes 10
+    ASSERT_EQ(entry.size(), 22);
+    enum class Cut { Taken, AppendOnlyFile, Refused };
+    const struct
+    {
+        const char *what;
+        Cut cut;
+        QByteArray left;
+    } cases[] = {
+        {"a cut the file takes", Cut::Taken, first},
+        {"an append-only file", Cut::AppendOnlyFile, first + entry.left(10)},
+        {"a cut the system refuses", Cut::Refused, first + entry.left(10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("ErrorLog.txt"));
+        ASSERT_TRUE(AppendFileBytes(log, first));
+        std::optional<AppendOnly> appendOnly;
+        if (c.cut == Cut::AppendOnlyFile) {
+            appendOnly.emplace(log);
+            if (!appendOnly->On()) {
+                std::cout << "[  SKIPPED ] row \"" << c.what << "\": the flag cannot be set here (root on a file "
+                          << "system that has it): " << appendOnly->Why() << std::endl;
+                continue;
+            }
+        }
+        std::vector<DiskFault::Setup> setups{[&](bool &refused) { return DiskFault::LimitFileSize(first.size() + 10, refused); }};
+        if (c.cut == Cut::Refused)
+            setups.push_back(DiskFault::RefuseCuts);
+        const DiskFault::Report report = DiskFault::RunInChild(setups, [&] {
+            QVariantMap out;
+            out[QStringLiteral("appended")] = AppendFileBytes(log, entry);
+            out[QStringLiteral("after")] = ReadFileBytes(log).value_or(QByteArray());
+            return out;
+        });
+        if (report.skipped) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": " << report.problem.toStdString() << std::endl;
+            continue;
+        }
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        EXPECT_FALSE(report.values[QStringLiteral("appended")].toBool());
+        EXPECT_EQ(report.values[QStringLiteral("after")].toByteArray(), c.left);
+    }
+}
 } // namespace

@@ -1,5 +1,6 @@
 // The REGEDIT4 file store: key existence, key spelling, file format and reload.
 #include "DiskFault.h"
+#include "NotAFile.h"
 #include "SettingsWriteFault.h"
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
@@ -252,13 +253,69 @@ TEST_F(RegistryStoreTest, ALinkToAFileNotMadeYetIsAFirstRunAndTheSaveWritesItsTa
     store.Reload();
     EXPECT_EQ(store.Value(kKey, QStringLiteral("RunOnce"))->data, QByteArray("1"));
 }
+// A settings file that is a relative link with ".." in a folder that is itself a link leads
+// where the system takes it: from the folder the link really is in. On a first run the
+// folder made for it is that one's, and nothing is made beside the path as written.
+TEST_F(RegistryStoreTest, ALinkIsFollowedFromTheFolderItReallyIsInOnAFirstRunToo)
+{
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("real/conf")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("home")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/conf"), dir.filePath(QStringLiteral("home/cfg"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dotfiles/brix/registry.reg"), dir.filePath(QStringLiteral("real/conf/registry.reg"))));
+    const QString link = dir.filePath(QStringLiteral("home/cfg/registry.reg"));
+    const QString target = dir.filePath(QStringLiteral("real/dotfiles/brix/registry.reg"));
+    store.Open(link);
+    EXPECT_EQ(store.LoadProblem(), QString());
+    ASSERT_TRUE(store.CreateKey(kKey));
+    ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("RunOnce"), Sz("1")));
+    EXPECT_EQ(ReadFileBytes(target), EncodeAnsi(store.ToRegText()));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("home/dotfiles")))) << "a folder made by text";
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("real/conf/registry.reg"))).isSymLink());
+    store.Reload();
+    EXPECT_EQ(store.Value(kKey, QStringLiteral("RunOnce"))->data, QByteArray("1"));
+}
+
+// A settings path where a pipe, a device, a socket or a folder stands is named by its kind,
+// never opened so that the load waits (a pipe no one writes to), and never replaced: no
+// change is taken. A circle of links on the way is said as a circle.
+TEST_F(RegistryStoreTest, ASettingsPathThatIsNoFileIsNamedByItsKindAndNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    QList<NotAFile> cases = MakeNotFiles(dir.filePath(QStringLiteral("sub")));
+    ASSERT_GE(cases.size(), 5);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/there")), dir.filePath(QStringLiteral("sub/here"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/here")), dir.filePath(QStringLiteral("sub/there"))));
+    cases << NotAFile{dir.filePath(QStringLiteral("sub/here/registry.reg")),
+                      QStringLiteral("it is a link that leads round in a circle")};
+    const QString pipe = dir.filePath(QStringLiteral("sub/Pipe.dat"));
+    for (const NotAFile &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const mode_t kind = KindAt(c.path);
+        const DiskFault::PipeRescue rescue(pipe);
+        store.Open(c.path);
+        EXPECT_EQ(store.LoadProblem(), c.kind);
+        EXPECT_FALSE(store.CreateKey(kKey));
+        EXPECT_FALSE(store.LastSaveOk());
+        EXPECT_EQ(store.LastSaveProblem(), c.kind);
+        EXPECT_FALSE(store.KeyExists(kKey));
+        EXPECT_FALSE(rescue.Rescued()) << "the load waited on the pipe";
+        EXPECT_EQ(KindAt(c.path), kind);
+    }
+}
+
 // Whatever stops the write, each kind of change is refused and undone: the store reads as
 // the file has it, and the next save that succeeds does not write the refused change.
 TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
 {
     using Fault = SettingsWriteFault::Kind;
     const QString child = kKey + QStringLiteral("\\Child");
-    for (const Fault kind : {Fault::FolderIsAFile, Fault::ReadOnlyFolder, Fault::ReadOnlyFile}) {
+    // Each with its cause, for the box that says the change was not saved: a file the user
+    // may write in a folder the user may not is refused for its folder.
+    const std::pair<Fault, FileWriteError> faults[] = {{Fault::FolderIsAFile, FileWriteError::PathNotFound},
+                                                       {Fault::ReadOnlyFolder, FileWriteError::FolderNotWritable},
+                                                       {Fault::ReadOnlyFile, FileWriteError::Denied}};
+    for (const auto &[kind, cause] : faults) {
         SCOPED_TRACE(int(kind));
         QFile::remove(path);
         store.Open(path);
@@ -275,6 +332,8 @@ TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
             EXPECT_FALSE(store.CreateKey(child));
             EXPECT_FALSE(store.DeleteValue(kKey, QStringLiteral("Gone")));
             EXPECT_FALSE(store.LastSaveOk());
+            EXPECT_EQ(store.LastSaveError(), cause);
+            EXPECT_EQ(store.LastSaveProblem(), FileWriteErrorText(cause));
             EXPECT_EQ(store.ToRegText().toStdString(), before.toStdString());
             EXPECT_EQ(store.Value(kKey, QStringLiteral("Old"))->data, QByteArray("1"));
             EXPECT_FALSE(store.Value(kKey, QStringLiteral("New")));
@@ -282,6 +341,8 @@ TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
             EXPECT_TRUE(store.Value(kKey, QStringLiteral("Gone")));
         }
         ASSERT_TRUE(store.SetValue(kKey, QStringLiteral("Later"), Sz("4")));
+        EXPECT_EQ(store.LastSaveError(), FileWriteError::None);
+        EXPECT_EQ(store.LastSaveProblem(), QString());
         store.Reload();
         EXPECT_EQ(store.Value(kKey, QStringLiteral("Old"))->data, QByteArray("1"));
         EXPECT_FALSE(store.Value(kKey, QStringLiteral("New")));

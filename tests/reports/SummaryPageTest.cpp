@@ -154,13 +154,13 @@ TEST_F(SummaryHome, FailedWriteKeepsThePreviousPageAndOpensNothing)
     }
     QFile::setPermissions(AppFile(QStringLiteral("Cache/Reports/Summary")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // A folder where the page should be cannot be replaced by anyone.
+    // A folder where the page should be cannot be replaced by anyone, and is named as no file.
     QFile::remove(PagePath());
     ASSERT_TRUE(QDir().mkpath(PagePath() + QStringLiteral("/kept")));
     {
         MsgBoxScript boxes;
         s.GanarateHTML(AllFlags());
-        EXPECT_TRUE(said(boxes, FileWriteErrorText(FileWriteError::Failed)));
+        EXPECT_TRUE(said(boxes, FileWriteErrorText(FileWriteError::NotAFile)));
     }
     EXPECT_TRUE(QFileInfo(PagePath() + QStringLiteral("/kept")).isDir());
     EXPECT_TRUE(shell.Opened().isEmpty());

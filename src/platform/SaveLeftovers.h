@@ -1,0 +1,20 @@
+// The replacement's temporary files: their names, their making, and the sweep of those a
+// killed writer left (the writer's own part of FileReplace; nothing else includes this).
+#pragma once
+
+#include <QByteArray>
+
+#ifndef Q_OS_WIN
+
+// The folder part of a path as the system reads it: "." for a bare name, "/" for the root.
+QByteArray FolderOf(const QByteArray &path);
+
+// A new file beside `target` under a temporary name no other file has, readable by its
+// owner only and locked while open; its name in `name`. -1 with errno set when none can be
+// made.
+int CreateTemporary(const QByteArray &target, QByteArray &name);
+
+// The first replacement in a folder in this run sweeps it.
+void SweepOnce(const QByteArray &target);
+
+#endif

@@ -292,7 +292,7 @@ TEST_F(NewsWindow, AListTheDiskRefusesIsSaidAndSaveStays)
     news->cmdSave_Click();
     // With the cause the writer gave: a folder is never replaced by a file.
     EXPECT_EQ(news->StatusText(),
-              QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(FileWriteError::Failed));
+              QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(FileWriteError::NotAFile));
     EXPECT_TRUE(news->cmdSave->isEnabled());
     EXPECT_EQ(news->List1->Names(), QStringList({"alt.kept"}));
 }

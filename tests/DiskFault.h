@@ -2,7 +2,8 @@
 // failed save leaves. The save runs in a child process (fork), so that the test's own process
 // is never limited, and reports back what it saw as named values:
 // - FileSizeLimit, everywhere: a write that would make any file longer than `room` bytes
-//   fails (RLIMIT_FSIZE, with SIGXFSZ ignored: write() returns EFBIG).
+//   fails (RLIMIT_FSIZE, with SIGXFSZ caught as the program catches it: write() returns
+//   EFBIG).
 // - FullDisk: `folder` becomes a 256 KiB tmpfs of the child's own (a user and a mount
 //   namespace, or a mount namespace alone for root), holding copies of what was in it, filled
 //   up but for `room` bytes: write() returns ENOSPC. Where the kernel makes no namespace the
@@ -14,6 +15,8 @@
 // Lift() ends the fault (the limit raised again, the filler removed), for what a later try
 // does once the disk has room.
 #pragma once
+
+#include "platform/ProcessSignals.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -218,7 +221,7 @@ inline Report Run(Kind kind, const QString &folder, qint64 room, const std::func
         ::close(channel[0]);
         Report mine;
         if (kind == Kind::FileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            CatchFileSizeSignal();
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             const rlimit before = limit;

@@ -2,7 +2,8 @@
 // failed save leaves. The save runs in a child process (fork), so that the test's own process
 // is never limited, and reports back what it saw as named values:
 // - FileSizeLimit, everywhere: a write that would make any file longer than `room` bytes
-//   fails (RLIMIT_FSIZE, with SIGXFSZ ignored: write() returns EFBIG).
+//   fails (RLIMIT_FSIZE, with SIGXFSZ caught as the program catches it: write() returns
+//   EFBIG).
 // - FullDisk: `folder` becomes a 256 KiB tmpfs of the child's own (a user and a mount
 //   namespace, or a mount namespace alone for root), holding copies of what was in it, filled
 //   up but for `room` bytes: write() returns ENOSPC. Where the kernel makes no namespace the
@@ -19,6 +20,8 @@
 // its own) and EnterUserNamespace (the child's own user namespace, in which only its own
 // user and group are known: no other group can be given to a file).
 #pragma once
+
+#include "platform/ProcessSignals.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -37,7 +40,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -221,7 +223,7 @@ using Setup = std::function<QString(bool &refused)>;
 inline QString LimitFileSize(qint64 room, bool &refused)
 {
     refused = false;
-    std::signal(SIGXFSZ, SIG_IGN);
+    CatchFileSizeSignal();
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit before = limit;

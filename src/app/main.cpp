@@ -11,13 +11,18 @@
 
 int main(int argc, char *argv[])
 {
+    // A logout or a session manager (TERM, HUP) that comes before the handlers below are set
+    // waits for them, instead of ending the program halfway through its start.
+    HoldQuitSignals();
     // A save past a file-size limit fails and is reported like any refused write, instead of
     // ending the program halfway through it.
-    IgnoreFileSizeSignal();
+    CatchFileSizeSignal();
     // Named first: the data and settings folders are called after the program.
     NameTheProgram();
     GuardedApplication app(argc, argv);
     // A logout or a session manager (TERM, HUP) quits as Exit does, from the start-up on.
+    // The signals held until now are let go here, before anything can start a program that
+    // would inherit them held.
     InstallQuitSignals(QuitAsExit);
     InstallErrorGuard();
     // First-run dialogs may be the only windows for a while; the program ends only

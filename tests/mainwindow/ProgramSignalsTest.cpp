@@ -1,8 +1,14 @@
 // The built program from outside, the way a session ends it or a limit meets it: TERM and
 // HUP end it as its Exit does (LayOut.dat written, status 0, no quit question even where the
-// user has it on), and a save past a file-size limit fails and is logged instead of ending
-// the program.
+// user has it on), also when they come before its handlers are set; one it was started with
+// ignored (nohup) stays ignored; and a save past a file-size limit fails and is logged
+// instead of ending the program. The programs it starts get those signals at their default.
+#include "FakeOpener.h"
+#include "WaitFor.h"
+
 #include "core/ColumnLayout.h"
+#include "platform/ProcessSignals.h"
+#include "platform/Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <vector>
 
+#include <signal.h>
 #include <sys/resource.h>
 
 namespace {
@@ -72,22 +81,81 @@ private:
     QByteArray m_layoutSeed;
 };
 
-// Starts the program on the home; with a file-size limit (bytes) when one is given. The child
-// gets the signals' defaults, whatever this process has.
-void Start(QProcess &program, const ProgramHome &home, rlim_t fileSizeLimit = RLIM_INFINITY)
+// How the program is started: every signal at its default but those named, and a file-size
+// limit (bytes) when one is given.
+struct StartedWith
+{
+    std::vector<int> ignored;
+    std::vector<int> held; // blocked, as if sent before the program could set anything
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+// Starts the program on the home. The child gets the signals as StartedWith says, whatever
+// this process has.
+void Start(QProcess &program, const ProgramHome &home, const StartedWith &with = {})
 {
     program.setProgram(QStringLiteral(BRIX_PROGRAM));
     program.setProcessEnvironment(home.Environment());
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setChildProcessModifier([fileSizeLimit] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGHUP, SIG_DFL);
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : with.held)
+        sigaddset(&held, signal);
+    const std::vector<int> ignored = with.ignored;
+    const rlim_t fileSizeLimit = with.fileSizeLimit;
+    program.setChildProcessModifier([held, ignored, fileSizeLimit] {
+        for (const int signal : {SIGXFSZ, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        for (const int signal : ignored)
+            std::signal(signal, SIG_IGN);
+        sigprocmask(SIG_SETMASK, &held, nullptr);
         const rlimit limit{fileSizeLimit, fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     program.start();
     ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+}
+
+// A process's signals as /proc/<pid>/status tells them, one bit per signal.
+struct SignalState
+{
+    quint64 blocked = 0; // of its main thread
+    quint64 ignored = 0;
+    quint64 caught = 0;
+
+    static quint64 Bit(int signal) { return quint64(1) << (signal - 1); }
+    bool Blocked(int signal) const { return blocked & Bit(signal); }
+    bool Ignored(int signal) const { return ignored & Bit(signal); }
+    bool Caught(int signal) const { return caught & Bit(signal); }
+};
+
+SignalState ParseSignalState(const QByteArray &status)
+{
+    SignalState state;
+    for (const QByteArray &line : status.split('\n')) {
+        const QList<QByteArray> field = line.simplified().split(' ');
+        if (field.size() != 2)
+            continue;
+        const quint64 bits = field[1].toULongLong(nullptr, 16);
+        if (field[0] == "SigBlk:")
+            state.blocked = bits;
+        else if (field[0] == "SigIgn:")
+            state.ignored = bits;
+        else if (field[0] == "SigCgt:")
+            state.caught = bits;
+    }
+    return state;
+}
+
+SignalState SignalStateOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    return ParseSignalState(status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray());
+}
+
+const char *SignalName(int signal)
+{
+    return signal == SIGTERM ? "TERM" : signal == SIGHUP ? "HUP" : signal == SIGXFSZ ? "XFSZ" : "?";
 }
 
 // The program is past its first steps: it holds its instance lock.
@@ -126,7 +194,7 @@ TEST(ProgramSignals, ASavePastAFileSizeLimitFailsInsteadOfEndingTheProgram)
     const QByteArray settings = home.Read(QStringLiteral("registry.reg"));
     ASSERT_GT(settings.size(), qsizetype(limit));
     QProcess program;
-    Start(program, home, limit);
+    Start(program, home, {{}, {}, limit});
     const auto logged = [&] { return home.Read(QStringLiteral("ErrorLog.txt")).contains("could not be written"); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return logged() || program.state() != QProcess::Running; }, 60000));
     EXPECT_TRUE(logged());
@@ -137,4 +205,94 @@ TEST(ProgramSignals, ASavePastAFileSizeLimitFailsInsteadOfEndingTheProgram)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(home.Read(QStringLiteral("registry.reg")), settings);
+}
+
+// Sent before the program could set its handlers (held from its start, as a signal that comes
+// in the first moments is): the program ends as its Exit does once its handlers are there,
+// instead of by the signal.
+TEST(ProgramSignals, ASignalThatCameBeforeTheHandlersQuitsAsExitDoes)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(SignalName(signal));
+        ProgramHome home;
+        QProcess program;
+        Start(program, home, {{}, {signal}});
+        ::kill(pid_t(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the signal waits for ever";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(home.File(QStringLiteral("Bri510.lck"))));
+    }
+}
+
+// Once running: TERM and HUP caught and let through, but one the program was started with
+// ignored (as nohup starts it with HUP) still ignored; SIGXFSZ caught, not ignored, so that a
+// program started from it gets it at its default.
+TEST(ProgramSignals, TheRunningProgramCatchesItsSignalsAndKeepsWhatItWasStartedWithIgnored)
+{
+    const struct
+    {
+        const char *startedAs;
+        std::vector<int> ignored;
+    } cases[] = {
+        {"plainly", {}},
+        {"under nohup", {SIGHUP}},
+        {"with TERM and HUP ignored", {SIGTERM, SIGHUP}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.startedAs);
+        ProgramHome home;
+        QProcess program;
+        Start(program, home, {c.ignored, {}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Running(program, home); }, 60000));
+        const SignalState state = SignalStateOf(program.processId());
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(SignalName(signal));
+            const bool startedIgnored = std::find(c.ignored.begin(), c.ignored.end(), signal) != c.ignored.end();
+            EXPECT_EQ(state.Ignored(signal), startedIgnored);
+            EXPECT_EQ(state.Caught(signal), !startedIgnored);
+            EXPECT_FALSE(state.Blocked(signal));
+        }
+        EXPECT_TRUE(state.Caught(SIGXFSZ));
+        EXPECT_FALSE(state.Ignored(SIGXFSZ));
+        EXPECT_FALSE(state.Blocked(SIGXFSZ));
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(60000));
+    }
+}
+
+// What the program's main sets, in this process: a program it starts (here through the
+// desktop's opener) gets TERM, HUP and XFSZ at their default, none of them held.
+TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
+{
+    struct sigaction before[3] = {};
+    const int handled[3] = {SIGTERM, SIGHUP, SIGXFSZ};
+    for (int k = 0; k < 3; ++k) {
+        sigaction(handled[k], nullptr, &before[k]);
+        std::signal(handled[k], SIG_DFL); // as the program is started, whatever ran this test
+    }
+    HoldQuitSignals();
+    CatchFileSizeSignal();
+    ASSERT_TRUE(InstallQuitSignals([] {}));
+
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("status"));
+    {
+        FakeOpener opener(0, "grep '^Sig' /proc/$$/status > '" + report.toLocal8Bit() + "'");
+        ASSERT_TRUE(ShellOpen(QStringLiteral("http://host.test/")));
+        WAIT_TRUE(NoOpenerAtWork());
+    }
+    InstallQuitSignals({});
+    for (int k = 0; k < 3; ++k)
+        sigaction(handled[k], &before[k], nullptr);
+
+    QFile status(report);
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly)) << "the opener did not run";
+    const SignalState state = ParseSignalState(status.readAll());
+    for (const int signal : handled) {
+        SCOPED_TRACE(SignalName(signal));
+        EXPECT_FALSE(state.Ignored(signal));
+        EXPECT_FALSE(state.Caught(signal));
+        EXPECT_FALSE(state.Blocked(signal));
+    }
 }

@@ -1,11 +1,13 @@
 // The HTTP control on its own: the window's events run while it waits, one connection
-// serves request after request, and a Cancel from a state handler ends the transfer
-// and leaves the control ready for the next one.
+// serves request after request, a Cancel from a state handler ends the transfer
+// and leaves the control ready for the next one, and no socket notifier is left on
+// once a transfer has ended, however it ended.
 #include "LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -97,6 +99,54 @@ TEST(InetTest, CancelFromAStateHandlerEndsTheTransferAndTheControlIsReusable)
     RawTcpPeer good("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\npage");
     EXPECT_TRUE(inet.OpenURL(QStringLiteral("http://127.0.0.1:%1/").arg(good.Port()), body));
     EXPECT_EQ(body, QByteArray("page"));
+}
+
+// The control's notifiers that still watch a socket.
+int NotifiersOn(const Inet& inet)
+{
+    int on = 0;
+    for (const QSocketNotifier* notifier : inet.findChildren<QSocketNotifier*>())
+        on += notifier->isEnabled() ? 1 : 0;
+    return on;
+}
+
+// libcurl is done with its sockets once a transfer has ended: a notifier left on would
+// watch a closed socket (the event loop woken at every pass) or whatever socket the
+// program opens next under its number. Each case runs twice, as the second transfer
+// gets the first one's socket number and notifiers.
+TEST(InetTest, NoNotifierIsLeftOnOnceATransferHasEnded)
+{
+    KeepAliveServer keepAlive(0);
+    RawTcpPeer whole("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\npage");
+    RawTcpPeer reset("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\npart of it", RawTcpPeer::Reset);
+    RawTcpPeer stalling("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\npart of it", RawTcpPeer::KeepOpen);
+    const struct
+    {
+        const char* name;
+        QString url;
+        bool cancel;   // from the handler of the first bytes
+        bool page;
+    } cases[] = {
+        {"a page, the connection closed", QStringLiteral("http://127.0.0.1:%1/").arg(whole.Port()), false, true},
+        {"a page, the connection kept", keepAlive.Url(), false, true},
+        {"a reset in the body", QStringLiteral("http://127.0.0.1:%1/").arg(reset.Port()), false, false},
+        {"a cancel in the body", QStringLiteral("http://127.0.0.1:%1/").arg(stalling.Port()), true, false},
+    };
+    Inet inet;
+    inet.RequestTimeout = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QMetaObject::Connection cancel = QObject::connect(&inet, &Inet::StateChanged, &inet, [&](int state) {
+            if (c.cancel && state == Inet::icReceivingResponse)
+                inet.Cancel();
+        });
+        for (int run = 0; run < 2; ++run) {
+            QByteArray body;
+            EXPECT_EQ(inet.OpenURL(c.url, body), c.page) << inet.LastError().toStdString();
+            EXPECT_EQ(NotifiersOn(inet), 0);
+        }
+        QObject::disconnect(cancel);
+    }
 }
 
 } // namespace

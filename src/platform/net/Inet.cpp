@@ -24,10 +24,19 @@
 #include <poll.h>
 #endif
 
+// A socket of libcurl's: what libcurl wants to hear of it, and the notifiers that tell
+// the event loop. The notifiers follow `wanted` only when the event loop may run next
+// (Sync): each change of theirs costs the event loop a wake-up, and within one step
+// libcurl often asks for a socket's writing and then its reading, or closes a socket and
+// opens the next under the same number.
 struct Inet::SocketWatch
 {
     QSocketNotifier* read = nullptr;
     QSocketNotifier* write = nullptr;
+    int wanted = CURL_POLL_NONE;
+
+    bool WantsRead() const { return wanted == CURL_POLL_IN || wanted == CURL_POLL_INOUT; }
+    bool WantsWrite() const { return wanted == CURL_POLL_OUT || wanted == CURL_POLL_INOUT; }
 };
 
 // libcurl's callbacks. None of them emits a state or yields: libcurl may not
@@ -211,6 +220,7 @@ bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
                      target.startsWith("https:") ? "https" : "http,https");
     curl_multi_add_handle(InetCurl::Multi(this), easy);
 
+    Sync();
     emit StateChanged(icRequesting);
     if (!self)
         return false;
@@ -232,6 +242,7 @@ bool Inet::OpenURL(const QString& url, QByteArray& body, qint64 cap)
         // Cancelled, its window closed or the program quits: the transfer is dropped here.
         m_cancelled = true;
         curl_multi_remove_handle(InetCurl::Multi(this), easy);
+        Sync();
     }
     m_body = nullptr;
     m_busy = false;
@@ -267,6 +278,8 @@ void Inet::Drive(qintptr fd, int events)
     int running = 0;
     curl_multi_socket_action(InetCurl::Multi(this), curl_socket_t(fd), events, &running);
     TakeFinished();
+    if ((m_arrived && m_busy) || m_done)
+        Sync();   // the handlers may yield
     if (m_arrived && m_busy) {
         // Reported once per arrival; the handler may yield and even Cancel.
         m_arrived = false;
@@ -289,6 +302,15 @@ void Inet::Step(qintptr fd, int events)
 void Inet::DriveReady()
 {
     QPointer<Inet> self(this);
+    Poll();
+    // Whatever ended the rounds, the event loop may run next.
+    if (self)
+        Sync();
+}
+
+void Inet::Poll()
+{
+    QPointer<Inet> self(this);
     std::vector<pollfd> ready;
     for (int round = 0; round < 8 && self && m_busy && !m_done && !m_cancelled; ++round) {
         if (m_timer->isActive() && m_timer->remainingTime() == 0) {
@@ -298,8 +320,7 @@ void Inet::DriveReady()
         }
         ready.clear();
         for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
-            const short events = short((it.value()->read->isEnabled() ? POLLIN : 0)
-                                       | (it.value()->write->isEnabled() ? POLLOUT : 0));
+            const short events = short((it.value()->WantsRead() ? POLLIN : 0) | (it.value()->WantsWrite() ? POLLOUT : 0));
             if (events)
                 ready.push_back(pollfd{decltype(pollfd::fd)(it.key()), events, 0});
         }
@@ -355,11 +376,12 @@ void Inet::Watch(qintptr fd, int what)
         watch = new SocketWatch;
         watch->read = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         watch->write = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+        watch->read->setEnabled(false);
+        watch->write->setEnabled(false);
         connect(watch->read, &QSocketNotifier::activated, this, [this, fd] { Step(fd, CURL_CSELECT_IN); });
         connect(watch->write, &QSocketNotifier::activated, this, [this, fd] { Step(fd, CURL_CSELECT_OUT); });
     }
-    watch->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
-    watch->write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+    watch->wanted = what;
 }
 
 void Inet::Unwatch(qintptr fd)
@@ -370,14 +392,22 @@ void Inet::Unwatch(qintptr fd)
     SocketWatch* watch = it.value();
     // libcurl closes the socket next. Its number usually comes back for the next
     // connection, so the notifiers stay, idle, for it; a few at most.
-    watch->read->setEnabled(false);
-    watch->write->setEnabled(false);
+    watch->wanted = CURL_POLL_NONE;
     if (m_watches.size() <= 4)
         return;
     m_watches.erase(it);
     for (QSocketNotifier* n : {watch->read, watch->write}) {
+        n->setEnabled(false);
         disconnect(n, nullptr, this, nullptr);
         n->deleteLater();
     }
     delete watch;
+}
+
+void Inet::Sync()
+{
+    for (SocketWatch* watch : std::as_const(m_watches)) {
+        watch->read->setEnabled(watch->WantsRead());
+        watch->write->setEnabled(watch->WantsWrite());
+    }
 }

@@ -72,12 +72,16 @@ private:
     // Lets libcurl act on a socket (or on its timer, fd -1) and takes what ended.
     void Drive(qintptr fd, int events);
     // Then lets it act on what is ready already, without a pass through the event
-    // loop (a few rounds at most, none of them waiting).
+    // loop (a few rounds at most, none of them waiting), and sets the notifiers.
     void DriveReady();
+    void Poll();
     void Step(qintptr fd, int events);
     void Watch(qintptr fd, int what);
     void TakeFinished();
     void Unwatch(qintptr fd);
+    // The notifiers as libcurl wants them now: before anything that may run the event
+    // loop (a wait, a handler of ours that may yield, a return to the loop).
+    void Sync();
 
     void* m_multi = nullptr;   // CURLM*
     void* m_easy = nullptr;    // CURL*, reused: it keeps connections and resolved names

@@ -18,8 +18,8 @@
 # nothing running and no temporary folder; a run stopped or killed outright inside an X
 # session (scripts/lib/x-session.sh, as the windows check has: Xvfb under timeout, as the
 # test account when root), and that session's script stopped or killed outright itself,
-# leave no process, no X lock or socket, and the socket folder as it was (or, killed
-# outright, one this account made); so does a check run by itself in a group of its own
+# leave no process, no X lock or socket, and the socket folder as it was; so does a check run
+# by itself in a group of its own
 # (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given
 # no temporary folder, stops at once making nothing. Besides the pids a case notes, any
 # process still carrying the case's mark in its environment counts as left. Installs what
@@ -388,14 +388,12 @@ chmod 755 "$tmp/inside.sh"
 x_session 600 640x480x24 "$tmp/inside.sh"
 EOF
 # No lock, socket or abstract socket of the session's display is left, and the socket folder
-# is as it was (a session may leave one it made, empty and this account's, when killed
-# outright: never one of the test account's, which could then take others' sockets).
+# is as it was, even after a session killed outright.
 x11_before=$(stat -c %U:%a /tmp/.X11-unix 2>/dev/null || echo none)
 x_left() {
     local n now
     now=$(stat -c %U:%a /tmp/.X11-unix 2>/dev/null || echo none)
-    [ "$now" = "$x11_before" ] || [ "$now" = "$(id -un):1777" ] ||
-        bad "$1: /tmp/.X11-unix is now $now, was $x11_before"
+    [ "$now" = "$x11_before" ] || bad "$1: /tmp/.X11-unix is now $now, was $x11_before"
     n=$(cat "$marks/display" 2>/dev/null) || return 0
     [ ! -e "/tmp/.X$n-lock" ] || bad "$1: the X lock /tmp/.X$n-lock is left"
     [ ! -e "/tmp/.X11-unix/X$n" ] || bad "$1: the X socket /tmp/.X11-unix/X$n is left"

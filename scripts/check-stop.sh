@@ -255,7 +255,8 @@ fi
 # it is in, 2 s, when told to stop, then ends as apt does after an interruption, with 0) ends,
 # and the run with it, before anything is built: Ctrl+C (INT to the terminal's whole
 # foreground group) to the test command, INT to apt alone, and, as root, TERM to CI's pid. They run in a mount
-# namespace where /usr/sbin is a folder of their own (the guard the install writes is theirs).
+# namespace where /usr/sbin and /run are folders of their own (the guard the install writes,
+# and the lock of the installs, are theirs).
 mkdir "$work/apt-bin"
 cat >"$work/apt-bin/apt-get" <<'EOF'
 #!/bin/sh
@@ -280,10 +281,12 @@ exit 0
 cat >"$work/own-sbin" <<'EOF'
 #!/bin/sh
 # own-sbin <empty folder> <command>...: gives /usr/sbin a folder of its own (links to the
-# real one's programs, seen through the empty folder), then runs the command.
+# real one's programs, seen through the empty folder) and /run an empty one (where the lock
+# of the installs is), then runs the command.
 set -e
 real=$1
 shift
+mount -t tmpfs -o mode=0755 none /run
 mount --bind /usr/sbin "$real"
 mount -t tmpfs -o mode=0755 none /usr/sbin
 for f in "$real"/*; do ln -s "$f" "/usr/sbin/${f##*/}"; done

@@ -10,7 +10,8 @@
 # told to end (which must be told to end too, not killed later) - and wait. As root the
 # suites run as another account (the build lent to it) and .ci/run goes on in a copy of a
 # clone that account cannot read, as in CI; CI stopped while it makes its folder leaves none,
-# and what CI killed outright in its first instants left, the next run removes. A stop during
+# what CI killed outright in its first instants left, the next run removes, and a folder of
+# the name CI draws that another run made meanwhile is left to that run. A stop during
 # the install before the build (Ctrl+C to the test command, TERM to CI; apt a stand-in slow
 # to end) ends the command once apt has ended, with its status, before anything is built;
 # so does INT to apt alone, which then ends well having installed nothing.
@@ -247,6 +248,37 @@ EOF
     done
     echo "ci-early: 3 runs stopped while they made their folder left none; what 3 runs killed" \
         "outright then left, the next run removed"
+
+    # A folder of the name CI drew, made by another run just before it: CI stops (mkdir, a
+    # stand-in, makes the folder as that run, then fails as mkdir does) and leaves it.
+    mkdir "$work/clash-bin"
+    cat >"$work/clash-bin/mkdir" <<EOF
+#!/bin/sh
+for last; do :; done
+case "\$last" in
+/var/tmp/brix-ci.*)
+    $(command -v mkdir) "\$last" && echo "another run's" >"\$last/mark" && echo "\$last" >"\$BRIX_STOP_MARKS/clash"
+    echo "mkdir: cannot create directory '\$last': File exists" >&2
+    exit 1 ;;
+esac
+exec $(command -v mkdir) "\$@"
+EOF
+    chmod 0755 "$work/clash-bin/mkdir"
+    marks="$work/marks-ci-clash"
+    mkdir -m 1777 "$marks"
+    status=0
+    env -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/clash-bin:$work/bin:$PATH" BRIX_STOP_MARKS="$marks" \
+        timeout 120 bash "$work/private/.ci/run" >"$work/ci-clash.log" 2>&1 || status=$?
+    clash=$(cat "$marks/clash" 2>/dev/null || true)
+    if [ -z "$clash" ]; then
+        bad "ci-clash: CI made no folder of its own (the check is void)"
+    else
+        [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || bad "ci-clash: CI ended with status $status, not a failure of its own"
+        [ "$(cat "$clash/mark" 2>/dev/null)" = "another run's" ] || bad "ci-clash: CI removed $clash, another run's folder"
+        echo "ci-clash: CI, whose folder's name another run had just taken, ended with status $status" \
+            "and left that run's folder"
+        rm -rf "$clash"
+    fi
 else
     echo "Not root: the copy CI makes of a private clone, and CI stopped in its first instants, are not checked."
 fi

@@ -2,7 +2,9 @@
 # Installs what the benchmarks need, builds them (preset bench, a Release build in
 # build/bench) and runs every one; the arguments go to each benchmark, e.g.
 # --benchmark_filter=Grid or --benchmark_min_time=0.01. Ends with 0 only when every
-# benchmark was built and ran to its end; otherwise names the ones that did not.
+# benchmark was built and ran to its end; otherwise names the ones that did not. A goal
+# "MISSED" is no failure: each ratio is measured beside its baseline in the same run on this
+# machine, and its goal is the speed aimed at; the closing line counts them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh bench
@@ -12,6 +14,9 @@ cmake --build --preset bench
 # build did not make is missed, and nothing else in the build folder is taken for one.
 failed=()
 ran=0
+missed=0
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
 for src in bench/*.cpp; do
   name=$(basename "$src" .cpp)
   b=build/bench/bench/$name
@@ -22,7 +27,9 @@ for src in bench/*.cpp; do
   fi
   echo "== $name"
   status=0
-  "$b" "$@" || status=$?
+  "$b" "$@" | tee "$out" || status=$?
+  n=$(grep -o MISSED "$out" | wc -l) || true
+  missed=$((missed + n))
   if [ "$status" -ne 0 ]; then
     echo "-- $name ended with status $status"
     failed+=("$name (status $status)")
@@ -35,4 +42,9 @@ if [ "${#failed[@]}" -gt 0 ]; then
   exit 1
 fi
 [ "$ran" -gt 0 ] || { echo "FAILED: no benchmark found under bench/"; exit 1; }
-echo "OK: $ran benchmarks ran"
+if [ "$missed" -eq 0 ]; then
+  echo "OK: $ran benchmarks ran, every goal met"
+else
+  echo "OK: $ran benchmarks ran; $missed goals MISSED on this machine in this run (a ratio measured" \
+       "beside its baseline falls short of the speed aimed at: a measurement, not a failure of the command)"
+fi

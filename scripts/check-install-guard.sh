@@ -1,19 +1,30 @@
 #!/bin/sh
 # Installs (scripts/lib/install.sh) leave the machine's policy-rc.d as they found it and wait
 # for one another: two guarded installs that overlap (the second waits for the first), an
-# install killed outright (its guard is put back by the next install, or by need_packages as
-# root), two need_packages started together (the second waits, its package lists' refresh
-# included, rather than failing on apt's lock), and a need_packages after an install cut short
-# (it finishes dpkg's interrupted work first, under the guard). Each case starts with a
+# install killed outright (its guard is put back by the next install, or by need_packages),
+# two need_packages started together (the second waits, its package lists' refresh
+# included, rather than failing on apt's lock), and a need_packages after an install cut
+# short (it finishes dpkg's interrupted work first, under the guard). Each case starts with a
 # policy-rc.d of the machine's (a file with its own mode and no end of line, a link) or none,
 # and checks that every start asked for while a stand-in ran, at its start and at its end,
 # was refused and that the same file, link or nothing is there at the end, and nothing in the
-# temporary folder. apt, dpkg and dpkg-query are stand-ins that sleep; it all runs in a mount
-# namespace of its own (scripts/lib/mount-ns.sh), where /usr/sbin, the boot links and dpkg's
-# journal are empty folders: the machine's own are not touched, and installs running beside
-# the check do not meet it.
+# temporary folder. For a user whose sudo asks no password, need_packages puts a guard left
+# behind back; where sudo asks one, it says the command that does, and that command does.
+# Then what counts as cut short: dpkg's journal, or a package half installed, unpacked, half
+# configured, awaiting triggers or with triggers pending, is finished and then installed with
+# --fix-broken; a healthy database that `dpkg --audit` still lists a package of (one without
+# its md5sums file) is left alone. Then the lock of the installs: a user's install holds it
+# through sudo and lets go when killed outright; another account cannot open it, and holds
+# nothing up by locking the folders the installs use; an install that holds it for good keeps
+# the next one waiting a bounded time, which then stops naming it.
+# apt, dpkg, dpkg-query, sudo and (for the user) id are stand-ins; dpkg's database is one of
+# the check's own, read by the real dpkg-query. It all runs in a mount namespace of its own
+# (scripts/lib/mount-ns.sh), where /usr/sbin, /run, the boot links and dpkg's database are
+# folders of its own: the machine's own are not touched, and installs running beside the
+# check do not meet it.
 # Needs root, or a user namespace; where neither serves it says so, NOT RUN, and exits with
-# 77. Exits non-zero on a fault.
+# 77 (the case of another account needs root: in a user namespace it says NOT RUN alone).
+# Exits non-zero on a fault.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -21,28 +32,59 @@ if [ "${1:-}" != inside ]; then
     . "$here/scripts/lib/mount-ns.sh"
     if [ "$(id -u)" -eq 0 ]; then
         # shellcheck disable=SC2086 # the words that make the namespace
-        if ns=$(private_mounts); then exec $ns sh "$0" inside; fi
+        if ns=$(private_mounts); then exec $ns sh "$0" inside root; fi
         echo "check-install-guard: NOT RUN: $ns."
         exit 77
     fi
     if unshare --user --map-root-user --mount true 2>/dev/null; then
-        exec unshare --user --map-root-user --mount --propagation private sh "$0" inside
+        exec unshare --user --map-root-user --mount --propagation private sh "$0" inside userns
     fi
     echo "check-install-guard: NOT RUN: not root, and no user namespace can be made here."
     exit 77
 fi
+as=$2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tmp"
 export TMPDIR="$work/tmp"
-for d in /usr/sbin /etc/systemd/system /etc/rc2.d /etc/rc3.d /etc/rc4.d /etc/rc5.d /var/lib/dpkg/updates; do
+real_dpkg=$(command -v dpkg)
+real_dpkg_query=$(command -v dpkg-query)
+for d in /usr/sbin /run /etc/systemd/system /etc/rc2.d /etc/rc3.d /etc/rc4.d /etc/rc5.d /var/lib/dpkg; do
     [ ! -d "$d" ] || mount -t tmpfs -o mode=0755 none "$d"
 done
+# A lock never let go fails its case in half a minute, not an hour.
+export BRIX_INSTALL_WAIT=30
 . "$here/scripts/lib/install.sh"
 policy=/usr/sbin/policy-rc.d
+lock=$_install_lock_file
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
+
+# dpkg's database, healthy: dpkg and a package without its md5sums file installed (which
+# `dpkg --audit` lists); with <package> <state> [<field>], one more in that state.
+dpkg_db() {
+    rm -rf /var/lib/dpkg/*
+    mkdir /var/lib/dpkg/info /var/lib/dpkg/updates /var/lib/dpkg/triggers
+    : >/var/lib/dpkg/available
+    {
+        for p in dpkg brix-no-md5sums "${1:-}"; do
+            [ -n "$p" ] || continue
+            echo "Package: $p"
+            if [ "$p" = "${1:-}" ]; then
+                echo "Status: $2"
+                [ -z "${3:-}" ] || echo "$3"
+            else
+                echo "Status: install ok installed"
+            fi
+            printf 'Maintainer: Nobody <nobody@example.invalid>\nArchitecture: all\nVersion: 1.0\n'
+            printf 'Description: a package of the check'"'"'s own database\n\n'
+            echo "/usr/share/doc/$p" >"/var/lib/dpkg/info/$p.list"
+        done
+    } >/var/lib/dpkg/status
+    echo "/usr/share/doc/dpkg" >/var/lib/dpkg/info/dpkg.md5sums
+}
+dpkg_db
 
 # A stand-in for an install: notes what policy-rc.d answers for a start, says it runs,
 # sleeps, and asks again at its end (a guard put back under it shows there).
@@ -56,15 +98,18 @@ EOF
 chmod 755 "$work/apt"
 
 # Stand-ins for apt-get, dpkg and dpkg-query, first on PATH where a case puts them: apt's own
-# lock (a second apt at the same time fails at once, as apt does); an install refused while
-# dpkg's journal holds work (as apt refuses it), and otherwise asking policy-rc.d at its start
-# and end as the stand-in above, then noting the packages installed; `dpkg --configure -a`
-# asking too, then emptying the journal; `dpkg --audit` finding nothing.
+# lock (a second apt at the same time fails at once, as apt does); every call's words noted;
+# an install refused while dpkg's journal holds work (as apt refuses it), and otherwise asking
+# policy-rc.d at its start and end as the stand-in above, then noting the packages installed;
+# `dpkg --configure -a` asking too, then leaving the database healthy; `dpkg --audit` and a
+# listing of dpkg-query's the real ones, on the check's database; the state of a package
+# named the one noted.
 mkdir "$work/bin"
 cat >"$work/bin/apt-get" <<'EOF'
 #!/bin/sh
 exec 8>"$STANDIN/apt.lock"
 flock -n 8 || { echo "E: Could not get lock /var/lib/apt/lists/lock (stand-in)" >&2; exit 100; }
+echo "$*" >>"$STANDIN/apt-words"
 case $1 in
 update) sleep 0.5 ;;
 install)
@@ -78,31 +123,59 @@ install)
     /usr/sbin/policy-rc.d inn2 start; echo $? >>"$STANDIN/answers" ;;
 esac
 EOF
-cat >"$work/bin/dpkg" <<'EOF'
+cat >"$work/bin/dpkg" <<EOF
 #!/bin/sh
-case "$*" in
-*--audit*) ;;
+case "\$*" in
+--audit) exec $real_dpkg --audit ;;
 *"--configure -a"*)
-    /usr/sbin/policy-rc.d inn2 start; echo $? >>"$STANDIN/answers"
+    /usr/sbin/policy-rc.d inn2 start; echo \$? >>"\$STANDIN/answers"
     rm -f /var/lib/dpkg/updates/*
-    echo configured >>"$STANDIN/configured" ;;
+    sh -c '. "$work/dpkg-db"; dpkg_db'
+    echo configured >>"\$STANDIN/configured" ;;
 *) exit 2 ;;
 esac
 EOF
-cat >"$work/bin/dpkg-query" <<'EOF'
+cat >"$work/bin/dpkg-query" <<EOF
 #!/bin/sh
-eval "p=\$$#"
-grep -qx "$p" "$STANDIN/installed" 2>/dev/null || exit 1
+for p; do :; done
+case \$p in -*) exec $real_dpkg_query "\$@" ;; esac
+grep -qx "\$p" "\$STANDIN/installed" 2>/dev/null || exit 1
 printf 'install ok installed'
 EOF
 chmod 755 "$work/bin/apt-get" "$work/bin/dpkg" "$work/bin/dpkg-query"
+# dpkg_db, for the stand-in dpkg.
+{ echo "set -e"; sed -n '/^dpkg_db() {/,/^}/p' "$0"; } >"$work/dpkg-db"
 export STANDIN="$work/standin"
+mkdir "$STANDIN"
 
-# Runs need_packages $2 with the stand-ins, its output in $work/$1.log; notes its status in
-# $work/$1.status.
+# A user with sudo: `id -u` says 1000; sudo runs the command as the check's root, in a
+# session of its own as sudo's terminal of its own puts it (a user's processes killed
+# outright leave it), when it asks no password (STANDIN_SUDO=nopasswd); where it asks one
+# (password), there is no terminal to ask on, and it fails as `sudo -n` does.
+mkdir "$work/user-bin"
+cat >"$work/user-bin/id" <<'EOF'
+#!/bin/sh
+[ "$*" != -u ] || { echo 1000; exit 0; }
+exec /usr/bin/id "$@"
+EOF
+cat >"$work/user-bin/sudo" <<EOF
+#!/bin/sh
+[ "\$STANDIN_SUDO" = nopasswd ] || { echo "sudo: a password is required" >&2; exit 1; }
+[ "\$1" != -n ] || shift
+PATH=\${PATH#"$work/user-bin:"} exec setsid "\$@"
+EOF
+chmod 755 "$work/user-bin/id" "$work/user-bin/sudo"
+
+# Runs need_packages $2 with the stand-ins (as the user, with $3 the kind of their sudo),
+# its output in $work/$1.log; notes its status in $work/$1.status.
 need_with_standins() {
     st=0
-    (unset BRIX_APT_STAMP; PATH="$work/bin:$PATH" need_packages "$2" >"$work/$1.log" 2>&1) || st=$?
+    if [ -n "${3:-}" ]; then
+        (unset BRIX_APT_STAMP; STANDIN_SUDO=$3 PATH="$work/user-bin:$work/bin:$PATH" need_packages "$2" \
+            >"$work/$1.log" 2>&1) || st=$?
+    else
+        (unset BRIX_APT_STAMP; PATH="$work/bin:$PATH" need_packages "$2" >"$work/$1.log" 2>&1) || st=$?
+    fi
     echo "$st" >"$work/$1.status"
 }
 
@@ -138,6 +211,26 @@ all_refused() {
     [ "$(grep -c '^101$' "${2:-$work/answers}" 2>/dev/null)" = "$1" ] && ! grep -qv '^101$' "${2:-$work/answers}"
 }
 
+# Leaves the guard of an install killed outright (as the user when $1 is "user"); it names
+# the case in $2 for a failure.
+killed_install() {
+    rm -f "$work"/answers "$work"/running-*
+    if [ "$1" = user ]; then
+        # shellcheck disable=SC2016 # expanded by the install's shell
+        STANDIN_SUDO=nopasswd PATH="$work/user-bin:$work/bin:$PATH" setsid sh -c \
+            '. "$1/scripts/lib/install.sh"; install_guarded "$2/apt" "$2" k 60' sh "$here" "$work" >/dev/null 2>&1 &
+    else
+        # shellcheck disable=SC2016 # expanded by the install's shell
+        setsid sh -c '. "$1/scripts/lib/install.sh"; install_guarded "$2/apt" "$2" k 60' sh "$here" "$work" \
+            >/dev/null 2>&1 &
+    fi
+    killed=$!
+    await "$work/running-k" || bad "$2: the install to kill did not start"
+    kill -KILL "-$killed"
+    wait "$killed" 2>/dev/null || true
+    [ "$(state)" != "$before" ] || bad "$2: the killed install left no guard (the check is void)"
+}
+
 for own in file link none; do
     machine_own "$own"
     before=$(state)
@@ -159,25 +252,37 @@ for own in file link none; do
     [ "$own" != link ] || [ "$(cat "$work/target")" = "$target_before" ] ||
         bad "$own, overlapping: the file the link points to was written"
 
-    # An install killed outright leaves its guard; the next install, or need_packages as root,
-    # puts the machine's own back.
-    for next in install need_packages; do
-        rm -f "$work"/answers "$work"/running-*
-        # shellcheck disable=SC2016 # expanded by the install's shell
-        setsid sh -c '. "$1/scripts/lib/install.sh"; install_guarded "$2/apt" "$2" k 60' sh "$here" "$work" \
-            >/dev/null 2>&1 &
-        killed=$!
-        await "$work/running-k" || bad "$own: the install to kill did not start"
-        kill -KILL "-$killed"
-        wait "$killed" 2>/dev/null || true
-        [ "$(state)" != "$before" ] || bad "$own: the killed install left no guard (the check is void)"
+    # An install killed outright leaves its guard; the next install, or need_packages with
+    # nothing to install (as root, or as a user whose sudo asks no password), puts the
+    # machine's own back.
+    for next in install need_packages user-need_packages; do
+        killed_install root "$own, killed then $next"
         case $next in
         install) (install_guarded "$work/apt" "$work" n 0 >/dev/null) ;;
-        need_packages) need_packages dpkg >/dev/null ;;
+        need_packages) echo dpkg >"$STANDIN/installed"; need_with_standins n dpkg ;;
+        user-need_packages) echo dpkg >"$STANDIN/installed"; need_with_standins n dpkg nopasswd ;;
         esac
         [ "$(state)" = "$before" ] || bad "$own, killed then $next: policy-rc.d is now $(state), was $before"
         [ "$next" != install ] || all_refused 3 || bad "$own, killed then $next: a start was not refused"
+        [ "$next" != user-need_packages ] || grep -q "is replaced by the file it kept" "$work/n.log" ||
+            bad "$own, killed then $next: it did not say that it put the guard back"
     done
+    # Where the user's sudo asks a password, need_packages with nothing to install says so,
+    # and the command it gives puts the machine's own back.
+    killed_install root "$own, killed then need_packages, sudo with a password"
+    need_with_standins p dpkg password
+    fix=$(sed -n 's/^    sudo /sudo /p' "$work/p.log")
+    if [ -z "$fix" ]; then
+        bad "$own, sudo with a password: need_packages did not say how to put the guard back"
+        cat "$work/p.log"
+    else
+        STANDIN_SUDO=nopasswd PATH="$work/user-bin:$PATH" sh -c "$fix" ||
+            bad "$own, sudo with a password: the command given failed: $fix"
+        [ "$(state)" = "$before" ] ||
+            bad "$own, sudo with a password: after the command given ($fix), policy-rc.d is $(state), was $before"
+    fi
+    [ "$own" != link ] || [ "$(cat "$work/target")" = "$target_before" ] ||
+        bad "$own, killed: the file the link points to was written"
 
     # Two need_packages started together: the second waits for the first, whose lists'
     # refresh or install holds apt's lock, and installs after it.
@@ -209,7 +314,121 @@ for own in file link none; do
     rm -f /var/lib/dpkg/updates/0000
 done
 
+# What counts as an install cut short: what `dpkg --configure -a` finishes. Each such state
+# is finished, guarded, and the install then asks apt to mend what that left (--fix-broken);
+# a healthy database is left alone, however much `dpkg --audit` lists.
+machine_own file
+before=$(state)
+dpkg_db
+[ -n "$("$real_dpkg" --audit 2>/dev/null)" ] ||
+    bad "cut short: dpkg --audit lists nothing in the check's database (the healthy case is void)"
+# The cases: <name> [<dpkg's status> [<field>]], with _ for a blank.
+while read -r name status field; do
+    dpkg_db
+    case $name in
+    journal) : >/var/lib/dpkg/updates/0000 ;;
+    healthy) ;;
+    *) dpkg_db "brix-$name" "$(echo "$status" | tr _ ' ')" "$(echo "$field" | tr _ ' ')" ;;
+    esac
+    rm -rf "$STANDIN"
+    mkdir "$STANDIN"
+    need_with_standins f pkg-f
+    [ "$(cat "$work/f.status")" = 0 ] || { bad "cut short, $name: need_packages failed"; cat "$work/f.log"; }
+    grep -qx pkg-f "$STANDIN/installed" 2>/dev/null || bad "cut short, $name: pkg-f was not installed"
+    [ "$(state)" = "$before" ] || bad "cut short, $name: policy-rc.d is now $(state), was $before"
+    if [ "$name" = healthy ]; then
+        [ ! -e "$STANDIN/configured" ] || bad "cut short, healthy: dpkg --configure -a ran on a healthy database"
+        ! grep -q -- --fix-broken "$STANDIN/apt-words" || bad "cut short, healthy: apt was asked to --fix-broken"
+        all_refused 2 "$STANDIN/answers" || bad "cut short, $name: a start was not refused: $(answers "$STANDIN/answers")"
+    else
+        [ -s "$STANDIN/configured" ] || bad "cut short, $name: dpkg's interrupted work was not finished"
+        grep -q "^install .*--fix-broken" "$STANDIN/apt-words" ||
+            bad "cut short, $name: apt was not asked to --fix-broken what dpkg left"
+        all_refused 3 "$STANDIN/answers" || bad "cut short, $name: a start was not refused: $(answers "$STANDIN/answers")"
+    fi
+done <<'EOF'
+healthy
+journal
+half-installed install_reinstreq_half-installed
+unpacked install_ok_unpacked
+half-configured install_ok_half-configured
+triggers-awaited install_ok_triggers-awaited Triggers-Awaited:_brix-other
+triggers-pending install_ok_triggers-pending Triggers-Pending:_brix-trigger
+EOF
+dpkg_db
+
+# The lock of the installs. A user's install takes it through sudo: a root install started
+# while it runs waits for it, naming its holder; killed outright, it lets go (its root side
+# ends with the user's processes), and the next install, not kept waiting, puts the
+# machine's own back.
+rm -rf "$STANDIN"
+mkdir "$STANDIN"
+rm -f "$work"/answers "$work"/running-*
+(STANDIN_SUDO=nopasswd PATH="$work/user-bin:$work/bin:$PATH" install_guarded "$work/apt" "$work" u 1 >"$work/user.log" 2>&1) &
+first=$!
+await "$work/running-u" || bad "user's install: it did not start"
+(install_guarded "$work/apt" "$work" r 0 >"$work/root.log" 2>&1) &
+second=$!
+wait "$first" "$second" || { bad "user's install then root's: an install failed"; cat "$work/user.log" "$work/root.log"; }
+grep -q "waiting for it to end.*held by pid [0-9]" "$work/root.log" ||
+    { bad "user's install then root's: root's did not wait for the user's, naming it"; cat "$work/root.log"; }
+[ "$(state)" = "$before" ] || bad "user's install then root's: policy-rc.d is now $(state), was $before"
+all_refused 4 || bad "user's install then root's: a start was not refused: $(answers "$work/answers")"
+killed_install user "user's install killed"
+start=$(date +%s)
+(install_guarded "$work/apt" "$work" n 0 >"$work/after-user.log" 2>&1) || bad "user's install killed: the next install failed"
+[ $(($(date +%s) - start)) -lt 10 ] ||
+    { bad "user's install killed: the next install waited $(($(date +%s) - start)) s for the lock"; cat "$work/after-user.log"; }
+[ "$(state)" = "$before" ] || bad "user's install killed: policy-rc.d is now $(state), was $before"
+
+# Another account cannot open the lock, and its locks on the folders the installs use (the
+# one of policy-rc.d, the one of the lock) keep no install waiting.
+if [ "$as" = root ]; then
+    [ "$(stat -c %U:%a "$lock")" = root:600 ] || bad "lock: $lock is $(stat -c %U:%a "$lock"), not root's alone"
+    # shellcheck disable=SC2016 # expanded by nobody's shell
+    if setpriv --reuid=nobody --regid=nogroup --clear-groups -- sh -c 'exec 9<"$1"' sh "$lock" 2>/dev/null; then
+        bad "lock: nobody can open $lock"
+    fi
+    setpriv --reuid=nobody --regid=nogroup --clear-groups -- setsid flock /usr/sbin flock /run sleep 600 &
+    nobody=$!
+    held_by_nobody() { ! flock -n /usr/sbin true && ! flock -n /run true; }
+    for _ in $(seq 1 100); do ! held_by_nobody || break; sleep 0.05; done
+    held_by_nobody || bad "lock: nobody's locks were not taken (the case is void)"
+    start=$(date +%s)
+    (install_guarded "$work/apt" "$work" o 0 >"$work/nobody.log" 2>&1) || bad "lock: an install beside nobody's locks failed"
+    if grep -q "waiting" "$work/nobody.log" || [ $(($(date +%s) - start)) -ge 10 ]; then
+        bad "lock: nobody's locks kept an install waiting"
+        cat "$work/nobody.log"
+    fi
+    kill -- "-$nobody"
+    wait "$nobody" 2>/dev/null || true
+else
+    echo "check-install-guard, the lock and another account: NOT RUN: not root (a user namespace has no other account)."
+fi
+
+# An install that holds the lock for good (a stand-in): the next waits for the time set
+# (here 2 s), then stops, naming the holder and what to do, and runs nothing.
+# shellcheck disable=SC2016 # expanded by the stand-in
+setsid flock "$lock" sh -c ': >"$1/held"; exec sleep 600' sh "$work" &
+holder=$!
+await "$work/held" || bad "stuck: the stand-in did not take the lock"
+rm -f "$work"/running-*
+start=$(date +%s)
+st=0
+(_install_wait=2; install_guarded "$work/apt" "$work" s 0 >"$work/stuck.log" 2>&1) || st=$?
+took=$(($(date +%s) - start))
+[ "$st" -ne 0 ] || bad "stuck: the install ended well with the lock held by another"
+[ "$took" -lt 30 ] || bad "stuck: the install waited $took s, not about 2"
+[ ! -e "$work/running-s" ] || bad "stuck: the install ran without the lock"
+if ! grep -q "held by pid $holder (flock $lock" "$work/stuck.log" || ! grep -q "kill $holder" "$work/stuck.log"; then
+    bad "stuck: the install did not name the lock's holder (pid $holder) and what to do"
+    cat "$work/stuck.log"
+fi
+[ "$(state)" = "$before" ] || bad "stuck: policy-rc.d is now $(state), was $before"
+kill -- "-$holder"
+wait "$holder" 2>/dev/null || true
+
 left=$(find "$TMPDIR" -mindepth 1 -printf '%f ')
 [ -z "$left" ] || bad "the installs left ${left}in the temporary folder"
-[ "$fail" -eq 0 ] && echo "OK: guarded installs put the machine's policy-rc.d back"
+[ "$fail" -eq 0 ] && echo "OK: guarded installs put the machine's policy-rc.d back and take turns"
 exit "$fail"

@@ -10,7 +10,8 @@
 # told to end (which must be told to end too, not killed later) - and wait. As root the
 # suites run as another account (the build lent to it) and .ci/run goes on in a copy of a
 # clone that account cannot read, as in CI; CI stopped while it makes its folder leaves none,
-# and what CI killed outright in its first instants left, the next run removes. A stop during
+# what CI killed outright in its first instants left, the next run removes, and a folder of
+# the name CI draws that another run made meanwhile is left to that run. A stop during
 # the install before the build (Ctrl+C to the test command, TERM to CI; apt a stand-in slow
 # to end) ends the command once apt has ended, with its status, before anything is built;
 # so does INT to apt alone, which then ends well having installed nothing.
@@ -18,8 +19,8 @@
 # nothing running and no temporary folder; a run stopped or killed outright inside an X
 # session (scripts/lib/x-session.sh, as the windows check has: Xvfb under timeout, as the
 # test account when root), and that session's script stopped or killed outright itself,
-# leave no process, no X lock or socket, and the socket folder as it was (or, killed
-# outright, one this account made); so does a check run by itself in a group of its own
+# leave no process, no X lock or socket, and the socket folder as it was; so does a check run
+# by itself in a group of its own
 # (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given
 # no temporary folder, stops at once making nothing. Besides the pids a case notes, any
 # process still carrying the case's mark in its environment counts as left. Installs what
@@ -247,6 +248,37 @@ EOF
     done
     echo "ci-early: 3 runs stopped while they made their folder left none; what 3 runs killed" \
         "outright then left, the next run removed"
+
+    # A folder of the name CI drew, made by another run just before it: CI stops (mkdir, a
+    # stand-in, makes the folder as that run, then fails as mkdir does) and leaves it.
+    mkdir "$work/clash-bin"
+    cat >"$work/clash-bin/mkdir" <<EOF
+#!/bin/sh
+for last; do :; done
+case "\$last" in
+/var/tmp/brix-ci.*)
+    $(command -v mkdir) "\$last" && echo "another run's" >"\$last/mark" && echo "\$last" >"\$BRIX_STOP_MARKS/clash"
+    echo "mkdir: cannot create directory '\$last': File exists" >&2
+    exit 1 ;;
+esac
+exec $(command -v mkdir) "\$@"
+EOF
+    chmod 0755 "$work/clash-bin/mkdir"
+    marks="$work/marks-ci-clash"
+    mkdir -m 1777 "$marks"
+    status=0
+    env -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/clash-bin:$work/bin:$PATH" BRIX_STOP_MARKS="$marks" \
+        timeout 120 bash "$work/private/.ci/run" >"$work/ci-clash.log" 2>&1 || status=$?
+    clash=$(cat "$marks/clash" 2>/dev/null || true)
+    if [ -z "$clash" ]; then
+        bad "ci-clash: CI made no folder of its own (the check is void)"
+    else
+        [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || bad "ci-clash: CI ended with status $status, not a failure of its own"
+        [ "$(cat "$clash/mark" 2>/dev/null)" = "another run's" ] || bad "ci-clash: CI removed $clash, another run's folder"
+        echo "ci-clash: CI, whose folder's name another run had just taken, ended with status $status" \
+            "and left that run's folder"
+        rm -rf "$clash"
+    fi
 else
     echo "Not root: the copy CI makes of a private clone, and CI stopped in its first instants, are not checked."
 fi
@@ -255,7 +287,8 @@ fi
 # it is in, 2 s, when told to stop, then ends as apt does after an interruption, with 0) ends,
 # and the run with it, before anything is built: Ctrl+C (INT to the terminal's whole
 # foreground group) to the test command, INT to apt alone, and, as root, TERM to CI's pid. They run in a mount
-# namespace where /usr/sbin is a folder of their own (the guard the install writes is theirs).
+# namespace where /usr/sbin and /run are folders of their own (the guard the install writes,
+# and the lock of the installs, are theirs).
 mkdir "$work/apt-bin"
 cat >"$work/apt-bin/apt-get" <<'EOF'
 #!/bin/sh
@@ -280,10 +313,12 @@ exit 0
 cat >"$work/own-sbin" <<'EOF'
 #!/bin/sh
 # own-sbin <empty folder> <command>...: gives /usr/sbin a folder of its own (links to the
-# real one's programs, seen through the empty folder), then runs the command.
+# real one's programs, seen through the empty folder) and /run an empty one (where the lock
+# of the installs is), then runs the command.
 set -e
 real=$1
 shift
+mount -t tmpfs -o mode=0755 none /run
 mount --bind /usr/sbin "$real"
 mount -t tmpfs -o mode=0755 none /usr/sbin
 for f in "$real"/*; do ln -s "$f" "/usr/sbin/${f##*/}"; done
@@ -388,14 +423,12 @@ chmod 755 "$tmp/inside.sh"
 x_session 600 640x480x24 "$tmp/inside.sh"
 EOF
 # No lock, socket or abstract socket of the session's display is left, and the socket folder
-# is as it was (a session may leave one it made, empty and this account's, when killed
-# outright: never one of the test account's, which could then take others' sockets).
+# is as it was, even after a session killed outright.
 x11_before=$(stat -c %U:%a /tmp/.X11-unix 2>/dev/null || echo none)
 x_left() {
     local n now
     now=$(stat -c %U:%a /tmp/.X11-unix 2>/dev/null || echo none)
-    [ "$now" = "$x11_before" ] || [ "$now" = "$(id -un):1777" ] ||
-        bad "$1: /tmp/.X11-unix is now $now, was $x11_before"
+    [ "$now" = "$x11_before" ] || bad "$1: /tmp/.X11-unix is now $now, was $x11_before"
     n=$(cat "$marks/display" 2>/dev/null) || return 0
     [ ! -e "/tmp/.X$n-lock" ] || bad "$1: the X lock /tmp/.X$n-lock is left"
     [ ! -e "/tmp/.X11-unix/X$n" ] || bad "$1: the X socket /tmp/.X11-unix/X$n is left"

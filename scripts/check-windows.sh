@@ -11,7 +11,8 @@
 # As root with BRIX_TEST_USER set (CI), the X session and the program run as that account
 # (scripts/lib/test-account.sh); the pictures are taken in the session's folder and copied.
 # Stopped (INT, TERM, HUP, or killed outright), it leaves nothing running and no folder
-# (scripts/lib/self-group.sh).
+# (scripts/lib/self-group.sh). Without a window manager, or out of its 900 s, it stops with a
+# FAIL line that says why, or which step it was waiting for.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/default}
@@ -30,11 +31,18 @@ x_user=$(test_account "$build/src/app/Bri510")
 { inside_start; stack_helpers; cat <<INNER
 out="$tmp/shots"
 result="$tmp/result.txt"
+waiting="$tmp/waiting"
 INNER
 cat <<'INNER'
 : > "$result"
+# Notes the step under way: what the session waits for, should it run out of time.
+step() {
+    current=$*
+    echo "$current" >> "$waiting"
+}
 # Waits until the shell condition $2 holds, at most $1 seconds; false when it never did.
 wait_until() {
+    echo "$current, until $2" >> "$waiting"
     limit=$(($1 * 10)); n=0
     while ! eval "$2" >/dev/null 2>&1; do
         n=$((n + 1)); [ $n -ge $limit ] && return 1
@@ -90,6 +98,7 @@ check_places() {
 }
 # The balance sheet of ACME (the stock node's 7th child), then Alt+Z three times, clicking
 # the main window's title bar between and after.
+step "ACME's balance sheet and three Zoom windows of it"
 INNER
 open_acme_balance_sheet; cat <<'INNER'
 sleep 1
@@ -108,6 +117,7 @@ eval $(xdotool getwindowgeometry --shell $first | sed 's/^/a_/')
 eval $(xdotool getwindowgeometry --shell $last | sed 's/^/b_/')
 echo "cascade $((b_X - a_X)) $((b_Y - a_Y))" >> "$result"
 # All to strips, the last one restored.
+step "the Zoom windows rolled up to strips, and the last one restored"
 for z in $zooms; do click_bar $z; wait_until 60 "[ \$(width_of $z) -eq $strip_width ]"; done
 sleep 0.3
 import -window root "$out/strips.png"
@@ -121,6 +131,7 @@ import -window root "$out/one-restored.png"
 for z in $zooms; do xdotool windowactivate --sync $z key Escape 2>/dev/null || true; done
 wait_until 60 "[ \$(zoom_count) -eq 0 ]"
 # The news reader asks "Load All Groups?"; the answer is No.
+step "the news reader and its box \"Load All Groups?\""
 xdotool windowactivate --sync $win key alt+o
 wait_until 60 "xdotool search --onlyvisible --name 'Veduda Reader'"; sleep 0.5
 reader=$(xdotool search --onlyvisible --name "Veduda Reader" | head -1)
@@ -138,6 +149,7 @@ import -window root "$out/after-answer.png"
 xdotool windowactivate --sync $reader key alt+x 2>/dev/null || true
 wait_until 60 "! xdotool search --onlyvisible --name 'Veduda Reader'"
 # A header dragged in the main grid (the balance sheet) shows the drop bar.
+step "a header dragged in the main grid"
 xdotool windowactivate --sync $win
 xdotool mousemove --window $win 300 256 mousedown 1; sleep 0.2
 xdotool mousemove --window $win 320 256; sleep 0.2
@@ -148,6 +160,7 @@ xdotool mouseup 1
 # The main window maximised (its title bar's maximise button, the second from the right) and
 # three Zoom windows in their cascade; each in turn is rolled up by its bar and restored, 30
 # times. Every full-size window stays where it stood.
+step "the main window maximised, then 30 roll-ups of its Zoom windows"
 xdotool windowactivate --sync $win
 set -- $(place $win)
 title=$(xprop -id $win _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | cut -d' ' -f3)
@@ -178,6 +191,7 @@ echo "rounds $rounds" >> "$result"
 # The title bar's own minimise button of the middle window. Openbox draws the icon and the
 # caption, then the iconify, maximise and close buttons at the right: squares a little
 # smaller than the title bar, each with padding.
+step "the middle Zoom window's title-bar minimise button"
 z=$(zoom 2)
 xdotool windowactivate --sync $z 2>/dev/null
 set -- $(place $z)
@@ -196,10 +210,13 @@ check_places 2 "title-bar minimise"
 kill $pid
 INNER
 } > "$tmp/inside.sh"
-run_inside_wm 900 1024x700x24
-cp "$tmp"/shots/*.png "$out"/
-cat "$tmp/result.txt"
+# A session that runs out of time, or finds no window manager, ends the script, saying so.
+session=0
+run_inside_wm 900 1024x700x24 || session=$?
+for shot in "$tmp"/shots/*.png; do [ ! -e "$shot" ] || cp "$shot" "$out"/; done
+cat "$tmp/result.txt" 2>/dev/null || true
 fail=0
+[ "$session" -eq 0 ] || { echo "FAIL: the session ended with status $session (what it said is above)"; fail=1; }
 grep -q "^zooms 3$" "$tmp/result.txt" || { echo "FAIL: not three Zoom windows"; fail=1; }
 grep -q "^first-above-main yes$" "$tmp/result.txt" || { echo "FAIL: a Zoom window fell behind the main window"; fail=1; }
 grep -q "^last-above-main yes$" "$tmp/result.txt" || { echo "FAIL: a Zoom window fell behind the main window"; fail=1; }
@@ -214,4 +231,4 @@ grep -q "^moved: " "$tmp/result.txt" && { echo "FAIL: a roll-up moved a full-siz
 grep -q "^title-minimise-strip yes$" "$tmp/result.txt" || { echo "FAIL: the title bar's minimise did not roll the Zoom window up"; fail=1; }
 grep -q "^title-minimise-hidden 0$" "$tmp/result.txt" || { echo "FAIL: the title bar's minimise hid windows"; fail=1; }
 grep -q "^title-minimise-main-maximised yes$" "$tmp/result.txt" || { echo "FAIL: the main window lost its maximised state"; fail=1; }
-[ $fail -eq 0 ] && echo "OK: pictures in $out" || exit 1
+[ $fail -eq 0 ] && echo "OK: pictures in $out" || { echo "FAIL: check-windows: see the lines above; pictures in $out"; exit 1; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prepares a program folder and a settings file for demos and screenshots:
-a set of stocks (Set0.dat), headline files, and the settings that skip the first run."""
+a set of stocks (Set0.dat), headline files, and the settings that skip the first run,
+as that run leaves them (ShutDown 0: quitting asks nothing until "Confirm on exit" is ticked)."""
 import os
 import struct
 import sys
@@ -43,6 +44,6 @@ for sym, name, *_ in STOCKS:
 
 with open(registry, "wb") as f:
     lines = ["REGEDIT4", "", r"[HKEY_CURRENT_USER\Software\Telvor\Brixantello5]",
-             '"RunOnce"="1"', '"Thanks"="1"', '"SplashDelay"="0"', '"LastGroup"="0"', "",
+             '"RunOnce"="1"', '"ShutDown"="0"', '"Thanks"="1"', '"SplashDelay"="0"', '"LastGroup"="0"', "",
              r"[HKEY_CURRENT_USER\Software\Telvor\Brixantello5\Groups]", '"Group0"="Tech Watch"', ""]
     f.write("\r\n".join(lines).encode("cp1252"))

@@ -9,10 +9,11 @@
 # without their recommendations; `sudo` is used when not root. Nothing is done when all are
 # there. An install that fails, or is stopped (Ctrl+C, TERM, HUP), stops the caller: its
 # status is returned (128 + the signal's number for a stop) and said in a line.
-# As root it first puts back what a guard left by an install killed outright holds.
+# It first puts back what a guard left by an install killed outright holds (as root, or
+# through sudo where it asks no password; otherwise it says how, when no install follows).
 need_packages() {
-    [ "$(id -u)" -ne 0 ] || _install_stale_guard_back
     _need_missing=$(_install_missing "$@")
+    _install_stale_guard_back "$_need_missing"
     [ -n "$_need_missing" ] || return 0
     echo "Installing:$_need_missing"
     _need_status=0
@@ -53,7 +54,7 @@ _install_packages() (
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    _install_lock
+    _install_lock || exit
     # What an install this one waited for put in is not asked for again.
     _ip_missing=$(_install_missing "$@")
     [ -n "$_ip_missing" ] || exit 0
@@ -82,11 +83,16 @@ _install_packages() (
     fi
 )
 
-# Whether dpkg was stopped in the middle of its work (apt then refuses every install until
-# `dpkg --configure -a` has run): its journal holds updates not yet taken in, or a package
-# is left unpacked, half installed or half configured.
+# Whether dpkg was stopped in the middle of its work, which `dpkg --configure -a` finishes
+# (apt refuses every install until it has run): its journal holds updates not yet taken in,
+# or a package is half installed, unpacked, half configured, or awaits or has triggers
+# pending (the second letter of dpkg's status abbreviation: H, U, F, W, t). What else
+# `dpkg --audit` lists (a package without its md5sums file, say) that command never
+# changes: it is no sign of an install cut short.
 _install_cut_short() {
-    [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ] || [ -n "$(dpkg --audit 2>/dev/null)" ]
+    [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ] && return 0
+    # shellcheck disable=SC2016 # dpkg-query's field
+    dpkg-query -W -f='${db:Status-Abbrev}\n' 2>/dev/null | cut -c2 | grep -q '[HUFWt]'
 }
 
 # install_guarded <command>...: runs a command that installs or configures packages with
@@ -97,14 +103,14 @@ _install_cut_short() {
 # ours, which carries the policy-rc.d that was there (its bytes and mode, or where its link
 # pointed) and is replaced by it when the command ends. Everything of ours that touches apt
 # or dpkg (the package lists' refresh, finishing an install cut short, the installs) runs
-# under one lock, on the folder policy-rc.d lives in, let go when its holder ends however it
-# ends: a second command waits for the first, and no install takes another's guard for the
-# machine's own. A guard left by an install killed outright is known by its second line,
-# and the next guarded install, or need_packages as root, puts back the original it carries.
+# under one lock (_install_lock), let go when its holder ends however it ends: a second
+# command waits for the first, and no install takes another's guard for the machine's own.
+# A guard left by an install killed outright is known by its second line, and the next
+# guarded install, or need_packages, puts back the original it carries.
 install_guarded() (
     _ig_sudo=""
     [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
-    _install_lock
+    _install_lock || exit
     _ig_before=$(_install_boot_links)
     _ig_text=""
     trap '_install_unguard' EXIT
@@ -122,18 +128,159 @@ install_guarded() (
 
 _install_policy=/usr/sbin/policy-rc.d
 _install_mark="# brixantello-install-guard: kept while packages install (scripts/lib/install.sh)"
+# The lock of the installs: a file only root may open (mode 0600, in /run, where only root
+# makes files), so that no other account can take it and keep the installs waiting.
+_install_lock_file=/run/brix-install.lock
+# How long an install waits for the one that holds the lock, in seconds: an hour, more than
+# any install of these packages takes.
+_install_wait=${BRIX_INSTALL_WAIT:-3600}
 
-# Takes the lock of the installs on fd 9, waiting for the install that holds it; with
-# "try", fails at once instead. A subshell of the holder holds it already.
+# Takes the lock of the installs on fd 9, waiting for the install that holds it (naming it)
+# up to $_install_wait seconds; with "try", fails at once instead. A subshell of the holder
+# holds it already. Fails, saying what to do, when the wait ends with the lock still held.
+# As root the lock file is opened here; otherwise a shell through $_ig_sudo (the root side)
+# opens it and holds the lock until fd 9 here, the only writer of its input, is closed:
+# when the caller ends, however it ends. The holder writes its pid and command in the file.
 _install_lock() {
     [ -z "${_install_held:-}" ] || return 0
-    exec 9</usr/sbin
-    if ! flock -n 9; then
-        [ "${1:-}" != try ] || return 1
-        echo "Another install is under way: waiting for it to end."
-        flock 9
+    # This shell's pid (a subshell's, which $$ is not), and its command.
+    # shellcheck disable=SC2016 # expanded by that shell
+    _il_pid=$(exec sh -c 'echo $PPID')
+    _il_command=$(_install_command_of "$_il_pid")
+    if [ "$(id -u)" -ne 0 ]; then
+        _install_lock_through_sudo "${1:-wait}" || return
+    else
+        _il_umask=$(umask)
+        umask 077
+        _il_status=0
+        command exec 9>>"$_install_lock_file" || _il_status=1
+        umask "$_il_umask"
+        if [ "$_il_status" -ne 0 ] || ! chmod 600 "$_install_lock_file"; then
+            echo "The lock of the installs, $_install_lock_file, cannot be opened." >&2
+            return 1
+        fi
+        if ! flock -n 9; then
+            [ "${1:-}" != try ] || { exec 9>&-; return 1; }
+            _install_say_waiting "$(head -n 1 "$_install_lock_file")"
+            _il_status=0
+            flock -E 75 -w "$_install_wait" 9 || _il_status=$?
+            if [ "$_il_status" -ne 0 ]; then
+                [ "$_il_status" -ne 75 ] || _install_say_timeout "$(head -n 1 "$_install_lock_file")"
+                exec 9>&-
+                return "$_il_status"
+            fi
+        fi
+        printf '%s %s\n' "$_il_pid" "$_il_command" >"$_install_lock_file"
     fi
     _install_held=1
+}
+
+# The root side of the lock, run through sudo: <lock file> <wait|try> <seconds> <pid>
+# <command>. Says "busy" and what the holder wrote when another holds the lock, then
+# "taken", writing <pid> <command> in the file, or "timeout" and the holder once the wait is
+# over; then holds the lock until its input ends. Once it holds it no signal ends it: a
+# stopped install puts its guard back, through sudo, under the lock.
+# shellcheck disable=SC2016 # expanded by the root side
+_install_lock_root='umask 077
+command exec 9>>"$1" && chmod 600 "$1" || exit 1
+if ! flock -n 9; then
+    echo "busy $(head -n 1 "$1")"
+    [ "$2" != try ] || exit 1
+    flock -E 75 -w "$3" 9 || { echo "timeout $(head -n 1 "$1")"; exit 1; }
+fi
+trap "" HUP INT TERM
+printf "%s %s\n" "$4" "$5" >"$1"
+echo taken
+exec cat >/dev/null'
+
+_install_lock_through_sudo() {
+    _ls_dir=$(mktemp -d) || return 1
+    if ! mkfifo "$_ls_dir/in" "$_ls_dir/out"; then
+        rm -rf "$_ls_dir"
+        return 1
+    fi
+    # shellcheck disable=SC2086 # _ig_sudo: the words of sudo
+    $_ig_sudo sh -c "$_install_lock_root" sh "$_install_lock_file" "$1" "$_install_wait" "$_il_pid" \
+        "$_il_command" <"$_ls_dir/in" >"$_ls_dir/out" &
+    exec 9>"$_ls_dir/in"
+    exec 8<"$_ls_dir/out"
+    rm -rf "$_ls_dir"
+    _ls_said="" _ls_record=""
+    read -r _ls_said _ls_record <&8 || true
+    if [ "$_ls_said" = busy ]; then
+        if [ "$1" = try ]; then
+            exec 8<&- 9>&-
+            return 1
+        fi
+        _install_say_waiting "$_ls_record"
+        read -r _ls_said _ls_record <&8 || true
+    fi
+    exec 8<&-
+    case $_ls_said in
+        taken) return 0 ;;
+        timeout) _install_say_timeout "$_ls_record" ;;
+        *) [ "$1" = try ] || echo "The lock of the installs could not be taken through sudo." >&2 ;;
+    esac
+    exec 9>&-
+    [ "$_ls_said" != timeout ] || return 75
+    return 1
+}
+
+# The command line of process <pid>, shortened.
+_install_command_of() {
+    tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null | cut -c1-120 | sed 's/ *$//'
+}
+
+# _lock_pids <path>: the pids that /proc/locks (which any account may read) says took a lock
+# on <path> (a file or a folder), which names it by device and inode; running or not.
+_lock_pids() {
+    [ -e "$1" ] || return 0
+    _lp_dev=$((0x$(stat -c %D "$1")))
+    _lp_id=$(printf '%02x:%02x:%s' $(((_lp_dev >> 8) & 0xfff)) \
+        $(((_lp_dev & 0xff) | ((_lp_dev >> 12) & 0xfff00))) "$(stat -c %i "$1")")
+    awk -v id="$_lp_id" '$2 == "FLOCK" && $6 == id { print $5 }' /proc/locks 2>/dev/null
+}
+
+# lock_takers <path>: those of them that still run, one a line: "pid <pid> (<command>)". A
+# lock that flock(1) took on a shell's descriptor names flock, gone at once, though the
+# shell still holds it: that one is not among them.
+lock_takers() {
+    for _lt_pid in $(_lock_pids "$1"); do
+        [ -d "/proc/$_lt_pid" ] || continue
+        echo "pid $_lt_pid ($(_install_command_of "$_lt_pid"))"
+    done
+}
+
+# The process that holds the lock of the installs, "pid <pid> (<command>)": the one
+# /proc/locks names when it runs, else the one of <record> (what ours write in the lock
+# file) when that one runs; nothing when neither does.
+_install_lock_holder() {
+    _lh=$(lock_takers "$_install_lock_file" | head -n 1)
+    if [ -z "$_lh" ] && [ -n "$1" ] && [ -d "/proc/${1%% *}" ]; then
+        _lh="pid ${1%% *} (${1#* })"
+    fi
+    echo "$_lh"
+}
+
+# How long an install waits for the lock, in words.
+_install_wait_said() {
+    if [ "$_install_wait" -lt 120 ]; then echo "$_install_wait seconds"; else echo "$((_install_wait / 60)) minutes"; fi
+}
+
+_install_say_waiting() {
+    _sw_holder=$(_install_lock_holder "$1")
+    echo "Another install is under way: waiting for it to end, up to $(_install_wait_said)" \
+        "(the lock of the installs, $_install_lock_file, is held by ${_sw_holder:-a process that does not say which})."
+}
+
+_install_say_timeout() {
+    _st_holder=$(_install_lock_holder "$1")
+    _st_pid=${_st_holder#pid }
+    _st_pid=${_st_pid%% *}
+    echo "The install waited $(_install_wait_said) for the lock of the installs" \
+        "($_install_lock_file), held by ${_st_holder:-a process that does not say which}, and stops." \
+        "When that is no install still at work, end it (kill ${_st_pid:-<pid>}, as root); then run the" \
+        "command again." >&2
 }
 
 # Whether policy-rc.d is a guard of ours.
@@ -187,14 +334,43 @@ _install_guard_back() {
     rm -f "$_gb_guard" "$_gb_copy"
 }
 
-# A guard left by an install killed outright (none holds the lock) goes, root only.
+# A guard left by an install killed outright (none holds the lock) goes: as root, or through
+# sudo where it asks no password. Where it would ask one, and no install follows (<missing>
+# empty: one that runs puts the guard back itself), the user is told how.
 _install_stale_guard_back() (
     _ig_sudo=""
     _install_is_guard || exit 0
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! sudo -n true 2>/dev/null; then
+            [ -n "$1" ] || [ -n "$(_lock_pids "$_install_lock_file")" ] || _install_say_guard_left
+            exit 0
+        fi
+        _ig_sudo="sudo -n"
+    fi
     _install_lock try || exit 0
     echo "A guard an install left in $_install_policy is replaced by the file it kept."
     _install_guard_back
 )
+
+# Says that a guard is left, and the command that puts back what it replaced.
+_install_say_guard_left() {
+    _gl_kept=$(sed -n '4{p;q}' "$_install_policy")
+    _gl_file=$_install_policy
+    case $_gl_kept in
+        "# none") _gl_do="sudo rm $_gl_file" ;;
+        "# link "*)
+            _gl_target=$(printf '%s' "${_gl_kept#\# link }" | sed "s/'/'\\\\''/g")
+            _gl_do="sudo ln -sfn '$_gl_target' $_gl_file" ;;
+        "# mode "*)
+            _gl_do="sudo sh -c \"sed '1,4d; s/^# //' $_gl_file | base64 -d >$_gl_file.kept"
+            _gl_do="$_gl_do && chmod ${_gl_kept#\# mode } $_gl_file.kept && mv $_gl_file.kept $_gl_file\"" ;;
+        *) _gl_do="sudo rm $_gl_file (what it replaced is not known)" ;;
+    esac
+    echo "A guard that an install killed outright left in $_gl_file keeps every service on this" \
+        "machine from starting. sudo asks for a password, so it is not put back here: run" \
+        "\`sudo -v\` and this command again, or put back what the guard replaced with:" >&2
+    echo "    $_gl_do" >&2
+}
 
 _install_unguard() {
     set +e

@@ -5,15 +5,19 @@
 
 # x_session <seconds> <WxHxD> <command>...: runs the command on an X server of its own with a
 # screen of WxHxD (DISPLAY and XAUTHORITY set) and returns its status once the server and
-# everything the command started have ended; after <seconds> all of it is ended (status 124).
+# everything the command started have ended; after <seconds> all of it is ended (status 124),
+# and a FAIL line names the calling script and what the command was waiting for: the last
+# line it wrote to $tmp/waiting.
+# The server listens on its abstract socket alone (every client on Linux tries it first), so
+# it makes no socket folder, /tmp/.X11-unix, that could stay behind. It keeps its state when
+# its last client leaves (-noreset): a server reset then would drop a client that has
+# connected but not yet finished its greeting (a window manager or program starting beside
+# a short xprop or xdotool), whose display then fails to open with no reason given.
 # Nothing is left behind:
-# - the server's lock, socket folder and cookie are in $tmp/x/server. As root the server runs in a
-#   mount namespace of its own where that folder is /tmp (its clients reach it through its
-#   abstract socket); elsewhere (not root, or a chroot where no such namespace can be made:
-#   scripts/lib/mount-ns.sh) it uses /tmp. There, as root, the socket folder /tmp/.X11-unix
-#   is made by root, as the system makes it (the server may run as another account, which
-#   would own it otherwise), and removed again when this made it: a session killed outright
-#   leaves it empty and root's.
+# - the server's lock and cookie are in $tmp/x/server. As root the server runs in a mount
+#   namespace of its own where that folder is /tmp; elsewhere (not root, or a chroot where no
+#   such namespace can be made: scripts/lib/mount-ns.sh) its lock is in /tmp, and goes with
+#   the server, which a session ended in any way ends.
 # - HOME and the XDG folders of the command point into $tmp/x (openbox's cache, fontconfig's,
 #   Qt's runtime folder).
 # - the session (server, command, and what they start) runs in a process group of its own
@@ -36,11 +40,6 @@ x_session() {
     if [ "$(id -u)" -eq 0 ]; then
         _xs_private=$(private_mounts) || _xs_private=""
     fi
-    _xs_made_x11=0
-    if [ -z "$_xs_private" ] && [ ! -e /tmp/.X11-unix ]; then
-        _xs_made_x11=1
-        [ "$(id -u)" -ne 0 ] || mkdir -m 1777 /tmp/.X11-unix
-    fi
     _xs_as=""
     if [ -n "${x_user:-}" ] && [ "$(id -u)" -eq 0 ]; then
         _xs_as=$(account_words "$x_user")
@@ -60,6 +59,10 @@ x_session() {
     wait "$_xs_pid" || _xs_status=$?
     trap - HUP INT TERM
     _x_gone
+    if [ "$_xs_status" -eq 124 ]; then
+        echo "FAIL: ${0##*/}: its X session ran out of its $_xs_limit s, waiting for" \
+            "$(tail -n 1 "$tmp/waiting" 2>/dev/null || echo "what it did not say")."
+    fi
     return "$_xs_status"
 }
 
@@ -80,8 +83,7 @@ _x_stop() {
     exit "$1"
 }
 
-# Waits (up to 30 s) until no process of the session's group runs, then removes the socket
-# folder made in /tmp for the session, when it is empty. (The group is named without "--":
+# Waits (up to 30 s) until no process of the session's group runs. (The group is named without "--":
 # dash's kill fails on `kill -0 -- -PGID` and `kill -TERM -- -PGID` with "Illegal number: -",
 # signalling nothing, and takes only `kill -s KILL -- -PGID`.)
 _x_gone() {
@@ -90,8 +92,10 @@ _x_gone() {
         sleep 0.1
     done
     kill -KILL "-$_xs_pid" 2>/dev/null || true
-    [ "$_xs_made_x11" -eq 0 ] || rmdir /tmp/.X11-unix 2>/dev/null || true
 }
+
+# The server's options: its abstract socket alone, no reset when its last client leaves.
+_x_server_words="-nolisten tcp -nolisten unix -noreset"
 
 # The session, under timeout: <folder> <WxHxD> <namespace> <as> <home> <command>... (the
 # namespace: the words that make it, or "no") Starts the
@@ -117,10 +121,10 @@ _x_run() {
         if [ "$_xr_private" != no ]; then
             # shellcheck disable=SC2016,SC2086 # expanded in the namespace; words
             $_xr_private sh -c 'mount --bind "$1" /tmp && shift && exec "$@"' \
-                sh "$_xr_dir/server" $_xr_as Xvfb ":$_xr_n" -screen 0 "$_xr_screen" -nolisten tcp \
+                sh "$_xr_dir/server" $_xr_as Xvfb ":$_xr_n" -screen 0 "$_xr_screen" $_x_server_words \
                 -auth "$_xr_server_auth" -displayfd 3 3>"$_xr_dir/ready" >>"$_xr_dir/server.log" 2>&1 &
         else
-            $_xr_as Xvfb ":$_xr_n" -screen 0 "$_xr_screen" -nolisten tcp \
+            $_xr_as Xvfb ":$_xr_n" -screen 0 "$_xr_screen" $_x_server_words \
                 -auth "$_xr_auth" -displayfd 3 3>"$_xr_dir/ready" >>"$_xr_dir/server.log" 2>&1 &
         fi
         _xr_server=$!

@@ -9,27 +9,59 @@ need_packages xvfb xauth openbox x11-utils
 . "$here/scripts/lib/x-session.sh"
 
 # Runs $tmp/inside.sh for at most $1 seconds on a screen of $2 (WxHxD) under openbox (its
-# cache and settings in the session's own HOME), as x_user when set (x_session).
+# cache and settings in the session's own HOME), as x_user when set (x_session), and returns
+# its status. When the window manager does not come up (openbox ends, or is not up within a
+# minute), or the session runs out of time (x_session names what it was waiting for), it
+# says so in a FAIL line and ends the calling script at once: nothing that follows could
+# mean anything.
 run_inside_wm() {
     cat > "$tmp/wm.sh" <<INNER
 #!/bin/sh
+echo "the window manager to start" >"$tmp/waiting"
 openbox >"$tmp/openbox.log" 2>&1 &
 wm=\$!
+# Prints the window that the property _NET_SUPPORTING_WM_CHECK of a window (xprop's words
+# for it: -root, or -id <window>) names.
+check_window() {
+    xprop "\$@" _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/^_NET_SUPPORTING_WM_CHECK(WINDOW): window id # //p'
+}
+# The window manager is up once the root window names its check window, which names itself
+# and the manager.
+wm_up() {
+    check=\$(check_window -root) && [ -n "\$check" ] && [ "\$(check_window -id "\$check")" = "\$check" ] &&
+        xprop -id "\$check" _NET_WM_NAME 2>/dev/null | grep -q '= "Openbox"\$'
+}
 # Up to a minute (its first start, just installed, builds its caches): the windows are to be
 # managed from their first moment.
-for i in \$(seq 1 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+why=""
+end=\$((\$(date +%s) + 60))
+until wm_up; do
+    if ! kill -0 \$wm 2>/dev/null; then why="openbox ended"; break; fi
+    if [ "\$(date +%s)" -ge \$end ]; then why="openbox was not up after a minute"; break; fi
     sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window ||
-    { echo "FAIL: the window manager did not start:"; tail -n 5 "$tmp/openbox.log"; kill \$wm; exit 1; }
+if [ -n "\$why" ]; then
+    echo "FAIL: ${0##*/}: the window manager did not start (\$why). Its log:"
+    [ -s "$tmp/openbox.log" ] || echo "(empty)" >"$tmp/openbox.log"
+    tail -n 10 "$tmp/openbox.log" | sed 's/^/    /'
+    : >"$tmp/wm-failed"
+    kill \$wm 2>/dev/null
+    exit 1
+fi
+echo "$tmp/inside.sh to end" >"$tmp/waiting"
 "$tmp/inside.sh"
 status=\$?
 kill \$wm
 exit \$status
 INNER
     chmod +x "$tmp/inside.sh" "$tmp/wm.sh"
-    x_session "$1" "$2" "$tmp/wm.sh"
+    rm -f "$tmp/wm-failed"
+    _rw_status=0
+    x_session "$1" "$2" "$tmp/wm.sh" || _rw_status=$?
+    if [ "$_rw_status" -eq 124 ] || [ -e "$tmp/wm-failed" ]; then
+        exit 1
+    fi
+    return "$_rw_status"
 }
 
 # Prints shell lines for inside.sh: stack_order sets \$stack to the managed windows' ids,

@@ -40,6 +40,8 @@ install_news_server() {
   _install_packages inn2 || status=$?
   case $status in
     0) return 0 ;;
+    # The install lock was not had in time, and that was said: nothing of inn2 was done.
+    75) return "$status" ;;
     129 | 130 | 143) _install_say_stop "$status"; return "$status" ;;
   esac
   if [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then

@@ -1,5 +1,6 @@
 // Byte layout, round trips and damaged files of Set<n>.dat, Portfolio.dat and US.dat.
 #include "DiskFault.h"
+#include "NotAFile.h"
 #include "StocksTestSupport.h"
 
 #include "core/ColumnLayout.h"
@@ -260,15 +261,59 @@ TEST_P(StockFilesOnARefusingDisk, ASaveKeepsTheOldFileAndIsLogged)
 
 DISK_FAULT_INSTANTIATE(StockFilesOnARefusingDisk);
 
-TEST_F(StocksTest, UnopenableSetFileLeavesTheTableAndCountAsTheyWere)
+// A folder or a named pipe no one writes to in a data file's place is not read and not
+// waited on: the set keeps its table and count (the log says it could not be read), the
+// portfolio and the index table read as empty and the layout as it comes; nothing is taken
+// for a damaged file, and what stood there stays as it was.
+TEST_F(StocksTest, AFolderOrAPipeInADataFilesPlaceIsNotReadNorWaitedOn)
 {
-    ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Set0.dat")));  // a folder cannot be opened as a file
-    Stocks[0].Symbol = QStringLiteral("IBM");
-    StockCount = 7;
-    ReadStocks();
-    EXPECT_EQ(Stocks[0].Symbol, QStringLiteral("IBM"));
-    EXPECT_EQ(StockCount, 7);
-    EXPECT_TRUE(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_ReadStocks"));
+    const struct
+    {
+        const char *file;
+        std::function<void()> read;
+        std::function<bool()> expected;
+        bool logged;
+    } readers[] = {
+        {"Set0.dat", [] { ReadStocks(); },
+         [] { return Stocks[0].Symbol == QStringLiteral("IBM") && StockCount == 7; }, true},
+        {"Portfolio.dat", [] { ReadPortfolio(); },
+         [] { return Portfolio[1] == TransactionRecord{} && PortfolioCount == 0; }, false},
+        {"US.dat", [] { ReadUSMarket(); }, [] { return USMarket[0] == MarketRowRecord{}; }, false},
+        {"LayOut.dat", [] { LoadLayOut(); }, [] { return ColumnLayout == ColumnLayoutTable{}; }, false},
+    };
+    for (const auto &r : readers) {
+        for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
+            SCOPED_TRACE(std::string(r.file) + (kind == S_IFDIR ? " folder" : " pipe"));
+            const QString path = FilePath(QString::fromLatin1(r.file));
+            if (kind == S_IFDIR)
+                ASSERT_TRUE(QDir().mkdir(path));
+            else
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QFile::remove(FilePath(QStringLiteral("ErrorLog.txt")));
+            Stocks[0].Symbol = QStringLiteral("IBM");
+            StockCount = 7;
+            Portfolio[1].Symbol = QStringLiteral("OLD");
+            PortfolioCount = 1;
+            USMarket[0].Time = QStringLiteral("OLD");
+            ColumnLayout[0].Header = QStringLiteral("OLD");
+            {
+                const DiskFault::PipeRescue rescue(path);
+                r.read();
+                EXPECT_FALSE(rescue.Rescued()) << "the read waited on the pipe";
+            }
+            EXPECT_TRUE(r.expected());
+            EXPECT_EQ(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_Read"), r.logged);
+            EXPECT_TRUE(m_boxes.Calls().isEmpty());
+            EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.damaged-*")}), QStringList());
+            EXPECT_EQ(KindAt(path), kind);
+            if (kind == S_IFDIR)
+                ASSERT_TRUE(QDir().rmdir(path));
+            else
+                ASSERT_TRUE(QFile::remove(path));
+        }
+    }
+    ResetStockTables();
+    ColumnLayout = ColumnLayoutTable{};
 }
 
 // A file whose first record holds a text count running past the end of the file: what can

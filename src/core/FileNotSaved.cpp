@@ -27,6 +27,7 @@ int ErrorNumber(FileWriteError error)
     case FileWriteError::LinkLoop:  // the path leads to no file
         return VbErr::PathNotFound;
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
+    case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:
     case FileWriteError::None:

@@ -4,6 +4,8 @@
 #include "StocksTestSupport.h"
 
 #include "core/ColumnLayout.h"
+#include "core/FileNotSaved.h"
+#include "platform/AnsiText.h"
 
 #include "stocks/DamagedFile.h"
 #include "stocks/StockFiles.h"
@@ -389,6 +391,74 @@ TEST_F(StocksTest, DamagedFilesAreKeptBesideTheRecoveredTable)
         EXPECT_EQ(boxes.Calls().size(), 1);
         EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged);
         EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-2")));
+    }
+}
+
+// A damaged file that cannot be copied aside is not saved over, and each box says why: the
+// damaged file's why no copy was made, and the refused save's that the file is damaged and
+// not kept aside (not a refusal of the system's, which it is not).
+TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
+{
+    Stocks[0].Symbol = QStringLiteral("AAA");
+    Stocks[1].Symbol = QStringLiteral("BBB");
+    QByteArray damaged = EncodeStocks(Stocks);
+    damaged[2 + 2 + 3] = char(0xFF);  // the first Name's count runs past the end
+    damaged[2 + 2 + 3 + 1] = char(0x7F);
+    const QString path = FilePath(QStringLiteral("Set0.dat"));
+    const QString copy = DamagedCopyPath(path, QDate::currentDate());
+    const struct
+    {
+        const char *what;
+        std::function<void()> prepare;
+        std::vector<DiskFault::Setup> fault;
+        QString why;
+    } cases[] = {
+        {"every name for today's copy is taken",
+         [&] {
+             WriteBytes(QFileInfo(copy).fileName(), "another copy");
+             for (int n = 2; n < 1000; ++n)
+                 WriteBytes(QFileInfo(copy).fileName() + QStringLiteral("-%1").arg(n), "another copy");
+         },
+         {}, QStringLiteral("every name for a copy of today holds another copy")},
+        {"the disk takes no copy", [] {},
+         {[](bool &refused) { return DiskFault::LimitFileSize(4096, refused); }},
+         FileWriteErrorText(FileWriteError::TooLarge)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetStockTables();
+        ResetDamagedFiles();
+        for (const QString &name : QDir(m_home.path()).entryList(QDir::Files))
+            QFile::remove(FilePath(name));
+        WriteBytes(QStringLiteral("Set0.dat"), damaged);
+        c.prepare();
+        const DiskFault::Report report = DiskFault::RunInChild(c.fault, [&] {
+            MsgBoxScript boxes;
+            ReadStocks();
+            Stocks[1].Symbol = QStringLiteral("NEW");
+            const bool stored = StoreStocks(QStringLiteral("The set stays as it was."));
+            QStringList told;
+            for (const auto &box : boxes.Calls())
+                told << box.title + QStringLiteral(": ") + box.prompt;
+            return QVariantMap{{QStringLiteral("stored"), stored},
+                               {QStringLiteral("told"), told},
+                               {QStringLiteral("file"), ReadFileBytes(path).value_or(QByteArray())}};
+        });
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        EXPECT_FALSE(report.values[QStringLiteral("stored")].toBool());
+        EXPECT_EQ(report.values[QStringLiteral("file")].toByteArray(), damaged);
+        const QStringList told = report.values[QStringLiteral("told")].toStringList();
+        ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Damaged data file: ")));
+        EXPECT_TRUE(told[0].contains(QStringLiteral("\r\nIt could not be copied (%1), so it will not be saved over until "
+                                                    "the program restarts.")
+                                         .arg(c.why)))
+            << told[0].toStdString();
+        EXPECT_EQ(told[1], QStringLiteral("File not saved: ") + FileNotSavedSentence(path, FileWriteError::DamagedNotKept)
+                               + QStringLiteral("\r\nThe set stays as it was."));
+        EXPECT_TRUE(FileNotSavedSentence(path, FileWriteError::DamagedNotKept)
+                        .endsWith(QStringLiteral(": it is damaged and could not be copied aside, so a save would "
+                                                 "lose what could not be read of it.")));
     }
 }
 

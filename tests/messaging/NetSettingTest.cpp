@@ -81,9 +81,9 @@ TEST_F(NetSettingTest, ARefusalNamesOnlyWhatTheUserChanged)
     QTest::mouseClick(w->cmdclose, Qt::LeftButton);
     fault.Lift();
 
-    const QString box = QStringLiteral("Your change could not be saved in the settings file %1.\r\nNot saved, so kept "
-                                       "as before: %2.")
-                            .arg(QDir::toNativeSeparators(settings));
+    const QString box = QStringLiteral("Your change could not be saved in the settings file %1: %2.\r\nNot saved, so "
+                                       "kept as before: %3.")
+                            .arg(QDir::toNativeSeparators(settings), FileWriteErrorText(FileWriteError::PathNotFound));
     ASSERT_GE(boxes.Calls().size(), 2);
     EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
     EXPECT_EQ(boxes.Calls()[0].prompt, box.arg(QStringLiteral("\"Prompt me to dial when connection is neaded\"")));

@@ -175,8 +175,10 @@ void LogFileFailure(const QString &where)
 // caller's box, or else to the gathering of the work under way.
 bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where, FileWriteError *told)
 {
-    FileWriteError error = FileWriteError::DamagedNotKept;
-    if (SaveOverAllowed(path) && WriteFileAtomic(path, bytes, &error)) {
+    FileWriteError error = FileWriteError::Failed;
+    if (!SaveOverAllowed(path)) {
+        error = FileWriteError::DamagedNotKept;
+    } else if (WriteFileAtomic(path, bytes, &error)) {
         NoteFileSaved(path);
         return true;
     }

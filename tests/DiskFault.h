@@ -397,9 +397,12 @@ inline Report Run(Kind kind, const QString &folder, qint64 room, const std::func
     return RunInChild({Fault(kind, folder, room)}, work, seconds);
 }
 
-// Holds a named pipe's other end open should a test's code wait on it (an open of a pipe
-// with no writer, or no reader, waits for one): after `seconds` it opens the pipe itself,
-// which ends that wait, and says so in Rescued(). Ended by its destructor.
+// Ends the wait of a test's code on a named pipe (an open of a pipe with no writer, or no
+// reader, waits for one), so that such a test fails rather than hangs: after `seconds` it
+// says so in Rescued() and, until its destructor, keeps the pipe's read end open and drained
+// (a writer goes on) and opens its write end and closes it again every few milliseconds (a
+// reader waiting in its open goes on, and then reads the pipe's end rather than waiting for
+// bytes).
 class PipeRescue
 {
 public:
@@ -409,7 +412,15 @@ public:
               if (m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_over; }))
                   return;
               m_rescued = true;
-              m_fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+              m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+              do {
+                  const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (writer >= 0)
+                      ::close(writer);
+                  char buffer[4096];
+                  while (m_fd >= 0 && ::read(m_fd, buffer, sizeof buffer) > 0) {
+                  }
+              } while (!m_done.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_over; }));
           })
     {
     }

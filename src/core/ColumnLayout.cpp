@@ -77,9 +77,10 @@ void LoadLayOut()
         [[maybe_unused]] const bool made = WriteFileAtomic(path, QByteArray());
         return;
     }
-    // Only the 21 records count; a long tail behind them is not read.
+    // Only the 21 records count; a long tail behind them is not read. What cannot be read
+    // (a folder or a pipe in the file's place too) leaves the layout as it comes.
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    if (OpenFileForReading(file))
         ColumnLayout = DecodeColumnLayout(file.read(qint64(ColumnLayoutRows) * (12 + 0xFFFF)));
 }
 

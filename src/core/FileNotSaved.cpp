@@ -13,18 +13,27 @@ namespace {
 
 FilesNotSavedGathering *g_gathering = nullptr;
 
+// The run-time error number of each cause, as an Open of the file raised it. Every cause is
+// listed: a new one is given its number here, rather than falling to one unseen.
 int ErrorNumber(FileWriteError error)
 {
     switch (error) {
     case FileWriteError::DiskFull:
-        return 61;
+        return 61;  // Disk full
     case FileWriteError::Denied:
+    case FileWriteError::FolderNotWritable:  // the new file cannot be made in its folder
         return VbErr::PermissionDenied;
     case FileWriteError::PathNotFound:
+    case FileWriteError::LinkLoop:  // the path leads to no file
         return VbErr::PathNotFound;
-    default:
-        return VbErr::PathFileAccess;
+    case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
+    case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
+    case FileWriteError::TooLarge:
+    case FileWriteError::Failed:
+    case FileWriteError::None:
+        break;
     }
+    return VbErr::PathFileAccess;
 }
 
 // One file however it was named: a relative path and its absolute form are the same file.

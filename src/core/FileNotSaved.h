@@ -7,9 +7,11 @@
 #include <QList>
 #include <QString>
 
-// Logs the failed save of path with the run-time error number of its cause (61 disk full,
-// 70 permission denied, 76 path not found, else 75) and the cause in words, under `source`
-// and `where`; `about` (what the file was for, a page's address), when given, follows.
+// Logs the failed save of path with the run-time error number of its cause (61 disk full;
+// 70 permission denied, the file's or its folder's; 76 path not found, a circle of links
+// too; 75 path/file access error for what is no file, a damaged file not kept aside, a file
+// too large, and a write that failed otherwise) and the cause in words, under `source` and
+// `where`; `about` (what the file was for, a page's address), when given, follows.
 // Only the log: the caller says the failure in its box, or gathers it.
 void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where,
                      const QString &about = {});

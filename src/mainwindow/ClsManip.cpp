@@ -1,6 +1,7 @@
 // Distance and wave tables, and the per-frame pixel move of the ripple.
 #include "mainwindow/ClsManip.h"
 
+#include "platform/AnsiText.h"
 #include "platform/YieldWait.h"
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 
 void ClsManip::IntRipple(const QString &picturePath, float frequency)
 {
-    IntRipple(QImage(picturePath), frequency);
+    // Read through the file readers, which take a regular file only: the image reader would
+    // wait on a pipe in the picture's place. A picture that cannot be read is an empty one.
+    IntRipple(QImage::fromData(ReadFileBytes(picturePath).value_or(QByteArray())), frequency);
 }
 
 void ClsManip::IntRipple(const QImage &picture, float frequency)

@@ -93,6 +93,7 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::NotAFile:
         return QStringLiteral("it does not exist or is not a folder");
     case FileWriteError::LinkLoop:
+    case FileWriteError::DamagedNotKept:
     case FileWriteError::Failed:
         break;
     }

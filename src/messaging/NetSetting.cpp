@@ -141,14 +141,33 @@ void NetSetting::cmdclose_Click()
         if (!text.isEmpty())
             change.Store(QLatin1String(f.name), text, QLatin1String(f.shown), text != m_asLoaded[f.field]);
     }
+    // What the file refused stays in the window for another Close: nothing typed is lost.
+    const bool stored = change.Refused().isEmpty();
     QPointer<NetSetting> self(this);
-    change.SayIfRefused();
-    if (Gone(self) || !RollUp(this))
+    change.SayIfRefused(stored ? QString() : QStringLiteral("Your settings stay in this window."));
+    if (Gone(self))
+        return;
+    // The start-up goes on to the questionnaire at the first Close, whether the file took
+    // the settings or not.
+    const bool handOver = !m_handedOver;
+    m_handedOver = true;
+    if (!stored) {
+        if (handOver) {
+            DoEvents();
+            ShowThanks();
+            DoEvents();
+        }
+        if (self)
+            m_closing = false;
+        return;
+    }
+    if (!RollUp(this))
         return;
     hide();
     deleteLater();
     DoEvents();
-    ShowThanks();
+    if (handOver)
+        ShowThanks();
     DoEvents();
 }
 

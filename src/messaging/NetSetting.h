@@ -25,7 +25,9 @@ public:
     // then shows the stored choice again, and the settings box says so).
     bool Check1_Click();
     // Stores what the user typed and the dial prompt's choice as one change (SettingsChange),
-    // then hands over to the questionnaire.
+    // and goes. What the settings file refused stays in the window, which stays open for
+    // another Close (the box says so). The first Close hands over to the questionnaire
+    // either way, once.
     void cmdclose_Click();
 
     QLabel* Label1 = nullptr;
@@ -44,7 +46,8 @@ private:
     QString PromptShown() const;
 
     bool m_closing = false;
-    QString m_asLoaded[3];  // the fields as the window opened
+    bool m_handedOver = false;  // a Close showed the questionnaire already
+    QString m_asLoaded[3];      // the fields as the window opened
 };
 
 // Loads the window and shows it modeless, without owner; its Close releases it.

@@ -98,13 +98,15 @@ QByteArray EncodeAnsi(const QString &text)
     return out;
 }
 
-namespace {
-
-// Opens a regular file for reading. Anything else is refused before it is opened, and the
-// open itself never waits (a pipe with no writer); the kind is asked again of what was
-// opened, should the name have changed hands in between.
-bool OpenRegular(QFile &f, const QString &path, FileReadError &error)
+// Anything but a regular file is refused before it is opened, and the open itself never
+// waits (a pipe with no writer); the kind is asked again of what was opened, should the name
+// have changed hands in between.
+bool OpenFileForReading(QFile &f, FileReadError *reason, QIODevice::OpenMode mode)
 {
+    FileReadError ignored = FileReadError::None;
+    FileReadError &error = reason ? *reason : ignored;
+    const QString path = f.fileName();
+    mode |= QIODevice::ReadOnly;
 #ifdef Q_OS_WIN
     if (!f.exists()) {
         error = FileReadError::NotFound;
@@ -114,9 +116,13 @@ bool OpenRegular(QFile &f, const QString &path, FileReadError &error)
         error = FileReadError::NotAFile;
         return false;
     }
-    error = f.open(QIODevice::ReadOnly) ? FileReadError::None : FileReadError::ReadFailed;
+    error = f.open(mode) ? FileReadError::None : FileReadError::ReadFailed;
     return error == FileReadError::None;
 #else
+    if (path.isEmpty()) {
+        error = FileReadError::NotFound;
+        return false;
+    }
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) {
@@ -137,7 +143,7 @@ bool OpenRegular(QFile &f, const QString &path, FileReadError &error)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     error = FileReadError::ReadFailed;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!f.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
@@ -145,8 +151,6 @@ bool OpenRegular(QFile &f, const QString &path, FileReadError &error)
     return true;
 #endif
 }
-
-} // namespace
 
 std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileReadError *error)
 {
@@ -159,7 +163,7 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
         return fail(FileReadError::NotFound);
     QFile f(path);
     FileReadError opened = FileReadError::None;
-    if (!OpenRegular(f, path, opened))
+    if (!OpenFileForReading(f, &opened))
         return fail(opened);
     if (f.size() > cap)
         return fail(FileReadError::TooLarge);

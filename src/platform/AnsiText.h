@@ -4,9 +4,12 @@
 #include "platform/FileReplace.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QFile;
 
 QString DecodeAnsi(const QByteArray &bytes);
 // Characters outside windows-1252 become "?".
@@ -31,6 +34,11 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap = kMaxFi
                                         FileReadError *error = nullptr);
 // Whole file decoded from windows-1252; empty on any failure (reason in *error).
 QString ReadAnsiFile(const QString &path, qint64 cap = kMaxFileBytes, FileReadError *error = nullptr);
+// The door of the readers above, for a reader that takes a file piece by piece: opens the
+// file by the name it was given, for reading (`mode` may add flags such as Unbuffered),
+// when it is a regular file; false, with the reason in *error, for anything else or a
+// failed open. Never waits, whatever stands there.
+bool OpenFileForReading(QFile &file, FileReadError *error = nullptr, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 // Replaces a user's file whole (ReplaceFile, FileKind::UserFile): true once every byte is
 // on the disk; on failure the previous file stays as it was and `error` says why.

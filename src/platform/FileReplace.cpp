@@ -274,6 +274,9 @@ QString FileWriteErrorText(FileWriteError error)
         return QStringLiteral("it is a link that leads round in a circle");
     case FileWriteError::FolderNotWritable:
         return QStringLiteral("its folder may not be written to (a save writes the new file there, beside the old one)");
+    case FileWriteError::DamagedNotKept:
+        return QStringLiteral("it is damaged and could not be copied aside, so a save would lose what could not be "
+                              "read of it");
     case FileWriteError::None:
     case FileWriteError::Failed:
         break;

@@ -35,6 +35,9 @@ enum class FileWriteError {
     NotAFile,           // a folder, a device, a pipe or a socket is there: it is never replaced
     LinkLoop,           // a link that leads round in a circle, or more than 128 links deep
     FolderNotWritable,  // the new file is made beside the old one, and its folder may not be written
+    // Never from the writer: a data file found damaged, which could not be copied aside, is
+    // not saved over, as the save would lose what could not be read of it.
+    DamagedNotKept,
 };
 
 enum class FileKind {

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 QSet<QString> g_reported;
@@ -22,8 +24,9 @@ QString Canonical(const QString &path)
 }
 
 // The copy's path: today's name, or today's name with a number when that name holds
-// another copy. Empty when the same bytes are already kept.
-QString FreeCopyPath(const QString &path, const QByteArray &bytes)
+// another copy. Empty when the same bytes are already kept; nullopt when every name of the
+// day holds another copy.
+std::optional<QString> FreeCopyPath(const QString &path, const QByteArray &bytes)
 {
     const QString base = DamagedCopyPath(path, QDate::currentDate());
     for (int n = 1; n < 1000; ++n) {
@@ -33,7 +36,7 @@ QString FreeCopyPath(const QString &path, const QByteArray &bytes)
         if (ReadFileBytes(candidate) == bytes)
             return QString();
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -61,15 +64,19 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
     const auto bytes = ReadFileBytes(path);
     QString kept;
     bool keptOk = false;
-    FileWriteError error = FileWriteError::None;
-    if (bytes) {
-        kept = FreeCopyPath(path, *bytes);
-        if (kept.isEmpty()) {
-            keptOk = true;  // this very file is kept already
-            kept = DamagedCopyPath(path, QDate::currentDate());
-        } else {
-            keptOk = WriteFileAtomic(kept, *bytes, &error);
-        }
+    QString why;  // why no copy could be made
+    if (!bytes) {
+        why = QStringLiteral("it could not be read again");
+    } else if (const std::optional<QString> copy = FreeCopyPath(path, *bytes); !copy) {
+        why = QStringLiteral("every name for a copy of today holds another copy");
+    } else if (copy->isEmpty()) {
+        keptOk = true;  // this very file is kept already
+        kept = DamagedCopyPath(path, QDate::currentDate());
+    } else {
+        kept = *copy;
+        FileWriteError error = FileWriteError::None;
+        keptOk = WriteFileAtomic(kept, *bytes, &error);
+        why = FileWriteErrorText(error);
     }
     if (!keptOk)
         g_unkept.insert(key);
@@ -84,10 +91,8 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
     if (keptOk)
         text += QStringLiteral("\r\nThe file as it was is kept as %1.").arg(QDir::toNativeSeparators(kept));
     else
-        text += QStringLiteral("\r\nIt could not be copied%1, so it will not be saved over until the program restarts.")
-                    .arg(error == FileWriteError::None
-                             ? QString()
-                             : QStringLiteral(" (") + FileWriteErrorText(error) + QLatin1Char(')'));
+        text += QStringLiteral("\r\nIt could not be copied (%1), so it will not be saved over until the program restarts.")
+                    .arg(why);
     QString logText = text;
     logText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     LogError(logText, VbErr::InputPastEnd, QStringLiteral("Stocks"), where, false);

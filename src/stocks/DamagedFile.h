@@ -8,7 +8,8 @@
 // Keeps the file at path as DamagedCopyPath (a number is added when another copy of that
 // day differs), logs it under `where` and tells the user once which file it was and how
 // many of its entries (one / many: "stock" / "stocks") were recovered. When no copy can
-// be made, saves to path are refused for the rest of the run (SaveOverAllowed).
+// be made, saves to path are refused for the rest of the run (SaveOverAllowed), with the
+// cause FileWriteError::DamagedNotKept, and the box says why the copy was not made.
 void KeepDamagedFile(const QString &path, int recovered, const QString &one, const QString &many,
                      const QString &where);
 // "<path>.damaged-<yyyyMMdd>".

@@ -16,6 +16,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -140,24 +141,18 @@ template <class Table> bool DecodeBytes(const QByteArray &bytes, Table &table)
     return true;
 }
 
-// The whole file; false when it cannot be read.
-bool ReadWhole(QFile &file, QByteArray &bytes)
+// The whole file, an empty one made when it is missing; nullopt when it cannot be read
+// (a folder, a pipe or a device in its place included, which is never waited on).
+std::optional<QByteArray> ReadDataFile(const QString &path)
 {
-    bytes = file.readAll();
-    const bool ok = file.error() == QFileDevice::NoError;
-    file.close();
-    return ok;
-}
-
-// Opens the file for reading, creating an empty one when it is missing.
-bool OpenForRead(QFile &file)
-{
-    if (!file.exists()) {
-        QFile create(file.fileName());
-        if (!create.open(QIODevice::WriteOnly))
-            return false;
-    }
-    return file.open(QIODevice::ReadOnly);
+    FileReadError error = FileReadError::None;
+    std::optional<QByteArray> bytes = ReadFileBytes(path, kMaxFileBytes, &error);
+    if (bytes || error != FileReadError::NotFound)
+        return bytes;
+    QFile create(path);
+    if (!create.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    return QByteArray();
 }
 
 template <class Table> int CountUsed(const Table &table, int lastRow)
@@ -181,7 +176,9 @@ void LogFileFailure(const QString &where)
 bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where, FileWriteError *told)
 {
     FileWriteError error = FileWriteError::Failed;
-    if (SaveOverAllowed(path) && WriteFileAtomic(path, bytes, &error)) {
+    if (!SaveOverAllowed(path)) {
+        error = FileWriteError::DamagedNotKept;
+    } else if (WriteFileAtomic(path, bytes, &error)) {
         NoteFileSaved(path);
         return true;
     }
@@ -229,21 +226,17 @@ bool DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarke
 
 void ReadStocks()
 {
-    QFile file(StockSetPath(CurrentSet));
-    if (!OpenForRead(file)) {
+    const QString path = StockSetPath(CurrentSet);
+    const std::optional<QByteArray> bytes = ReadDataFile(path);
+    if (!bytes) {
         LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
-        return;
+        return;  // the table and its count stay as they were
     }
     Stocks.fill(StockRecord{});
-    QByteArray bytes;
-    if (!ReadWhole(file, bytes)) {
-        LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
-        return;  // the count stays as it was
-    }
-    const bool clean = DecodeBytes(bytes, Stocks);
+    const bool clean = DecodeBytes(*bytes, Stocks);
     StockCount = CountUsed(Stocks, StockRows - 1);
     if (!clean)
-        KeepDamagedFile(file.fileName(), StockCount, QStringLiteral("stock"), QStringLiteral("stocks"),
+        KeepDamagedFile(path, StockCount, QStringLiteral("stock"), QStringLiteral("stocks"),
                         QStringLiteral("Stocks_ReadStocks"));
 }
 
@@ -259,14 +252,13 @@ bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table,
 
 void ReadPortfolio()
 {
-    QFile file(PortfolioPath());
-    const bool opened = OpenForRead(file);
+    const QString path = PortfolioPath();
+    const std::optional<QByteArray> bytes = ReadDataFile(path);
     Portfolio.fill(TransactionRecord{});
-    QByteArray bytes;
-    const bool clean = !opened || !ReadWhole(file, bytes) || DecodeBytes(bytes, Portfolio);
+    const bool clean = !bytes || DecodeBytes(*bytes, Portfolio);
     PortfolioCount = CountUsed(Portfolio, PortfolioRows - 2);
     if (!clean)
-        KeepDamagedFile(file.fileName(), CountUsed(Portfolio, PortfolioRows - 1), QStringLiteral("transaction"),
+        KeepDamagedFile(path, CountUsed(Portfolio, PortfolioRows - 1), QStringLiteral("transaction"),
                         QStringLiteral("transactions"), QStringLiteral("Stocks_ReadPortfolio"));
 }
 
@@ -277,17 +269,16 @@ bool SavePortfolio(FileWriteError *error)
 
 void ReadUSMarket()
 {
-    QFile file(USMarketPath());
-    const bool opened = OpenForRead(file);
+    const QString path = USMarketPath();
+    const std::optional<QByteArray> bytes = ReadDataFile(path);
     USMarket.fill(MarketRowRecord{});
-    QByteArray bytes;
-    const bool clean = !opened || !ReadWhole(file, bytes) || DecodeBytes(bytes, USMarket);
+    const bool clean = !bytes || DecodeBytes(*bytes, USMarket);
     if (!clean) {
         int rows = 0;
         for (const MarketRowRecord &row : USMarket)
             if (!row.LastTrade.isEmpty() || !row.Time.isEmpty() || !row.Change.isEmpty() || !row.PctChange.isEmpty())
                 ++rows;
-        KeepDamagedFile(file.fileName(), rows, QStringLiteral("index row"), QStringLiteral("index rows"),
+        KeepDamagedFile(path, rows, QStringLiteral("index row"), QStringLiteral("index rows"),
                         QStringLiteral("Stocks_ReadUSMarket"));
     }
 }

@@ -1,10 +1,12 @@
 // The gathering of a long piece of work's refused saves: only the work's own, only files
 // whose last save failed, each with its last cause and whether it was there before.
 #include "CoreTestEnv.h"
+#include "core/ErrorLog.h"
 #include "core/FileNotSaved.h"
 #include "platform/AnsiText.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -88,6 +90,40 @@ TEST_F(FileNotSavedTest, OnlyTheWorksFilesWhoseLastSaveFailedAreNamed)
             }
         }
         EXPECT_EQ(Described(gathering.Files(), home.path()), c.named);
+    }
+}
+
+// The log names each cause with the run-time's number and description for it, and the
+// cause in words: no cause goes unsaid under a number that does not fit it.
+TEST_F(FileNotSavedTest, TheLogGivesEachCauseItsOwnNumberAndWords)
+{
+    using E = FileWriteError;
+    const struct
+    {
+        E cause;
+        int number;
+        const char* description;
+    } cases[] = {
+        {E::DiskFull, 61, "Disk full"},
+        {E::Denied, 70, "Permission denied"},
+        {E::FolderNotWritable, 70, "Permission denied"},
+        {E::PathNotFound, 76, "Path not found"},
+        {E::LinkLoop, 76, "Path not found"},
+        {E::NotAFile, 75, "Path/File access error"},
+        {E::TooLarge, 75, "Path/File access error"},
+        {E::Failed, 75, "Path/File access error"},
+    };
+    const QString path = Path("Set0.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FileWriteErrorText(c.cause).toStdString());
+        QFile::remove(ErrorLogPath());
+        LogFileNotSaved(c.cause, path, QStringLiteral("Test"), QStringLiteral("Work"));
+        const QString log = ReadAnsiFile(ErrorLogPath());
+        EXPECT_TRUE(log.contains(QStringLiteral("Description:   %1: %2 (%3)\r\n")
+                                     .arg(QLatin1String(c.description), QDir::toNativeSeparators(path),
+                                          FileWriteErrorText(c.cause))))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Number:        %1\r\n").arg(c.number))) << log.toStdString();
     }
 }
 

@@ -1,7 +1,9 @@
 // The ripple frame on a small 8-bit picture, the Relax window's start/stop, and the
 // speech player's link rules with a fake engine.
+#include "DiskFault.h"
 #include "FakeSpeechEngine.h"
 #include "MainTestSupport.h"
+#include "NotAFile.h"
 #include "WaitFor.h"
 #include "UserInput.h"
 
@@ -104,6 +106,40 @@ TEST_F(RelaxSpeechTest, RelaxWindowWithATrueColourPictureSaysSoAndExitsCleanly)
     QPointer<GRP> guard(relax);
     relax->ExitButton()->click();
     WAIT_TRUE(guard.isNull());
+}
+
+// A folder, or a named pipe no one writes to, in the picture's place is not read and keeps
+// the window's opening from waiting: it opens with no picture, and Start says what it says
+// of any picture it cannot ripple.
+TEST_F(RelaxSpeechTest, AFolderOrAPipeInThePicturesPlaceIsNoPicture)
+{
+    const QString path = HomeFile(QStringLiteral("dollar.gif"));
+    for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
+        SCOPED_TRACE(kind == S_IFDIR ? "folder" : "pipe");
+        if (kind == S_IFDIR)
+            ASSERT_TRUE(QDir().mkdir(path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        MsgBoxScript script;
+        QPointer<GRP> relax;
+        {
+            const DiskFault::PipeRescue rescue(path);
+            relax = new GRP();
+            EXPECT_FALSE(rescue.Rescued()) << "the picture's read waited on the pipe";
+        }
+        relax->show();
+        relax->StartButton()->click();
+        ASSERT_EQ(script.Calls().size(), 1);
+        EXPECT_EQ(script.Calls()[0].prompt, QStringLiteral(" 256-color bitmaps only"));
+        relax->StartButton()->click();
+        relax->ExitButton()->click();
+        WAIT_TRUE(relax.isNull());
+        EXPECT_EQ(KindAt(path), kind);
+        if (kind == S_IFDIR)
+            ASSERT_TRUE(QDir().rmdir(path));
+        else
+            ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 TEST_F(RelaxSpeechTest, ExitDuringTheAnimationStopsItBeforeTheWindowGoes)

@@ -5,10 +5,14 @@
 #include "platform/MsgBox.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest/QTest>
+
+#include <optional>
 
 using NetSettingTest = FirstRunFixture;
 
@@ -81,16 +85,84 @@ TEST_F(NetSettingTest, ARefusalNamesOnlyWhatTheUserChanged)
     QTest::mouseClick(w->cmdclose, Qt::LeftButton);
     fault.Lift();
 
-    const QString box = QStringLiteral("Your change could not be saved in the settings file %1.\r\nNot saved, so kept "
-                                       "as before: %2.")
-                            .arg(QDir::toNativeSeparators(settings));
+    const QString box = QStringLiteral("Your change could not be saved in the settings file %1: %2.\r\nNot saved, so "
+                                       "kept as before: %3.")
+                            .arg(QDir::toNativeSeparators(settings), FileWriteErrorText(FileWriteError::PathNotFound));
     ASSERT_GE(boxes.Calls().size(), 2);
     EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
     EXPECT_EQ(boxes.Calls()[0].prompt, box.arg(QStringLiteral("\"Prompt me to dial when connection is neaded\"")));
     EXPECT_EQ(boxes.Calls()[1].title, QStringLiteral("Settings not saved"));
-    EXPECT_EQ(boxes.Calls()[1].prompt, box.arg(QStringLiteral("the news server")));
+    EXPECT_EQ(boxes.Calls()[1].prompt,
+              box.arg(QStringLiteral("the news server")) + QStringLiteral(" Your settings stay in this window."));
     RegistryStore::Instance().Reload();
     EXPECT_EQ(Stored("EmailServer"), QStringLiteral("smtp.old.example"));
     EXPECT_FALSE(IsStored("NewsServer"));
     EXPECT_FALSE(IsStored("Prompt"));
+}
+
+// Close with settings the file does not take (the file refused, or letters it cannot hold):
+// the box says so, what was typed stays in the window, which stays open, and the
+// questionnaire comes all the same, once; a later Close that the file takes stores them and
+// goes.
+TEST_F(NetSettingTest, SettingsTheFileRefusesStayInTheWindowForAnotherClose)
+{
+    const QString hebrew = QString::fromUtf8("\u05e9");
+    const struct
+    {
+        const char* what;
+        bool fileRefuses;
+        QString typed, later;  // the news server typed, and what the second Close finds
+        QString told;          // what the box says after the settings file's name
+    } cases[] = {
+        {"the settings file refuses", true, QStringLiteral("news.isp.example"), QStringLiteral("news.isp.example"),
+         QStringLiteral(": %1.\r\nNot saved, so kept as before: the news server, the Email address. Your settings "
+                        "stay in this window.")
+             .arg(FileWriteErrorText(FileWriteError::PathNotFound))},
+        {"letters the file cannot hold", false, QStringLiteral("news.") + hebrew, QStringLiteral("news.isp.example"),
+         QString::fromUtf8(".\r\nThe settings file holds windows-1252 text, which has no \u2068\"\u05e9\"\u2069, so "
+                           "this is kept as before: the news server. Your settings stay in this window.")},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder of its own, as the fault moves it aside.
+        const QString settings = dir.filePath(QStringLiteral("conf%1/settings.reg").arg(++folder));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+        RegistryStore::Instance().Open(settings);
+        CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(SettingsKey));
+        QPointer<NetSetting> w = ShowNetSetting();
+        w->txtData[1]->setText(c.typed);
+        w->txtData[2]->setText(QStringLiteral("me@isp.example"));
+        MsgBoxScript boxes;
+        {
+            std::optional<SettingsWriteFault> fault;
+            if (c.fileRefuses) {
+                fault.emplace(settings);
+                ASSERT_TRUE(fault->Blocks());
+            }
+            QTest::mouseClick(w->cmdclose, Qt::LeftButton);
+        }
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
+        EXPECT_TRUE(boxes.Calls()[0].prompt.endsWith(QDir::toNativeSeparators(settings) + c.told))
+            << boxes.Calls()[0].prompt.toStdString();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->txtData[1]->text(), c.typed);
+        EXPECT_EQ(w->txtData[2]->text(), QStringLiteral("me@isp.example"));
+        EXPECT_FALSE(IsStored("NewsServer"));
+        // The questionnaire came; gone again, it shows whether a later Close brings another.
+        QPointer<Thanks> questionnaire = OpenWindow<Thanks>();
+        ASSERT_NE(questionnaire, nullptr);
+        delete questionnaire.data();
+
+        w->txtData[1]->setText(c.later);
+        QTest::mouseClick(w->cmdclose, Qt::LeftButton);
+        EXPECT_EQ(boxes.Calls().size(), 1) << "nothing more to say";
+        EXPECT_EQ(Stored("NewsServer"), c.later);
+        EXPECT_EQ(Stored("Email"), QStringLiteral("me@isp.example"));
+        EXPECT_EQ(OpenWindow<Thanks>(), nullptr) << "the questionnaire comes once";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }, 30000));
+        delete w.data();
+    }
 }

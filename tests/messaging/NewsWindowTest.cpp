@@ -1,5 +1,7 @@
 // The newsgroup reader window: the group list and Server.lst, keys, the splitter and the
 // header grid, in a throw-away program folder.
+#include "DiskFault.h"
+#include "NotAFile.h"
 #include "SettingsSandbox.h"
 #include "SettingsWriteFault.h"
 #include "UserInput.h"
@@ -295,6 +297,36 @@ TEST_F(NewsWindow, AListTheDiskRefusesIsSaidAndSaveStays)
               QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(FileWriteError::NotAFile));
     EXPECT_TRUE(news->cmdSave->isEnabled());
     EXPECT_EQ(news->List1->Names(), QStringList({"alt.kept"}));
+}
+
+// A folder, or a named pipe no one writes to, in the list's place is not read and keeps
+// neither the window's load nor Local List waiting: the list stays empty, nothing is said to
+// be read, and what stood there stays.
+TEST_F(NewsWindow, AFolderOrAPipeInTheListsPlaceIsNotReadNorWaitedOn)
+{
+    const QString path = dir.filePath(QStringLiteral("Server.lst"));
+    for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
+        SCOPED_TRACE(kind == S_IFDIR ? "folder" : "pipe");
+        if (kind == S_IFDIR)
+            ASSERT_TRUE(QDir().mkdir(path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        {
+            const DiskFault::PipeRescue rescue(path);
+            News* news = Open();  // its load reads a list that is there
+            news->cmdLocal_Click();
+            DoEvents();
+            EXPECT_FALSE(rescue.Rescued()) << "the read waited on the pipe";
+            EXPECT_EQ(news->List1->Count(), 0);
+            EXPECT_FALSE(news->StatusText().contains(QStringLiteral("list"))) << news->StatusText().toStdString();
+            delete news;
+        }
+        EXPECT_EQ(KindAt(path), kind);
+        if (kind == S_IFDIR)
+            ASSERT_TRUE(QDir().rmdir(path));
+        else
+            ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 TEST_F(NewsWindow, GroupNamesWithBlanksOrControlCharactersAreRefused)

@@ -117,9 +117,9 @@ TEST_P(AppendOnARefusingDisk, AnEntryIsAppendedWholeOrNotAtAll)
 
 DISK_FAULT_INSTANTIATE(AppendOnARefusingDisk);
 
-// Only a regular file is read or appended to: a pipe, a device, a socket or a folder in its
-// place is refused by its kind, and a pipe no one writes to (or reads from) keeps nothing
-// waiting.
+// Only a regular file is read (whole or piece by piece) or appended to: a pipe, a device, a
+// socket or a folder in its place is refused by its kind, and a pipe no one writes to (or
+// reads from) keeps nothing waiting.
 TEST(AnsiText, OnlyARegularFileIsReadOrAppendedToAndNoPipeIsWaitedOn)
 {
     QTemporaryDir dir;
@@ -136,9 +136,26 @@ TEST(AnsiText, OnlyARegularFileIsReadOrAppendedToAndNoPipeIsWaitedOn)
         EXPECT_FALSE(ReadFileBytes(path, kMaxFileBytes, &error));
         EXPECT_EQ(error, FileReadError::NotAFile);
         EXPECT_EQ(ReadAnsiFile(path), QString());
+        QFile piecewise(path);
+        error = FileReadError::None;
+        EXPECT_FALSE(OpenFileForReading(piecewise, &error, QIODevice::Unbuffered));
+        EXPECT_EQ(error, FileReadError::NotAFile);
+        EXPECT_FALSE(piecewise.isOpen());
         EXPECT_FALSE(AppendFileBytes(path, "an entry\r\n"));
         EXPECT_FALSE(rescue.Rescued()) << "the pipe was waited on";
     }
+    // The piecewise door opens a regular file as asked, and says a missing one is missing.
+    const QString file = dir.filePath(QStringLiteral("Server.lst"));
+    ASSERT_TRUE(WriteFileAtomic(file, "alt.a\r\n"));
+    QFile piecewise(file);
+    FileReadError error = FileReadError::ReadFailed;
+    ASSERT_TRUE(OpenFileForReading(piecewise, &error, QIODevice::Unbuffered));
+    EXPECT_EQ(error, FileReadError::None);
+    EXPECT_EQ(piecewise.openMode(), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    EXPECT_EQ(piecewise.read(5), QByteArray("alt.a"));
+    QFile missing(dir.filePath(QStringLiteral("Missing.lst")));
+    EXPECT_FALSE(OpenFileForReading(missing, &error));
+    EXPECT_EQ(error, FileReadError::NotFound);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -221,9 +221,12 @@ TEST_P(SummaryOptOnARefusingDisk, ThePageIsSaidAndOnlyAChangedChoice)
                                   FileWriteErrorText(GetParam() == DiskFault::Kind::FullDisk ? FileWriteError::DiskFull
                                                                                              : FileWriteError::TooLarge));
     const QString settings = QStringLiteral("Settings not saved: Your change could not be saved in the settings file "
-                                            "%1.\r\nNot saved, so kept as before: the parts the summary shows. This "
-                                            "summary shows the parts ticked all the same.")
-                                 .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()));
+                                            "%1: %2.\r\nNot saved, so kept as before: the parts the summary shows. "
+                                            "This summary shows the parts ticked all the same.")
+                                 .arg(QDir::toNativeSeparators(RegistryStore::Instance().FilePath()),
+                                      FileWriteErrorText(GetParam() == DiskFault::Kind::FullDisk
+                                                             ? FileWriteError::DiskFull
+                                                             : FileWriteError::TooLarge));
     EXPECT_EQ(report.values[QStringLiteral("as it opened told")].toStringList(), QStringList{page});
     EXPECT_EQ(report.values[QStringLiteral("changed told")].toStringList(), (QStringList{settings, page}));
     for (const char* name : {"as it opened", "changed"}) {

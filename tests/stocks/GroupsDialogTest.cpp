@@ -140,7 +140,8 @@ TEST_F(GroupsDialogTest, ARenameTheSettingsFileCannotTakeIsToldAndTheOldNameStay
     EXPECT_EQ(dialog.lstSets->item(2)->text(), QStringLiteral("Tech"));
     ASSERT_EQ(boxes.Calls().size(), asked + 2); // the name asked, then the fault told
     const MsgBoxScript::Call &told = boxes.Calls().last();
-    EXPECT_EQ(told.prompt, QStringLiteral("Your change could not be saved in the settings file %1.\r\n"
+    EXPECT_EQ(told.prompt, QStringLiteral("Your change could not be saved in the settings file %1: it would grow "
+                                          "past 16 MB, more than the program reads.\r\n"
                                           "Not saved, so kept as before: the name of the set Tech.")
                                .arg(QDir::toNativeSeparators(FilePath(QStringLiteral("settings.reg")))));
     EXPECT_EQ(told.title, QStringLiteral("Settings not saved"));

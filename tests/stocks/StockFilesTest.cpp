@@ -1,8 +1,11 @@
 // Byte layout, round trips and damaged files of Set<n>.dat, Portfolio.dat and US.dat.
 #include "DiskFault.h"
+#include "NotAFile.h"
 #include "StocksTestSupport.h"
 
 #include "core/ColumnLayout.h"
+#include "core/FileNotSaved.h"
+#include "platform/AnsiText.h"
 
 #include "stocks/DamagedFile.h"
 #include "stocks/StockFiles.h"
@@ -260,15 +263,59 @@ TEST_P(StockFilesOnARefusingDisk, ASaveKeepsTheOldFileAndIsLogged)
 
 DISK_FAULT_INSTANTIATE(StockFilesOnARefusingDisk);
 
-TEST_F(StocksTest, UnopenableSetFileLeavesTheTableAndCountAsTheyWere)
+// A folder or a named pipe no one writes to in a data file's place is not read and not
+// waited on: the set keeps its table and count (the log says it could not be read), the
+// portfolio and the index table read as empty and the layout as it comes; nothing is taken
+// for a damaged file, and what stood there stays as it was.
+TEST_F(StocksTest, AFolderOrAPipeInADataFilesPlaceIsNotReadNorWaitedOn)
 {
-    ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Set0.dat")));  // a folder cannot be opened as a file
-    Stocks[0].Symbol = QStringLiteral("IBM");
-    StockCount = 7;
-    ReadStocks();
-    EXPECT_EQ(Stocks[0].Symbol, QStringLiteral("IBM"));
-    EXPECT_EQ(StockCount, 7);
-    EXPECT_TRUE(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_ReadStocks"));
+    const struct
+    {
+        const char *file;
+        std::function<void()> read;
+        std::function<bool()> expected;
+        bool logged;
+    } readers[] = {
+        {"Set0.dat", [] { ReadStocks(); },
+         [] { return Stocks[0].Symbol == QStringLiteral("IBM") && StockCount == 7; }, true},
+        {"Portfolio.dat", [] { ReadPortfolio(); },
+         [] { return Portfolio[1] == TransactionRecord{} && PortfolioCount == 0; }, false},
+        {"US.dat", [] { ReadUSMarket(); }, [] { return USMarket[0] == MarketRowRecord{}; }, false},
+        {"LayOut.dat", [] { LoadLayOut(); }, [] { return ColumnLayout == ColumnLayoutTable{}; }, false},
+    };
+    for (const auto &r : readers) {
+        for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
+            SCOPED_TRACE(std::string(r.file) + (kind == S_IFDIR ? " folder" : " pipe"));
+            const QString path = FilePath(QString::fromLatin1(r.file));
+            if (kind == S_IFDIR)
+                ASSERT_TRUE(QDir().mkdir(path));
+            else
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QFile::remove(FilePath(QStringLiteral("ErrorLog.txt")));
+            Stocks[0].Symbol = QStringLiteral("IBM");
+            StockCount = 7;
+            Portfolio[1].Symbol = QStringLiteral("OLD");
+            PortfolioCount = 1;
+            USMarket[0].Time = QStringLiteral("OLD");
+            ColumnLayout[0].Header = QStringLiteral("OLD");
+            {
+                const DiskFault::PipeRescue rescue(path);
+                r.read();
+                EXPECT_FALSE(rescue.Rescued()) << "the read waited on the pipe";
+            }
+            EXPECT_TRUE(r.expected());
+            EXPECT_EQ(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_Read"), r.logged);
+            EXPECT_TRUE(m_boxes.Calls().isEmpty());
+            EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.damaged-*")}), QStringList());
+            EXPECT_EQ(KindAt(path), kind);
+            if (kind == S_IFDIR)
+                ASSERT_TRUE(QDir().rmdir(path));
+            else
+                ASSERT_TRUE(QFile::remove(path));
+        }
+    }
+    ResetStockTables();
+    ColumnLayout = ColumnLayoutTable{};
 }
 
 // A file whose first record holds a text count running past the end of the file: what can
@@ -344,6 +391,74 @@ TEST_F(StocksTest, DamagedFilesAreKeptBesideTheRecoveredTable)
         EXPECT_EQ(boxes.Calls().size(), 1);
         EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged);
         EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-2")));
+    }
+}
+
+// A damaged file that cannot be copied aside is not saved over, and each box says why: the
+// damaged file's why no copy was made, and the refused save's that the file is damaged and
+// not kept aside (not a refusal of the system's, which it is not).
+TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
+{
+    Stocks[0].Symbol = QStringLiteral("AAA");
+    Stocks[1].Symbol = QStringLiteral("BBB");
+    QByteArray damaged = EncodeStocks(Stocks);
+    damaged[2 + 2 + 3] = char(0xFF);  // the first Name's count runs past the end
+    damaged[2 + 2 + 3 + 1] = char(0x7F);
+    const QString path = FilePath(QStringLiteral("Set0.dat"));
+    const QString copy = DamagedCopyPath(path, QDate::currentDate());
+    const struct
+    {
+        const char *what;
+        std::function<void()> prepare;
+        std::vector<DiskFault::Setup> fault;
+        QString why;
+    } cases[] = {
+        {"every name for today's copy is taken",
+         [&] {
+             WriteBytes(QFileInfo(copy).fileName(), "another copy");
+             for (int n = 2; n < 1000; ++n)
+                 WriteBytes(QFileInfo(copy).fileName() + QStringLiteral("-%1").arg(n), "another copy");
+         },
+         {}, QStringLiteral("every name for a copy of today holds another copy")},
+        {"the disk takes no copy", [] {},
+         {[](bool &refused) { return DiskFault::LimitFileSize(4096, refused); }},
+         FileWriteErrorText(FileWriteError::TooLarge)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetStockTables();
+        ResetDamagedFiles();
+        for (const QString &name : QDir(m_home.path()).entryList(QDir::Files))
+            QFile::remove(FilePath(name));
+        WriteBytes(QStringLiteral("Set0.dat"), damaged);
+        c.prepare();
+        const DiskFault::Report report = DiskFault::RunInChild(c.fault, [&] {
+            MsgBoxScript boxes;
+            ReadStocks();
+            Stocks[1].Symbol = QStringLiteral("NEW");
+            const bool stored = StoreStocks(QStringLiteral("The set stays as it was."));
+            QStringList told;
+            for (const auto &box : boxes.Calls())
+                told << box.title + QStringLiteral(": ") + box.prompt;
+            return QVariantMap{{QStringLiteral("stored"), stored},
+                               {QStringLiteral("told"), told},
+                               {QStringLiteral("file"), ReadFileBytes(path).value_or(QByteArray())}};
+        });
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        EXPECT_FALSE(report.values[QStringLiteral("stored")].toBool());
+        EXPECT_EQ(report.values[QStringLiteral("file")].toByteArray(), damaged);
+        const QStringList told = report.values[QStringLiteral("told")].toStringList();
+        ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Damaged data file: ")));
+        EXPECT_TRUE(told[0].contains(QStringLiteral("\r\nIt could not be copied (%1), so it will not be saved over until "
+                                                    "the program restarts.")
+                                         .arg(c.why)))
+            << told[0].toStdString();
+        EXPECT_EQ(told[1], QStringLiteral("File not saved: ") + FileNotSavedSentence(path, FileWriteError::DamagedNotKept)
+                               + QStringLiteral("\r\nThe set stays as it was."));
+        EXPECT_TRUE(FileNotSavedSentence(path, FileWriteError::DamagedNotKept)
+                        .endsWith(QStringLiteral(": it is damaged and could not be copied aside, so a save would "
+                                                 "lose what could not be read of it.")));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "WebToolsFixture.h"
 
 #include "core/WebQueries.h"
+#include "platform/FileReplace.h"
 #include "webtools/BigChart.h"
 #include "webtools/Scr.h"
 #include "webtools/TechGraph.h"
@@ -130,9 +131,10 @@ TEST_F(WindowsTest, ChartOptionsTheFileRefusesAreSaidAndSaveStaysOn)
     }
     ASSERT_EQ(boxes.Calls().size(), 1);
     EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Settings not saved"));
-    EXPECT_EQ(boxes.Calls()[0].prompt, QStringLiteral("Your change could not be saved in the settings file %1.\r\n"
+    EXPECT_EQ(boxes.Calls()[0].prompt, QStringLiteral("Your change could not be saved in the settings file %1: %2.\r\n"
                                                       "Not saved, so kept as before: the chart options.")
-                                           .arg(QDir::toNativeSeparators(settings)));
+                                           .arg(QDir::toNativeSeparators(settings),
+                                                FileWriteErrorText(FileWriteError::PathNotFound)));
     EXPECT_TRUE(w->cmdSave->isEnabled());
     RegistryStore::Instance().Reload();
     EXPECT_EQ(Stored(QStringLiteral("ChartOpt")), QStringLiteral(",0,2,0,3,0,0,1,0,9,14,"));

@@ -4,6 +4,7 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsNotSaved.h"
 #include "platform/AnsiText.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ bool SettingsChange::StoreUnder(const QString& key, const QString& name, const Q
     if (changed && before.ToText() != text && !m_refused.contains(shown)) {
         m_refused << shown;
         m_unheld << QStringList();
+        // Why, taken now: a later write of the same action may go through and clear it.
+        const RegistryStore& store = RegistryStore::Instance();
+        if (!store.LastSaveOk())
+            m_cause = store.LastSaveProblem();
     }
     return false;
 }
@@ -95,7 +100,9 @@ bool SettingsChange::SayIfRefused(const QString& also) const
     kept.chop(1);
     if (!also.isEmpty())
         kept += QLatin1Char(' ') + also;
-    SaySettingsNotSaved(kept);
+    // The file's cause heads the box only when the file refused a write; a text it cannot
+    // hold is said with the characters it lacks.
+    SaySettingsNotSaved(kept, written.isEmpty() ? QString() : m_cause);
     return false;
 }
 

@@ -25,14 +25,17 @@ public:
                     bool changed = true);
     // The shown names of the refused writes that would have changed a value, in their order.
     const QStringList& Refused() const { return m_refused; }
-    // When a change was refused, the box naming what kept its earlier value, with `also`
-    // (what the refusal means for the action under way) after the names. True when none was.
+    // When a change was refused, the box naming what kept its earlier value and why the file
+    // refused it, with `also` (what the refusal means for the action under way) after the
+    // names. True when none was.
     bool SayIfRefused(const QString& also = {}) const;
 
 private:
     QStringList m_refused;
     // For each refused text the file cannot hold, the characters it lacks.
     QList<QStringList> m_unheld;
+    // Why the settings file refused the last write named (RegistryStore::LastSaveProblem).
+    QString m_cause;
 };
 
 // One setting changed by one control. When the file refuses it, `putBack` shows the stored

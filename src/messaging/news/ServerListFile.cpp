@@ -126,7 +126,9 @@ ServerListReader::Start ServerListReader::Read(const QString& path, qint64 maxBy
 {
     Stop();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // A folder or a pipe in the list's place is not opened (a pipe would keep the window
+    // waiting for a writer).
+    if (!OpenFileForReading(m_file, nullptr, QIODevice::Unbuffered))
         return Start::NotOpened;
     if (m_file.size() > maxBytes) {
         m_file.close();

@@ -62,7 +62,8 @@ public:
 
     ServerListReader(qsizetype maxNames, qsizetype maxChars, QObject* parent = nullptr);
     // Ends an earlier read, opens the file and reads it from the next turn of the event
-    // loop on; a file that does not open, or holds more than maxBytes, is not read.
+    // loop on; a file that does not open (anything but a regular file included), or holds
+    // more than maxBytes, is not read.
     Start Read(const QString& path, qint64 maxBytes);
     // Ends the read where it stands: no Finished follows.
     void Stop();

@@ -9,7 +9,6 @@
 #include "sheets/market/USIndexList.h"
 #include "stocks/StockFiles.h"
 
-#include <QFile>
 #include <optional>
 
 namespace {
@@ -81,11 +80,11 @@ QString JoinTextLines(const QString& text)
 
 void Parse_US()
 {
-    QFile file(CachePath(QString::fromLatin1(CacheName::US)));
-    if (!file.open(QIODevice::ReadOnly))
-        return; // no page: US.dat stays as it is
-    const QString page = JoinTextLines(DecodeAnsi(file.readAll()));
-    file.close();
+    const QString path = CachePath(QString::fromLatin1(CacheName::US));
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return; // no page (or no file in its place): US.dat stays as it is
+    const QString page = JoinTextLines(DecodeAnsi(*bytes));
     DoEvents();
 
     // The table is parsed whole on a copy of the stored one and put back at the end,

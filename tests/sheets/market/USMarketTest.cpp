@@ -1,5 +1,7 @@
 // The U.S. market sheet from US.dat, and the page parser that writes US.dat.
+#include "DiskFault.h"
 #include "MarketTestHost.h"
+#include "NotAFile.h"
 
 #include "core/ui/ProgramImages.h"
 #include "platform/Hosts.h"
@@ -198,4 +200,33 @@ TEST_F(USMarketTest, ParseReadsTheCachedPageAndWritesUSDat)
     Parse_US();
     EXPECT_EQ(USMarket[0].Time, QStringLiteral("12"));
     EXPECT_EQ(USMarket[0].LastTrade, QStringLiteral("3\n4"));
+}
+
+// A folder, or a named pipe no one writes to, where the page is kept is no page: it is not
+// read nor waited on, and US.dat stays as it was.
+TEST_F(USMarketTest, AFolderOrAPipeInThePagesPlaceIsNoPage)
+{
+    USMarket[0].MoreInfo = QStringLiteral("old");
+    SaveUSMarket();
+    const QByteArray old = FileBytes(USMarketPath());
+    const QString page = CachePathOf(QStringLiteral("US.Sh"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+    for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
+        SCOPED_TRACE(kind == S_IFDIR ? "folder" : "pipe");
+        if (kind == S_IFDIR)
+            ASSERT_TRUE(QDir().mkdir(page));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(page).constData(), 0600), 0);
+        {
+            const DiskFault::PipeRescue rescue(page);
+            Parse_US();
+            EXPECT_FALSE(rescue.Rescued()) << "the read waited on the pipe";
+        }
+        EXPECT_EQ(FileBytes(USMarketPath()), old);
+        EXPECT_EQ(KindAt(page), kind);
+        if (kind == S_IFDIR)
+            ASSERT_TRUE(QDir().rmdir(page));
+        else
+            ASSERT_TRUE(QFile::remove(page));
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "core/ErrorLog.h"
 #include "messaging/MailMessageBox.h"
+#include "platform/ClosingWindows.h"
 #include "platform/VbError.h"
 #include "platform/YieldWait.h"
 
@@ -11,10 +12,11 @@
 #include <algorithm>
 #include <utility>
 
-SmtpSender::SmtpSender(QObject* parent)
-    : QObject(parent)
+SmtpSender::SmtpSender(QWidget* window)
+    : QObject(window)
+    , m_window(window)
 {
-    // The sender's own: a sender given its window as parent goes with the window's sockets.
+    // The sender's own, and so its window's: the window's retire finds it.
     m_socket.setParent(this);
     Clock = [] { return QDateTime::currentDateTime(); };
     ShowMessage = [](const QString& text, bool information) { ShowMailMessage(text, information); };
@@ -62,10 +64,10 @@ void SmtpSender::Fail(const QString& message, bool information)
 WaitEnd SmtpSender::AwaitReply()
 {
     // A window closed between two waits ends the exchange as one closed during a wait.
-    if (m_windowShown && (!Window || !Window->isVisible()))
+    if ((m_windowShown && (!m_window || !m_window->isVisible())) || WindowClosing(m_window))
         return WaitEnd::Closed;
     // The window events run while we wait; the socket's events wake the wait.
-    YieldWait wait(Window);
+    YieldWait wait(m_window);
     wait.WakeOn(&m_socket, &Winsock::DataArrival);
     wait.WakeOn(&m_socket, &Winsock::Error);
     wait.WakeOn(&m_socket, &Winsock::CloseEvent);
@@ -170,7 +172,7 @@ bool SmtpSender::SendEmail(const QString& server, const QString& fromName, const
     m_busy = true;
     m_abandoned = false;
     m_windowClosed = false;
-    m_windowShown = Window && Window->isVisible();
+    m_windowShown = m_window && m_window->isVisible();
     m_lastError.clear();
     m_socketFailed = false;
     m_socketError.clear();

@@ -18,7 +18,11 @@ class SmtpSender : public QObject
 {
     Q_OBJECT
 public:
-    explicit SmtpSender(QObject* parent = nullptr);
+    // window: the window the exchange is started from, or null. The sender is the window's
+    // (its QObject child), so that the window's retire, when the window is closing, drops the
+    // sender's line with the window's other sockets; and once the window has been shown, its
+    // close by any route ends the exchange (WindowClosed() tells so afterwards).
+    explicit SmtpSender(QWidget* window = nullptr);
 
     // Where and how long to wait; tests point these at a local peer and a short bound.
     int Port = MailConfig::SmtpPort;
@@ -28,15 +32,13 @@ public:
     // Shows the sender's failure messages (OK button only, no title of their own).
     // Defaults to the program's message box.
     std::function<void(const QString& text, bool information)> ShowMessage;
-    // The window the exchange is started from, if any: once it has been shown, its close
-    // by any route ends the exchange (WindowClosed() tells so afterwards).
-    QPointer<QWidget> Window;
 
     // Sends one message. True only when the server accepted it (the "250" after the
     // data); on any fault the exchange stops, "quit" is sent when connected, the
     // socket is closed and a message is shown. Each wait for the server ends at once when
     // the program quits or the window closes: the exchange then stops without a message
-    // (the "quit" is still handed to the server, but not waited for).
+    // (the "quit" is still handed to the server while the line is up, but not waited for;
+    // a window released while shown has had its line dropped by its retire).
     bool SendEmail(const QString& server, const QString& fromName, const QString& fromAddress,
                    const QString& toName, const QString& toAddress, const QString& subject,
                    const QString& body);
@@ -46,7 +48,7 @@ public:
     QString StatusText() const { return m_status; }
     // Why the last SendEmail failed; empty after a success.
     QString LastError() const { return m_lastError; }
-    // The last SendEmail ended because its window closed.
+    // The last SendEmail ended because its window closed (or is closing).
     bool WindowClosed() const { return m_windowClosed; }
 
     Winsock& Winsock1() { return m_socket; }
@@ -66,6 +68,7 @@ private:
     void OnSocketError(int number, const QString& description);
     void OnPeerClose();
 
+    QPointer<QWidget> m_window;
     Winsock m_socket;
     SmtpReplyReader ReplyBuffer;
     bool m_busy = false;

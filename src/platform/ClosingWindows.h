@@ -5,11 +5,12 @@
 // dropped where events are delivered. Only its memory waits for the outermost handler
 // (platform/HandlerStack.h). What the retire reaches is what the window owns as QObjects:
 // every timer, socket, transfer and speech control among its descendants (a class that keeps
-// one as a member makes itself its parent, and a window that keeps such a class as a member
-// makes itself the class's parent). Not reached: an exchange a handler runs with a helper of
-// its own that waits on its socket (a mail send, the version check), which its wait ends
-// when the window closes (platform/YieldWait.h); and a call queued with QTimer::singleShot,
-// which is no timer of the window's and still runs.
+// one as a member makes itself its parent, and a window that keeps such a class as a member,
+// or a handler on its stack for the window, makes the window the class's parent: the mail
+// sender, the version check). Not reached: a helper made for no window (the error-log mail,
+// the update run's outbox mail), whose waits end at their bound or when the program quits
+// (platform/YieldWait.h); and a call queued with QTimer::singleShot, which is no timer of the
+// window's and still runs.
 // Earlier than its close, a window may be leaving: its closing roll-up has begun, or it has
 // said that it goes. It still acts until its close, but no accessor hands it out again
 // (platform/OneWindow.h): a reopen then makes a new window.

@@ -9,6 +9,7 @@
 #include "platform/SaveLeftovers.h"
 
 #include <QFile>
+#include <QMutex>
 
 #include <atomic>
 #include <cerrno>
@@ -80,10 +81,14 @@ FileWriteError WhyNotMade(int number)
     return number == EACCES || number == EPERM ? FileWriteError::FolderNotWritable : Why(number);
 }
 
-// The mode a new file gets: 0666 less the umask, read where the system says it without
-// changing it (a change, even for a moment, would reach every thread); asked each time, as
-// the umask may change.
-mode_t UsualMode()
+// The process's umask, read at the first save that needs it and kept: nothing in the program
+// changes its umask (Qt does not either), so what was read then holds for every later save,
+// where reading it each time cost a save more than its bytes. It is read where the system
+// says it, since the only other way, setting it and back, would reach every thread's new
+// files for that moment; that way is left for a system without /proc, once, under a lock.
+std::atomic<int> g_umask{-1};
+
+mode_t ReadUmask()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -92,12 +97,24 @@ mode_t UsualMode()
                 bool ok = false;
                 const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
                 if (ok)
-                    return mode_t(0666 & ~mask);
+                    return mode_t(mask & 0777);
             }
     }
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    return mode_t(0666 & ~mask);
+    return mask;
+}
+
+mode_t Umask()
+{
+    int mask = g_umask.load(std::memory_order_relaxed);
+    if (mask < 0) {
+        mask = int(ReadUmask());
+        g_umask.store(mask, std::memory_order_relaxed);
+    }
+    return mode_t(mask);
 }
 
 std::function<void(const QByteArray &)> &Probe()
@@ -114,16 +131,13 @@ void RunProbe(const QByteArray &temporary)
 
 std::atomic<bool> g_groupRefused{false};
 
-// Gives the new file the old file's owner and group where this writer may, and says in the
-// mode it returns what the new file may then grant: an owner not kept loses the set-user-id
-// bit; a group not kept loses the set-group-id bit, and the group and others get only what
-// both had (whoever is in the new group, or in the old one and no longer the file's group,
-// gets nothing the old file did not give them).
-mode_t KeepOwnerAndGroup(int fd, const struct stat &old, mode_t mode)
+// Gives the new file (`mine`, as made) the old file's owner and group where this writer may,
+// and says in the mode it returns what the new file may then grant: an owner not kept loses
+// the set-user-id bit; a group not kept loses the set-group-id bit, and the group and others
+// get only what both had (whoever is in the new group, or in the old one and no longer the
+// file's group, gets nothing the old file did not give them).
+mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old, mode_t mode)
 {
-    struct stat mine {};
-    if (::fstat(fd, &mine) != 0)
-        mine = old;
     const bool refused = g_groupRefused.load();
     bool ownerKept = mine.st_uid == old.st_uid;
     bool groupKept = mine.st_gid == old.st_gid && !refused;
@@ -138,6 +152,29 @@ mode_t KeepOwnerAndGroup(int fd, const struct stat &old, mode_t mode)
         mode = (mode & ~mode_t(S_ISGID | 077)) | (shared << 3) | shared;
     }
     return mode;
+}
+
+// A user's file is made private (0600 less the umask); before its first byte it takes the old
+// file's owner, group and mode as far as KeepOwnerAndGroup gives them (a new file: the usual
+// mode, 0666 less the umask), so that no one who may not read the old file ever opens the new
+// bytes. The mode is set only where it is not the one the file was made with. 0, or the number
+// of the error.
+int GiveOwnerAndMode(int fd, const struct stat *old)
+{
+    const mode_t mask = Umask();
+    mode_t made = 0600 & ~mask;
+    mode_t mode = 0666 & ~mask;
+    if (old) {
+        struct stat mine {};
+        if (::fstat(fd, &mine) == 0) {
+            made = mine.st_mode & 07777;
+        } else {
+            mine = *old;
+            made = mode_t(-1);
+        }
+        mode = KeepOwnerAndGroup(fd, mine, *old, old->st_mode & 07777);
+    }
+    return mode != made && ::fchmod(fd, mode) != 0 ? errno : 0;
 }
 
 // Every byte, or the number of the error that stopped the writing: a short write is
@@ -198,6 +235,26 @@ FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat 
     return FileWriteError::None;
 }
 
+// The new bytes in the temporary file, which is then closed: a user's file given its owner
+// and mode first and flushed after. 0, or the number of the error.
+int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool userFile, const struct stat *old)
+{
+    RunProbe(temporary);
+    int failure = userFile ? GiveOwnerAndMode(fd, old) : 0;
+    if (!failure)
+        failure = WriteAll(fd, bytes, temporary);
+    if (!failure && userFile && SyncData(fd) != 0)
+        failure = errno;
+    // A close can be the first to report a write the disk did not take.
+    if (::close(fd) != 0 && !failure && errno != EINTR)
+        failure = errno;
+    return failure;
+}
+
+// A cache page's temporary file is made with the usual mode at once: the page gets that mode
+// whatever the old one had, so its new bytes are no one's before the rename that may not read
+// them after it, and the page is spared a mode to set and a umask to know. A user's file is
+// made private (GiveOwnerAndMode).
 bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
 {
     const bool userFile = kind == FileKind::UserFile;
@@ -211,34 +268,26 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
         return Fail(error, refused);
     SweepOnce(target);
 
-    QByteArray temporary;
-    int fd = CreateTemporary(target, temporary);
-    if (fd < 0)
-        return Fail(error, WhyNotMade(errno));
-    // Holds the lock past the close below, until the file has its final name.
-    const int holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    RunProbe(temporary);
-    // Owner, group and mode as they will be, before the first byte: a private file's new
-    // bytes stay private, and no one else comes to read them.
-    const mode_t mode = exists ? KeepOwnerAndGroup(fd, old, old.st_mode & 07777) : UsualMode();
-    int failure = 0;
-    if (::fchmod(fd, mode) != 0)
-        failure = errno;
-    if (!failure)
-        failure = WriteAll(fd, bytes, temporary);
-    if (!failure && userFile && SyncData(fd) != 0)
-        failure = errno;
-    // A close can be the first to report a write the disk did not take.
-    if (::close(fd) != 0 && !failure && errno != EINTR)
-        failure = errno;
-    if (!failure && std::rename(temporary.constData(), target.constData()) != 0)
-        failure = errno;
-    if (failure)
-        ::unlink(temporary.constData());
-    if (holder >= 0)
-        ::close(holder);
-    if (failure)
-        return Fail(error, Why(failure));
+    for (int attempt = 1;; ++attempt) {
+        QByteArray temporary;
+        const int fd = CreateTemporary(target, temporary, userFile ? 0600 : 0666);
+        if (fd < 0)
+            return Fail(error, WhyNotMade(errno));
+        int failure = FillTemporary(fd, temporary, bytes, userFile, exists ? &old : nullptr);
+        if (!failure && std::rename(temporary.constData(), target.constData()) != 0) {
+            failure = errno;
+            // The close let the lock go: another writer's sweep of leftovers may have taken
+            // the whole file in that moment (or before the lock was had). Its name is gone
+            // with it, and the bytes are written again; a folder that went is then said.
+            if (failure == ENOENT && attempt < 3)
+                continue;
+        }
+        if (failure) {
+            ::unlink(temporary.constData());
+            return Fail(error, Why(failure));
+        }
+        break;
+    }
     if (userFile)
         SyncFolder(target);
     return true;
@@ -298,6 +347,8 @@ FileWriteError FolderWriteProblem(const QString &folder)
 
 void SetReplaceFileProbe(std::function<void(const QByteArray &)>) {}
 
+void ReadUmaskAgain() {}
+
 void SetReplaceFileGroupRefused(bool) {}
 
 #else
@@ -309,7 +360,7 @@ FileWriteError FolderWriteProblem(const QString &folder)
     if (folder.isEmpty())
         return FileWriteError::PathNotFound;
     QByteArray name;
-    const int fd = CreateTemporary(QFile::encodeName(folder) + "/write-check", name);
+    const int fd = CreateTemporary(QFile::encodeName(folder) + "/write-check", name, 0600);
     if (fd < 0)
         return WhyNotMade(errno);
     int failure = WriteAll(fd, QByteArray(4096, '\0'), QByteArray());
@@ -322,6 +373,11 @@ FileWriteError FolderWriteProblem(const QString &folder)
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe)
 {
     Probe() = std::move(probe);
+}
+
+void ReadUmaskAgain()
+{
+    g_umask = -1;
 }
 
 void SetReplaceFileGroupRefused(bool refused)

@@ -11,7 +11,8 @@
 //
 // The temporary file is ".<name>.brixnew-XXXXXX" (hidden, six letters or digits; a name too
 // long for that is shortened so that the whole stays within what the system allows), locked
-// while it is written. A process killed part way leaves it behind; the first replacement in
+// while it is written; should another writer's sweep take it in a moment it is not locked
+// (before its lock, after its close), it is written again. A process killed part way leaves it behind; the first replacement in
 // that folder in a later run, and the start-up (RemoveSaveLeftovers), remove such files that
 // no running writer holds. No other file is ever removed.
 //
@@ -47,18 +48,19 @@ enum class FileKind {
     // bytes and their name are flushed to the disk before the call returns.
     UserFile,
     // A downloaded page, fetched again when lost: only written whole and renamed, nothing
-    // flushed (after a power cut the old page, the new one or none may be there).
+    // flushed (after a power cut the old page, the new one or none may be there). It gets
+    // the usual mode whatever the old page had, and has it from its temporary file's creation.
     CachePage,
 };
 
 // True when the file at path holds exactly bytes. False when it could not be written
 // whole; the old file (or no file) is then there as before, and `error` says why.
-// The temporary file is made readable by its owner only and, before its first byte, takes
-// the old file's owner and group where this writer may give them (root may; a user may give
-// a group of their own), then the old file's mode (a new file's: the usual one), so that no
-// one reads the new bytes of a private file while they are written. Where the old group
-// cannot be kept, the group and others get only what both had before: the new file is open
-// to no one the old one was not (a set-id bit not kept either).
+// A user's file's temporary file is made readable by its owner only and, before its first
+// byte, takes the old file's owner and group where this writer may give them (root may; a
+// user may give a group of their own), then the old file's mode (a new file's: the usual one,
+// 0666 less the umask), so that no one reads the new bytes of a private file while they are
+// written. Where the old group cannot be kept, the group and others get only what both had
+// before: the new file is open to no one the old one was not (a set-id bit not kept either).
 bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error = nullptr);
 
 // The file a user's file replacement writes, as the system finds it: for a link, each hop's
@@ -89,6 +91,9 @@ int RemoveSaveLeftovers(const QString &folder, bool subfolders = false);
 // Tests: called with the temporary file's name once it exists and again before each piece
 // of the new bytes is written; an empty function ends it.
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe);
+// Tests: the next save that needs the umask reads it again. The writer reads it once, as the
+// program never changes it; a test that sets one for its time calls this after each change.
+void ReadUmaskAgain();
 // Tests: while true, the writer meets what a writer outside the old file's group meets on a
 // system that made the new file in another group: the old group cannot be given to it.
 void SetReplaceFileGroupRefused(bool refused);

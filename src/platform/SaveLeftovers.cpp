@@ -152,15 +152,28 @@ QByteArray FolderOf(const QByteArray &path)
 
 // Created exclusively, so that nothing already there, a link included, is written through.
 // It is locked for as long as it is open, which tells a sweep of leftovers that a writer
-// holds it; a file a sweep took from under the name before the lock is let go and another
-// made.
-int CreateTemporary(const QByteArray &target, QByteArray &name)
+// holds it. A sweep that took the file from under its name before the lock (or after its
+// close, before its rename) makes the rename fail with ENOENT, and the caller writes it again.
+// The name is first made for the longest name most file systems take; the folder's own limit
+// is asked for only when the system refuses a name as too long (asking costs a call that a
+// save of a short name need not make).
+int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode)
 {
-    const qsizetype nameMax = NameMax(FolderOf(target));
+    qsizetype nameMax = NAME_MAX;
+    bool limitAsked = false;
     for (int attempt = 0; attempt < 64; ++attempt) {
         name = TemporaryName(target, nameMax);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
+            if (errno == ENAMETOOLONG && !limitAsked) {
+                limitAsked = true;
+                const qsizetype folderMax = NameMax(FolderOf(target));
+                if (folderMax < nameMax) {
+                    nameMax = folderMax;
+                    continue;
+                }
+                errno = ENAMETOOLONG;
+            }
             if (errno == EEXIST || errno == EINTR)
                 continue;
             return -1;
@@ -171,10 +184,7 @@ int CreateTemporary(const QByteArray &target, QByteArray &name)
             ::close(fd);
             continue;
         }
-        struct stat mine {}, named {};
-        if (::fstat(fd, &mine) == 0 && ::lstat(name.constData(), &named) == 0 && SameFile(mine, named))
-            return fd;
-        ::close(fd);
+        return fd;
     }
     errno = EEXIST;
     return -1;

@@ -6,13 +6,15 @@
 
 #ifndef Q_OS_WIN
 
+#include <sys/types.h>
+
 // The folder part of a path as the system reads it: "." for a bare name, "/" for the root.
 QByteArray FolderOf(const QByteArray &path);
 
-// A new file beside `target` under a temporary name no other file has, readable by its
-// owner only and locked while open; its name in `name`. -1 with errno set when none can be
-// made.
-int CreateTemporary(const QByteArray &target, QByteArray &name);
+// A new file beside `target` under a temporary name no other file has, created with `mode`
+// (less the umask) and locked while open; its name in `name`. -1 with errno set when none
+// can be made.
+int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode);
 
 // The first replacement in a folder in this run sweeps it.
 void SweepOnce(const QByteArray &target);

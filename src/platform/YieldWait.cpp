@@ -1,6 +1,7 @@
 // A wait's turns on a local event loop, and what ends them.
 #include "platform/YieldWait.h"
 
+#include "platform/ClosingWindows.h"
 #include "platform/DoEvents.h"
 
 #include <QDeadlineTimer>
@@ -31,7 +32,9 @@ bool YieldWait::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         if (event->type() == QEvent::Show)
             m_shown = true;
-        else if (event->type() == QEvent::Hide)
+        // A window released while shown stays shown until it is freed, which waits for the
+        // handlers under the wait; its retire disables it, and that is when it goes.
+        else if (event->type() == QEvent::Hide || (event->type() == QEvent::EnabledChange && WindowClosing(m_window)))
             Wake();
     }
     return QObject::eventFilter(watched, event);
@@ -47,7 +50,7 @@ void YieldWait::Wake()
 
 bool YieldWait::WindowClosed() const
 {
-    return m_hasWindow && (!m_window || (m_shown && !m_window->isVisible()));
+    return m_hasWindow && (!m_window || (m_shown && !m_window->isVisible()) || WindowClosing(m_window));
 }
 
 bool YieldWait::Quitting() const

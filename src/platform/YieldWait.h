@@ -1,6 +1,7 @@
 // Waits that keep the event loop running. Each ends when what it waits for has come, when
-// the window it works for closes (by any route: hidden, or gone) and when the program quits,
-// so that no wait outlives its window or keeps a quitting program running.
+// the window it works for closes (by any route: hidden, released while still shown, or gone)
+// and when the program quits, so that no wait outlives its window or keeps a quitting program
+// running.
 #pragma once
 
 #include <QObject>
@@ -24,7 +25,8 @@ class YieldWait : public QObject
 public:
     // window: the window the wait works for, or null. It counts as closed once it has been
     // shown and is hidden again (a close by any route hides it, also when freeing it waits
-    // for later), or once it is gone.
+    // for later), once it is closing, shown or not (its delete asked for, or retired:
+    // platform/ClosingWindows.h), or once it is gone.
     explicit YieldWait(QWidget *window = nullptr);
     ~YieldWait() override;
     YieldWait(const YieldWait &) = delete;
@@ -48,7 +50,7 @@ public:
 
     // The window the wait works for, while it is there.
     QWidget *Window() const { return m_window; }
-    // The window closed or went away.
+    // The window closed, is closing or went away.
     bool WindowClosed() const;
     // The program quits: its exit routine has begun, or the application's loop was told to end.
     bool Quitting() const;

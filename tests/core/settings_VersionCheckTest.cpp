@@ -13,6 +13,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Hosts.h"
 #include "platform/DoEvents.h"
+#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 
 #include <QElapsedTimer>
@@ -206,9 +207,11 @@ TEST_F(SettingsVersionCheck, AReplyTheDiskRefusesIsAFailedCheck)
     EXPECT_EQ(*ReadFileBytes(file), older);
 }
 
-// The window the check works for closed but not freed yet (its freeing may wait until the
-// handlers under it have returned), or the program's quit: either ends the wait at once,
-// before the late answer, and nothing more is said.
+// The window the check works for closed but not freed yet (its freeing waits until the
+// handlers under it have returned), released while still shown, or the program's quit: each
+// ends the wait at once, before the late answer, and nothing more is said; an older reply kept
+// in the file is not judged. The check runs as the settings window's click handler does, with
+// a handler on the stack.
 TEST_F(SettingsVersionCheck, TheWaitEndsOnItsWindowsCloseAndOnQuit)
 {
     const struct
@@ -217,25 +220,35 @@ TEST_F(SettingsVersionCheck, TheWaitEndsOnItsWindowsCloseAndOnQuit)
         std::function<void(QWidget*)> act;
     } cases[] = {
         {"window closed, not freed", [](QWidget* window) { window->close(); }},
+        {"window released while shown", [](QWidget* window) { window->deleteLater(); }},
         {"program quits", [](QWidget*) { MarkProgramQuitting(); }},
     };
+    const QString file = dir.filePath("Bri511.txt");
+    const QByteArray older = "HTTP/1.0 200 OK\r\n\r\nNew version Available: 5.2\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomic(file, older));
         VersionPeer peer("HTTP/1.0 200 OK\r\n\r\nBrixantello 5.1\r\n", 3000);
         PointAt(peer.Port());
-        QWidget window;
-        window.show();
-        VersionCheck check(&window);
-        QStringList shown;
-        check.ShowInfo = [&shown](const QString& text) { shown << text; };
-        MsgBoxScript script;
-        QTimer::singleShot(200, &window, [&] { c.act(&window); });
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EQ(check.Run(), VersionAnswer::Abandoned);
-        EXPECT_LT(clock.elapsed(), 2000);
-        EXPECT_TRUE(script.Calls().isEmpty());
-        EXPECT_EQ(shown, QStringList{QStringLiteral("Checking Brixantello Updates")});
+        QPointer<QWidget> window = new QWidget;
+        {
+            const HandlerScope click;
+            window->show();
+            VersionCheck check(window);
+            QStringList shown;
+            check.ShowInfo = [&shown](const QString& text) { shown << text; };
+            MsgBoxScript script;
+            QTimer::singleShot(200, window.data(), [&] { c.act(window); });
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_EQ(check.Run(), VersionAnswer::Abandoned);
+            EXPECT_LT(clock.elapsed(), 2000);
+            EXPECT_TRUE(script.Calls().isEmpty());
+            EXPECT_EQ(shown, QStringList{QStringLiteral("Checking Brixantello Updates")});
+            ASSERT_FALSE(window.isNull());
+        }
+        EXPECT_EQ(ReadFileBytes(file), older);
+        delete window.data();
         ResetProgramQuitting();
     }
 }

@@ -166,12 +166,16 @@ mode_t ModeOf(const QByteArray &path)
 }
 
 // The umask most accounts have, for the test's time: the usual mode of a new file lets
-// others read it.
+// others read it. The writer is told each time, as it reads the umask once.
 class Umask022
 {
 public:
-    Umask022() : m_before(::umask(022)) {}
-    ~Umask022() { ::umask(m_before); }
+    Umask022() : m_before(::umask(022)) { ReadUmaskAgain(); }
+    ~Umask022()
+    {
+        ::umask(m_before);
+        ReadUmaskAgain();
+    }
 
 private:
     mode_t m_before;
@@ -179,6 +183,8 @@ private:
 
 // A private file's new bytes are never readable by others, not even for a moment: the
 // temporary file is private from its creation and has the old mode before its first byte.
+// A cache page gets the usual mode whatever the old page had, and has it from the start: its
+// new bytes are never open to anyone the page is not open to once replaced.
 TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
 {
     const Umask022 umask;
@@ -187,7 +193,12 @@ TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
     {
         const char *name;
         mode_t mode;  // the old file's; -1: no old file
-    } cases[] = {{"registry.reg", 0600}, {"Portfolio.dat", 0640}, {"Export.xml", mode_t(-1)}};
+        bool cache;
+    } cases[] = {{"registry.reg", 0600, false},
+                 {"Portfolio.dat", 0640, false},
+                 {"Export.xml", mode_t(-1), false},
+                 {"XYZ_ABS.Sh", 0600, true},
+                 {"XYZ_US.Sh", mode_t(-1), true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QLatin1String(c.name));
@@ -200,15 +211,68 @@ TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
         }
         QList<mode_t> seen;  // the temporary file's mode at its creation and before each piece
         SetReplaceFileProbe([&seen](const QByteArray &temporary) { seen << ModeOf(temporary); });
-        const bool written = WriteFileAtomic(path, Pattern('n', 3 * 1024 * 1024));
+        const QByteArray bytes = Pattern('n', 3 * 1024 * 1024);
+        const bool written = c.cache ? WriteCacheFile(path, bytes) : WriteFileAtomic(path, bytes);
         SetReplaceFileProbe({});
         ASSERT_TRUE(written);
         ASSERT_GE(seen.size(), 2);
-        const mode_t final = c.mode != mode_t(-1) ? c.mode : mode_t(0644);
-        EXPECT_EQ(seen.first() & 077, 0u) << "created " << std::oct << seen.first();
+        const mode_t final = c.mode != mode_t(-1) && !c.cache ? c.mode : mode_t(0644);
+        if (c.cache) {
+            EXPECT_EQ(seen.first(), final) << "created " << std::oct << seen.first();
+        } else {
+            EXPECT_EQ(seen.first() & 077, 0u) << "created " << std::oct << seen.first();
+        }
         for (qsizetype i = 1; i < seen.size(); ++i)
             EXPECT_EQ(seen[i], final) << "piece " << i << ": " << std::oct << seen[i];
         EXPECT_EQ(ModeOf(QFile::encodeName(path)), final);
+    }
+}
+
+// Another writer's sweep of leftovers may take a temporary file from under its name in the
+// moments it is not locked (between its creation and its lock, between its close and its
+// rename): the save writes it again and succeeds, and nothing is left beside the file. Should
+// its folder go meanwhile, the save fails as a save into a missing folder does, at once.
+TEST(FileReplace, ASaveWhoseTemporaryFileASweepTookIsWrittenAgain)
+{
+    const struct
+    {
+        const char *name;
+        bool cache;
+        bool folderGoes;
+    } cases[] = {{"registry.reg", false, false}, {"XYZ_ABS.Sh", true, false},
+                 {"Set0.dat", false, true},      {"XYZ_US.Sh", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Cache"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(c.cache ? WriteCacheFile(path, "old") : WriteFileAtomic(path, "old"));
+        QList<QByteArray> taken;  // the temporary files removed, each at its first sight
+        SetReplaceFileProbe([&](const QByteArray &temporary) {
+            if (taken.isEmpty() || (c.folderGoes && !taken.contains(temporary))) {
+                taken << temporary;
+                ::unlink(temporary.constData());
+                if (c.folderGoes) {
+                    ::unlink(QFile::encodeName(path).constData());
+                    ::rmdir(QFile::encodeName(folder).constData());
+                }
+            }
+        });
+        FileWriteError error = FileWriteError::None;
+        const bool written = c.cache ? WriteCacheFile(path, "new", &error) : WriteFileAtomic(path, "new", &error);
+        SetReplaceFileProbe({});
+        if (c.folderGoes) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, FileWriteError::PathNotFound);
+            EXPECT_EQ(taken.size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        } else {
+            EXPECT_TRUE(written) << int(error);
+            EXPECT_EQ(taken.size(), 1);
+            EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+            EXPECT_EQ(Entries(folder), QStringList{QLatin1String(c.name)});
+        }
     }
 }
 

@@ -29,11 +29,11 @@ bool ReplyAnnouncesNewVersion(const QString& reply)
     return reply.indexOf(QStringLiteral("New version Available"), bodyStart) >= 0;
 }
 
-VersionCheck::VersionCheck(QWidget* window, QObject* parent)
-    : QObject(parent)
+VersionCheck::VersionCheck(QWidget* window)
+    : QObject(window)
     , m_wait(window)
 {
-    // The check's own: a check given its window as parent goes with the window's sockets.
+    // The check's own, and so its window's: the window's retire finds it.
     Winsock1.setParent(this);
     connect(&Winsock1, &Winsock::ConnectEvent, this, [this] {
         VersionReply.clear();

@@ -28,11 +28,15 @@ class VersionCheck : public QObject
 {
     Q_OBJECT
 public:
-    // window: the window the check works for, or null. The check waits with the event loop
-    // running, so the window may close meanwhile (by any route, freed at once or later) and
-    // the program may quit: then the wait ends, the socket is closed, nothing more is shown
-    // (ShowInfo included) and Run answers Abandoned.
-    explicit VersionCheck(QWidget* window = nullptr, QObject* parent = nullptr);
+    // window: the window the check works for, or null. The check is the window's (its QObject
+    // child), so that the window's retire closes its socket with the window's others; one on
+    // the stack of the window's handler is never freed by it, as no window is freed before its
+    // handlers have returned (platform/HandlerStack.h). The
+    // check waits with the event loop running, so the window may close meanwhile (by any
+    // route: hidden, released while shown, freed at once or later) and the program may quit:
+    // then the wait ends, the socket is closed, nothing more is shown (ShowInfo included), no
+    // reply is judged and Run answers Abandoned.
+    explicit VersionCheck(QWidget* window = nullptr);
 
     // Bound of each wait, seconds; tests shorten it.
     double TimeoutSeconds = 30.0;

@@ -51,6 +51,7 @@ QString BugReportBody()
 
 frmEmail::frmEmail(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_sender(this)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("New Massage"));
@@ -105,7 +106,6 @@ frmEmail::frmEmail(QWidget* parent)
     connect(cmdSend, &QPushButton::clicked, this, &frmEmail::cmdSend_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmEmail::cmdClose_Click);
     connect(&m_sender, &SmtpSender::StatusChanged, this, &frmEmail::SetStatus);
-    m_sender.Window = this;
     Load();
 }
 

@@ -256,9 +256,10 @@ void frmSupport::SendData()
         return;
     }
     m_status->setText(QStringLiteral("Sending Request.."));
-    SmtpSender mail;
+    // The form's own, so that the form's retire drops its line; the form is not freed before
+    // this handler has returned (platform/HandlerStack.h).
+    SmtpSender mail(this);
     mail.Port = SmtpPort;
-    mail.Window = this;
     const bool sent = mail.SendEmail(server, QStringLiteral("Brixantello User"), txtEmail->text(), MailConfig::SupportName,
                                      MailConfig::SupportAddress, QStringLiteral("Brixantello Technical Support Request"),
                                      request);

@@ -14,7 +14,7 @@
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "platform/controls/FlexGrid.h"
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "stocks/StockRecords.h"
 
 namespace Bench {

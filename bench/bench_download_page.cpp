@@ -27,7 +27,7 @@
 #include "core/MainHost.h"
 #include "core/mdlRegistry.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Registry.h"
+#include "platform/files/Registry.h"
 #include "platform/net/Inet.h"
 #include "update/DownloadPage.h"
 #include "update/DownloadState.h"

@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "stocks/StockRecords.h"
 #include "update/TaskText.h"
 #include "update/UpdateTasks.h"

@@ -3,8 +3,8 @@
 // the same run: every cell of the grid must be libxml2's before the two alternate; their
 // thread-CPU medians are printed with the ratio (goal: 3 times libxml2's speed).
 #include "BenchApp.h"
-#include "LibxmlCells.h"
 #include "GridCells.h"
+#include "LibxmlCells.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +12,8 @@
 #include <QApplication>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketSheets.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "sheets/market/USIndexList.h"
 #include "sheets/market/USMarketParser.h"
 #include "stocks/StockFiles.h"

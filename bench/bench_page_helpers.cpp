@@ -6,8 +6,8 @@
 #include "SideBySide.h"
 
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
-#include "platform/VbString.h"
+#include "platform/files/AnsiText.h"
+#include "platform/runtime/VbString.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // each key and value costs a few small blocks, so a file of short lines costs most.
 #include "SideBySide.h"
 
-#include "platform/AnsiText.h"
-#include "platform/Registry.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/Registry.h"
 
 #include <benchmark/benchmark.h>
 

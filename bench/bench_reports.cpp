@@ -2,7 +2,7 @@
 // (decoding included), beside libxml2 parsing the same bytes and collecting every td/th
 // text, in the same run: the two alternate, must find as many line items (filings), and
 // their thread-CPU medians are printed with the ratio (goal: 3 times libxml2's speed).
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "reports/ReportBuilders.h"
 
 #include "LibxmlCells.h"

@@ -12,9 +12,9 @@
 // no page: it is built from the records of a full set, beside a minimal table model showing
 // the same records on a shown table view.
 #include "BenchApp.h"
+#include "GridCells.h"
 #include "LibxmlCells.h"
 #include "MinimalTable.h"
-#include "GridCells.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -28,8 +28,8 @@
 #include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketSheets.h"
 #include "sheets/stock/StockSheets.h"
 #include "stocks/StockRecords.h"

@@ -15,8 +15,8 @@
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "sheets/stock/SheetText.h"
 #include "sheets/stock/SheetWalk.h"
 #include "sheets/stock/StockSheets.h"

@@ -19,9 +19,9 @@
 #include <sys/vfs.h>
 
 #include "../tests/sheets/stock/FakeSheetHost.h"
-#include "RunFolder.h"
-#include "platform/AppPath.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/AppPath.h"
+#include "RunFolder.h"
 
 // Whether `folder` is in memory (a tmpfs).
 inline bool InMemory(const QString& folder)

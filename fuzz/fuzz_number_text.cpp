@@ -1,6 +1,6 @@
 // Fuzzes the text-to-number conversions and the number pictures.
-#include "platform/Format.h"
-#include "platform/VbError.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/VbError.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Fuzzes the page helpers (tag case, table cut, cell strip, price text) with arbitrary pages.
-#include "RunFolder.h"
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
+#include "RunFolder.h"
 
 #include <QDir>
 #include <QFile>

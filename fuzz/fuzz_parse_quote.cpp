@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "stocks/StockRecords.h"
 #include "update/UpdateTasks.h"
 

@@ -1,8 +1,8 @@
 // Fuzzes the settings-file parser: any file loads, and what it loads survives a save and a
 // second load unchanged.
+#include "platform/files/AnsiText.h"
+#include "platform/files/Registry.h"
 #include "RunFolder.h"
-#include "platform/AnsiText.h"
-#include "platform/Registry.h"
 
 #include <QTemporaryDir>
 

@@ -2,12 +2,12 @@
 // prices page and the XML export with arbitrary stock records: every link stays an http(s)
 // address inside its attribute, and the XML always parses.
 #include "HtmlHref.h"
-#include "RunFolder.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 #include "reports/QuoteExport.h"
 #include "reports/ReportBuilders.h"
+#include "RunFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,8 +12,8 @@
 
 #include "core/SharedState.h"
 #include "gridview/frmZoom.h"
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/stock/SheetRegistry.h"
 #include "sheets/stock/StockSheets.h"
 #include "stocks/StockRecords.h"

@@ -15,9 +15,9 @@
 #include <cstdlib>
 
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "reports/Summery.h"

@@ -1,11 +1,11 @@
 // Fuzzes every research-address builder with arbitrary kinds, columns, cells and typed
 // texts: each gives nothing, or an http(s) address on one of the host table's hosts (the
 // stored complete addresses of "BR" and "US": any http(s) address).
-#include "core/WebLinkText.h"
 #include "core/WebLinks.h"
+#include "core/WebLinkText.h"
 #include "core/WebQueries.h"
 #include "core/WebTreeLinks.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "platform/Shell.h"
 
 #include <QList>

@@ -21,7 +21,7 @@
 // user and group are known: no other group can be given to a file).
 #pragma once
 
-#include "platform/ProcessSignals.h"
+#include "platform/events/ProcessSignals.h"
 
 #include <QApplication>
 #include <QByteArray>

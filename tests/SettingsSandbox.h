@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/mdlRegistry.h"
-#include "platform/AppPath.h"
-#include "platform/Registry.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/Registry.h"
 
 #include <QApplication>
 #include <QPointer>

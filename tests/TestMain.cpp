@@ -1,7 +1,7 @@
 // Shared main for every test executable: a QApplication so widgets can be created offscreen,
 // and a throw-away program folder, settings file and home folders so no test touches the
 // user's own.
-#include "platform/GuardedApplication.h"
+#include "platform/events/GuardedApplication.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 // Program entry: the application object and the start-up sequence.
 #include "core/ErrorLog.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/MainWiring.h"
 #include "mainwindow/StartUp.h"
-#include "mainwindow/frmMain.h"
 
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
-#include "platform/GuardedApplication.h"
-#include "platform/ProcessSignals.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/GuardedApplication.h"
+#include "platform/events/ProcessSignals.h"
+#include "platform/files/AppPath.h"
 
 int main(int argc, char *argv[])
 {

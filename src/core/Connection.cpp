@@ -2,11 +2,11 @@
 #include "core/Connection.h"
 
 #include "core/mdlRegistry.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
+#include "platform/events/DoEvents.h"
 #include "platform/MousePointers.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/VbError.h"
 #include "platform/Shell.h"
-#include "platform/VbError.h"
 
 
 namespace {

@@ -3,13 +3,13 @@
 
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsChange.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
-#include "platform/Format.h"
-#include "platform/GuardedApplication.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/GuardedApplication.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
-#include "platform/VbError.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/VbError.h"
 
 namespace {
 std::function<QTime()> g_clock;

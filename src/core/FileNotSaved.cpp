@@ -2,9 +2,9 @@
 #include "core/FileNotSaved.h"
 
 #include "core/ErrorLog.h"
-#include "platform/MsgBox.h"
 #include "platform/MousePointers.h"
-#include "platform/VbError.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/VbError.h"
 
 #include <QDir>
 #include <QFileInfo>

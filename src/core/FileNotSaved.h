@@ -2,7 +2,7 @@
 // gathering that tells a long piece of work's failures once, at its end.
 #pragma once
 
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // Shared state of the program that lives for the whole run, with a reset for tests.
 #pragma once
 
-#include "platform/Variant.h"
+#include "platform/runtime/Variant.h"
 
 #include <QString>
 

@@ -2,11 +2,11 @@
 #include "core/TextHelpers.h"
 
 #include "core/ErrorLog.h"
-#include "platform/AnsiText.h"
-#include "platform/Format.h"
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
-#include "platform/VbString.h"
+#include "platform/files/AnsiText.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
+#include "platform/runtime/VbString.h"
 
 #include <QVarLengthArray>
 

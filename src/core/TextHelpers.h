@@ -2,7 +2,7 @@
 // Positions are full width: pages of any length are handled alike.
 #pragma once
 
-#include "platform/Variant.h"
+#include "platform/runtime/Variant.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 #include "core/mdlRegistry.h"
 
 #include "core/ErrorLog.h"
-#include "platform/AnsiText.h"
-#include "platform/Format.h"
-#include "platform/VbError.h"
+#include "platform/files/AnsiText.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/VbError.h"
 
 #include <QDir>
 

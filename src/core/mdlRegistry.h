@@ -2,8 +2,8 @@
 // current user's registry store.
 #pragma once
 
-#include "platform/Registry.h"
-#include "platform/Variant.h"
+#include "platform/files/Registry.h"
+#include "platform/runtime/Variant.h"
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 
 #include "core/SharedState.h"
 #include "core/WebLinks.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/MsgBox.h"
 #include "stocks/Stock.h"
 #include "stocks/ui/TransactionCommands.h"
 

@@ -2,7 +2,7 @@
 #include "gridview/ZoomCommand.h"
 
 #include "core/SharedState.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
 
 #include <QHash>
 

@@ -5,16 +5,16 @@
 #include "gridview/GridViewHooks.h"
 
 #include "core/SharedState.h"
-#include "core/WebLinks.h"
+#include "core/ui/clsFormResize.h"
 #include "core/ui/Effects.h"
 #include "core/ui/GridFormat.h"
-#include "core/ui/clsFormResize.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
+#include "core/WebLinks.h"
 #include "platform/controls/ControlTag.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
-#include "platform/OwnedWindow.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/events/OwnedWindow.h"
 #include "reports/ReportMenuPopup.h"
 
 #include <QCloseEvent>

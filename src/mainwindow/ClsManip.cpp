@@ -1,8 +1,8 @@
 // Distance and wave tables, and the per-frame pixel move of the ripple.
 #include "mainwindow/ClsManip.h"
 
-#include "platform/AnsiText.h"
-#include "platform/YieldWait.h"
+#include "platform/events/YieldWait.h"
+#include "platform/files/AnsiText.h"
 
 #include <algorithm>
 #include <cmath>

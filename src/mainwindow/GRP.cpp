@@ -4,12 +4,12 @@
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
 
-#include "platform/AppPath.h"
-#include "platform/ClosingWindows.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
-#include "platform/OneWindow.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/OneWindow.h"
+#include "platform/files/AppPath.h"
+#include "platform/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 
 #include "core/SharedState.h"
 #include "mainwindow/TickerFeeds.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
 #include "stocks/Stock.h"
 
 QString SpeakableHeadlines(const QString &symbol, bool *missing)

@@ -1,7 +1,7 @@
 // The program's start-up sequence: single instance, splash, first run or main window.
 #pragma once
 
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // Builds the ticker feeds from headline files and the stock table.
 #include "mainwindow/TickerFeeds.h"
 
-#include "platform/AnsiText.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheNames.h"
 #include "stocks/StockRecords.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "core/SharedState.h"
 #include "mainwindow/Hooks.h"
 #include "mainwindow/Settings.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
 #include "platform/MsgBox.h"
 
 #include <QEvent>

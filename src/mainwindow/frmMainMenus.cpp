@@ -5,17 +5,17 @@
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
 #include "mainwindow/DimScreen.h"
+#include "mainwindow/frmSplash.h"
 #include "mainwindow/GRP.h"
 #include "mainwindow/Hooks.h"
 #include "mainwindow/KeyPreview.h"
 #include "mainwindow/Settings.h"
-#include "mainwindow/frmSplash.h"
-#include "platform/DoEvents.h"
-#include "platform/ModalDialog.h"
-#include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/controls/TreeView.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/MsgBox.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,13 +1,13 @@
 // Speak: composes the text of a mode and hands it to the speech window.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/frmSpeech.h"
 #include "mainwindow/Hooks.h"
 #include "mainwindow/SpeechText.h"
-#include "mainwindow/frmSpeech.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
 #include "platform/controls/NewsTicker.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
 
 #include <QLabel>
 #include <QPointer>

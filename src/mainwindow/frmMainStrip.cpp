@@ -8,11 +8,11 @@
 #include "mainwindow/Markers.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/Settings.h"
-#include "platform/DoEvents.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetFrame.h"
 #include "stocks/Stock.h"
 

@@ -2,11 +2,11 @@
 #include "mainwindow/frmSpeech.h"
 
 #include "core/ErrorLog.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
-#include "platform/OneWindow.h"
 #include "platform/controls/TextToSpeech.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/events/OneWindow.h"
 
 #include <QEvent>
 #include <QFrame>

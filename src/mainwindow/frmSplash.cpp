@@ -6,10 +6,10 @@
 
 #include "core/MainHost.h"
 #include "messaging/MailConfig.h"
-#include "platform/Hosts.h"
-#include "platform/OneWindow.h"
-#include "platform/Shell.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/OneWindow.h"
+#include "platform/Hosts.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 
 #include "core/mdlRegistry.h"
 #include "core/ui/Effects.h"
-#include "platform/YieldWait.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/YieldWait.h"
 
 #include <QGuiApplication>
 #include <QScreen>

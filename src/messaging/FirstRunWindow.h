@@ -6,7 +6,7 @@
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
-#include "platform/Variant.h"
+#include "platform/runtime/Variant.h"
 
 #include <QString>
 

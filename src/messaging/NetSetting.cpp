@@ -1,15 +1,15 @@
 // The first-run network settings window.
 #include "messaging/NetSetting.h"
 
+#include "core/mdlRegistry.h"
+#include "core/settings/SettingsChange.h"
+#include "core/ui/FitText.h"
 #include "messaging/FirstRunHooks.h"
 #include "messaging/FirstRunWindow.h"
 #include "messaging/MailConfig.h"
 #include "messaging/Thanks.h"
-#include "core/mdlRegistry.h"
-#include "core/settings/SettingsChange.h"
-#include "core/ui/FitText.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

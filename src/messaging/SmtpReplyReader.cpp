@@ -1,7 +1,7 @@
 // Cutting a mail server's stream into whole replies.
 #include "messaging/SmtpReplyReader.h"
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "core/ErrorLog.h"
 #include "messaging/MailMessageBox.h"
-#include "platform/ClosingWindows.h"
-#include "platform/VbError.h"
-#include "platform/YieldWait.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/YieldWait.h"
+#include "platform/runtime/VbError.h"
 
 #include <QTcpSocket>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "messaging/MailConfig.h"
 #include "messaging/SmtpReplyReader.h"
 #include "messaging/SmtpText.h"
-#include "platform/YieldWait.h"
+#include "platform/events/YieldWait.h"
 #include "platform/net/Winsock.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "messaging/SmtpText.h"
 
 #include "messaging/MailConfig.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <QLocale>
 

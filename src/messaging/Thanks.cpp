@@ -1,6 +1,7 @@
 // The feedback questionnaire window and its outbox message.
 #include "messaging/Thanks.h"
 
+#include "core/ErrorLog.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
 #include "core/ui/FitText.h"
@@ -9,12 +10,11 @@
 #include "messaging/FirstRunWindow.h"
 #include "messaging/MailConfig.h"
 #include "messaging/QuestionnaireLists.h"
-#include "core/ErrorLog.h"
-#include "platform/ClosingWindows.h"
-#include "platform/DoEvents.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/OneWindow.h"
 #include "platform/MsgBox.h"
-#include "platform/OneWindow.h"
-#include "platform/VbError.h"
+#include "platform/runtime/VbError.h"
 #include "stocks/StockFiles.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The help-topic opener behind every Help button and menu item.
 #include "platform/HelpFile.h"
 
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 

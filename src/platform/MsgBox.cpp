@@ -1,8 +1,8 @@
 // Message and input boxes on QMessageBox / QInputDialog, or answered by a test script.
 #include "platform/MsgBox.h"
 
-#include "platform/ModalDialog.h"
-#include "platform/ModalLock.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/events/ModalLock.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -33,7 +33,7 @@ constexpr int vbNo = 7;
 
 // Shows a modal box over owner, the window whose handler asks (any control of it will do); an
 // empty title takes the application's name. Returns the answer. While it is open no other
-// window of the program acts (platform/ModalLock.h); a box that goes away with its window
+// window of the program acts (platform/events/ModalLock.h); a box that goes away with its window
 // answers Cancel or No when it has one, else its first button.
 int MsgBox(QWidget *owner, const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
 // Shows a modal input box over owner as a message box is shown; "" when cancelled.

@@ -1,9 +1,9 @@
 // Opening addresses and files through the desktop, or recording them in tests.
 #include "platform/Shell.h"
 
-#include "platform/AppPath.h"
-#include "platform/MsgBox.h"
+#include "platform/files/AppPath.h"
 #include "platform/MousePointers.h"
+#include "platform/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 // call's seven fields on the left and the put's seven on the right.
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
-#include "platform/VbString.h"
+#include "platform/runtime/VbString.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportBuilders.h"
 #include "reports/ReportPage.h"

@@ -4,10 +4,10 @@
 #include "core/MainHost.h"
 #include "core/TextHelpers.h"
 #include "core/ui/clsSaveDialog.h"
-#include "platform/AnsiText.h"
-#include "platform/DoEvents.h"
-#include "platform/Format.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AnsiText.h"
 #include "platform/Hosts.h"
+#include "platform/runtime/Format.h"
 #include "reports/SpreadsheetField.h"
 
 #include <QClipboard>

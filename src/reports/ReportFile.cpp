@@ -2,7 +2,7 @@
 #include "reports/ReportFile.h"
 
 #include "core/FileNotSaved.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "platform/Shell.h"
 
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 #include "sheets/stock/SheetText.h"
 
 #include "core/TextHelpers.h"
-#include "platform/Format.h"
-#include "platform/TextScan.h"
-#include "platform/VbString.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbString.h"
 #include "reports/HtmlText.h"
 
 namespace {

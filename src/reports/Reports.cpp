@@ -2,9 +2,9 @@
 
 #include "core/MainHost.h"
 #include "core/TextHelpers.h"
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "platform/SymbolPath.h"
 #include "reports/QuoteExport.h"
 #include "reports/ReportBuilders.h"

@@ -5,11 +5,11 @@
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
 #include "core/ui/Effects.h"
-#include "platform/DoEvents.h"
-#include "platform/ModalDialog.h"
-#include "platform/MsgBox.h"
-#include "platform/VbString.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/VbString.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 #include "reports/SummaryPictures.h"
 
 #include "core/FileNotSaved.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "reports/Summery.h"
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AppPath.h"
 #include "platform/MousePointers.h"
 #include "platform/Shell.h"
 #include "platform/SymbolPath.h"

@@ -3,8 +3,8 @@
 // the text between the site's own markers is read.
 #include "reports/Summery.h"
 
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
 #include "reports/HtmlText.h"
 #include "reports/SummeryRows.h"
 #include "sheets/stock/SheetText.h"

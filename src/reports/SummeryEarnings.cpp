@@ -4,8 +4,8 @@
 #include "reports/Summery.h"
 
 #include "core/TextHelpers.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
 #include "reports/HtmlText.h"
 #include "sheets/stock/SheetText.h"
 #include "sheets/stock/SheetWalk.h"

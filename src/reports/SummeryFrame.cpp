@@ -3,9 +3,9 @@
 
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
-#include "platform/VbError.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
+#include "platform/runtime/VbError.h"
 
 namespace Summary {
 

@@ -2,10 +2,10 @@
 // reply, one line a strike, each option linked to its quote on the option exchange.
 #include "reports/Summery.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
-#include "platform/VbString.h"
+#include "platform/runtime/VbString.h"
 #include "reports/HtmlText.h"
 #include "sheets/stock/SheetText.h"
 

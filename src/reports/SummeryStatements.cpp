@@ -4,8 +4,8 @@
 
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
-#include "platform/CacheNames.h"
-#include "platform/VbString.h"
+#include "platform/files/CacheNames.h"
+#include "platform/runtime/VbString.h"
 #include "reports/HtmlText.h"
 #include "reports/LinkAddress.h"
 #include "reports/SummeryLinks.h"

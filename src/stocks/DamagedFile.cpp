@@ -2,9 +2,9 @@
 #include "stocks/DamagedFile.h"
 
 #include "core/ErrorLog.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "platform/MsgBox.h"
-#include "platform/VbError.h"
+#include "platform/runtime/VbError.h"
 
 #include <QDir>
 #include <QFile>

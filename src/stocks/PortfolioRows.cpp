@@ -4,7 +4,7 @@
 
 #include "stocks/PortfolioSheets.h"
 
-#include "platform/Format.h"
+#include "platform/runtime/Format.h"
 
 namespace {
 bool IsPortfolioRow(int row) { return row >= 0 && row < PortfolioRows; }

@@ -10,11 +10,11 @@
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
 #include "core/ui/GridFormat.h"
-#include "platform/Format.h"
-#include "platform/MsgBox.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridRow.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/VbError.h"
 
 #include <QStringList>
 

@@ -5,8 +5,8 @@
 
 #include "core/SharedState.h"
 #include "core/ui/GridFormat.h"
-#include "platform/DoEvents.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/events/DoEvents.h"
 
 #include <QWidget>
 

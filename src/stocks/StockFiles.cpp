@@ -1,15 +1,15 @@
 // Reading and saving the set, portfolio and index tables as fixed-layout binary files.
 #include "stocks/StockFiles.h"
 
-#include "stocks/RecordFields.h"
 #include "stocks/DamagedFile.h"
+#include "stocks/RecordFields.h"
 
 #include "core/ErrorLog.h"
 #include "core/FileNotSaved.h"
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
-#include "platform/VbError.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
+#include "platform/runtime/VbError.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -11,7 +11,7 @@
 // over it, and the user is told what was recovered (DamagedFile.h).
 #pragma once
 
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 #include "stocks/StockRecords.h"
 
 #include <QByteArray>

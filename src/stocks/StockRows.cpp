@@ -2,7 +2,7 @@
 // storing the price alerts the user types.
 #include "stocks/Stock.h"
 
-#include "platform/Format.h"
+#include "platform/runtime/Format.h"
 
 namespace {
 bool IsStockRow(int row) { return row >= 0 && row < StockRows; }

@@ -3,7 +3,7 @@
 
 #include "stocks/Stock.h"
 
-#include "platform/Format.h"
+#include "platform/runtime/Format.h"
 
 #include <QDate>
 

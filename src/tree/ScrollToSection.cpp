@@ -2,8 +2,8 @@
 #include "tree/ScrollToSection.h"
 
 #include "core/MainHost.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/runtime/VbError.h"
 
 void ScrollToSection(FlexGrid& grid, const QString& title)
 {

@@ -3,9 +3,9 @@
 #include "tree/TreeBuild.h"
 
 #include "core/MainHost.h"
-#include "platform/VbError.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/WindowUpdateLock.h"
+#include "platform/runtime/VbError.h"
 #include "stocks/StockRecords.h"
 #include "tree/TreeTable.h"
 

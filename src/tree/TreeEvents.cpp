@@ -2,9 +2,9 @@
 #include "tree/TreeEvents.h"
 
 #include "core/MainHost.h"
-#include "platform/VbError.h"
-#include "platform/controls/Twips.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/Twips.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetFrame.h"
 #include "stocks/ui/StockMenu.h"
 #include "tree/TreeClick.h"

@@ -2,8 +2,8 @@
 #include "tree/TreeProfileTip.h"
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "platform/SymbolPath.h"
 
 #include <QDateTime>

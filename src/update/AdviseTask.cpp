@@ -1,11 +1,11 @@
 // The weekly adviser tip, fetched over the raw socket into Tip.Sh.
 #include "UpdateTasks.h"
 
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
+#include "platform/Hosts.h"
 #include "SocketGet.h"
 #include "TaskText.h"
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
-#include "platform/Hosts.h"
 
 void UpdateAdvise()
 {

@@ -4,7 +4,7 @@
 #include "core/Connection.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
-#include "platform/HandlerStack.h"
+#include "platform/events/HandlerStack.h"
 
 AutoUpdateTimer::AutoUpdateTimer(QObject* parent) : QObject(parent)
 {

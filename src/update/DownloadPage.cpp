@@ -3,16 +3,16 @@
 
 #include <QPointer>
 
+#include "core/MainHost.h"
 #include "DownloadState.h"
 #include "FetchFailure.h"
-#include "SocketGet.h"
-#include "UpdateRun.h"
-#include "core/MainHost.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheFile.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheFile.h"
 #include "platform/net/Inet.h"
 #include "platform/net/Winsock.h"
+#include "SocketGet.h"
+#include "UpdateRun.h"
 
 namespace {
 

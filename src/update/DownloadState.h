@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/AnsiText.h"
-#include "platform/FileReplace.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileReplace.h"
 #include "platform/net/Inet.h"
 
 struct DownloadState

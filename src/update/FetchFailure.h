@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 
 // How a fetch ended: a new page stored, no page (the old one stays), a page too small to
 // be the one asked for (not stored, the old one stays), or a good page the disk refused

@@ -3,11 +3,11 @@
 // split calendars, each one fetch-and-check of a table row.
 #include "UpdateTasks.h"
 
+#include "core/FundTable.h"
 #include "PageFetch.h"
+#include "platform/files/CacheNames.h"
 #include "SocketGet.h"
 #include "TaskText.h"
-#include "core/FundTable.h"
-#include "platform/CacheNames.h"
 
 namespace {
 

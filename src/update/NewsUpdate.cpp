@@ -3,19 +3,19 @@
 #include "UpdateTasks.h"
 
 
-#include "DownloadPage.h"
-#include "TaskText.h"
 #include "core/FileNotSaved.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "DownloadPage.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
+#include "platform/runtime/TextScan.h"
 #include "platform/SymbolPath.h"
-#include "platform/TextScan.h"
 #include "stocks/StockRecords.h"
+#include "TaskText.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 // current-prices sheet and the tree on the stock just updated.
 #include "UpdateTasks.h"
 
-#include "DownloadPage.h"
-#include "TaskText.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
-#include "platform/Hosts.h"
-#include "platform/SymbolPath.h"
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
+#include "DownloadPage.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TreeView.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
+#include "platform/Hosts.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
+#include "platform/SymbolPath.h"
 #include "stocks/Stock.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
+#include "TaskText.h"
 
 std::function<void()> RebuildCurrentSheetHook;
 

@@ -4,18 +4,18 @@
 
 #include <QLocale>
 
-#include "DownloadPage.h"
-#include "TaskText.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "DownloadPage.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
+#include "platform/runtime/TextScan.h"
 #include "platform/SymbolPath.h"
-#include "platform/TextScan.h"
 #include "stocks/Stock.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
+#include "TaskText.h"
 
 std::function<int(int w, double r)> MarkerXHook;
 

@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
+#include "core/MainHost.h"
 #include "DownloadPage.h"
 #include "DownloadState.h"
 #include "FetchFailure.h"
-#include "UpdateRun.h"
-#include "core/MainHost.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheFile.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/YieldWait.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheFile.h"
 #include "platform/MsgBox.h"
-#include "platform/YieldWait.h"
 #include "platform/net/RawHttp.h"
 #include "platform/net/Winsock.h"
+#include "UpdateRun.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // symbol, one fetch and a size test, driven by a table.
 #include "UpdateTasks.h"
 
-#include "PageFetch.h"
-#include "SocketGet.h"
-#include "TaskText.h"
 #include "core/MainHost.h"
 #include "core/SharedState.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "PageFetch.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
 #include "platform/SymbolPath.h"
+#include "SocketGet.h"
 #include "stocks/StockRecords.h"
+#include "TaskText.h"
 
 namespace {
 

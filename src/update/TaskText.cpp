@@ -7,7 +7,7 @@
 
 #include "core/MainHost.h"
 #include "core/TextHelpers.h"
-#include "platform/TextScan.h"
+#include "platform/runtime/TextScan.h"
 
 #include <cstring>
 

@@ -1,22 +1,22 @@
 // RunUpdate, StopUpdate and the task counter.
 #include "UpdateRun.h"
 
+#include "core/Connection.h"
+#include "core/FileNotSaved.h"
+#include "core/MainHost.h"
+#include "core/SharedState.h"
 #include "DownloadPage.h"
 #include "DownloadState.h"
 #include "FetchFailure.h"
+#include "platform/events/DoEvents.h"
+#include "platform/MsgBox.h"
+#include "platform/net/Inet.h"
+#include "platform/net/Winsock.h"
 #include "RunNotSavedBox.h"
 #include "SocketGet.h"
 #include "UpdateBoxes.h"
 #include "UpdateSettings.h"
 #include "UpdateTaskTable.h"
-#include "core/MainHost.h"
-#include "core/SharedState.h"
-#include "core/Connection.h"
-#include "core/FileNotSaved.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
-#include "platform/net/Inet.h"
-#include "platform/net/Winsock.h"
 
 SendEmailFunction SendEmailHook;
 std::function<void(const UpdateTaskRow& row)> RunTaskHook;

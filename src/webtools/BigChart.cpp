@@ -2,14 +2,14 @@
 #include "webtools/BigChart.h"
 
 #include "core/Connection.h"
-#include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
+#include "core/SharedState.h"
 #include "core/ui/FitText.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/events/OneWindow.h"
 #include "webtools/WebToolUi.h"
-#include "platform/HandlerStack.h"
-#include "platform/OneWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

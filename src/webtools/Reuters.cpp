@@ -2,11 +2,11 @@
 #include "webtools/Reuters.h"
 
 #include "core/Connection.h"
-#include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
+#include "core/WebQueries.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/events/OneWindow.h"
 #include "webtools/WebToolUi.h"
-#include "platform/HandlerStack.h"
-#include "platform/OneWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

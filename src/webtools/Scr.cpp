@@ -2,15 +2,15 @@
 #include "webtools/Scr.h"
 
 #include "core/Connection.h"
-#include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
 #include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
-#include "platform/HandlerStack.h"
-#include "platform/OneWindow.h"
+#include "core/WebQueries.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/events/OneWindow.h"
 #include "platform/Shell.h"
-#include "webtools/WebToolUi.h"
 #include "webtools/WebTools.h"
+#include "webtools/WebToolUi.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

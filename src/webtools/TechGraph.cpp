@@ -2,13 +2,13 @@
 #include "webtools/TechGraph.h"
 
 #include "core/Connection.h"
-#include "core/SharedState.h"
-#include "core/WebQueries.h"
 #include "core/settings/DialogFont.h"
+#include "core/SharedState.h"
 #include "core/ui/FitText.h"
+#include "core/WebQueries.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/events/OneWindow.h"
 #include "webtools/WebToolUi.h"
-#include "platform/HandlerStack.h"
-#include "platform/OneWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

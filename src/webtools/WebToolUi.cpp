@@ -2,9 +2,9 @@
 #include "webtools/WebToolUi.h"
 
 #include "core/ui/Effects.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
 
 #include <QAbstractSlider>
 #include <QPainter>

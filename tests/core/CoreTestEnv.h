@@ -1,8 +1,8 @@
 // Fixture: a fresh program folder and settings file in a temporary folder for each test.
 #pragma once
 
-#include "platform/AppPath.h"
-#include "platform/Registry.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/Registry.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Error log entries byte for byte, and when the "Error occur" box comes up.
-#include "CoreTestEnv.h"
-#include "SettingsWriteFault.h"
 #include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
-#include "platform/AnsiText.h"
-#include "platform/GuardedApplication.h"
+#include "CoreTestEnv.h"
+#include "platform/events/GuardedApplication.h"
+#include "platform/files/AnsiText.h"
 #include "platform/MsgBox.h"
-#include "platform/VbError.h"
+#include "platform/runtime/VbError.h"
+#include "SettingsWriteFault.h"
 
 #include <QDir>
 #include <QFile>

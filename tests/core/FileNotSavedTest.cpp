@@ -1,9 +1,9 @@
 // The gathering of a long piece of work's refused saves: only the work's own, only files
 // whose last save failed, each with its last cause and whether it was there before.
-#include "CoreTestEnv.h"
 #include "core/ErrorLog.h"
 #include "core/FileNotSaved.h"
-#include "platform/AnsiText.h"
+#include "CoreTestEnv.h"
+#include "platform/files/AnsiText.h"
 
 #include <QDir>
 #include <QFile>

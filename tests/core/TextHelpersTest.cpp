@@ -1,8 +1,8 @@
 // Page helpers: ReadFileText, LowerCaseTags, GetTable, StripTags, FormatP, ToNumber.
-#include "CoreTestEnv.h"
 #include "core/ErrorLog.h"
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
+#include "CoreTestEnv.h"
+#include "platform/files/AnsiText.h"
 
 #include <QFile>
 

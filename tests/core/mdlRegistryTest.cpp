@@ -1,9 +1,9 @@
 // Settings access: Empty / "" / number results, key existence, key spelling, value types.
-#include "CoreTestEnv.h"
 #include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
-#include "platform/AnsiText.h"
-#include "platform/VbError.h"
+#include "CoreTestEnv.h"
+#include "platform/files/AnsiText.h"
+#include "platform/runtime/VbError.h"
 
 #include <QDir>
 

@@ -3,12 +3,12 @@
 // its own "Clear Cache?" box. The list stays shut and the keys reach the main window or the
 // box, as they would had the screen reader not been there.
 #include "RealBoxes.h"
+#include "settings_Fixture.h"
 #include "StuckBoxGuard.h"
 #include "UserInput.h"
-#include "settings_Fixture.h"
 
-#include "platform/ClosingWindows.h"
-#include "platform/ModalDialog.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/ModalDialog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

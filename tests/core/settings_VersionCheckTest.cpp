@@ -6,14 +6,14 @@
 #include "UserInput.h"
 #include "WaitFor.h"
 
-#include "core/settings/VersionCheck.h"
-#include "core/settings/LinkLabel.h"
 #include "core/settings/frmUpgrade.h"
+#include "core/settings/LinkLabel.h"
+#include "core/settings/VersionCheck.h"
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/files/AnsiText.h"
 #include "platform/Hosts.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
 #include "platform/MsgBox.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 
 #include "core/ColumnLayout.h"
 #include "gridview/LayoutGrid.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <QFile>
 

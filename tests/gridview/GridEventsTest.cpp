@@ -5,7 +5,7 @@
 #include "core/ColumnLayout.h"
 #include "gridview/GridActions.h"
 #include "gridview/MainGridEvents.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "stocks/Stock.h"
 #include "stocks/ui/frmPurchace.h"

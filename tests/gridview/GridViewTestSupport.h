@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/AppPath.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,15 +1,15 @@
 // Fixture of the main-window tests.
 #include "MainTestSupport.h"
 
-#include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/OptionsState.h"
-#include "mainwindow/MainWiring.h"
+#include "core/SharedState.h"
 #include "mainwindow/frmMain.h"
-#include "platform/AppPath.h"
-#include "platform/Hosts.h"
-#include "platform/Registry.h"
+#include "mainwindow/MainWiring.h"
 #include "platform/controls/TreeView.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/Registry.h"
+#include "platform/Hosts.h"
 #include "stocks/StockRecords.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "WaitFor.h"
 
 #include "core/ColumnLayout.h"
-#include "platform/ProcessSignals.h"
+#include "platform/events/ProcessSignals.h"
 #include "platform/Shell.h"
 
 #include <QDir>

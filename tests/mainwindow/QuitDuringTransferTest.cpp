@@ -4,12 +4,12 @@
 #include "WaitFor.h"
 
 #include "core/settings/OptionsState.h"
-#include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
-#include "platform/Hosts.h"
+#include "mainwindow/MainWiring.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/CacheNames.h"
+#include "platform/Hosts.h"
 #include "platform/net/Winsock.h"
 #include "update/DownloadState.h"
 

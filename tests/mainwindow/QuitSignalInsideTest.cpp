@@ -7,13 +7,13 @@
 
 #include "core/ColumnLayout.h"
 #include "core/settings/OptionsState.h"
-#include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
-#include "platform/Hosts.h"
-#include "platform/ProcessSignals.h"
+#include "mainwindow/MainWiring.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/ProcessSignals.h"
+#include "platform/files/CacheNames.h"
+#include "platform/Hosts.h"
 #include "update/DownloadState.h"
 #include "update/LoopbackHttpServer.h"
 

@@ -5,11 +5,11 @@
 // then killed.
 #include "MainTestSupport.h"
 
+#include "mainwindow/frmMain.h"
 #include "mainwindow/GRP.h"
 #include "mainwindow/MainWiring.h"
-#include "mainwindow/frmMain.h"
-#include "platform/DoEvents.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/events/DoEvents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

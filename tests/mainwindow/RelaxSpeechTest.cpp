@@ -4,13 +4,13 @@
 #include "FakeSpeechEngine.h"
 #include "MainTestSupport.h"
 #include "NotAFile.h"
-#include "WaitFor.h"
 #include "UserInput.h"
+#include "WaitFor.h"
 
 #include "mainwindow/ClsManip.h"
-#include "mainwindow/GRP.h"
 #include "mainwindow/frmSpeech.h"
-#include "platform/DoEvents.h"
+#include "mainwindow/GRP.h"
+#include "platform/events/DoEvents.h"
 #include "platform/MsgBox.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 
 #include "core/ui/Effects.h"
 #include "mainwindow/frmMain.h"
-#include "platform/ClosingWindows.h"
+#include "platform/events/ClosingWindows.h"
 
 #include <QApplication>
 #include <QLabel>

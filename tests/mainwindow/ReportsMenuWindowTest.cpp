@@ -3,11 +3,11 @@
 #include "MainTestSupport.h"
 
 #include "core/SharedState.h"
-#include "mainwindow/MainWiring.h"
 #include "mainwindow/frmMain.h"
-#include "platform/AnsiText.h"
-#include "platform/Shell.h"
+#include "mainwindow/MainWiring.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/AnsiText.h"
+#include "platform/Shell.h"
 #include "WaitFor.h"
 
 #include <QAction>

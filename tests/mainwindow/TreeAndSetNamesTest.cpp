@@ -1,16 +1,16 @@
 // Through the real main window: a page node of a stock's branch opens that stock's page,
 // and a set renamed in the groups dialog shows its new name at once.
-#include "WaitFor.h"
 #include "MainTestSupport.h"
+#include "WaitFor.h"
 
-#include "core/SharedState.h"
 #include "core/mdlRegistry.h"
-#include "mainwindow/MainWiring.h"
+#include "core/SharedState.h"
 #include "mainwindow/frmMain.h"
-#include "platform/MsgBox.h"
-#include "platform/Registry.h"
-#include "platform/Shell.h"
+#include "mainwindow/MainWiring.h"
 #include "platform/controls/TreeView.h"
+#include "platform/files/Registry.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
 #include "stocks/StockFiles.h"
 #include "tree/TreeBuild.h"
 

@@ -1,10 +1,10 @@
 // The news client fed with server replies in pieces of every size, and against a peer on
 // 127.0.0.1 for silence, a close in the middle of a reply and reconnecting.
-#include "WaitFor.h"
 #include "messaging/news/GroupList.h"
 #include "messaging/news/HeaderRow.h"
 #include "messaging/news/NewsClient.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
+#include "WaitFor.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,20 +1,20 @@
 // The newsgroup reader window: the group list and Server.lst, keys, the splitter and the
 // header grid, in a throw-away program folder.
+#include "core/SharedState.h"
 #include "DiskFault.h"
+#include "messaging/news/GroupList.h"
+#include "messaging/news/News.h"
+#include "messaging/news/ServerListFile.h"
 #include "NotAFile.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/FileReplace.h"
+#include "platform/MsgBox.h"
 #include "SettingsSandbox.h"
 #include "SettingsWriteFault.h"
 #include "UserInput.h"
 #include "WaitFor.h"
-#include "core/SharedState.h"
-#include "messaging/news/GroupList.h"
-#include "messaging/news/News.h"
-#include "messaging/news/ServerListFile.h"
-#include "platform/DoEvents.h"
-#include "platform/FileReplace.h"
-#include "platform/MsgBox.h"
-#include "platform/controls/FlexGrid.h"
-#include "platform/controls/Twips.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "messaging/news/GroupList.h"
 #include "messaging/news/NewsClient.h"
 #include "messaging/news/ServerListFile.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mail sender against a scripted server on 127.0.0.1: one row per dialogue.
-#include "ScriptedSmtpPeer.h"
 #include "messaging/SmtpSender.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "ScriptedSmtpPeer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

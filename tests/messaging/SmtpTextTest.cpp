@@ -1,7 +1,7 @@
 // Preparing a message: the Date text, the field check, the body's encoding and the reply cutter.
 #include "messaging/SmtpReplyReader.h"
 #include "messaging/SmtpText.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <QLocale>
 #include <QTimeZone>

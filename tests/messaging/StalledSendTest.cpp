@@ -9,11 +9,11 @@
 #include "SettingsSandbox.h"
 #include "WaitFor.h"
 
-#include "messaging/SmtpSender.h"
 #include "messaging/mail/frmEmail.h"
 #include "messaging/mail/frmSupport.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
+#include "messaging/SmtpSender.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
 #include "platform/MsgBox.h"
 
 #include <QElapsedTimer>

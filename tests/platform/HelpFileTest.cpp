@@ -1,11 +1,11 @@
 // The help-topic opener: a help file, a help folder of topic pages, and what is said
 // when the file or the topic is not there.
 #include "FakeOpener.h"
-#include "WaitFor.h"
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "platform/HelpFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
+#include "WaitFor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Host table with the BRIX_SITES override, and the cache name table.
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 
 #include <QDir>

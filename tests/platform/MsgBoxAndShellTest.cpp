@@ -1,10 +1,10 @@
 // Scripted message/input boxes, recorded shell opens, and opens the desktop cannot make.
 #include "FakeOpener.h"
-#include "UserInput.h"
-#include "WaitFor.h"
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
+#include "UserInput.h"
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 // to open in Chromium from their files.
 #include "SummaryTestHome.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 #include "platform/Shell.h"
 #include "reports/ReportBuilders.h"

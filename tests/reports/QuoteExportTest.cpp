@@ -3,7 +3,7 @@
 #include "ReportsTestSupport.h"
 
 #include "core/ui/clsSaveDialog.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "reports/QuoteExport.h"
 #include "reports/Reports.h"

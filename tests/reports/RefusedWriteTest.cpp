@@ -5,8 +5,8 @@
 #include "ReportsTestSupport.h"
 
 #include "core/ui/clsSaveDialog.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 #include "reports/QuoteExport.h"
 #include "reports/Reports.h"

@@ -2,16 +2,16 @@
 // byte against golden pages, and the frame's paths for missing, empty and unsafe input.
 #include "ReportsTestSupport.h"
 
-#include "FakeOpener.h"
-#include "OpenWatch.h"
-#include "WaitFor.h"
 #include "core/ErrorLog.h"
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "FakeOpener.h"
+#include "OpenWatch.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 #include "reports/ReportPage.h"
 #include "reports/Reports.h"
+#include "WaitFor.h"
 
 #include <QDir>
 #include <QFile>

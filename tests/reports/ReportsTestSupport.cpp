@@ -1,9 +1,9 @@
 #include "ReportsTestSupport.h"
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheNames.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 #include "reports/ReportPage.h"
 

@@ -1,7 +1,7 @@
 // The sections cut from the analyst-data site's replies and the option-chain sections.
 #include "SummaryTestHome.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
 

@@ -1,7 +1,7 @@
 // The four sections cut from the earnings-estimates page.
 #include "SummaryTestHome.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 
 namespace {
 

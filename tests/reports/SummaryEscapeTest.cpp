@@ -2,7 +2,7 @@
 // whole http(s) addresses inside double quotes.
 #include "SummaryTestHome.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 #include "reports/HtmlEntities.h"
 #include "reports/LinkAddress.h"

@@ -2,7 +2,7 @@
 // company profile, each on a small page of our own.
 #include "SummaryTestHome.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 #include "platform/Hosts.h"
 
 namespace {

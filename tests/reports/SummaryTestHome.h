@@ -2,11 +2,11 @@
 // selected, a fixed date and an English short date form.
 #pragma once
 
-#include "SettingsSandbox.h"
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "reports/Summery.h"
+#include "SettingsSandbox.h"
 #include "stocks/StockRecords.h"
 
 #include <QDir>

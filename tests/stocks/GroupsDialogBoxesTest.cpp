@@ -4,11 +4,11 @@
 #include "SettingsSandbox.h"
 #include "UserInput.h"
 
-#include "core/SharedState.h"
 #include "core/settings/Options.h"
 #include "core/settings/OptionsState.h"
+#include "core/SharedState.h"
+#include "platform/events/OwnedWindow.h"
 #include "platform/MsgBox.h"
-#include "platform/OwnedWindow.h"
 #include "stocks/Stock.h"
 #include "stocks/StockRecords.h"
 #include "stocks/StocksHooks.h"

@@ -5,7 +5,7 @@
 
 #include "core/ColumnLayout.h"
 #include "core/FileNotSaved.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include "stocks/DamagedFile.h"
 #include "stocks/StockFiles.h"

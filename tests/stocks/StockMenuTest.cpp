@@ -4,13 +4,13 @@
 #include "UserInput.h"
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 #include "stocks/Stock.h"
 #include "stocks/StocksHooks.h"
+#include "stocks/ui/frmPurchace.h"
 #include "stocks/ui/LastPar.h"
 #include "stocks/ui/StockMenu.h"
-#include "stocks/ui/frmPurchace.h"
 
 #include <QAction>
 #include <QApplication>

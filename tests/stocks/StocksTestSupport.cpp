@@ -1,7 +1,7 @@
 // Fixture helpers shared by the record-store tests.
 #include "StocksTestSupport.h"
 
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "stocks/DamagedFile.h"
 
 #include <QApplication>

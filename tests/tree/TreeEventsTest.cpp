@@ -3,13 +3,13 @@
 #include "TreeTestSupport.h"
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
 #include "platform/controls/Twips.h"
+#include "platform/files/AppPath.h"
 #include "stocks/StockRecords.h"
+#include "stocks/ui/StockMenu.h"
 #include "tree/ScrollToSection.h"
 #include "tree/TreeBuild.h"
 #include "tree/TreeEvents.h"
-#include "stocks/ui/StockMenu.h"
 #include "tree/TreeProfileTip.h"
 #include "tree/TreeState.h"
 

@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "stocks/StockRecords.h"
 #include "update/TaskText.h"
 #include "update/UpdateTasks.h"

@@ -11,10 +11,10 @@
 #include <QFile>
 
 #include "core/SharedState.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
 #include "update/DownloadState.h"
-#include "update/UpdateTasks.h"
 #include "update/UpdateRun.h"
+#include "update/UpdateTasks.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include "TaskTestSupport.h"
 
 #include "core/SharedState.h"
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
 #include "stocks/ui/TransactionCommands.h"
 #include "update/DownloadState.h"
 #include "update/UpdateRun.h"
-#include "update/UpdateTaskTable.h"
 #include "update/UpdateTasks.h"
+#include "update/UpdateTaskTable.h"
 
 #include <QDir>
 

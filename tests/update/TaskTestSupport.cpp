@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "core/SharedState.h"
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "platform/Hosts.h"
 #include "stocks/StockRecords.h"
 #include "update/DownloadPage.h"

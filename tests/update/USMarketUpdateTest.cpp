@@ -1,7 +1,7 @@
 // The U.S. market task: a page it keeps is parsed into US.dat; one too small to keep is not.
 #include "TaskTestSupport.h"
 
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "sheets/market/USMarketParser.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"

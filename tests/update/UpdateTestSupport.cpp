@@ -4,14 +4,14 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/OptionsState.h"
-#include "platform/AppPath.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "core/SharedState.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
+#include "platform/files/Registry.h"
 #include "platform/Hosts.h"
-#include "platform/Registry.h"
 #include "stocks/StockRecords.h"
 #include "update/DownloadState.h"
 #include "update/UpdateBoxes.h"

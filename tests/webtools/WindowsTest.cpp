@@ -4,7 +4,7 @@
 #include "WebToolsFixture.h"
 
 #include "core/WebQueries.h"
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 #include "webtools/BigChart.h"
 #include "webtools/Scr.h"
 #include "webtools/TechGraph.h"

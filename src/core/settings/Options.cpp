@@ -3,21 +3,21 @@
 
 #include "core/Connection.h"
 #include "core/settings/DialogFont.h"
+#include "core/settings/frmUpgrade.h"
 #include "core/settings/LinkLabel.h"
 #include "core/settings/OptionsLists.h"
 #include "core/settings/OptionsState.h"
 #include "core/settings/SettingsHooks.h"
 #include "core/settings/UpdateBoxTable.h"
 #include "core/settings/VersionCheck.h"
-#include "core/settings/frmUpgrade.h"
 #include "core/ui/Effects.h"
 #include "core/ui/FitText.h"
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/OneWindow.h"
+#include "platform/files/AppPath.h"
 #include "platform/MousePointers.h"
-#include "platform/OneWindow.h"
-#include "platform/Variant.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/Variant.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,16 +2,16 @@
 #include "core/settings/OptionsState.h"
 
 #include "core/ErrorLog.h"
-#include "core/SharedState.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/OptionsLists.h"
 #include "core/settings/SettingsChange.h"
 #include "core/settings/SettingsHooks.h"
+#include "core/SharedState.h"
 #include "core/ui/Skins.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
+#include "platform/events/DoEvents.h"
 #include "platform/MousePointers.h"
-#include "platform/VbError.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/VbError.h"
 
 #include <QScopedValueRollback>
 

@@ -3,8 +3,8 @@
 
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsNotSaved.h"
-#include "platform/AnsiText.h"
-#include "platform/Registry.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/Registry.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The "Settings not saved" box.
 #include "core/settings/SettingsNotSaved.h"
 
-#include "platform/MsgBox.h"
+#include "platform/files/Registry.h"
 #include "platform/MousePointers.h"
-#include "platform/Registry.h"
+#include "platform/MsgBox.h"
 
 #include <QDir>
 

@@ -3,8 +3,8 @@
 
 #include "core/FileNotSaved.h"
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
 #include "platform/net/RawHttp.h"

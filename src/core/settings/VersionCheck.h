@@ -2,7 +2,7 @@
 // for the version file on a socket of its own, the whole reply kept as "Bri511.txt".
 #pragma once
 
-#include "platform/YieldWait.h"
+#include "platform/events/YieldWait.h"
 #include "platform/net/Winsock.h"
 
 #include <QByteArray>
@@ -31,7 +31,7 @@ public:
     // window: the window the check works for, or null. The check is the window's (its QObject
     // child), so that the window's retire closes its socket with the window's others; one on
     // the stack of the window's handler is never freed by it, as no window is freed before its
-    // handlers have returned (platform/HandlerStack.h). The
+    // handlers have returned (platform/events/HandlerStack.h). The
     // check waits with the event loop running, so the window may close meanwhile (by any
     // route: hidden, released while shown, freed at once or later) and the program may quit:
     // then the wait ends, the socket is closed, nothing more is shown (ShowInfo included), no

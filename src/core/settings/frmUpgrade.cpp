@@ -6,8 +6,8 @@
 #include "core/settings/LinkLabel.h"
 #include "core/settings/Options.h"
 #include "core/ui/Effects.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
 #include "platform/Hosts.h"
 
 #include <QEvent>

@@ -2,10 +2,10 @@
 #include "core/ui/Effects.h"
 
 #include "core/ErrorLog.h"
-#include "platform/ClosingWindows.h"
-#include "platform/DoEvents.h"
-#include "platform/HandlerStack.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
 
 #include <QApplication>
 #include <QMargins>

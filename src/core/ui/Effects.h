@@ -12,7 +12,7 @@ class QWidget;
 // a maximised window is left alone. Failures are logged as "Misc_RollWindow".
 // A window rolls up to close once: from the start of its roll until it is shown again it
 // is marked as rolling up, and a second roll is refused; it is leaving from then on as well
-// (platform/ClosingWindows.h), so no accessor hands it out again. Answers whether the caller may go
+// (platform/events/ClosingWindows.h), so no accessor hands it out again. Answers whether the caller may go
 // on and close the window: false when another roll of it is under way (or done) or when the
 // window went away while the roll yielded. On false the caller returns at once and touches
 // nothing of the window.

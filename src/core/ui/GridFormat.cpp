@@ -1,8 +1,8 @@
 // Grid formatting helpers; every property step is tolerant of the grid refusing it.
 #include "core/ui/GridFormat.h"
 
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/runtime/VbError.h"
 
 #include <cmath>
 

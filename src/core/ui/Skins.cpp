@@ -5,7 +5,7 @@
 #include "core/mdlRegistry.h"
 #include "core/ui/Effects.h"
 #include "core/ui/ProgramImages.h"
-#include "platform/VbError.h"
+#include "platform/runtime/VbError.h"
 
 #include <QVector>
 

@@ -1,8 +1,8 @@
 // Save As dialog and its test script.
 #include "core/ui/clsSaveDialog.h"
 
-#include "platform/AppPath.h"
-#include "platform/ModalDialog.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/files/AppPath.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,13 +2,13 @@
 #include "messaging/adviser/frmAdviser.h"
 
 #include "core/Connection.h"
-#include "core/TextHelpers.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/OptionsState.h"
+#include "core/TextHelpers.h"
 #include "messaging/FirstRunWindow.h"
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AppPath.h"
 
 #include <QCheckBox>
 #include <QLabel>

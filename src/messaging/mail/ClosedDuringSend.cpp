@@ -1,8 +1,8 @@
 // The box of a send ended by its window's close.
 #include "messaging/mail/ClosedDuringSend.h"
 
-#include "platform/ClosingWindows.h"
-#include "platform/DoEvents.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/DoEvents.h"
 #include "platform/MsgBox.h"
 
 void SayNotSentOnClose(QWidget* window, const QString& notSent)

@@ -7,8 +7,8 @@
 #include "messaging/FirstRunWindow.h"
 #include "messaging/MailConfig.h"
 #include "messaging/SmtpSender.h"
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AppPath.h"
 #include "platform/MsgBox.h"
 
 std::function<void(const QString&)> ErrorLogStatusHook;

@@ -4,12 +4,12 @@
 #include "core/Connection.h"
 #include "core/TextHelpers.h"
 #include "messaging/FirstRunWindow.h"
-#include "messaging/MailConfig.h"
 #include "messaging/mail/ClosedDuringSend.h"
-#include "platform/AppPath.h"
+#include "messaging/MailConfig.h"
+#include "platform/controls/Twips.h"
+#include "platform/files/AppPath.h"
 #include "platform/Hosts.h"
 #include "platform/MsgBox.h"
-#include "platform/controls/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

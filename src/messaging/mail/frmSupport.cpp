@@ -2,18 +2,18 @@
 #include "messaging/mail/frmSupport.h"
 
 #include "core/Connection.h"
-#include "core/TextHelpers.h"
 #include "core/settings/DialogFont.h"
 #include "core/settings/SettingsChange.h"
+#include "core/TextHelpers.h"
 #include "core/ui/FitText.h"
 #include "messaging/FirstRunWindow.h"
 #include "messaging/FormKeys.h"
-#include "messaging/SmtpSender.h"
 #include "messaging/mail/ClosedDuringSend.h"
-#include "platform/AppPath.h"
-#include "platform/DoEvents.h"
-#include "platform/MsgBox.h"
+#include "messaging/SmtpSender.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AppPath.h"
+#include "platform/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -257,7 +257,7 @@ void frmSupport::SendData()
     }
     m_status->setText(QStringLiteral("Sending Request.."));
     // The form's own, so that the form's retire drops its line; the form is not freed before
-    // this handler has returned (platform/HandlerStack.h).
+    // this handler has returned (platform/events/HandlerStack.h).
     SmtpSender mail(this);
     mail.Port = SmtpPort;
     const bool sent = mail.SendEmail(server, QStringLiteral("Brixantello User"), txtEmail->text(), MailConfig::SupportName,

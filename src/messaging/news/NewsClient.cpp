@@ -4,7 +4,7 @@
 #include "messaging/news/GroupList.h"
 #include "messaging/news/GroupNameBytes.h"
 #include "messaging/news/HeaderRow.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <QApplication>
 #include <QTcpSocket>

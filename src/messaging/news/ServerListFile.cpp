@@ -4,7 +4,7 @@
 
 #include "messaging/news/GroupNameBytes.h"
 #include "messaging/news/NewsClient.h"
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <QDeadlineTimer>
 

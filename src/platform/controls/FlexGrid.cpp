@@ -1,13 +1,13 @@
 // FlexGrid: cell store, properties and mouse/key handling of the program's data grid.
 #include "platform/controls/FlexGrid.h"
 
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGridDelegate.h"
 #include "platform/controls/FlexGridHeader.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/VbInput.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
 #include "platform/controls/FlexGridRow.h"
 
-#include "platform/TextScan.h"
+#include "platform/runtime/TextScan.h"
 
 void TabsToBlanks(QString& text, qsizetype from)
 {

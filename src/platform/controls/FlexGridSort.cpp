@@ -1,8 +1,8 @@
 // FlexGrid's Sort: whole rows ordered by the selected key columns.
 #include "platform/controls/FlexGrid.h"
 
-#include "platform/VbError.h"
 #include "platform/controls/FlexGridModel.h"
+#include "platform/runtime/VbError.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 // TrayIcon on QSystemTrayIcon; without a notification area nothing is created.
 #include "platform/controls/TrayIcon.h"
 
-#include "platform/ModalLock.h"
+#include "platform/events/ModalLock.h"
 
 #include <QSystemTrayIcon>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // TreeView, its Nodes collection and the ImageList of node pictures.
 #include "platform/controls/TreeView.h"
 
-#include "platform/VbError.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/VbInput.h"
+#include "platform/runtime/VbError.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -3,8 +3,8 @@
 // transfer never blocks the window and every yield keeps working.
 #include "Inet.h"
 
-#include "platform/AnsiText.h"
-#include "platform/YieldWait.h"
+#include "platform/events/YieldWait.h"
+#include "platform/files/AnsiText.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // Builds the raw HTTP/1.0 request and judges its reply.
 #include "RawHttp.h"
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 
 #include <QList>
 

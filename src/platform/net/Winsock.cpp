@@ -1,7 +1,7 @@
 // TCP socket control on QTcpSocket.
 #include "Winsock.h"
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include <QTcpSocket>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The day's upgrades, downgrades and newly initiated coverage, three tables of one page.
 #include "sheets/market/MarketSheets.h"
 
-#include "platform/CacheNames.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketWalk.h"
 
 using namespace Market;

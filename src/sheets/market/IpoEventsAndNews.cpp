@@ -2,9 +2,9 @@
 #include "sheets/market/MarketSheets.h"
 
 #include "core/TextHelpers.h"
-#include "platform/CacheNames.h"
-#include "platform/VbString.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
+#include "platform/runtime/VbString.h"
 #include "sheets/market/MarketWalk.h"
 
 using namespace Market;

@@ -3,9 +3,9 @@
 #include "sheets/market/MarketSheets.h"
 
 #include "core/TextHelpers.h"
-#include "platform/Hosts.h"
-#include "platform/TextScan.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/Hosts.h"
+#include "platform/runtime/TextScan.h"
 #include "sheets/market/MarketWalk.h"
 
 #include <QUrl>

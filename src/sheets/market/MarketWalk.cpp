@@ -2,9 +2,9 @@
 #include "sheets/market/MarketWalk.h"
 
 #include "core/ui/GridFormat.h"
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetWalk.h"
 
 using namespace Sheet;

@@ -1,8 +1,8 @@
 // One of the three top-ten tables of the options market summary page.
 #include "sheets/market/MarketSheets.h"
 
-#include "platform/CacheNames.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketWalk.h"
 
 using namespace Market;

@@ -2,8 +2,8 @@
 #include "sheets/market/MarketSheets.h"
 
 #include "core/ui/GridFormat.h"
-#include "platform/CacheNames.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketWalk.h"
 
 using namespace Market;

@@ -2,8 +2,8 @@
 // exchanges stacked under yellow section bands.
 #include "sheets/market/MarketSheets.h"
 
-#include "platform/CacheNames.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketWalk.h"
 #include "sheets/stock/SheetWalk.h"
 

@@ -3,9 +3,9 @@
 #include "sheets/market/USMarketParser.h"
 
 #include "core/TextHelpers.h"
-#include "platform/AnsiText.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
+#include "platform/events/DoEvents.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/USIndexList.h"
 #include "stocks/StockFiles.h"
 

@@ -3,8 +3,8 @@
 #include "sheets/market/MarketSheets.h"
 
 #include "core/ui/ProgramImages.h"
-#include "platform/CacheNames.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
 #include "sheets/market/MarketWalk.h"
 
 using namespace Market;

@@ -3,9 +3,9 @@
 #include "sheets/stock/StockSheets.h"
 
 #include "core/ui/GridFormat.h"
-#include "platform/CacheNames.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetFrame.h"
 #include "sheets/stock/SheetGrid.h"
 #include "sheets/stock/SheetText.h"

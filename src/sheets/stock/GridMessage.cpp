@@ -2,9 +2,9 @@
 #include "sheets/stock/GridMessage.h"
 
 #include "core/MainHost.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/VbColor.h"
+#include "platform/runtime/VbError.h"
 
 #include <cmath>
 

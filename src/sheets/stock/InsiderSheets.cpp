@@ -5,10 +5,10 @@
 
 #include "core/TextHelpers.h"
 #include "core/ui/GridFormat.h"
-#include "platform/CacheNames.h"
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetFrame.h"
 #include "sheets/stock/SheetGrid.h"
 #include "sheets/stock/SheetText.h"

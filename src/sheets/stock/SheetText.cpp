@@ -2,10 +2,10 @@
 #include "sheets/stock/SheetText.h"
 
 #include "core/TextHelpers.h"
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
-#include "platform/VbString.h"
 #include "platform/controls/FlexGridRow.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
+#include "platform/runtime/VbString.h"
 
 #include <QVarLengthArray>
 

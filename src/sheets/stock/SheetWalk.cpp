@@ -2,8 +2,8 @@
 #include "sheets/stock/SheetWalk.h"
 
 #include "core/TextHelpers.h"
-#include "platform/TextScan.h"
-#include "platform/VbError.h"
+#include "platform/runtime/TextScan.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetText.h"
 
 namespace Sheet {

@@ -10,12 +10,12 @@
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
 #include "core/ui/GridFormat.h"
-#include "platform/DoEvents.h"
-#include "platform/Format.h"
-#include "platform/ModalDialog.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridRow.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/runtime/Format.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -6,18 +6,18 @@
 #include "stocks/ui/DialogPlacement.h"
 
 #include "core/FileNotSaved.h"
+#include "core/settings/DialogFont.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
-#include "core/settings/DialogFont.h"
 #include "core/ui/Effects.h"
 #include "core/ui/FitText.h"
 #include "core/ui/ProgramImages.h"
-#include "platform/AnsiText.h"
-#include "platform/DoEvents.h"
-#include "platform/Format.h"
-#include "platform/HandlerStack.h"
-#include "platform/MsgBox.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/HandlerStack.h"
+#include "platform/files/AnsiText.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/Format.h"
 
 #include <QEvent>
 #include <QFontInfo>

@@ -5,17 +5,17 @@
 #include "stocks/StocksHooks.h"
 #include "stocks/Trade.h"
 #include "stocks/ui/DialogPlacement.h"
-#include "stocks/ui/LastPar.h"
 #include "stocks/ui/frmPurchace.h"
+#include "stocks/ui/LastPar.h"
 
 #include "core/MainHost.h"
 #include "core/SharedState.h"
-#include "platform/CacheNames.h"
-#include "platform/DoEvents.h"
-#include "platform/ModalDialog.h"
-#include "platform/MsgBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/WindowUpdateLock.h"
+#include "platform/events/DoEvents.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/files/CacheNames.h"
+#include "platform/MsgBox.h"
 
 #include <QFile>
 

@@ -6,12 +6,12 @@
 #include "stocks/StocksHooks.h"
 #include "stocks/Trade.h"
 #include "stocks/ui/DialogPlacement.h"
-#include "stocks/ui/LastPar.h"
 #include "stocks/ui/frmPurchace.h"
+#include "stocks/ui/LastPar.h"
 
 #include "core/SharedState.h"
-#include "platform/Format.h"
-#include "platform/ModalDialog.h"
+#include "platform/events/ModalDialog.h"
+#include "platform/runtime/Format.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,11 +9,11 @@
 #include "core/TextHelpers.h"
 #include "core/ui/Effects.h"
 #include "core/ui/FitText.h"
-#include "platform/DoEvents.h"
-#include "platform/Format.h"
-#include "platform/MsgBox.h"
-#include "platform/VbError.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/DoEvents.h"
+#include "platform/MsgBox.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/VbError.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "sheets/stock/SheetTestHost.h"
 
 #include "gridview/frmZoom.h"
-#include "platform/CacheNames.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/CacheNames.h"
 
 #include <QApplication>
 #include <QFile>

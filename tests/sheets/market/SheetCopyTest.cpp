@@ -7,7 +7,7 @@
 #include "gridview/GridActions.h"
 #include "sheets/market/MarketSheets.h"
 
-#include "platform/AnsiText.h"
+#include "platform/files/AnsiText.h"
 #include "stocks/StockRecords.h"
 
 #include <QClipboard>

@@ -2,11 +2,11 @@
 // program folder with its cache folder, and one stock "TST" named "Test Corp".
 #pragma once
 
-#include "FakeSheetHost.h"
 #include "core/SharedState.h"
-#include "platform/AnsiText.h"
-#include "platform/AppPath.h"
+#include "FakeSheetHost.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/AppPath.h"
 #include "stocks/StockRecords.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The one-scan walk over rows and cells against the nested row and cell walks it replaces:
 // same cells, same rows, same errors, on tables with missing, stray and nested tags.
-#include "platform/VbError.h"
+#include "platform/runtime/VbError.h"
 #include "sheets/stock/SheetWalk.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,665 @@
+// The forwarding interface in front of every widget's own, and the factory that hands it out.
+//
+// How it stands with Qt's cache of interfaces: Qt's factory for its widgets is not exported,
+// so the interface it would make is had by asking Qt for the widget's interface again from
+// inside this factory, which then declines for that widget. Qt registers that inner interface
+// under the widget, and then the forwarding one under the same widget; a later query finds the
+// one registered last, the forwarding one, and the widget's end (or the cache's, when the
+// application ends) frees both, in either order. The forwarding interface therefore never
+// holds the inner one by its pointer alone: it looks it up by its id each time and acts only
+// while the cache still has it. The parts (cells, tabs) get forwarding interfaces of their
+// own, registered with the cache as Qt registers its parts; the one of a part that is gone is
+// dropped once a new part takes its place, or when the stale ones are swept.
+#include "platform/access/GatedAccess.h"
+
+#include "platform/access/AccessGate.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleInterface>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class GatedInterface;
+
+// The forwarding interfaces of the parts, by the part each stands for.
+using Parts = QHash<const QAccessibleInterface *, GatedInterface *>;
+Q_GLOBAL_STATIC(Parts, g_parts)
+
+QAccessibleInterface *Handed(QAccessibleInterface *own);
+
+class GatedInterface final : public QAccessibleInterface,
+                             public QAccessibleActionInterface,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface,
+                             public QAccessibleValueInterface,
+                             public QAccessibleImageInterface,
+                             public QAccessibleTableInterface,
+                             public QAccessibleTableCellInterface
+{
+public:
+    // own is registered with the cache already (a part is registered here if it is not yet);
+    // object is the widget the forwarding interface is registered under, null for a part.
+    GatedInterface(QAccessibleInterface *own, QObject *object)
+        : m_own(own), m_ownId(QAccessible::uniqueId(own)), m_object(object), m_part(!object)
+    {
+    }
+
+    ~GatedInterface() override
+    {
+        if (m_part && !g_parts.isDestroyed()) {
+            const auto it = g_parts->constFind(m_own);
+            if (it != g_parts->cend() && it.value() == this)
+                g_parts->erase(it);
+        }
+    }
+
+    // The interface forwarded to, while the cache still has it.
+    QAccessibleInterface *Own() const
+    {
+        return QAccessible::accessibleInterface(m_ownId) == m_own ? m_own : nullptr;
+    }
+    bool IsPart() const { return m_part; }
+
+    // The gate: a change is made only where a user's click could make it.
+    bool Open() const
+    {
+        QAccessibleInterface *own = Own();
+        return own && !own->state().disabled && UserCouldReach(ControlOf(own));
+    }
+
+    // QAccessibleInterface
+    bool isValid() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own && own->isValid();
+    }
+    QObject *object() const override { return m_object.data(); }
+    QWindow *window() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->window() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface *, QAccessible::Relation>> related;
+        if (QAccessibleInterface *own = Own()) {
+            related = own->relations(match);
+            for (auto &r : related)
+                r.first = Handed(r.first);
+        }
+        return related;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? Handed(own->focusChild()) : nullptr;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? Handed(own->childAt(x, y)) : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? Handed(own->parent()) : nullptr;
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? Handed(own->child(index)) : nullptr;
+    }
+    int childCount() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->childCount() : 0;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QString text(QAccessible::Text t) const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->text(t) : QString();
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (Open())
+            Own()->setText(t, text);
+    }
+    QRect rect() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->rect() : QRect();
+    }
+    QAccessible::Role role() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->role() : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override
+    {
+        if (QAccessibleInterface *own = Own())
+            return own->state();
+        QAccessible::State gone;
+        gone.invalid = true;
+        return gone;
+    }
+    QColor foregroundColor() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->foregroundColor() : QColor();
+    }
+    QColor backgroundColor() const override
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->backgroundColor() : QColor();
+    }
+    void virtual_hook(int id, void *data) override
+    {
+        if (QAccessibleInterface *own = Own())
+            own->virtual_hook(id, data);
+    }
+
+    // What the wrapped interface offers is offered here, each behind the gate; a kind of
+    // interface not known here is not offered, so nothing passes around the gate. A link in
+    // a text changes nothing and is handed out as it is.
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        QAccessibleInterface *own = Own();
+        void *offered = own ? own->interface_cast(t) : nullptr;
+        if (!offered)
+            return nullptr;
+        switch (t) {
+        case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface *>(this);
+        case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface *>(this);
+        case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface *>(this);
+        case QAccessible::ActionInterface: return static_cast<QAccessibleActionInterface *>(this);
+        case QAccessible::ImageInterface: return static_cast<QAccessibleImageInterface *>(this);
+        case QAccessible::TableInterface: return static_cast<QAccessibleTableInterface *>(this);
+        case QAccessible::TableCellInterface: return static_cast<QAccessibleTableCellInterface *>(this);
+        case QAccessible::HyperlinkInterface: return offered;
+        }
+        return nullptr;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override
+    {
+        QAccessibleActionInterface *a = Action();
+        return a ? a->actionNames() : QStringList();
+    }
+    QString localizedActionName(const QString &name) const override
+    {
+        QAccessibleActionInterface *a = Action();
+        return a ? a->localizedActionName(name) : QString();
+    }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        QAccessibleActionInterface *a = Action();
+        return a ? a->localizedActionDescription(name) : QString();
+    }
+    void doAction(const QString &name) override
+    {
+        if (QAccessibleActionInterface *a = Action(); a && Open())
+            a->doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        QAccessibleActionInterface *a = Action();
+        return a ? a->keyBindingsForAction(name) : QStringList();
+    }
+
+    // QAccessibleTextInterface: read as the wrapped one reads; the selection and the cursor
+    // move only behind the gate.
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (QAccessibleTextInterface *t = Text())
+            t->selection(index, start, end);
+    }
+    int selectionCount() const override
+    {
+        QAccessibleTextInterface *t = Text();
+        return t ? t->selectionCount() : 0;
+    }
+    void addSelection(int start, int end) override
+    {
+        if (QAccessibleTextInterface *t = Text(); t && Open())
+            t->addSelection(start, end);
+    }
+    void removeSelection(int index) override
+    {
+        if (QAccessibleTextInterface *t = Text(); t && Open())
+            t->removeSelection(index);
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (QAccessibleTextInterface *t = Text(); t && Open())
+            t->setSelection(index, start, end);
+    }
+    int cursorPosition() const override
+    {
+        QAccessibleTextInterface *t = Text();
+        return t ? t->cursorPosition() : 0;
+    }
+    void setCursorPosition(int position) override
+    {
+        if (QAccessibleTextInterface *t = Text(); t && Open())
+            t->setCursorPosition(position);
+    }
+    QString text(int start, int end) const override
+    {
+        QAccessibleTextInterface *t = Text();
+        return t ? t->text(start, end) : QString();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        *start = *end = -1;
+        QAccessibleTextInterface *t = Text();
+        return t ? t->textBeforeOffset(offset, type, start, end) : QString();
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        *start = *end = -1;
+        QAccessibleTextInterface *t = Text();
+        return t ? t->textAfterOffset(offset, type, start, end) : QString();
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        *start = *end = -1;
+        QAccessibleTextInterface *t = Text();
+        return t ? t->textAtOffset(offset, type, start, end) : QString();
+    }
+    int characterCount() const override
+    {
+        QAccessibleTextInterface *t = Text();
+        return t ? t->characterCount() : 0;
+    }
+    QRect characterRect(int offset) const override
+    {
+        QAccessibleTextInterface *t = Text();
+        return t ? t->characterRect(offset) : QRect();
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        QAccessibleTextInterface *t = Text();
+        return t ? t->offsetAtPoint(point) : -1;
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        if (QAccessibleTextInterface *t = Text(); t && Open())
+            t->scrollToSubstring(start, end);
+    }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = -1;
+        QAccessibleTextInterface *t = Text();
+        return t ? t->attributes(offset, start, end) : QString();
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int start, int end) override
+    {
+        if (QAccessibleEditableTextInterface *e = Editable(); e && Open())
+            e->deleteText(start, end);
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        if (QAccessibleEditableTextInterface *e = Editable(); e && Open())
+            e->insertText(offset, text);
+    }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        if (QAccessibleEditableTextInterface *e = Editable(); e && Open())
+            e->replaceText(start, end, text);
+    }
+
+    // QAccessibleValueInterface
+    QVariant currentValue() const override
+    {
+        QAccessibleValueInterface *v = Value();
+        return v ? v->currentValue() : QVariant();
+    }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (QAccessibleValueInterface *v = Value(); v && Open())
+            v->setCurrentValue(value);
+    }
+    QVariant maximumValue() const override
+    {
+        QAccessibleValueInterface *v = Value();
+        return v ? v->maximumValue() : QVariant();
+    }
+    QVariant minimumValue() const override
+    {
+        QAccessibleValueInterface *v = Value();
+        return v ? v->minimumValue() : QVariant();
+    }
+    QVariant minimumStepSize() const override
+    {
+        QAccessibleValueInterface *v = Value();
+        return v ? v->minimumStepSize() : QVariant();
+    }
+
+    // QAccessibleImageInterface
+    QString imageDescription() const override
+    {
+        QAccessibleImageInterface *i = Image();
+        return i ? i->imageDescription() : QString();
+    }
+    QSize imageSize() const override
+    {
+        QAccessibleImageInterface *i = Image();
+        return i ? i->imageSize() : QSize();
+    }
+    QPoint imagePosition() const override
+    {
+        QAccessibleImageInterface *i = Image();
+        return i ? i->imagePosition() : QPoint();
+    }
+
+    // QAccessibleTableInterface: the cells handed out are wrapped; rows and columns are
+    // selected only behind the gate. A change of the model is passed on as it is: it keeps the
+    // wrapped table's own cells in step with the model.
+    QAccessibleInterface *caption() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? Handed(t->caption()) : nullptr;
+    }
+    QAccessibleInterface *summary() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? Handed(t->summary()) : nullptr;
+    }
+    QAccessibleInterface *cellAt(int row, int column) const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? Handed(t->cellAt(row, column)) : nullptr;
+    }
+    int selectedCellCount() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->selectedCellCount() : 0;
+    }
+    QList<QAccessibleInterface *> selectedCells() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? HandedAll(t->selectedCells()) : QList<QAccessibleInterface *>();
+    }
+    QString columnDescription(int column) const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->columnDescription(column) : QString();
+    }
+    QString rowDescription(int row) const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->rowDescription(row) : QString();
+    }
+    int selectedColumnCount() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->selectedColumnCount() : 0;
+    }
+    int selectedRowCount() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->selectedRowCount() : 0;
+    }
+    int columnCount() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->columnCount() : 0;
+    }
+    int rowCount() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->rowCount() : 0;
+    }
+    QList<int> selectedColumns() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->selectedColumns() : QList<int>();
+    }
+    QList<int> selectedRows() const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t ? t->selectedRows() : QList<int>();
+    }
+    bool isColumnSelected(int column) const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t && t->isColumnSelected(column);
+    }
+    bool isRowSelected(int row) const override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t && t->isRowSelected(row);
+    }
+    bool selectRow(int row) override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t && Open() && t->selectRow(row);
+    }
+    bool selectColumn(int column) override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t && Open() && t->selectColumn(column);
+    }
+    bool unselectRow(int row) override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t && Open() && t->unselectRow(row);
+    }
+    bool unselectColumn(int column) override
+    {
+        QAccessibleTableInterface *t = Table();
+        return t && Open() && t->unselectColumn(column);
+    }
+    void modelChange(QAccessibleTableModelChangeEvent *event) override
+    {
+        if (QAccessibleTableInterface *t = Table())
+            t->modelChange(event);
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c && c->isSelected();
+    }
+    QList<QAccessibleInterface *> columnHeaderCells() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? HandedAll(c->columnHeaderCells()) : QList<QAccessibleInterface *>();
+    }
+    QList<QAccessibleInterface *> rowHeaderCells() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? HandedAll(c->rowHeaderCells()) : QList<QAccessibleInterface *>();
+    }
+    int columnIndex() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? c->columnIndex() : -1;
+    }
+    int rowIndex() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? c->rowIndex() : -1;
+    }
+    int columnExtent() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? c->columnExtent() : 0;
+    }
+    int rowExtent() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? c->rowExtent() : 0;
+    }
+    QAccessibleInterface *table() const override
+    {
+        QAccessibleTableCellInterface *c = Cell();
+        return c ? Handed(c->table()) : nullptr;
+    }
+
+private:
+    // The widget an interface is, or the nearest one it is a part of.
+    static const QWidget *ControlOf(QAccessibleInterface *iface)
+    {
+        for (; iface; iface = iface->parent())
+            if (QObject *o = iface->object(); o && o->isWidgetType())
+                return static_cast<const QWidget *>(o);
+        return nullptr;
+    }
+
+    static QList<QAccessibleInterface *> HandedAll(QList<QAccessibleInterface *> list)
+    {
+        for (QAccessibleInterface *&i : list)
+            i = Handed(i);
+        return list;
+    }
+
+    QAccessibleActionInterface *Action() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->actionInterface() : nullptr;
+    }
+    QAccessibleTextInterface *Text() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->textInterface() : nullptr;
+    }
+    QAccessibleEditableTextInterface *Editable() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->editableTextInterface() : nullptr;
+    }
+    QAccessibleValueInterface *Value() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->valueInterface() : nullptr;
+    }
+    QAccessibleImageInterface *Image() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->imageInterface() : nullptr;
+    }
+    QAccessibleTableInterface *Table() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->tableInterface() : nullptr;
+    }
+    QAccessibleTableCellInterface *Cell() const
+    {
+        QAccessibleInterface *own = Own();
+        return own ? own->tableCellInterface() : nullptr;
+    }
+
+    QAccessibleInterface *const m_own;
+    const QAccessible::Id m_ownId;
+    const QPointer<QObject> m_object;
+    const bool m_part;
+};
+
+int GatedInterface::indexOfChild(const QAccessibleInterface *child) const
+{
+    QAccessibleInterface *own = Own();
+    if (!own || !child)
+        return -1;
+    const auto *gated = dynamic_cast<const GatedInterface *>(child);
+    if (!gated || !gated->IsPart())
+        return own->indexOfChild(child);
+    // A part is known to its own parent by the part Qt made.
+    QAccessibleInterface *part = gated->Own();
+    if (!part)
+        return -1;
+    if (const int index = own->indexOfChild(part); index >= 0)
+        return index;
+    // Some of Qt's interfaces know a part only as one whose parent is themselves (a tab bar's
+    // tabs), which the forwarding parent is not: the parts are looked through.
+    for (int i = 0, count = own->childCount(); i < count; ++i)
+        if (own->child(i) == part)
+            return i;
+    return -1;
+}
+
+// Forwarding interfaces of parts whose part is gone are freed once the list has doubled since
+// the last sweep, so that the list stays in proportion to the parts alive.
+void SweepParts()
+{
+    static qsizetype sweepAt = 64;
+    if (g_parts->size() < sweepAt)
+        return;
+    QList<GatedInterface *> stale;
+    for (GatedInterface *wrapper : std::as_const(*g_parts))
+        if (!wrapper->Own())
+            stale.append(wrapper);
+    for (GatedInterface *wrapper : std::as_const(stale))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(wrapper));
+    sweepAt = std::max<qsizetype>(64, 2 * g_parts->size());
+}
+
+// The forwarding interface of a part: one for each part, made and registered the first time
+// the part is handed out.
+QAccessibleInterface *PartInterface(QAccessibleInterface *part)
+{
+    if (GatedInterface *known = g_parts->value(part)) {
+        if (known->Own() == part)
+            return known;
+        // The part it stood for is gone and a new one took its place.
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+    SweepParts();
+    auto *wrapper = new GatedInterface(part, nullptr);
+    QAccessible::registerAccessibleInterface(wrapper);
+    g_parts->insert(part, wrapper);
+    return wrapper;
+}
+
+// What a wrapped interface hands out, as a screen reader gets it: a widget's interface as the
+// cache has it (the forwarding one), a part behind a forwarding interface of its own. Another
+// object's interface (a menu item's, the application's) keeps the rule itself and is handed
+// out as it is.
+QAccessibleInterface *Handed(QAccessibleInterface *own)
+{
+    if (!own || dynamic_cast<GatedInterface *>(own))
+        return own;
+    if (QObject *object = own->object()) {
+        if (!object->isWidgetType())
+            return own;
+        QAccessibleInterface *registered = QAccessible::queryAccessibleInterface(object);
+        return registered ? registered : own;
+    }
+    return PartInterface(own);
+}
+
+// The widgets whose own interface is being made: the factory declines them meanwhile.
+std::vector<const QObject *> g_making;
+
+QAccessibleInterface *GateFactory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType() || std::find(g_making.begin(), g_making.end(), object) != g_making.end())
+        return nullptr;
+    g_making.push_back(object);
+    QAccessibleInterface *own = QAccessible::queryAccessibleInterface(object);
+    g_making.pop_back();
+    if (!own || dynamic_cast<GatedInterface *>(own))
+        return nullptr;
+    return new GatedInterface(own, object);
+}
+
+} // namespace
+
+void UseGatedAccess()
+{
+    QAccessible::installFactory(GateFactory);
+}

@@ -1,0 +1,388 @@
+// Whole-file replacement through a temporary file beside the target.
+#include "platform/files/FileReplace.h"
+
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#else
+#include "platform/files/SaveLeftovers.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool Fail(FileWriteError *error, FileWriteError why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+#ifdef Q_OS_WIN
+
+// QSaveFile keeps a failed flush of its buffer from commit() in some versions: the buffer
+// is flushed, and checked, before the commit.
+bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
+{
+    QSaveFile file(kind == FileKind::UserFile ? FinalLinkTarget(path) : path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(error, file.error() == QFileDevice::PermissionsError ? FileWriteError::Denied
+                                                                          : FileWriteError::Failed);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return Fail(error, FileWriteError::Failed);
+    }
+    if (!file.commit())
+        return Fail(error, FileWriteError::Failed);
+    return true;
+}
+
+#else
+
+FileWriteError Why(int number)
+{
+    switch (number) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return FileWriteError::DiskFull;
+    case EFBIG:
+        return FileWriteError::TooLarge;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileWriteError::Denied;
+    case ENOENT:
+    case ENOTDIR:
+        return FileWriteError::PathNotFound;
+    case ELOOP:
+        return FileWriteError::LinkLoop;
+    case EISDIR:
+        return FileWriteError::NotAFile;
+    default:
+        return FileWriteError::Failed;
+    }
+}
+
+// A new file that cannot be made beside the old one: its folder refused it.
+FileWriteError WhyNotMade(int number)
+{
+    return number == EACCES || number == EPERM ? FileWriteError::FolderNotWritable : Why(number);
+}
+
+// The process's umask, read at the first save that needs it and kept: nothing in the program
+// changes its umask (Qt does not either), so what was read then holds for every later save,
+// where reading it each time cost a save more than its bytes. It is read where the system
+// says it, since the only other way, setting it and back, would reach every thread's new
+// files for that moment; that way is left for a system without /proc, once, under a lock.
+std::atomic<int> g_umask{-1};
+
+mode_t ReadUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    }
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t Umask()
+{
+    int mask = g_umask.load(std::memory_order_relaxed);
+    if (mask < 0) {
+        mask = int(ReadUmask());
+        g_umask.store(mask, std::memory_order_relaxed);
+    }
+    return mode_t(mask);
+}
+
+std::function<void(const QByteArray &)> &Probe()
+{
+    static std::function<void(const QByteArray &)> probe;
+    return probe;
+}
+
+void RunProbe(const QByteArray &temporary)
+{
+    if (Probe() && !temporary.isEmpty())
+        Probe()(temporary);
+}
+
+std::atomic<bool> g_groupRefused{false};
+
+// Gives the new file (`mine`, as made) the old file's owner and group where this writer may,
+// and says in the mode it returns what the new file may then grant: an owner not kept loses
+// the set-user-id bit; a group not kept loses the set-group-id bit, and the group and others
+// get only what both had (whoever is in the new group, or in the old one and no longer the
+// file's group, gets nothing the old file did not give them).
+mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old, mode_t mode)
+{
+    const bool refused = g_groupRefused.load();
+    bool ownerKept = mine.st_uid == old.st_uid;
+    bool groupKept = mine.st_gid == old.st_gid && !refused;
+    if (!ownerKept && !refused && ::fchown(fd, old.st_uid, old.st_gid) == 0)
+        ownerKept = groupKept = true;
+    if (!groupKept && !refused && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
+        groupKept = true;
+    if (!ownerKept)
+        mode &= ~mode_t(S_ISUID);
+    if (!groupKept) {
+        const mode_t shared = mode & (mode >> 3) & 07;
+        mode = (mode & ~mode_t(S_ISGID | 077)) | (shared << 3) | shared;
+    }
+    return mode;
+}
+
+// A user's file is made private (0600 less the umask); before its first byte it takes the old
+// file's owner, group and mode as far as KeepOwnerAndGroup gives them (a new file: the usual
+// mode, 0666 less the umask), so that no one who may not read the old file ever opens the new
+// bytes. The mode is set only where it is not the one the file was made with. 0, or the number
+// of the error.
+int GiveOwnerAndMode(int fd, const struct stat *old)
+{
+    const mode_t mask = Umask();
+    mode_t made = 0600 & ~mask;
+    mode_t mode = 0666 & ~mask;
+    if (old) {
+        struct stat mine {};
+        if (::fstat(fd, &mine) == 0) {
+            made = mine.st_mode & 07777;
+        } else {
+            mine = *old;
+            made = mode_t(-1);
+        }
+        mode = KeepOwnerAndGroup(fd, mine, *old, old->st_mode & 07777);
+    }
+    return mode != made && ::fchmod(fd, mode) != 0 ? errno : 0;
+}
+
+// Every byte, or the number of the error that stopped the writing: a short write is
+// followed by another, which then reports why the disk takes no more.
+int WriteAll(int fd, const QByteArray &bytes, const QByteArray &temporary)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        RunProbe(temporary);
+        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(left, qint64(1) << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+int SyncData(int fd)
+{
+#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+    return ::fdatasync(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+// The rename reaches the disk with its folder. A folder that cannot be flushed changes
+// nothing: the new file is in place either way.
+void SyncFolder(const QByteArray &target)
+{
+    const int fd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// What stands at the target now: a user's file is its link's final target, looked at
+// through any link still there; a cache page is the name itself (a link there is replaced,
+// not followed). Only a regular file, or nothing, may be replaced. `exists` is set for a user's
+// file that is there, with its status in `old`.
+FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat &old, bool &exists)
+{
+    exists = false;
+    if (userFile ? ::stat(target.constData(), &old) != 0 : ::lstat(target.constData(), &old) != 0)
+        return errno == ELOOP ? FileWriteError::LinkLoop : FileWriteError::None;
+    if (!S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !userFile))
+        return FileWriteError::NotAFile;
+    exists = userFile;
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return Why(errno);
+    return FileWriteError::None;
+}
+
+// The new bytes in the temporary file, which is then closed: a user's file given its owner
+// and mode first and flushed after. 0, or the number of the error.
+int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool userFile, const struct stat *old)
+{
+    RunProbe(temporary);
+    int failure = userFile ? GiveOwnerAndMode(fd, old) : 0;
+    if (!failure)
+        failure = WriteAll(fd, bytes, temporary);
+    if (!failure && userFile && SyncData(fd) != 0)
+        failure = errno;
+    // A close can be the first to report a write the disk did not take.
+    if (::close(fd) != 0 && !failure && errno != EINTR)
+        failure = errno;
+    return failure;
+}
+
+// A cache page's temporary file is made with the usual mode at once: the page gets that mode
+// whatever the old one had, so its new bytes are no one's before the rename that may not read
+// them after it, and the page is spared a mode to set and a umask to know. A user's file is
+// made private (GiveOwnerAndMode).
+bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
+{
+    const bool userFile = kind == FileKind::UserFile;
+    const QByteArray target = QFile::encodeName(userFile ? FinalLinkTarget(path) : path);
+    if (target.isEmpty())
+        return Fail(error, FileWriteError::LinkLoop);
+    struct stat old {};
+    bool exists = false;
+    const FileWriteError refused = CheckTarget(target, userFile, old, exists);
+    if (refused != FileWriteError::None)
+        return Fail(error, refused);
+    SweepOnce(target);
+
+    for (int attempt = 1;; ++attempt) {
+        QByteArray temporary;
+        const int fd = CreateTemporary(target, temporary, userFile ? 0600 : 0666);
+        if (fd < 0)
+            return Fail(error, WhyNotMade(errno));
+        int failure = FillTemporary(fd, temporary, bytes, userFile, exists ? &old : nullptr);
+        if (!failure && std::rename(temporary.constData(), target.constData()) != 0) {
+            failure = errno;
+            // The close let the lock go: another writer's sweep of leftovers may have taken
+            // the whole file in that moment (or before the lock was had). Its name is gone
+            // with it, and the bytes are written again; a folder that went is then said.
+            if (failure == ENOENT && attempt < 3)
+                continue;
+        }
+        if (failure) {
+            ::unlink(temporary.constData());
+            return Fail(error, Why(failure));
+        }
+        break;
+    }
+    if (userFile)
+        SyncFolder(target);
+    return true;
+}
+
+#endif
+
+} // namespace
+
+bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
+{
+    if (error)
+        *error = FileWriteError::None;
+    if (path.isEmpty())
+        return Fail(error, FileWriteError::PathNotFound);
+    return Replace(path, bytes, kind, error);
+}
+
+QString FileWriteErrorText(FileWriteError error)
+{
+    switch (error) {
+    case FileWriteError::DiskFull:
+        return QStringLiteral("the disk is full");
+    case FileWriteError::TooLarge:
+        return QStringLiteral("the file is too large for this system's file size limit");
+    case FileWriteError::Denied:
+        return QStringLiteral("the file or its folder may not be written to");
+    case FileWriteError::PathNotFound:
+        return QStringLiteral("its folder does not exist");
+    case FileWriteError::NotAFile:
+        return QStringLiteral("it is not a file but a folder, a device, a pipe or a socket");
+    case FileWriteError::LinkLoop:
+        return QStringLiteral("it is a link that leads round in a circle");
+    case FileWriteError::FolderNotWritable:
+        return QStringLiteral("its folder may not be written to (a save writes the new file there, beside the old one)");
+    case FileWriteError::DamagedNotKept:
+        return QStringLiteral("it is damaged and could not be copied aside, so a save would lose what could not be "
+                              "read of it");
+    case FileWriteError::None:
+    case FileWriteError::Failed:
+        break;
+    }
+    return QStringLiteral("the system refused the write");
+}
+
+#ifdef Q_OS_WIN
+
+FileWriteError FolderWriteProblem(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/write-check-XXXXXX"));
+    if (!probe.open())
+        return QFileInfo(folder).isDir() ? FileWriteError::FolderNotWritable : FileWriteError::PathNotFound;
+    if (probe.write(QByteArray(4096, '\0')) != 4096 || !probe.flush())
+        return FileWriteError::Failed;
+    return FileWriteError::None;
+}
+
+void SetReplaceFileProbe(std::function<void(const QByteArray &)>) {}
+
+void ReadUmaskAgain() {}
+
+void SetReplaceFileGroupRefused(bool) {}
+
+#else
+
+// The write-check is made as a replacement's temporary file would be, so that a check cut
+// short by a kill leaves only what the sweep removes.
+FileWriteError FolderWriteProblem(const QString &folder)
+{
+    if (folder.isEmpty())
+        return FileWriteError::PathNotFound;
+    QByteArray name;
+    const int fd = CreateTemporary(QFile::encodeName(folder) + "/write-check", name, 0600);
+    if (fd < 0)
+        return WhyNotMade(errno);
+    int failure = WriteAll(fd, QByteArray(4096, '\0'), QByteArray());
+    if (::close(fd) != 0 && !failure && errno != EINTR)
+        failure = errno;
+    ::unlink(name.constData());
+    return failure ? Why(failure) : FileWriteError::None;
+}
+
+void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe)
+{
+    Probe() = std::move(probe);
+}
+
+void ReadUmaskAgain()
+{
+    g_umask = -1;
+}
+
+void SetReplaceFileGroupRefused(bool refused)
+{
+    g_groupRefused = refused;
+}
+
+#endif

@@ -1,0 +1,213 @@
+// The replacement's temporary files: names within the system's limit, exclusive locked
+// creation, and the sweep of what a killed writer left.
+#include "platform/files/SaveLeftovers.h"
+
+#include "platform/files/FileReplace.h"
+
+#ifdef Q_OS_WIN
+
+int RemoveSaveLeftovers(const QString &, bool)
+{
+    return 0;
+}
+
+#else
+
+#include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The temporary file's name beside the target: hidden, and marked as this program's, so
+// that the leftover of a writer that was killed can be told from any other file.
+constexpr char kLeftoverMark[] = ".brixnew-";
+constexpr qsizetype kMarkLength = sizeof kLeftoverMark - 1;
+constexpr int kRandomLetters = 6;
+// The dot before the name, the mark and the letters.
+constexpr qsizetype kAddedLength = 1 + kMarkLength + kRandomLetters;
+
+bool IsLetterOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Exactly the names TemporaryName makes: a dot, at least one byte of any kind (a line break
+// included), the mark and six letters or digits, which end the name.
+bool IsLeftoverName(const QByteArray &name)
+{
+    if (name.size() < kAddedLength + 1 || name[0] != '.')
+        return false;
+    const qsizetype letters = name.size() - kRandomLetters;
+    for (qsizetype i = letters; i < name.size(); ++i)
+        if (!IsLetterOrDigit(name[i]))
+            return false;
+    return std::memcmp(name.constData() + letters - kMarkLength, kLeftoverMark, size_t(kMarkLength)) == 0;
+}
+
+// The longest name the folder takes.
+qsizetype NameMax(const QByteArray &folder)
+{
+    const long max = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return max > 0 ? qsizetype(max) : qsizetype(NAME_MAX);
+}
+
+// ".<name>.brixnew-XXXXXX"; a name too long for the folder with what is added is cut (never
+// inside a character, so that the name still reads as text and the sweep finds it).
+QByteArray TemporaryName(const QByteArray &target, qsizetype nameMax)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    quint64 random = QRandomGenerator::global()->generate64();
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray base = target.mid(slash + 1);
+    const qsizetype room = qMax<qsizetype>(nameMax - kAddedLength, 1);
+    if (base.size() > room) {
+        qsizetype cut = room;
+        while (cut > 1 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.truncate(cut);
+    }
+    QByteArray name = target.left(slash + 1) + '.' + base + kLeftoverMark;
+    for (int i = 0; i < kRandomLetters; ++i, random /= 62)
+        name += letters[random % 62];
+    return name;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes one leftover: a regular file of this user that no writer holds (its lock is
+// free), still under that name once locked.
+bool RemoveLeftover(const QByteArray &path)
+{
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return false;
+    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held {}, again {};
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = free && ::fstat(fd, &held) == 0 && SameFile(held, named)
+                         && ::lstat(path.constData(), &again) == 0 && SameFile(again, held)
+                         && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+QByteArray Join(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// Names are taken as the bytes the system holds, so that no name is lost to a decoding.
+int SweepFolder(const QByteArray &folder, bool subfolders, int depth)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return 0;
+    QList<QByteArray> leftovers, subs;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = Join(folder, name);
+        if (IsLeftoverName(name))
+            leftovers << path;
+        struct stat st {};
+        if (subfolders && depth < 8 && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            subs << path;
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const QByteArray &path : leftovers)
+        removed += RemoveLeftover(path) ? 1 : 0;
+    for (const QByteArray &sub : subs)
+        removed += SweepFolder(sub, true, depth + 1);
+    return removed;
+}
+
+} // namespace
+
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Created exclusively, so that nothing already there, a link included, is written through.
+// It is locked for as long as it is open, which tells a sweep of leftovers that a writer
+// holds it. A sweep that took the file from under its name before the lock (or after its
+// close, before its rename) makes the rename fail with ENOENT, and the caller writes it again.
+// The name is first made for the longest name most file systems take; the folder's own limit
+// is asked for only when the system refuses a name as too long (asking costs a call that a
+// save of a short name need not make).
+int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode)
+{
+    qsizetype nameMax = NAME_MAX;
+    bool limitAsked = false;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        name = TemporaryName(target, nameMax);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == ENAMETOOLONG && !limitAsked) {
+                limitAsked = true;
+                const qsizetype folderMax = NameMax(FolderOf(target));
+                if (folderMax < nameMax) {
+                    nameMax = folderMax;
+                    continue;
+                }
+                errno = ENAMETOOLONG;
+            }
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            return -1;
+        }
+        // A file system without locks has no sweep either: the file stays unlocked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::unlink(name.constData());
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// What a killed run left there goes before the new bytes need the room.
+void SweepOnce(const QByteArray &target)
+{
+    static QMutex lock;
+    static QSet<QByteArray> swept;
+    const QByteArray folder = FolderOf(target);
+    {
+        const QMutexLocker locked(&lock);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
+    SweepFolder(folder, false, 0);
+}
+
+int RemoveSaveLeftovers(const QString &folder, bool subfolders)
+{
+    return folder.isEmpty() ? 0 : SweepFolder(QFile::encodeName(folder), subfolders, 0);
+}
+
+#endif

@@ -1,0 +1,659 @@
+// Replacing a file whole: on a disk that refuses the bytes part way, the old file stays
+// byte for byte and the caller is told; what a replaced file keeps of the old one, who may
+// read the new bytes while they are written, and what a save killed part way leaves.
+#include "DiskFault.h"
+#include "NotAFile.h"
+
+#include "platform/files/AnsiText.h"
+#include "platform/files/CacheFile.h"
+#include "platform/files/FileReplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <vector>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using DiskFault::Kind;
+
+QByteArray Pattern(char c, qsizetype size)
+{
+    QByteArray bytes(size, c);
+    for (qsizetype i = 0; i < size; i += 64)
+        bytes[i] = '\n';
+    return bytes;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+        .filter(QRegularExpression(QStringLiteral("^(?!\\.disk-fault-)")));
+}
+
+class RefusedWrite : public ::testing::TestWithParam<Kind>
+{
+protected:
+    QTemporaryDir dir;
+};
+
+// Each writer, with a new content that the disk takes only in part: buffered sizes (a set
+// file, a settings file) and a large one; a file that did not exist is not made.
+TEST_P(RefusedWrite, LeavesTheOldFileByteForByteAndSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        qsizetype oldSize, newSize;
+        bool cache;
+    } cases[] = {
+        {"Set0.dat", 11687, 11687, false},
+        {"registry.reg", 900, 6000, false},
+        {"Export.xml", 5000, 200000, false},
+        {"New.dat", -1, 9000, false},
+        {"XYZ_ABS.Sh", 12000, 15000, true},
+    };
+    for (const auto &c : cases)
+        if (c.oldSize >= 0) {
+            ASSERT_TRUE(WriteFileAtomic(dir.filePath(QLatin1String(c.name)), Pattern('o', c.oldSize)));
+        }
+    const QStringList before = Entries(dir.path());
+
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        QVariantMap out;
+        for (const auto &c : cases) {
+            const QString path = dir.filePath(QLatin1String(c.name));
+            FileWriteError error = FileWriteError::None;
+            const bool written = c.cache ? WriteCacheFile(path, Pattern('n', c.newSize))
+                                         : WriteFileAtomic(path, Pattern('n', c.newSize), &error);
+            const auto now = ReadFileBytes(path);
+            const QString name = QLatin1String(c.name);
+            out[name + QStringLiteral(" written")] = written;
+            out[name + QStringLiteral(" error")] = int(error);
+            out[name + QStringLiteral(" kept")] = c.oldSize < 0 ? !now.has_value() : now == Pattern('o', c.oldSize);
+        }
+        out[QStringLiteral("files")] = Entries(dir.path());
+        return out;
+    });
+    const FileWriteError expected = GetParam() == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        EXPECT_FALSE(report.values[name + QStringLiteral(" written")].toBool());
+        if (!c.cache) {
+            EXPECT_EQ(report.values[name + QStringLiteral(" error")].toInt(), int(expected));
+        }
+        EXPECT_TRUE(report.values[name + QStringLiteral(" kept")].toBool());
+    }
+    EXPECT_EQ(report.values[QStringLiteral("files")].toStringList(), before) << "no temporary file is left";
+    if (GetParam() == Kind::FileSizeLimit) {
+        EXPECT_EQ(*ReadFileBytes(dir.filePath(QStringLiteral("Set0.dat"))), Pattern('o', 11687));
+    }
+}
+
+DISK_FAULT_INSTANTIATE(RefusedWrite);
+
+// A replaced user's file keeps its permissions and a link to it stays a link; a new file
+// gets the usual mode; nothing is left beside it.
+TEST(FileReplace, AReplacedFileKeepsItsModeAndItsLink)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("Portfolio.dat"));
+    ASSERT_TRUE(WriteFileAtomic(kept, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomic(kept, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(*ReadFileBytes(kept), QByteArray("new"));
+
+    const QString link = dir.filePath(QStringLiteral("Set0.dat"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(WriteFileAtomic(link, "through the link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(*ReadFileBytes(kept), QByteArray("through the link"));
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const QString fresh = dir.filePath(QStringLiteral("US.dat"));
+    ASSERT_TRUE(WriteFileAtomic(fresh, "first"));
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Portfolio.dat"), QStringLiteral("Set0.dat"), QStringLiteral("US.dat")}));
+}
+
+// A save of `path` killed by a file size limit with its signal as it comes, 64 KiB into its
+// new bytes: it leaves its temporary file behind.
+::testing::AssertionResult KillASavePartWay(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ::testing::AssertionFailure() << "no child";
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        [[maybe_unused]] const bool written = WriteFileAtomic(path, Pattern('n', 1024 * 1024));
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return ::testing::AssertionFailure() << "no status";
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ)
+        return ::testing::AssertionFailure() << "the save was not killed in its write: status " << status;
+    return ::testing::AssertionSuccess();
+}
+
+mode_t ModeOf(const QByteArray &path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// The umask most accounts have, for the test's time: the usual mode of a new file lets
+// others read it. The writer is told each time, as it reads the umask once.
+class Umask022
+{
+public:
+    Umask022() : m_before(::umask(022)) { ReadUmaskAgain(); }
+    ~Umask022()
+    {
+        ::umask(m_before);
+        ReadUmaskAgain();
+    }
+
+private:
+    mode_t m_before;
+};
+
+// A private file's new bytes are never readable by others, not even for a moment: the
+// temporary file is private from its creation and has the old mode before its first byte.
+// A cache page gets the usual mode whatever the old page had, and has it from the start: its
+// new bytes are never open to anyone the page is not open to once replaced.
+TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
+{
+    const Umask022 umask;
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        mode_t mode;  // the old file's; -1: no old file
+        bool cache;
+    } cases[] = {{"registry.reg", 0600, false},
+                 {"Portfolio.dat", 0640, false},
+                 {"Export.xml", mode_t(-1), false},
+                 {"XYZ_ABS.Sh", 0600, true},
+                 {"XYZ_US.Sh", mode_t(-1), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        if (c.mode != mode_t(-1)) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        }
+        QList<mode_t> seen;  // the temporary file's mode at its creation and before each piece
+        SetReplaceFileProbe([&seen](const QByteArray &temporary) { seen << ModeOf(temporary); });
+        const QByteArray bytes = Pattern('n', 3 * 1024 * 1024);
+        const bool written = c.cache ? WriteCacheFile(path, bytes) : WriteFileAtomic(path, bytes);
+        SetReplaceFileProbe({});
+        ASSERT_TRUE(written);
+        ASSERT_GE(seen.size(), 2);
+        const mode_t final = c.mode != mode_t(-1) && !c.cache ? c.mode : mode_t(0644);
+        if (c.cache) {
+            EXPECT_EQ(seen.first(), final) << "created " << std::oct << seen.first();
+        } else {
+            EXPECT_EQ(seen.first() & 077, 0u) << "created " << std::oct << seen.first();
+        }
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], final) << "piece " << i << ": " << std::oct << seen[i];
+        EXPECT_EQ(ModeOf(QFile::encodeName(path)), final);
+    }
+}
+
+// Another writer's sweep of leftovers may take a temporary file from under its name in the
+// moments it is not locked (between its creation and its lock, between its close and its
+// rename): the save writes it again and succeeds, and nothing is left beside the file. Should
+// its folder go meanwhile, the save fails as a save into a missing folder does, at once.
+TEST(FileReplace, ASaveWhoseTemporaryFileASweepTookIsWrittenAgain)
+{
+    const struct
+    {
+        const char *name;
+        bool cache;
+        bool folderGoes;
+    } cases[] = {{"registry.reg", false, false}, {"XYZ_ABS.Sh", true, false},
+                 {"Set0.dat", false, true},      {"XYZ_US.Sh", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Cache"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(c.cache ? WriteCacheFile(path, "old") : WriteFileAtomic(path, "old"));
+        QList<QByteArray> taken;  // the temporary files removed, each at its first sight
+        SetReplaceFileProbe([&](const QByteArray &temporary) {
+            if (taken.isEmpty() || (c.folderGoes && !taken.contains(temporary))) {
+                taken << temporary;
+                ::unlink(temporary.constData());
+                if (c.folderGoes) {
+                    ::unlink(QFile::encodeName(path).constData());
+                    ::rmdir(QFile::encodeName(folder).constData());
+                }
+            }
+        });
+        FileWriteError error = FileWriteError::None;
+        const bool written = c.cache ? WriteCacheFile(path, "new", &error) : WriteFileAtomic(path, "new", &error);
+        SetReplaceFileProbe({});
+        if (c.folderGoes) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, FileWriteError::PathNotFound);
+            EXPECT_EQ(taken.size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        } else {
+            EXPECT_TRUE(written) << int(error);
+            EXPECT_EQ(taken.size(), 1);
+            EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+            EXPECT_EQ(Entries(folder), QStringList{QLatin1String(c.name)});
+        }
+    }
+}
+
+// The temporary file a save cut short by a kill leaves behind: its name says whose it is,
+// and the next save into that folder removes it, and only it.
+TEST(FileReplace, ASaveKilledPartWayLeavesAFileTheNextSaveRemoves)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("registry.reg"));
+    {
+        QFile old(settings);  // not through the writer: this process has not saved here yet
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(Pattern('o', 900));
+    }
+    ASSERT_TRUE(KillASavePartWay(settings));
+    const QStringList left = Entries(dir.path()).filter(QRegularExpression(QStringLiteral("^\\.registry\\.reg\\.brixnew-[A-Za-z0-9]{6}$")));
+    ASSERT_EQ(left.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(dir.filePath(left[0])).size(), 64 * 1024);
+
+    // Files that only look like one (a line break after the letters included), and one this
+    // run's other writer holds, stay; a leftover whose name holds a line break is one.
+    const QStringList others{QStringLiteral("registry.reg.Ab3dE9"), QStringLiteral(".registry.reg.brixnew-Ab3dE"),
+                             QStringLiteral(".registry.reg.brixnew-Ab3dE9.bak"), QStringLiteral("registry.reg.brixnew-Ab3dE9"),
+                             QStringLiteral(".registry.reg.brixnew-Ab3dE9\n"), QStringLiteral(".notes.brixnew-AAAAAA\n\n"),
+                             QStringLiteral(".Set5.dat.brixnew-Ab3d\u00e99")};
+    const QString broken = QStringLiteral(".Set\n4.dat.brixnew-Ab3dE9");
+    for (const QString &name : others + QStringList{broken}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Set0.dat.brixnew-Folder")));
+    ASSERT_TRUE(QFile::link(settings, dir.filePath(QStringLiteral(".Set1.dat.brixnew-LinkTo"))));
+    const QString held = dir.filePath(QStringLiteral(".Set2.dat.brixnew-HeldOn"));
+    const int holder = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const bool root = ::geteuid() == 0;
+    const QString foreign = dir.filePath(QStringLiteral(".Set3.dat.brixnew-Others"));
+    if (root) {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    }
+
+    ASSERT_TRUE(WriteFileAtomic(dir.filePath(QStringLiteral("Set0.dat")), "a later save"));
+    QStringList expected = others;
+    expected << QStringLiteral(".Set1.dat.brixnew-LinkTo") << QStringLiteral(".Set2.dat.brixnew-HeldOn")
+             << QStringLiteral("Set0.dat") << QStringLiteral("registry.reg");
+    if (root)
+        expected << QStringLiteral(".Set3.dat.brixnew-Others");
+    expected.sort();
+    QStringList now = Entries(dir.path());
+    now.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_EQ(*ReadFileBytes(settings), Pattern('o', 900));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".Set0.dat.brixnew-Folder"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(broken)));
+
+    // Once its writer lets it go, the sweep takes it.
+    ::close(holder);
+    EXPECT_EQ(RemoveSaveLeftovers(dir.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(held));
+}
+
+// A link to a file not made yet (dotfiles linked before the first run) is written through:
+// the target is made and the link stays; a circle of links is refused, not replaced.
+TEST(FileReplace, ALinkToAFileNotMadeYetIsWrittenThroughAndACircleIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dotfiles")));
+    const QString link = dir.filePath(QStringLiteral("registry.reg"));
+    const QString target = dir.filePath(QStringLiteral("dotfiles/registry.reg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/registry.reg"), link));
+    ASSERT_TRUE(WriteFileAtomic(link, "first"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(*ReadFileBytes(target), QByteArray("first"));
+
+    const QString a = dir.filePath(QStringLiteral("a.reg")), b = dir.filePath(QStringLiteral("b.reg"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    FileWriteError error = FileWriteError::None;
+    EXPECT_FALSE(WriteFileAtomic(a, "x", &error));
+    EXPECT_EQ(error, FileWriteError::LinkLoop);
+    EXPECT_EQ(FileWriteErrorText(error), QStringLiteral("it is a link that leads round in a circle"));
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_TRUE(QFileInfo(b).isSymLink());
+
+    // A circle on the way to the file, in a folder of the path, alike.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("there")), dir.filePath(QStringLiteral("here"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("here")), dir.filePath(QStringLiteral("there"))));
+    EXPECT_FALSE(WriteFileAtomic(dir.filePath(QStringLiteral("here/registry.reg")), "x", &error));
+    EXPECT_EQ(error, FileWriteError::LinkLoop);
+    EXPECT_EQ(FinalLinkTarget(dir.filePath(QStringLiteral("here/registry.reg"))), QString());
+}
+
+// A link is followed as the system follows it: a relative target is taken from the folder
+// the link really is in, so that its ".." leaves that folder, not the folder the path names
+// (here a link to it); a ".." after a link in the link's text alike. Nothing is written
+// beside the path as written.
+TEST(FileReplace, ALinkIsFollowedFromTheFolderItReallyIsIn)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    for (const char *folder : {"real/conf", "real/settings", "home/settings"})
+        ASSERT_TRUE(root.mkpath(QLatin1String(folder)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/conf"), dir.filePath(QStringLiteral("home/cfg"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../settings/registry.reg"), dir.filePath(QStringLiteral("real/conf/registry.reg"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("cfg/../settings/other.reg"), dir.filePath(QStringLiteral("home/other.reg"))));
+    const QString real = dir.filePath(QStringLiteral("real/settings/registry.reg"));
+    const QString realOther = dir.filePath(QStringLiteral("real/settings/other.reg"));
+    const QString decoy = dir.filePath(QStringLiteral("home/settings/registry.reg"));
+    ASSERT_TRUE(WriteFileAtomic(real, "old"));
+    ASSERT_TRUE(WriteFileAtomic(decoy, "another file"));
+
+    const struct
+    {
+        QString path;
+        QString target;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("home/cfg/registry.reg")), real},
+        {dir.filePath(QStringLiteral("home/other.reg")), realOther},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(FinalLinkTarget(c.path), QFileInfo(QFileInfo(c.target).path()).canonicalFilePath()
+                                               + QStringLiteral("/") + QFileInfo(c.target).fileName());
+        ASSERT_TRUE(WriteFileAtomic(c.path, "new"));
+        EXPECT_EQ(ReadFileBytes(c.target), QByteArray("new"));
+        EXPECT_TRUE(QFileInfo(c.path).isSymLink());
+    }
+    EXPECT_EQ(ReadFileBytes(decoy), QByteArray("another file"));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("home/settings"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("registry.reg")});
+}
+
+// Only a regular file is ever replaced: anything else in its place is refused with its
+// cause, stays what it was, and no file is left beside it; either door.
+TEST(FileReplace, OnlyARegularFileIsReplaced)
+{
+    QTemporaryDir dir;
+    const QList<NotAFile> cases = MakeNotFiles(dir.path());
+    ASSERT_GE(cases.size(), 5);
+    const QStringList before = Entries(dir.path());
+    for (const NotAFile &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const mode_t kind = KindAt(c.path);
+        EXPECT_EQ(NotAFileKind(c.path), c.kind);
+        FileWriteError error = FileWriteError::None;
+        EXPECT_FALSE(WriteFileAtomic(c.path, "new", &error));
+        EXPECT_EQ(error, FileWriteError::NotAFile);
+        if (!QFileInfo(c.path).isSymLink()) {
+            EXPECT_FALSE(WriteCacheFile(c.path, "new"));
+        }
+        EXPECT_EQ(KindAt(c.path), kind);
+    }
+    EXPECT_EQ(Entries(dir.path()), before);
+    EXPECT_EQ(NotAFileKind(dir.filePath(QStringLiteral("None.dat"))), QString());
+}
+
+// Names up to the longest the system takes are saved: the temporary name, which adds to the
+// name, is cut to fit (never inside a character), still reads as the program's, and the
+// sweep finds the leftover of a save killed part way.
+TEST(FileReplace, NamesUpToTheSystemsLimitAreSavedAndTheirLeftoversSwept)
+{
+    QTemporaryDir dir;
+    const long nameMax = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GE(nameMax, 255);
+    const QString e = QString::fromUtf8("\u00e9");
+    const QString names[] = {
+        QString(236, QLatin1Char('A')) + QStringLiteral(".dat"),
+        QString(246, QLatin1Char('B')) + QStringLiteral(".dat"),
+        QString(251, QLatin1Char('C')) + QStringLiteral(".dat"),
+        e.repeated(127) + QLatin1Char('x'),  // 255 bytes; the cut falls inside a character
+    };
+    for (const QString &name : names) {
+        const QByteArray bytes = QFile::encodeName(name);
+        SCOPED_TRACE(bytes.size());
+        const QString path = dir.filePath(name);
+        QList<QByteArray> temporaries;
+        SetReplaceFileProbe([&temporaries](const QByteArray &temporary) { temporaries << temporary; });
+        const bool first = WriteFileAtomic(path, "first");
+        const bool second = WriteFileAtomic(path, "second");
+        SetReplaceFileProbe({});
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("second"));
+        ASSERT_FALSE(temporaries.isEmpty());
+        const QByteArray temporary = temporaries.first().mid(temporaries.first().lastIndexOf('/') + 1);
+        EXPECT_LE(temporary.size(), nameMax);
+        EXPECT_EQ(QFile::encodeName(QFile::decodeName(temporary)), temporary) << "cut inside a character";
+        EXPECT_TRUE(QFile::decodeName(temporary).contains(
+            QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.brixnew-[A-Za-z0-9]{6}")))));
+        EXPECT_TRUE(bytes.startsWith(temporary.mid(1, temporary.size() - 16)));
+
+        ASSERT_TRUE(KillASavePartWay(path));
+        EXPECT_EQ(Entries(dir.path()).size(), 2);
+        EXPECT_EQ(RemoveSaveLeftovers(dir.path()), 1);
+        EXPECT_EQ(Entries(dir.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// Owner, group and mode of a file.
+struct Owned
+{
+    uid_t uid = uid_t(-1);
+    gid_t gid = gid_t(-1);
+    mode_t mode = 0;
+    bool operator==(const Owned &o) const { return uid == o.uid && gid == o.gid && mode == o.mode; }
+};
+
+std::ostream &operator<<(std::ostream &out, const Owned &o)
+{
+    return out << o.uid << ':' << o.gid << " 0" << std::oct << o.mode << std::dec;
+}
+
+Owned OwnedOf(const QByteArray &path)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return {};
+    return {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777)};
+}
+
+QVariantMap ToMap(const Owned &o)
+{
+    return {{QStringLiteral("uid"), uint(o.uid)}, {QStringLiteral("gid"), uint(o.gid)}, {QStringLiteral("mode"), uint(o.mode)}};
+}
+
+Owned FromMap(const QVariant &v)
+{
+    const QVariantMap m = v.toMap();
+    return {uid_t(m.value(QStringLiteral("uid")).toUInt()), gid_t(m.value(QStringLiteral("gid")).toUInt()),
+            mode_t(m.value(QStringLiteral("mode")).toUInt())};
+}
+
+// Replaces the file and reports what the new bytes had around them before each piece, and
+// what the file has once replaced.
+QVariantMap ReplaceWatched(const QString &path)
+{
+    QVariantList pieces;
+    SetReplaceFileProbe([&pieces](const QByteArray &temporary) { pieces << ToMap(OwnedOf(temporary)); });
+    const bool written = WriteFileAtomic(path, Pattern('n', 3 * 1024 * 1024));
+    SetReplaceFileProbe({});
+    return {{QStringLiteral("written"), written},
+            {QStringLiteral("pieces"), pieces},
+            {QStringLiteral("after"), ToMap(OwnedOf(QFile::encodeName(path)))},
+            {QStringLiteral("bytes"), ReadFileBytes(path) == Pattern('n', 3 * 1024 * 1024)}};
+}
+
+// The group a user namespace shows for a group it does not know.
+gid_t OverflowGroup()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/overflowgid"));
+    bool ok = false;
+    const uint group = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toUInt(&ok) : 0;
+    return ok ? gid_t(group) : gid_t(65534);
+}
+
+// A group of this account's other than its own, or -1.
+gid_t SupplementaryGroup()
+{
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(qMax(count, 0)));
+    if (count > 0 && ::getgroups(count, groups.data()) == count)
+        for (const gid_t g : groups)
+            if (g != ::getegid())
+                return g;
+    return gid_t(-1);
+}
+
+// A save changes no one's access: the new file has the old one's owner and group where the
+// writer may give them (root may give any; a user a group of their own), before its first
+// byte. Where the old group cannot be given, the new file grants the group and others only
+// what both had: whoever is in the writer's group gets no more than before, and neither does
+// anyone of the old group. The first piece of new bytes already sees the final state.
+TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
+{
+    const Umask022 umask;
+    const bool root = ::geteuid() == 0;
+    const uid_t me = ::geteuid();
+    const gid_t supplementary = SupplementaryGroup();
+    constexpr uid_t nobody = 65534;
+    constexpr gid_t nogroup = 65534;
+    using DiskFault::Setup;
+    const struct
+    {
+        const char *what;
+        bool possible;
+        const char *skip;
+        Owned old;            // the file's before the save (mode without the type)
+        Owned expected;       // after, and around every piece of the new bytes
+        std::vector<Setup> writer;  // how the writing child differs from this process
+        bool refusedBySeam;
+        bool folderToOldOwner;
+    } cases[] = {
+        {"another account's file, written by root", root, "only root may give a file to another account",
+         {nobody, nogroup, 0640}, {nobody, nogroup, 0640}, {}, false, false},
+        {"a group of the writer's own", root || supplementary != gid_t(-1),
+         "this account is in no group but its own",
+         {me, root ? nogroup : supplementary, 0640}, {me, root ? nogroup : supplementary, 0640}, {}, false, false},
+        {"a group the writer is not in (0640)", root, "only root may make a file of a group its writer is not in",
+         {nobody, 0, 0640}, {nobody, nogroup, 0600},
+         {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, false, true},
+        {"a group the writer is not in (02664)", root, "only root may make a file of a group its writer is not in",
+         {nobody, 0, 02664}, {nobody, nogroup, 0644},
+         {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, false, true},
+        {"a group the writer is not in (0604)", root, "only root may make a file of a group its writer is not in",
+         {nobody, 0, 0604}, {nobody, nogroup, 0600},
+         {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, false, true},
+        {"a group a user namespace does not know", !root && supplementary != gid_t(-1) && ::getegid() != OverflowGroup(),
+         "this account is in no group but its own, or its own is the group a user namespace shows for those it does "
+         "not know (root is tested as another account)",
+         {me, supplementary, 0660}, {me, ::getegid(), 0600}, {DiskFault::EnterUserNamespace}, false, false},
+        {"a group the system refuses to give", true, "", {me, ::getegid(), 0664}, {me, ::getegid(), 0644}, {}, true, false},
+        {"a private file the system refuses a group", true, "", {me, ::getegid(), 0600}, {me, ::getegid(), 0600}, {},
+         true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.possible) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": " << c.skip << std::endl;
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Portfolio.dat"));
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_TRUE(WriteFileAtomic(path, "old"));
+        ASSERT_EQ(::chown(name.constData(), c.old.uid, c.old.gid), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(name.constData(), c.old.mode), 0);
+        if (c.folderToOldOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), c.old.uid, c.old.gid), 0);
+        }
+        SetReplaceFileGroupRefused(c.refusedBySeam);
+        DiskFault::Report report;
+        if (c.writer.empty()) {
+            report.values = ReplaceWatched(path);
+            report.ran = true;
+        } else {
+            report = DiskFault::RunInChild(c.writer, [&path] { return ReplaceWatched(path); });
+        }
+        SetReplaceFileGroupRefused(false);
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        EXPECT_TRUE(report.values[QStringLiteral("written")].toBool());
+        EXPECT_TRUE(report.values[QStringLiteral("bytes")].toBool());
+        const QVariantList pieces = report.values[QStringLiteral("pieces")].toList();
+        ASSERT_GE(pieces.size(), 2);
+        EXPECT_EQ(FromMap(pieces.first()).mode & 077, 0u) << "created open to others: " << FromMap(pieces.first());
+        for (qsizetype i = 1; i < pieces.size(); ++i)
+            EXPECT_EQ(FromMap(pieces[i]), c.expected) << "piece " << i;
+        EXPECT_EQ(FromMap(report.values[QStringLiteral("after")]), c.expected);
+        EXPECT_EQ(OwnedOf(name), c.expected);
+    }
+}
+
+// Run through root on a user's files, a save leaves them the user's: the user's next save
+// goes through.
+TEST(FileReplace, ASaveAsRootLeavesTheUsersFileTheUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may write another account's file";
+    constexpr uid_t nobody = 65534;
+    constexpr gid_t nogroup = 65534;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), nobody, nogroup), 0);
+    const QString path = dir.filePath(QStringLiteral("registry.reg"));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_TRUE(WriteFileAtomic(path, "the user's"));
+    ASSERT_EQ(::chown(name.constData(), nobody, nogroup), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomic(path, "root's save"));
+    EXPECT_EQ(OwnedOf(name), (Owned{nobody, nogroup, 0600}));
+    const DiskFault::Report report = DiskFault::RunInChild(
+        {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, [&path] {
+            FileWriteError error = FileWriteError::None;
+            const bool written = WriteFileAtomic(path, "the user's next save", &error);
+            return QVariantMap{{QStringLiteral("written"), written}, {QStringLiteral("error"), int(error)}};
+        });
+    ASSERT_TRUE(report.ran) << report.problem.toStdString();
+    EXPECT_TRUE(report.values[QStringLiteral("written")].toBool()) << report.values[QStringLiteral("error")].toInt();
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("the user's next save"));
+}
+
+} // namespace

@@ -220,8 +220,8 @@ void SyncFolder(const QByteArray &target)
 
 // What stands at the target now: a user's file is its link's final target, looked at
 // through any link still there; a cache page is the name itself (a link there is replaced,
-// not followed). Only a regular file, or nothing, may be replaced. `exists` is set for a user's
-// file that is there, with its status in `old`.
+// not followed). Only a regular file, or nothing, may be replaced. `exists` is set for a regular
+// file that is there (a user's file's link target), with its status in `old`.
 FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat &old, bool &exists)
 {
     exists = false;
@@ -229,21 +229,23 @@ FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat 
         return errno == ELOOP ? FileWriteError::LinkLoop : FileWriteError::None;
     if (!S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !userFile))
         return FileWriteError::NotAFile;
-    exists = userFile;
-    if (exists && ::access(target.constData(), W_OK) != 0)
+    // A page's link is replaced as a new page would be; its old mode is a regular page's.
+    exists = userFile || S_ISREG(old.st_mode);
+    if (userFile && ::access(target.constData(), W_OK) != 0)
         return Why(errno);
     return FileWriteError::None;
 }
 
-// The new bytes in the temporary file, which is then closed: a user's file given its owner
-// and mode first and flushed after. 0, or the number of the error.
-int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool userFile, const struct stat *old)
+// The new bytes in the temporary file, which is then closed: given its owner, group and mode
+// first where it was made private, and flushed after where asked. 0, or the number of the error.
+int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool madePrivate, bool flush,
+                  const struct stat *old)
 {
     RunProbe(temporary);
-    int failure = userFile ? GiveOwnerAndMode(fd, old) : 0;
+    int failure = madePrivate ? GiveOwnerAndMode(fd, old) : 0;
     if (!failure)
         failure = WriteAll(fd, bytes, temporary);
-    if (!failure && userFile && SyncData(fd) != 0)
+    if (!failure && flush && SyncData(fd) != 0)
         failure = errno;
     // A close can be the first to report a write the disk did not take.
     if (::close(fd) != 0 && !failure && errno != EINTR)
@@ -251,10 +253,16 @@ int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, 
     return failure;
 }
 
-// A cache page's temporary file is made with the usual mode at once: the page gets that mode
-// whatever the old one had, so its new bytes are no one's before the rename that may not read
-// them after it, and the page is spared a mode to set and a umask to know. A user's file is
-// made private (GiveOwnerAndMode).
+// A cache page's temporary file is made with its old mode at once (a new page: 0666), the umask
+// taking from it what it takes: the new bytes are never open to anyone the old page was not,
+// and the page is spared a mode to set and a umask to know. Only a page whose owner or group
+// is not what this writer's new files get (a page written once by root, a folder whose files
+// take its group) is made private and given them as a user's file is; a user's file always.
+bool MadePrivate(bool userFile, bool exists, const struct stat &old)
+{
+    return userFile || (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()));
+}
+
 bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
 {
     const bool userFile = kind == FileKind::UserFile;
@@ -270,10 +278,12 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
 
     for (int attempt = 1;; ++attempt) {
         QByteArray temporary;
-        const int fd = CreateTemporary(target, temporary, userFile ? 0600 : 0666);
+        const bool madePrivate = MadePrivate(userFile, exists, old);
+        const mode_t made = madePrivate ? 0600 : exists ? mode_t(old.st_mode & 0666) : 0666;
+        const int fd = CreateTemporary(target, temporary, made);
         if (fd < 0)
             return Fail(error, WhyNotMade(errno));
-        int failure = FillTemporary(fd, temporary, bytes, userFile, exists ? &old : nullptr);
+        int failure = FillTemporary(fd, temporary, bytes, madePrivate, userFile, exists ? &old : nullptr);
         if (!failure && std::rename(temporary.constData(), target.constData()) != 0) {
             failure = errno;
             // The close let the lock go: another writer's sweep of leftovers may have taken

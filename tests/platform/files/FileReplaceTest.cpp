@@ -198,6 +198,7 @@ TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
                  {"Portfolio.dat", 0640, false},
                  {"Export.xml", mode_t(-1), false},
                  {"XYZ_ABS.Sh", 0600, true},
+                 {"XYZ_ee.Sh", 0640, true},
                  {"XYZ_US.Sh", mode_t(-1), true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +217,7 @@ TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
         SetReplaceFileProbe({});
         ASSERT_TRUE(written);
         ASSERT_GE(seen.size(), 2);
-        const mode_t final = c.mode != mode_t(-1) && !c.cache ? c.mode : mode_t(0644);
+        const mode_t final = c.mode != mode_t(-1) ? c.mode : mode_t(0644);
         if (c.cache) {
             EXPECT_EQ(seen.first(), final) << "created " << std::oct << seen.first();
         } else {
@@ -509,13 +510,14 @@ Owned FromMap(const QVariant &v)
             mode_t(m.value(QStringLiteral("mode")).toUInt())};
 }
 
-// Replaces the file and reports what the new bytes had around them before each piece, and
-// what the file has once replaced.
-QVariantMap ReplaceWatched(const QString &path)
+// Replaces the file (a user's, or a cache page) and reports what the new bytes had around
+// them before each piece, and what the file has once replaced.
+QVariantMap ReplaceWatched(const QString &path, bool cache)
 {
     QVariantList pieces;
     SetReplaceFileProbe([&pieces](const QByteArray &temporary) { pieces << ToMap(OwnedOf(temporary)); });
-    const bool written = WriteFileAtomic(path, Pattern('n', 3 * 1024 * 1024));
+    const QByteArray bytes = Pattern('n', 3 * 1024 * 1024);
+    const bool written = cache ? WriteCacheFile(path, bytes) : WriteFileAtomic(path, bytes);
     SetReplaceFileProbe({});
     return {{QStringLiteral("written"), written},
             {QStringLiteral("pieces"), pieces},
@@ -591,14 +593,17 @@ TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
         {"a private file the system refuses a group", true, "", {me, ::getegid(), 0600}, {me, ::getegid(), 0600}, {},
          true, false},
     };
+    for (const bool cache : {false, true})
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(cache ? "a cache page" : "a user's file");
         if (!c.possible) {
-            std::cout << "[  SKIPPED ] row \"" << c.what << "\": " << c.skip << std::endl;
+            if (!cache)
+                std::cout << "[  SKIPPED ] row \"" << c.what << "\": " << c.skip << std::endl;
             continue;
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Portfolio.dat"));
+        const QString path = dir.filePath(QLatin1String(cache ? "XYZ_ABS.Sh" : "Portfolio.dat"));
         const QByteArray name = QFile::encodeName(path);
         ASSERT_TRUE(WriteFileAtomic(path, "old"));
         ASSERT_EQ(::chown(name.constData(), c.old.uid, c.old.gid), 0) << std::strerror(errno);
@@ -609,10 +614,10 @@ TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
         SetReplaceFileGroupRefused(c.refusedBySeam);
         DiskFault::Report report;
         if (c.writer.empty()) {
-            report.values = ReplaceWatched(path);
+            report.values = ReplaceWatched(path, cache);
             report.ran = true;
         } else {
-            report = DiskFault::RunInChild(c.writer, [&path] { return ReplaceWatched(path); });
+            report = DiskFault::RunInChild(c.writer, [&path, cache] { return ReplaceWatched(path, cache); });
         }
         SetReplaceFileGroupRefused(false);
         ASSERT_TRUE(report.ran) << report.problem.toStdString();
@@ -620,7 +625,9 @@ TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
         EXPECT_TRUE(report.values[QStringLiteral("bytes")].toBool());
         const QVariantList pieces = report.values[QStringLiteral("pieces")].toList();
         ASSERT_GE(pieces.size(), 2);
-        EXPECT_EQ(FromMap(pieces.first()).mode & 077, 0u) << "created open to others: " << FromMap(pieces.first());
+        // A user's file is made private; a page no more open than it ends (its old mode at once).
+        const mode_t created = FromMap(pieces.first()).mode;
+        EXPECT_EQ(created & (cache ? ~c.expected.mode : mode_t(077)), 0u) << "created open to others: " << FromMap(pieces.first());
         for (qsizetype i = 1; i < pieces.size(); ++i)
             EXPECT_EQ(FromMap(pieces[i]), c.expected) << "piece " << i;
         EXPECT_EQ(FromMap(report.values[QStringLiteral("after")]), c.expected);

@@ -56,6 +56,21 @@ inline QList<NotAFile> MakeNotFiles(const QString &folder)
     return found;
 }
 
+// A folder and a named pipe no one writes to: the two a reader meets in a file's place most,
+// and must neither read nor wait on.
+inline constexpr mode_t kFolderAndPipe[] = {S_IFDIR, S_IFIFO};
+
+inline const char *KindWord(mode_t kind)
+{
+    return kind == S_IFDIR ? "folder" : "pipe";
+}
+
+// Makes a folder or a named pipe at path; false when the system refused.
+inline bool MakeKindAt(const QString &path, mode_t kind)
+{
+    return kind == S_IFDIR ? QDir().mkdir(path) : ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
 // The kind of what stands at path, links not followed (0 when nothing).
 inline mode_t KindAt(const QString &path)
 {

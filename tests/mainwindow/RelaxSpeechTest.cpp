@@ -114,12 +114,9 @@ TEST_F(RelaxSpeechTest, RelaxWindowWithATrueColourPictureSaysSoAndExitsCleanly)
 TEST_F(RelaxSpeechTest, AFolderOrAPipeInThePicturesPlaceIsNoPicture)
 {
     const QString path = HomeFile(QStringLiteral("dollar.gif"));
-    for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
-        SCOPED_TRACE(kind == S_IFDIR ? "folder" : "pipe");
-        if (kind == S_IFDIR)
-            ASSERT_TRUE(QDir().mkdir(path));
-        else
-            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    for (const mode_t kind : kFolderAndPipe) {
+        SCOPED_TRACE(KindWord(kind));
+        ASSERT_TRUE(MakeKindAt(path, kind));
         MsgBoxScript script;
         QPointer<GRP> relax;
         {

@@ -305,12 +305,9 @@ TEST_F(NewsWindow, AListTheDiskRefusesIsSaidAndSaveStays)
 TEST_F(NewsWindow, AFolderOrAPipeInTheListsPlaceIsNotReadNorWaitedOn)
 {
     const QString path = dir.filePath(QStringLiteral("Server.lst"));
-    for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
-        SCOPED_TRACE(kind == S_IFDIR ? "folder" : "pipe");
-        if (kind == S_IFDIR)
-            ASSERT_TRUE(QDir().mkdir(path));
-        else
-            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    for (const mode_t kind : kFolderAndPipe) {
+        SCOPED_TRACE(KindWord(kind));
+        ASSERT_TRUE(MakeKindAt(path, kind));
         {
             const DiskFault::PipeRescue rescue(path);
             News* news = Open();  // its load reads a list that is there

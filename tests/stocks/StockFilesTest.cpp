@@ -284,13 +284,10 @@ TEST_F(StocksTest, AFolderOrAPipeInADataFilesPlaceIsNotReadNorWaitedOn)
         {"LayOut.dat", [] { LoadLayOut(); }, [] { return ColumnLayout == ColumnLayoutTable{}; }, false},
     };
     for (const auto &r : readers) {
-        for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
-            SCOPED_TRACE(std::string(r.file) + (kind == S_IFDIR ? " folder" : " pipe"));
+        for (const mode_t kind : kFolderAndPipe) {
+            SCOPED_TRACE(std::string(r.file) + ' ' + KindWord(kind));
             const QString path = FilePath(QString::fromLatin1(r.file));
-            if (kind == S_IFDIR)
-                ASSERT_TRUE(QDir().mkdir(path));
-            else
-                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            ASSERT_TRUE(MakeKindAt(path, kind));
             QFile::remove(FilePath(QStringLiteral("ErrorLog.txt")));
             Stocks[0].Symbol = QStringLiteral("IBM");
             StockCount = 7;

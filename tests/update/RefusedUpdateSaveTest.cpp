@@ -36,6 +36,15 @@ protected:
     {
         return FileWriteErrorText(GetParam() == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge);
     }
+    // A set of two stocks whose price and rating pages the server has.
+    void ServeTwoStocks()
+    {
+        SetStocks({"ACME", "ACMF"});
+        for (const char* symbol : {"ACME", "ACMF"}) {
+            server.Route(QByteArray("/fq/quotecom/quote?symbols=") + symbol, CannedReply{"200 OK", Fixture("quote.html")});
+            server.Route(QByteArray("/cgi-bin/ShowFreeCompRep?") + symbol, CannedReply{"200 OK", Fixture("rec.html")});
+        }
+    }
     // Holdings of stocks the run does not fetch: a portfolio file past the disk's room.
     static void HoldOthers()
     {
@@ -54,17 +63,10 @@ protected:
 
 TEST_P(RefusedUpdateSave, TheRunEndsWithOneBoxNamingEveryFileNotSaved)
 {
-    SetStocks({"ACME", "ACMF"});
-    for (const char* symbol : {"ACME", "ACMF"}) {
-        server.Route(QByteArray("/fq/quotecom/quote?symbols=") + symbol, CannedReply{"200 OK", Fixture("quote.html")});
-        server.Route(QByteArray("/cgi-bin/ShowFreeCompRep?") + symbol, CannedReply{"200 OK", Fixture("rec.html")});
-    }
+    ServeTwoStocks();
     Portfolio[1].Symbol = QStringLiteral("ACME");
     Portfolio[2].Symbol = QStringLiteral("ACMF");
-    for (int j = 3; j < PortfolioRows - 1; ++j) {  // holdings of other stocks: a portfolio file the disk refuses
-        Portfolio[j].Symbol = QStringLiteral("HOLD%1").arg(j);
-        Portfolio[j].Date = QStringLiteral("12/14/2026");
-    }
+    HoldOthers();
     ASSERT_TRUE(SaveStocks());
     ASSERT_TRUE(SavePortfolio());
     const QByteArray set = FileBytes(StockSetPath(CurrentSet)), portfolio = FileBytes(PortfolioPath());
@@ -192,11 +194,7 @@ TEST_P(RefusedUpdateSave, TheRunNamesOnlyItsOwnRefusalsAndOnlyWhatIsTrueOfThem)
 // prices after them, so the run's end names nothing.
 TEST_P(RefusedUpdateSave, AFileSavedLaterInTheRunIsNotNamed)
 {
-    SetStocks({"ACME", "ACMF"});
-    for (const char* symbol : {"ACME", "ACMF"}) {
-        server.Route(QByteArray("/fq/quotecom/quote?symbols=") + symbol, CannedReply{"200 OK", Fixture("quote.html")});
-        server.Route(QByteArray("/cgi-bin/ShowFreeCompRep?") + symbol, CannedReply{"200 OK", Fixture("rec.html")});
-    }
+    ServeTwoStocks();
     Portfolio[1].Symbol = QStringLiteral("ACME");
     HoldOthers();
     ASSERT_TRUE(SaveStocks());

@@ -211,12 +211,9 @@ TEST_F(USMarketTest, AFolderOrAPipeInThePagesPlaceIsNoPage)
     const QByteArray old = FileBytes(USMarketPath());
     const QString page = CachePathOf(QStringLiteral("US.Sh"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
-    for (const mode_t kind : {mode_t(S_IFDIR), mode_t(S_IFIFO)}) {
-        SCOPED_TRACE(kind == S_IFDIR ? "folder" : "pipe");
-        if (kind == S_IFDIR)
-            ASSERT_TRUE(QDir().mkdir(page));
-        else
-            ASSERT_EQ(::mkfifo(QFile::encodeName(page).constData(), 0600), 0);
+    for (const mode_t kind : kFolderAndPipe) {
+        SCOPED_TRACE(KindWord(kind));
+        ASSERT_TRUE(MakeKindAt(page, kind));
         {
             const DiskFault::PipeRescue rescue(page);
             Parse_US();

@@ -18,7 +18,8 @@ need_packages() {
     echo "Installing:$_need_missing"
     _need_status=0
     _install_packages "$@" || _need_status=$?
-    [ "$_need_status" -eq 0 ] || _install_say_stop "$_need_status"
+    # A lock not had in time was said where the wait ended.
+    [ "$_need_status" -eq 0 ] || [ "$_need_status" -eq 75 ] || _install_say_stop "$_need_status"
     return "$_need_status"
 }
 
@@ -163,7 +164,7 @@ _install_lock() {
             [ "${1:-}" != try ] || { exec 9>&-; return 1; }
             _install_say_waiting "$(head -n 1 "$_install_lock_file")"
             _il_status=0
-            flock -E 75 -w "$_install_wait" 9 || _il_status=$?
+            lock_wait "$_install_wait" 9 || _il_status=$?
             if [ "$_il_status" -ne 0 ]; then
                 [ "$_il_status" -ne 75 ] || _install_say_timeout "$(head -n 1 "$_install_lock_file")"
                 exec 9>&-
@@ -186,7 +187,14 @@ command exec 9>>"$1" && chmod 600 "$1" || exit 1
 if ! flock -n 9; then
     echo "busy $(head -n 1 "$1")"
     [ "$2" != try ] || exit 1
-    flock -E 75 -w "$3" 9 || { echo "timeout $(head -n 1 "$1")"; exit 1; }
+    # A second at a time, so that the wait ends with its caller: once the caller is gone
+    # (by a stop sudo does not pass on, or an INT this side was started ignoring), the
+    # input of this side is at its end, and no one is left to wait for.
+    end=$(($(date +%s) + $3))
+    until flock -w 1 9; do
+        timeout 0.1 cat >/dev/null && exit 1
+        [ "$(date +%s)" -lt "$end" ] || { echo "timeout $(head -n 1 "$1")"; exit 1; }
+    done
 fi
 trap "" HUP INT TERM
 printf "%s %s\n" "$4" "$5" >"$1"
@@ -224,6 +232,17 @@ _install_lock_through_sudo() {
     exec 9>&-
     [ "$_ls_said" != timeout ] || return 75
     return 1
+}
+
+# lock_wait <seconds> <fd>: waits for the lock on <fd> as `flock -w` does, up to <seconds>
+# (status 75 when the time is up), a second at a time: a shell acts on a signal only once
+# the command in its foreground has ended, so a stop during the wait ends the caller within
+# a second instead of at the wait's end.
+lock_wait() {
+    _lw_end=$(($(date +%s) + $1))
+    until flock -w 1 "$2"; do
+        [ "$(date +%s)" -lt "$_lw_end" ] || return 75
+    done
 }
 
 # The command line of process <pid>, shortened.

@@ -111,15 +111,20 @@ end_group() {
 # end the others' processes); and setsid starts the command without a fork only from a
 # shell without job control (an interactive one makes each command a group leader, and the
 # pid it knows would not be the session's).
+# need_bash_51 <who>: fails, saying so, on a bash before 5.1, which has no $SRANDOM (an
+# unset name there, the same for every run).
+need_bash_51() {
+    ((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 501)) && return 0
+    echo "$1 needs bash 5.1 or later (\$SRANDOM); this is bash $BASH_VERSION." >&2
+    return 1
+}
+
 run_in_group() {
     if [ -n "${BRIX_RUN_GROUP:-}" ]; then
         "${@:2}"
         return
     fi
-    if ((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] < 501)); then
-        echo "run_in_group needs bash 5.1 or later (\$SRANDOM); this is bash $BASH_VERSION." >&2
-        return 1
-    fi
+    need_bash_51 run_in_group || return 1
     case $- in
         *m*) echo "run_in_group needs a shell without job control (set +m)." >&2; return 1 ;;
     esac

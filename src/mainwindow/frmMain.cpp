@@ -635,12 +635,9 @@ void frmMain::ScaleControls()
         m_unfolded.reset();
         SetTwipsHeight(m_tree, DesignTreeHeight);
         SetTwipsTop(m_imgDn, DesignImgDnTop);
-        for (int i = 0; i < StripLineCount; ++i) {
-            m_strip[i].Visible = true;
-            m_lblSbl[i]->setVisible(true);
-        }
-        ShowStripHead(true);
-        RedrawStripMarkers();
+        std::array<bool, StripLineCount> all{};
+        all.fill(true);
+        ShowStripLines(all);
         SetTwipsTop(m_picSplit, TwipsTop(m_fg));
         SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
     }

@@ -200,8 +200,9 @@ private:
     bool StripEvent(QObject *watched, QEvent *event);
     bool SplitterEvent(QEvent *event);
     void EndSplitterDrag();
-    // The strip's scale captions and arrows, shown while at least one of its lines is.
-    void ShowStripHead(bool shown);
+    // Shows the strip's lines named (a hidden one without its marker), its scale captions
+    // and arrows while at least one line shows, and the markers of the lines shown.
+    void ShowStripLines(const std::array<bool, StripLineCount> &shown);
     void UnfoldStrip();
     void ApplyStrip();
     void StripTick();

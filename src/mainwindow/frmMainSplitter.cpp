@@ -121,18 +121,10 @@ void frmMain::Splitter_MouseUp()
     TryStep([&] { SetTwipsHeight(m_fg, std::max(0, inner - (top + 500))); });
     TryStep([&] { SetTwipsTop(m_imgDn, top - 380); });
     TryStep([&] { SetTwipsHeight(m_tree, std::max(0, top - 380)); });
-    int lastVisible = -1;
-    for (int i = 0; i < StripLineCount; ++i) {
-        const bool fits = TwipsTop(m_lblSbl[i]) <= TwipsTop(m_imgDn) - 60;
-        m_strip[i].Visible = fits;
-        m_lblSbl[i]->setVisible(fits);
-        if (fits)
-            lastVisible = i;
-        else
-            m_img[i]->hide();
-    }
-    ShowStripHead(lastVisible >= 0);
-    RedrawStripMarkers(lastVisible);
+    std::array<bool, StripLineCount> fits{};
+    for (int i = 0; i < StripLineCount; ++i)
+        fits[i] = TwipsTop(m_lblSbl[i]) <= TwipsTop(m_imgDn) - 60;
+    ShowStripLines(fits);
     TryStep([&] {
         SetTwipsTop(m_picSplit, TwipsTop(m_fg));
         SetTwipsHeight(m_picSplit, TwipsHeight(m_fg));
@@ -156,14 +148,25 @@ void frmMain::RedrawStripMarkers(int lastLine)
     }
 }
 
-void frmMain::ShowStripHead(bool shown)
+void frmMain::ShowStripLines(const std::array<bool, StripLineCount> &shown)
 {
+    int lastShown = -1;
+    for (int i = 0; i < StripLineCount; ++i) {
+        m_strip[i].Visible = shown[i];
+        m_lblSbl[i]->setVisible(shown[i]);
+        if (shown[i])
+            lastShown = i;
+        else
+            m_img[i]->hide();
+    }
+    const bool head = lastShown >= 0;
     for (QLabel *caption : m_lblDsc)
-        caption->setVisible(shown);
-    m_imgUp->setVisible(shown);
-    m_imgDn->setVisible(shown);
-    if (!shown)
+        caption->setVisible(head);
+    m_imgUp->setVisible(head);
+    m_imgDn->setVisible(head);
+    if (!head)
         m_shape1->hide();
+    RedrawStripMarkers(lastShown);
 }
 
 void frmMain::Splitter_DblClick()
@@ -209,13 +212,5 @@ void frmMain::UnfoldStrip()
     m_tree->setGeometry(places.tree);
     m_imgDn->setGeometry(places.lowerArrow);
     m_splitterMoved = places.splitterMoved;
-    int lastVisible = -1;
-    for (int i = 0; i < StripLineCount; ++i) {
-        m_strip[i].Visible = places.lines[i];
-        m_lblSbl[i]->setVisible(places.lines[i]);
-        if (places.lines[i])
-            lastVisible = i;
-    }
-    ShowStripHead(lastVisible >= 0);
-    RedrawStripMarkers(lastVisible);
+    ShowStripLines(places.lines);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 QStringList Faces(const char *variable)
 {
@@ -31,4 +33,16 @@ TEST(FontSet, HasTheFacesTheRunNamesAndNoneItMustNot)
         EXPECT_FALSE(families.contains(face))
             << face.toStdString() << " came into a run meant to be without it: " << config
             << " names folders beyond the set's";
+    // Nor any face of the machine's own, whichever the machine has: every family is one of
+    // the set's makes (DejaVu Sans Mono comes with DejaVu Sans), or a generic name Qt lists
+    // for whatever face stands behind it.
+    QStringList makes{QStringLiteral("Sans Serif"), QStringLiteral("Serif"), QStringLiteral("Monospace")};
+    for (const QString &face : present)
+        makes << face.section(QLatin1Char(' '), 0, 0);
+    for (const QString &family : families) {
+        const bool ofTheSet = std::any_of(makes.cbegin(), makes.cend(), [&](const QString &make) {
+            return family == make || family.startsWith(make + QLatin1Char(' '));
+        });
+        EXPECT_TRUE(ofTheSet) << family.toStdString() << " came into the run from beyond " << config;
+    }
 }

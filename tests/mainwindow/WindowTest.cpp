@@ -546,9 +546,8 @@ TEST_F(WindowTest, AFoldedStripGivesUpItsFoldWhenTheBarMovesOrTheWindowResizes)
     auto w = Open();
     w->Splitter_DblClick();
     ASSERT_TRUE(w->StripFolded());
-    w->Splitter_MouseDown(Qt::LeftButton, 0); // a click on the folded bar keeps the fold
-    w->Splitter_MouseUp();
-    EXPECT_TRUE(w->StripFolded());
+    QTest::mouseClick(w->SplitterBar(), Qt::LeftButton, {}, QPoint(w->SplitterBar()->width() / 2, 2));
+    EXPECT_TRUE(w->StripFolded()) << "a click on the folded bar that does not move it keeps the fold";
     w->SetSplitterTop(1500);
     w->Splitter_MouseUp();
     EXPECT_FALSE(w->StripFolded());

@@ -73,7 +73,7 @@ TEST_F(FileNotSavedTest, OnlyTheWorksFilesWhoseLastSaveFailedAreNamed)
         {"in the order of the first refusal",
          {{Step::Refused, "Set0.dat"}, {Step::Refused, "Portfolio.dat"}, {Step::Refused, "Set0.dat"}},
          {QStringLiteral("Set0.dat %1 existed").arg(full), QStringLiteral("Portfolio.dat %1 existed").arg(full)}},
-        {"a save of the user's own, said in its own box", {{Step::LoggedOnly, "LayOut.dat"}}, {}},
+        {"a save of the user's own (an export), said in its own box", {{Step::LoggedOnly, "Quotes.csv"}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -103,3 +103,14 @@ void NoteFileSaved(const QString &path)
     for (FilesNotSavedGathering *gathering = g_gathering; gathering; gathering = gathering->m_outer)
         gathering->m_files.removeIf([&](const FileNotSavedEntry &known) { return SameFile(known.path) == file; });
 }
+
+void NoteFileNoLongerShown(const QString &path)
+{
+    if (!g_gathering)
+        return;
+    const QString file = SameFile(path);
+    for (FilesNotSavedGathering *gathering = g_gathering; gathering; gathering = gathering->m_outer)
+        for (FileNotSavedEntry &known : gathering->m_files)
+            if (known.shown && SameFile(known.path) == file)
+                known.shown = false;
+}

@@ -29,7 +29,7 @@ struct FileNotSavedEntry
     // A file of that name was there before the refusal, and still holds what it held.
     bool existed = false;
     // What the refused save would have brought to the file is still in memory and shown,
-    // until the program ends.
+    // until the program ends (or what shows it is read again from a file, which clears it).
     bool shown = false;
 };
 
@@ -53,6 +53,7 @@ public:
 private:
     friend void GatherFileNotSaved(const QString &path, FileWriteError error, bool shown);
     friend void NoteFileSaved(const QString &path);
+    friend void NoteFileNoLongerShown(const QString &path);
 
     QList<FileNotSavedEntry> m_files;
     FilesNotSavedGathering *m_outer = nullptr;
@@ -64,3 +65,6 @@ private:
 void GatherFileNotSaved(const QString &path, FileWriteError error, bool shown);
 // A save that put the file on the disk whole: an earlier refusal of it is no longer named.
 void NoteFileSaved(const QString &path);
+// What showed a refused save's bytes was read again from a file: the refusal of path is still
+// named, but no longer as shown.
+void NoteFileNoLongerShown(const QString &path);

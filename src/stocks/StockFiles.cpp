@@ -3,6 +3,7 @@
 
 #include "stocks/DamagedFile.h"
 #include "stocks/RecordFields.h"
+#include "stocks/SetNames.h"
 
 #include "core/ErrorLog.h"
 #include "core/FileNotSaved.h"
@@ -172,8 +173,10 @@ void LogFileFailure(const QString &where)
 
 // The whole table replaces its file, or the file stays as it was and the log says why. A
 // damaged file that could not be kept is not saved over. A refusal goes to `told` for the
-// caller's box, or else to the gathering of the work under way.
-bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where, FileWriteError *told)
+// caller's box, or else to the gathering of the work under way. `shown` when what is shown
+// of the file is the table in memory; a sheet that reads the file again before it shows it
+// shows the file's own content.
+bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where, bool shown, FileWriteError *told)
 {
     FileWriteError error = FileWriteError::Failed;
     if (!SaveOverAllowed(path)) {
@@ -185,8 +188,8 @@ bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where
     LogFileNotSaved(error, path, QStringLiteral("Stocks"), where);
     if (told)
         *told = error;
-    else  // the table in memory is what is shown: it shows more than the file when they differ
-        GatherFileNotSaved(path, error, ReadFileBytes(path) != bytes);
+    else  // a table in memory that is shown shows more than its file when they differ
+        GatherFileNotSaved(path, error, shown && ReadFileBytes(path) != bytes);
     return false;
 }
 
@@ -232,6 +235,9 @@ void ReadStocks()
         LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
         return;  // the table and its count stay as they were
     }
+    // The table is the file's now: what a refused save of a set brought is shown no more.
+    for (int set = 0; set < SetCount; ++set)
+        NoteFileNoLongerShown(StockSetPath(set));
     Stocks.fill(StockRecord{});
     const bool clean = DecodeBytes(*bytes, Stocks);
     StockCount = CountUsed(Stocks, StockRows - 1);
@@ -247,7 +253,9 @@ bool SaveStocks(FileWriteError *error)
 
 bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error)
 {
-    return SaveFile(StockSetPath(setNumber), EncodeStocks(table), QStringLiteral("Stocks_SaveStocks"), error);
+    // The main window shows the current set from the table in memory.
+    const bool shown = setNumber == CurrentSet && &table == &Stocks;
+    return SaveFile(StockSetPath(setNumber), EncodeStocks(table), QStringLiteral("Stocks_SaveStocks"), shown, error);
 }
 
 void ReadPortfolio()
@@ -264,7 +272,9 @@ void ReadPortfolio()
 
 bool SavePortfolio(FileWriteError *error)
 {
-    return SaveFile(PortfolioPath(), EncodePortfolio(Portfolio), QStringLiteral("Stocks_SavePortfolio"), error);
+    // The portfolio's sheets read the file again before they show it.
+    return SaveFile(PortfolioPath(), EncodePortfolio(Portfolio), QStringLiteral("Stocks_SavePortfolio"), false,
+                    error);
 }
 
 void ReadUSMarket()
@@ -285,7 +295,8 @@ void ReadUSMarket()
 
 bool SaveUSMarket(FileWriteError *error)
 {
-    return SaveFile(USMarketPath(), EncodeUSMarket(USMarket), QStringLiteral("Stocks_SaveUSMarket"), error);
+    // The U.S. market sheet reads the file again before it shows it.
+    return SaveFile(USMarketPath(), EncodeUSMarket(USMarket), QStringLiteral("Stocks_SaveUSMarket"), false, error);
 }
 
 bool StoreStocks(const QString &kept)

@@ -23,7 +23,8 @@ QString PortfolioPath();
 QString USMarketPath();
 
 // Logged (LogError "Stocks_ReadStocks"/"Stocks_SaveStocks"); a failure to open leaves
-// Stocks and StockCount as they were.
+// Stocks and StockCount as they were. A read that replaces the table ends what a gathered
+// refusal of a set's save said was shown (NoteFileNoLongerShown).
 void ReadStocks();
 // Each save is true when the whole table is on the disk. A save the disk refused (full,
 // not writable) leaves the old file whole and is logged ("Stocks_SaveStocks",
@@ -31,7 +32,10 @@ void ReadStocks();
 // that passes `error` says the refusal itself (StoreStocks, StorePortfolio, the properties
 // window) and finds its cause there; without it the save is the work's own (the update
 // run's), and its refusal is gathered for the end of the work (FilesNotSavedGathering,
-// core/FileNotSaved.h), as shown when the table differs from what its file holds.
+// core/FileNotSaved.h). It is gathered as shown only for the current set saved from Stocks,
+// which the main window shows from memory, and only when the table differs from what its
+// file holds: the portfolio's sheets and the U.S. market sheet read their files again before
+// they show them.
 bool SaveStocks(FileWriteError *error = nullptr);
 // One set's file from a table other than Stocks (a set that is not the current one).
 bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error = nullptr);

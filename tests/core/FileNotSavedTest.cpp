@@ -22,8 +22,8 @@ protected:
     QString Path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
 };
 
-// What a step does to the file named.
-enum class Step { Refused, Saved, LoggedOnly };
+// What a step does to the file named; ReadAgain: what showed it was read again from a file.
+enum class Step { Refused, Saved, LoggedOnly, ReadAgain };
 
 QStringList Described(const QList<FileNotSavedEntry>& files, const QString& home)
 {
@@ -73,7 +73,15 @@ TEST_F(FileNotSavedTest, OnlyTheWorksFilesWhoseLastSaveFailedAreNamed)
         {"in the order of the first refusal",
          {{Step::Refused, "Set0.dat"}, {Step::Refused, "Portfolio.dat"}, {Step::Refused, "Set0.dat"}},
          {QStringLiteral("Set0.dat %1 existed").arg(full), QStringLiteral("Portfolio.dat %1 existed").arg(full)}},
-        {"a save of the user's own, said in its own box", {{Step::LoggedOnly, "LayOut.dat"}}, {}},
+        {"a save of the user's own (an export), said in its own box", {{Step::LoggedOnly, "Quotes.csv"}}, {}},
+        {"shown, then read again from its file",
+         {{Step::Refused, "Set0.dat", E::DiskFull, true}, {Step::Refused, "Portfolio.dat", E::DiskFull, true},
+          {Step::ReadAgain, "sub/../Set0.dat"}},
+         {QStringLiteral("Set0.dat %1 existed").arg(full), QStringLiteral("Portfolio.dat %1 existed shown").arg(full)}},
+        {"read again, then refused again with its bytes shown",
+         {{Step::Refused, "Set0.dat", E::DiskFull, true}, {Step::ReadAgain, "Set0.dat"},
+          {Step::Refused, "Set0.dat", E::DiskFull, true}},
+         {QStringLiteral("Set0.dat %1 existed shown").arg(full)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +93,8 @@ TEST_F(FileNotSavedTest, OnlyTheWorksFilesWhoseLastSaveFailedAreNamed)
                 GatherFileNotSaved(path, e.error, e.shown);
             } else if (e.step == Step::Saved) {
                 NoteFileSaved(path);
+            } else if (e.step == Step::ReadAgain) {
+                NoteFileNoLongerShown(path);
             } else {
                 LogFileNotSaved(e.error, path, QStringLiteral("Test"), QStringLiteral("User"));
             }

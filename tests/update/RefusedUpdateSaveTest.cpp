@@ -1,12 +1,16 @@
 // An update run on a disk that refuses the set and the portfolio: the run goes on over
 // every stock and, once over, names in one box every file whose last save failed, and the
-// pages it fetched that the disk did not store, each with why; the user's own saves during
-// the run are said in their own boxes only.
+// pages it fetched that the disk did not store, each with why, and says what the update
+// brought is shown only of what is shown from memory (the set; not the portfolio nor the
+// U.S. market table, whose sheets read their files again); the user's own saves during the
+// run are said in their own boxes only.
 #include "DiskFault.h"
 #include "TaskTestSupport.h"
 
+#include "core/FileNotSaved.h"
 #include "core/SharedState.h"
 #include "platform/files/FileReplace.h"
+#include "sheets/market/USMarketParser.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
 #include "stocks/ui/TransactionCommands.h"
@@ -16,6 +20,7 @@
 #include "update/UpdateTaskTable.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -95,13 +100,52 @@ TEST_P(RefusedUpdateSave, TheRunEndsWithOneBoxNamingEveryFileNotSaved)
     EXPECT_TRUE(report.values[QStringLiteral("idle")].toBool());
     const QString why = FileWriteErrorText(GetParam() == Kind::FullDisk ? FileWriteError::DiskFull
                                                                          : FileWriteError::TooLarge);
+    // The set is shown from memory; the portfolio's sheets read its old file again.
     EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
               QStringList{QStringLiteral("Files not saved: These files could not be saved:\r\n"
-                                         "%1: %3\r\n%2: %3\r\n"
-                                         "Each keeps what it held before: what this update brought to it is shown "
-                                         "now, and gone when the program starts again.")
+                                         "%1: %3\r\n"
+                                         "It keeps what it held before: what this update brought to it is shown "
+                                         "now, and gone when the program starts again.\r\n"
+                                         "%2: %3\r\n"
+                                         "It keeps what it held before.")
                               .arg(QDir::toNativeSeparators(StockSetPath(CurrentSet)),
                                    QDir::toNativeSeparators(PortfolioPath()), why)});
+}
+
+// The run's refused set is shown until the user's own refused save of it reads the set
+// again from its file: the run's box then no longer says the update's prices are shown.
+TEST_P(RefusedUpdateSave, ASetReadAgainFromItsFileIsNoLongerSaidShown)
+{
+    ServeTwoStocks();
+    ASSERT_TRUE(SaveStocks());
+    ASSERT_GT(FileBytes(StockSetPath(CurrentSet)).size(), 4096);
+    TickOnly({0});  // the recommendations
+
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 4096, [&] {
+        float shownByTheRun = 0;
+        RunTaskHook = [&](const UpdateTaskRow& row) {
+            row.Run(row);
+            shownByTheRun = Stocks[1].Recommendation;
+            StoreStocks(QStringLiteral("The stock stays in the set."));  // as a deletion of a stock saves it
+        };
+        RunUpdate();
+        RunTaskHook = nullptr;
+        QVariantMap out;
+        out[QStringLiteral("told")] = Told();
+        out[QStringLiteral("shown by the run")] = double(shownByTheRun);
+        out[QStringLiteral("shown at the end")] = double(Stocks[1].Recommendation);
+        return out;
+    });
+    EXPECT_NE(report.values[QStringLiteral("shown by the run")].toDouble(), 0.0);
+    EXPECT_EQ(report.values[QStringLiteral("shown at the end")].toDouble(), 0.0) << "the set was read again";
+    const QString set = QDir::toNativeSeparators(StockSetPath(CurrentSet));
+    EXPECT_EQ(report.values[QStringLiteral("told")].toStringList(),
+              (QStringList{QStringLiteral("File not saved: The file %1 could not be saved: %2.\r\nThe stock stays in "
+                                          "the set.")
+                               .arg(set, Why()),
+                           QStringLiteral("Files not saved: The file %1 could not be saved: %2.\r\nIt keeps what it "
+                                          "held before.")
+                               .arg(set, Why())}));
 }
 
 // A page that came whole and good but that the disk refused is no page "that could not be
@@ -233,5 +277,42 @@ TEST_P(RefusedUpdateSave, AFileSavedLaterInTheRunIsNotNamed)
 }
 
 DISK_FAULT_INSTANTIATE(RefusedUpdateSave);
+
+class RefusedMarketTableSave : public TaskTest
+{
+protected:
+    void SetUp() override
+    {
+        TaskTest::SetUp();
+        USMarket.fill(MarketRowRecord{});
+        ParseUSHook = [] { Parse_US(); };
+    }
+    void TearDown() override
+    {
+        ParseUSHook = nullptr;
+        TaskTest::TearDown();
+    }
+};
+
+// The U.S. market table the run parsed cannot be saved (a folder stands in its file's place):
+// its sheet reads the file again before it shows it, so the run's box does not say that what
+// the update brought is shown.
+TEST_F(RefusedMarketTableSave, TheBoxDoesNotSayTheTableIsShown)
+{
+    QFile page(QStringLiteral(BRIX_FIXTURES "/market/US.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    server.Route("/m1?u", CannedReply{"200 OK", page.readAll(), CannedReply::Whole});
+    ASSERT_TRUE(QDir().mkpath(USMarketPath()));
+    TickOnly({50});  // the U.S. market
+
+    RunUpdate();
+
+    EXPECT_FALSE(USMarket[0].LastTrade.isEmpty()) << "the page was parsed";
+    QStringList told;
+    for (const MsgBoxScript::Call& call : boxes->Calls())
+        told << call.title + QStringLiteral(": ") + call.prompt;
+    EXPECT_EQ(told, QStringList{QStringLiteral("Files not saved: %1\r\nIt was not there before, and is not there now.")
+                                    .arg(FileNotSavedSentence(USMarketPath(), FileWriteError::NotAFile))});
+}
 
 } // namespace

@@ -21,6 +21,8 @@ QString NotAFileKind(const QString &path)
 
 #else
 
+#include "platform/files/PathBytes.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -43,11 +45,6 @@ QByteArray RealPath(const QByteArray &path)
     return result;
 }
 
-QByteArray Join(const QByteArray &folder, const QByteArray &rest)
-{
-    return folder.endsWith('/') ? folder + rest : folder + '/' + rest;
-}
-
 // The path with its folders resolved as the system resolves them: the longest leading folder
 // that exists is given as its real path (links and ".." followed), the names after it as
 // written. A path whose missing part holds "." or ".." (which the system cannot follow past a
@@ -58,14 +55,14 @@ QByteArray RealPlace(const QByteArray &path)
     qsizetype slash = path.lastIndexOf('/');
     if (slash == 0 || path.isEmpty())
         return path;
-    QByteArray folder = slash < 0 ? QByteArray(".") : path.left(slash);
+    QByteArray folder = FolderOf(path);
     QByteArray rest = path.mid(slash + 1);
     for (;;) {
         while (folder.size() > 1 && folder.endsWith('/'))
             folder.chop(1);
         const QByteArray real = RealPath(folder);
         if (!real.isEmpty())
-            return Join(real, rest);
+            return JoinInFolder(real, rest);
         if (errno != ENOENT)
             return path;
         slash = folder.lastIndexOf('/');
@@ -73,7 +70,7 @@ QByteArray RealPlace(const QByteArray &path)
         if (name.isEmpty() || name == "." || name == ".." || slash == 0)
             return path;
         rest = name + '/' + rest;
-        folder = slash < 0 ? QByteArray(".") : folder.left(slash);
+        folder = FolderOf(folder);
     }
 }
 
@@ -120,10 +117,9 @@ QString FinalLinkTarget(const QString &path)
             current = text;
             continue;
         }
-        const qsizetype slash = current.lastIndexOf('/');
-        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
+        const QByteArray folder = FolderOf(current);
         const QByteArray real = RealPath(folder);
-        current = Join(real.isEmpty() ? folder : real, text);
+        current = JoinInFolder(real.isEmpty() ? folder : real, text);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #else
+#include "platform/files/PathBytes.h"
 #include "platform/files/SaveLeftovers.h"
 
 #include <QFile>

@@ -48,8 +48,10 @@ enum class FileKind {
     // bytes and their name are flushed to the disk before the call returns.
     UserFile,
     // A downloaded page, fetched again when lost: only written whole and renamed, nothing
-    // flushed (after a power cut the old page, the new one or none may be there). It gets
-    // the usual mode whatever the old page had, and has it from its temporary file's creation.
+    // flushed (after a power cut the old page, the new one or none may be there). It keeps
+    // the old page's mode (a new page gets the usual one, 0666 less the umask), and has it
+    // from its temporary file's creation; only a page whose owner or group is not what this
+    // writer's new files get is made private first and given them, as a user's file is.
     CachePage,
 };
 

@@ -3,6 +3,7 @@
 #include "platform/files/SaveLeftovers.h"
 
 #include "platform/files/FileReplace.h"
+#include "platform/files/PathBytes.h"
 
 #ifdef Q_OS_WIN
 
@@ -110,11 +111,6 @@ bool RemoveLeftover(const QByteArray &path)
     return removed;
 }
 
-QByteArray Join(const QByteArray &folder, const QByteArray &name)
-{
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
-}
-
 // Names are taken as the bytes the system holds, so that no name is lost to a decoding.
 int SweepFolder(const QByteArray &folder, bool subfolders, int depth)
 {
@@ -126,7 +122,7 @@ int SweepFolder(const QByteArray &folder, bool subfolders, int depth)
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        const QByteArray path = Join(folder, name);
+        const QByteArray path = JoinInFolder(folder, name);
         if (IsLeftoverName(name))
             leftovers << path;
         struct stat st {};
@@ -143,12 +139,6 @@ int SweepFolder(const QByteArray &folder, bool subfolders, int depth)
 }
 
 } // namespace
-
-QByteArray FolderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
 
 // Created exclusively, so that nothing already there, a link included, is written through.
 // It is locked for as long as it is open, which tells a sweep of leftovers that a writer

@@ -8,9 +8,6 @@
 
 #include <sys/types.h>
 
-// The folder part of a path as the system reads it: "." for a bare name, "/" for the root.
-QByteArray FolderOf(const QByteArray &path);
-
 // A new file beside `target` under a temporary name no other file has, created with `mode`
 // (less the umask) and locked while open; its name in `name`. -1 with errno set when none
 // can be made.

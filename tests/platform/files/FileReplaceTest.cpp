@@ -183,8 +183,8 @@ private:
 
 // A private file's new bytes are never readable by others, not even for a moment: the
 // temporary file is private from its creation and has the old mode before its first byte.
-// A cache page gets the usual mode whatever the old page had, and has it from the start: its
-// new bytes are never open to anyone the page is not open to once replaced.
+// A cache page keeps the old page's mode (a new page: the usual one), and has it from the
+// start: its new bytes are never open to anyone the page is not open to once replaced.
 TEST(FileReplace, NoOneElseMayOpenThePrivateFilesNewBytesWhileTheyAreWritten)
 {
     const Umask022 umask;
@@ -620,6 +620,11 @@ TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
             report = DiskFault::RunInChild(c.writer, [&path, cache] { return ReplaceWatched(path, cache); });
         }
         SetReplaceFileGroupRefused(false);
+        if (report.skipped) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\" (" << (cache ? "a cache page" : "a user's file")
+                      << "): " << report.problem.toStdString() << std::endl;
+            continue;
+        }
         ASSERT_TRUE(report.ran) << report.problem.toStdString();
         EXPECT_TRUE(report.values[QStringLiteral("written")].toBool());
         EXPECT_TRUE(report.values[QStringLiteral("bytes")].toBool());

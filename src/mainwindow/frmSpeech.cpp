@@ -4,6 +4,7 @@
 #include "core/ErrorLog.h"
 #include "platform/controls/TextToSpeech.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/ClosingWindows.h"
 #include "platform/events/DoEvents.h"
 #include "platform/events/HandlerStack.h"
 #include "platform/events/OneWindow.h"
@@ -152,11 +153,12 @@ void frmSpeech::lblNav_Click(int index)
             m_engine->TtsForward();
             break;
         case Close: {
-            // Close yields once: a second Close meanwhile is refused, and a window freed
-            // meanwhile is not touched.
+            // Close yields once: a second Close meanwhile is refused, a window freed meanwhile
+            // is not touched, and a Speak meanwhile gets a new player, not this one.
             if (m_closing)
                 return;
             m_closing = true;
+            MarkLeaving(this);
             QPointer<frmSpeech> self(this);
             m_engine->TtsStop();
             DoEvents();

@@ -13,13 +13,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-
-#include <algorithm>
 
 NetSetting::NetSetting(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -72,14 +69,7 @@ NetSetting::NetSetting(QWidget* parent)
     // type where this platform's fonts run wider than the design's; all three take the
     // smallest, so the column reads as one.
     FitCaptions(this);
-    int pixels = QFontInfo(Label1->font()).pixelSize();
-    for (const Row& row : rows)
-        pixels = std::min(pixels, QFontInfo(row.label->font()).pixelSize());
-    for (const Row& row : rows) {
-        QFont type = row.label->font();
-        type.setPixelSize(pixels);
-        row.label->setFont(type);
-    }
+    UseSmallestType({Label1, Label2, Label3});
     init();
 }
 
@@ -142,9 +132,8 @@ void NetSetting::cmdclose_Click()
             change.Store(QLatin1String(f.name), text, QLatin1String(f.shown), text != m_asLoaded[f.field]);
     }
     // What the file refused stays in the window for another Close: nothing typed is lost.
-    const bool stored = change.Refused().isEmpty();
     QPointer<NetSetting> self(this);
-    change.SayIfRefused(stored ? QString() : QStringLiteral("Your settings stay in this window."));
+    const bool stored = change.SayIfRefused(QStringLiteral("Your settings stay in this window."));
     if (Gone(self))
         return;
     // The start-up goes on to the questionnaire at the first Close, whether the file took

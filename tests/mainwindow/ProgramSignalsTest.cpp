@@ -1,8 +1,9 @@
 // The built program from outside, the way a session ends it or a limit meets it: TERM and
 // HUP end it as its Exit does (LayOut.dat written, status 0, no quit question even where the
-// user has it on), also when they come before its handlers are set; one it was started with
-// ignored (nohup) stays ignored; and a save past a file-size limit fails and is logged
-// instead of ending the program. The programs it starts get those signals at their default.
+// user has it on), also when they come in its first steps, before its handlers are set; one
+// it was started with ignored (nohup) stays ignored; and a save past a file-size limit fails
+// and is logged instead of ending the program. The programs it starts get those signals at
+// their default.
 #include "FakeOpener.h"
 #include "WaitFor.h"
 
@@ -22,8 +23,11 @@
 #include <csignal>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,8 +90,10 @@ private:
 struct StartedWith
 {
     std::vector<int> ignored;
-    std::vector<int> held; // blocked, as if sent before the program could set anything
+    std::vector<int> held; // blocked from its start, as its parent may hand them down
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    // The windowing system, as QT_QPA_PLATFORM names it.
+    QString platform = QStringLiteral("offscreen");
 };
 
 // Starts the program on the home. The child gets the signals as StartedWith says, whatever
@@ -95,7 +101,9 @@ struct StartedWith
 void Start(QProcess &program, const ProgramHome &home, const StartedWith &with = {})
 {
     program.setProgram(QStringLiteral(BRIX_PROGRAM));
-    program.setProcessEnvironment(home.Environment());
+    QProcessEnvironment environment = home.Environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), with.platform);
+    program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sigset_t held;
     sigemptyset(&held);
@@ -207,10 +215,9 @@ TEST(ProgramSignals, ASavePastAFileSizeLimitFailsInsteadOfEndingTheProgram)
     EXPECT_EQ(home.Read(QStringLiteral("registry.reg")), settings);
 }
 
-// Sent before the program could set its handlers (held from its start, as a signal that comes
-// in the first moments is): the program ends as its Exit does once its handlers are there,
-// instead of by the signal.
-TEST(ProgramSignals, ASignalThatCameBeforeTheHandlersQuitsAsExitDoes)
+// Started with the signal blocked and sent at once (a parent may hand its blocked signals
+// down): the program's handlers take it once they are there, and it ends as its Exit does.
+TEST(ProgramSignals, ASignalHeldFromTheStartQuitsAsExitDoes)
 {
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(SignalName(signal));
@@ -221,6 +228,52 @@ TEST(ProgramSignals, ASignalThatCameBeforeTheHandlersQuitsAsExitDoes)
         ASSERT_TRUE(program.waitForFinished(60000)) << "the signal waits for ever";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(home.File(QStringLiteral("Bri510.lck"))));
+    }
+}
+
+// Sent while the program builds its application object, before its handlers are set: the
+// program holds the signal from its first step (it is blocked then, however the program was
+// started), and ends as its Exit does once its handlers are there, instead of by the signal.
+// The program waits at that point for its screens (the offscreen platform's configuration
+// file), read from a pipe that the test writes only once it has checked and signalled it.
+TEST(ProgramSignals, ASignalInTheFirstStepsWaitsForTheHandlersAndQuitsAsExitDoes)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(SignalName(signal));
+        ProgramHome home;
+        QTemporaryDir dir;
+        const QByteArray screens = QFile::encodeName(dir.filePath(QStringLiteral("screens.json")));
+        ASSERT_EQ(::mkfifo(screens.constData(), 0600), 0);
+        QProcess program;
+        Start(program, home, {{}, {}, RLIM_INFINITY, QStringLiteral("offscreen:configfile=") + QFile::decodeName(screens)});
+        // The pipe opens for writing once the program has opened it for reading: from then on
+        // it waits in its application object for what the test writes.
+        int writer = -1;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                writer = ::open(screens.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return writer >= 0 || program.state() != QProcess::Running;
+            },
+            60000));
+        ASSERT_GE(writer, 0) << "the program ended before it read its screens";
+        const SignalState early = SignalStateOf(program.processId());
+        EXPECT_TRUE(early.Blocked(SIGTERM));
+        EXPECT_TRUE(early.Blocked(SIGHUP));
+        ::kill(pid_t(program.processId()), signal);
+        // A program the signal ended reads no more: the write then fails rather than ending
+        // the test run by SIGPIPE.
+        const QByteArray screen = R"({"screens": [{"name": "", "x": 0, "y": 0, "width": 1024, "height": 768}]})";
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &before);
+        const ssize_t written = ::write(writer, screen.constData(), size_t(screen.size()));
+        sigaction(SIGPIPE, &before, nullptr);
+        ::close(writer);
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the signal waits for ever";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(written, screen.size());
         EXPECT_FALSE(QFile::exists(home.File(QStringLiteral("Bri510.lck"))));
     }
 }

@@ -1,15 +1,19 @@
-// A window the program keeps one of, closed with Esc or OK, rolls up before it goes (OK may
-// first yield while the main window takes the change); the user's click on the side button
-// that opens it, coming at the first turn of the event loop after the close was given,
-// during the roll or before it, opens a new window rather than getting back the one on its
-// way out.
+// A window the program keeps one of, closed with Esc, OK or Close, goes after a yield or a
+// roll-up (OK may first yield while the main window takes the change, the questionnaire's
+// Close first takes the start-up on, the speech player's first stops its voice); the user's
+// way back to it (the side button, the menu item, Speak), coming at the first turn of the
+// event loop after the close was given, during the roll or before it, opens a new window
+// rather than getting back the one on its way out.
+#include "FakeSpeechEngine.h"
 #include "MainTestSupport.h"
 #include "WaitFor.h"
 
 #include "core/ui/Effects.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmSpeech.h"
 #include "platform/events/ClosingWindows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -37,21 +41,34 @@ TEST_F(ReopenWhileRollingTest, AClickDuringTheRollUpOpensANewWindow)
     const struct
     {
         const char *what;
+        // The main window's side button that opens it; none (-1): its menu item `menuItem`.
         int sideButton;
+        const char *menuItem;
         const char *window;
         // The button that closes it; none: Esc.
         const char *closeButton;
     } cases[] = {
-        {"news reader (Veduda)", 2, "News", nullptr},
-        {"stock groups (Stocks)", 4, "StkSet", nullptr},
-        {"stock groups (Stocks), OK", 4, "StkSet", "cmdOK"},
-        {"screen (Screen)", 5, "Scr", nullptr},
+        {"news reader (Veduda)", 2, nullptr, "News", nullptr},
+        {"stock groups (Stocks)", 4, nullptr, "StkSet", nullptr},
+        {"stock groups (Stocks), OK", 4, nullptr, "StkSet", "cmdOK"},
+        {"screen (Screen)", 5, nullptr, "Scr", nullptr},
+        // Its first Close yields for the start-up's steps before the roll-up begins.
+        {"questionnaire (E-mail menu)", -1, "mnuEmail_4", "Thanks", "cmdClose"},
     };
     frmMain *main = OpenMain();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = QLatin1String(c.window);
-        QTest::mouseClick(main->SidePicture(c.sideButton), Qt::LeftButton);
+        const auto open = [&] {
+            if (c.sideButton >= 0) {
+                QTest::mouseClick(main->SidePicture(c.sideButton), Qt::LeftButton);
+                return;
+            }
+            QAction *item = main->findChild<QAction *>(QLatin1String(c.menuItem));
+            ASSERT_TRUE(item);
+            item->trigger();
+        };
+        open();
         ASSERT_EQ(ShownWindows(name).size(), 1);
         QPointer<QWidget> first = ShownWindows(name).first();
         first->activateWindow();
@@ -66,7 +83,7 @@ TEST_F(ReopenWhileRollingTest, AClickDuringTheRollUpOpensANewWindow)
             if (given && !clicked && first && (c.closeButton || WindowLeaving(first))) {
                 EXPECT_TRUE(WindowLeaving(first));
                 clicked = true;
-                QTest::mouseClick(main->SidePicture(c.sideButton), Qt::LeftButton);
+                open();
             }
         });
         user.start(0);
@@ -80,10 +97,50 @@ TEST_F(ReopenWhileRollingTest, AClickDuringTheRollUpOpensANewWindow)
         EXPECT_TRUE(clicked);
         const QList<QWidget *> shown = ShownWindows(name);
         EXPECT_EQ(shown.size(), 1) << "the reopened window stays";
-        for (QWidget *w : shown)
+        for (QWidget *w : shown) {
             w->close();
+            if (w->isVisible()) // no close box (the questionnaire): Close is its only way out
+                w->deleteLater();
+        }
         WAIT_TRUE(ShownWindows(name).isEmpty());
     }
+}
+
+// Speak (the ticker menu's items) coming while the player's Close yields, its voice stopped
+// and the player not yet gone: the new text is spoken by a new player that stays, and
+// nothing more is said to the one going.
+TEST_F(ReopenWhileRollingTest, SpeakDuringThePlayersCloseSpeaksInANewPlayer)
+{
+    frmMain *main = OpenMain();
+    QStringList firstLog, secondLog;
+    SetNextSpeechEngine(std::make_unique<FakeSpeechEngine>(&firstLog));
+    main->Speak(3);
+    const QPointer<frmSpeech> first = SpeechWindow(main, false);
+    ASSERT_TRUE(first && first->isVisible());
+    ASSERT_EQ(firstLog.filter(QStringLiteral("speak:")).size(), 1);
+    SetNextSpeechEngine(std::make_unique<FakeSpeechEngine>(&secondLog));
+
+    // Queued before the click, the Speak runs in the first yield of the Close's handler.
+    bool spokeWhileClosing = false;
+    QMetaObject::invokeMethod(
+        main,
+        [&] {
+            spokeWhileClosing = first && first->isVisible() && firstLog.endsWith(QStringLiteral("stop"));
+            main->Speak(3);
+        },
+        Qt::QueuedConnection);
+    QTest::mouseClick(first->NavLink(frmSpeech::Close), Qt::LeftButton);
+    WAIT_TRUE(first.isNull());
+    EXPECT_TRUE(spokeWhileClosing);
+
+    EXPECT_EQ(firstLog.filter(QStringLiteral("speak:")).size(), 1) << "nothing more said to the player going";
+    EXPECT_EQ(secondLog.filter(QStringLiteral("speak:")).size(), 1);
+    const QPointer<frmSpeech> second = SpeechWindow(main, false);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    QTest::mouseClick(second->NavLink(frmSpeech::Close), Qt::LeftButton);
+    WAIT_TRUE(second.isNull());
+    SetNextSpeechEngine(nullptr);
 }
 
 } // namespace

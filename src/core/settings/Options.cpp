@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -537,12 +538,16 @@ void Options::CheckForUpgrade()
     QPointer<Options> self(this);
     if (!CheckConnection() || !self)
         return;
-    VersionCheck check(this);
-    check.ShowInfo = [this](const QString& text) {
+    // The window's own, so that its retire closes the check's line; freed here on every way
+    // out, unless a delete of the window took it along: a child of the window is never the
+    // stack's.
+    const QPointer<VersionCheck> check = new VersionCheck(this);
+    const auto release = qScopeGuard([&check] { delete check.data(); });
+    check->ShowInfo = [this](const QString& text) {
         if (!m_unloading)
             lblInfo->setText(text);
     };
-    const VersionAnswer answer = check.Run();
+    const VersionAnswer answer = check->Run();
     if (!self || m_closing || m_unloading)
         return;
     if (answer == VersionAnswer::NewVersion) {

@@ -210,3 +210,15 @@ void FitCaptions(QWidget* window)
             FitCaption(w, side);
     }
 }
+
+void UseSmallestType(const QList<QWidget*>& controls)
+{
+    int pixels = INT_MAX;
+    for (const QWidget* w : controls)
+        pixels = std::min(pixels, QFontInfo(w->font()).pixelSize());
+    for (QWidget* w : controls) {
+        QFont f = w->font();
+        f.setPixelSize(pixels);
+        w->setFont(f);
+    }
+}

@@ -2,6 +2,8 @@
 // is set in a smaller type, as far as it stays readable.
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 // Sets w's font smaller, a pixel at a time and never below smallestPixels, until the caption
@@ -15,3 +17,6 @@ void ShrinkTextToFit(QWidget* w, int smallestPixels = 8);
 // them) takes the free room beside it, as far as the text needs; where there is none, its
 // control ends short of what covers it and its type shrinks until the text fits.
 void FitCaptions(QWidget* window);
+// The controls all take the smallest type any of them has (in pixels), so that a column of
+// captions, some of them shrunk to fit, reads as one.
+void UseSmallestType(const QList<QWidget*>& controls);

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -256,13 +257,14 @@ void frmSupport::SendData()
         return;
     }
     m_status->setText(QStringLiteral("Sending Request.."));
-    // The form's own, so that the form's retire drops its line; the form is not freed before
-    // this handler has returned (platform/events/HandlerStack.h).
-    SmtpSender mail(this);
-    mail.Port = SmtpPort;
-    const bool sent = mail.SendEmail(server, QStringLiteral("Brixantello User"), txtEmail->text(), MailConfig::SupportName,
-                                     MailConfig::SupportAddress, QStringLiteral("Brixantello Technical Support Request"),
-                                     request);
+    // The form's own, so that the form's retire drops its line. Freed here on every way out,
+    // unless a delete of the form took it along: a child of the form is never the stack's.
+    const QPointer<SmtpSender> mail = new SmtpSender(this);
+    const auto release = qScopeGuard([&mail] { delete mail.data(); });
+    mail->Port = SmtpPort;
+    const bool sent = mail->SendEmail(server, QStringLiteral("Brixantello User"), txtEmail->text(),
+                                      MailConfig::SupportName, MailConfig::SupportAddress,
+                                      QStringLiteral("Brixantello Technical Support Request"), request);
     if (!self)
         return;
     SetBusy(false);
@@ -270,7 +272,7 @@ void frmSupport::SendData()
     if (!sent) {
         // What was typed stays for another try, unless the user closed the form.
         m_status->setText(QStringLiteral("Request Not Sent"));
-        if (self && mail.WindowClosed())
+        if (self && mail && mail->WindowClosed())
             SayNotSentOnClose(this, QStringLiteral("Request Not Sent"));
         return;
     }

@@ -20,15 +20,12 @@
 #include "platform/runtime/Format.h"
 
 #include <QEvent>
-#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-
-#include <algorithm>
 
 int PropertiesWidth = 0;
 int PropertiesHeight = 0;
@@ -122,19 +119,14 @@ Properties::Properties(QWidget *owner) : QDialog(owner)
     }
     // Captions wider than their design box at this platform's fonts ("Dividend Per Share:")
     // take a smaller type; all of them take the smallest one, so the column reads as one.
-    QList<QLabel *> captions{Label1, Label2};
-    for (QLabel *caption : lbl1)
-        captions << caption;
-    int pixels = QFontInfo(Label1->font()).pixelSize();
-    for (QLabel *caption : captions) {
+    QList<QWidget *> captions{Label1, Label2};
+    FitText(Label1);
+    FitText(Label2);
+    for (QLabel *caption : lbl1) {
         FitText(caption);
-        pixels = std::min(pixels, QFontInfo(caption->font()).pixelSize());
+        captions << caption;
     }
-    for (QLabel *caption : captions) {
-        QFont f = caption->font();
-        f.setPixelSize(pixels);
-        caption->setFont(f);
-    }
+    UseSmallestType(captions);
     lblData[17]->setWordWrap(true);
     lblData[17]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto *line = new QFrame(Frame1);

@@ -29,9 +29,8 @@ class VersionCheck : public QObject
     Q_OBJECT
 public:
     // window: the window the check works for, or null. The check is the window's (its QObject
-    // child), so that the window's retire closes its socket with the window's others; one on
-    // the stack of the window's handler is never freed by it, as no window is freed before its
-    // handlers have returned (platform/events/HandlerStack.h). The
+    // child), so that the window's retire closes its socket with the window's others. Make it
+    // on the heap and hold it by a QPointer: a window freed takes its children along. The
     // check waits with the event loop running, so the window may close meanwhile (by any
     // route: hidden, released while shown, freed at once or later) and the program may quit:
     // then the wait ends, the socket is closed, nothing more is shown (ShowInfo included), no

@@ -6,6 +6,7 @@
 // run are said in their own boxes only.
 #include "DiskFault.h"
 #include "TaskTestSupport.h"
+#include "USMarketTaskTest.h"
 
 #include "core/FileNotSaved.h"
 #include "core/SharedState.h"
@@ -278,20 +279,8 @@ TEST_P(RefusedUpdateSave, AFileSavedLaterInTheRunIsNotNamed)
 
 DISK_FAULT_INSTANTIATE(RefusedUpdateSave);
 
-class RefusedMarketTableSave : public TaskTest
+class RefusedMarketTableSave : public USMarketTaskTest
 {
-protected:
-    void SetUp() override
-    {
-        TaskTest::SetUp();
-        USMarket.fill(MarketRowRecord{});
-        ParseUSHook = [] { Parse_US(); };
-    }
-    void TearDown() override
-    {
-        ParseUSHook = nullptr;
-        TaskTest::TearDown();
-    }
 };
 
 // The U.S. market table the run parsed cannot be saved (a folder stands in its file's place):

@@ -1,5 +1,5 @@
 // The U.S. market task: a page it keeps is parsed into US.dat; one too small to keep is not.
-#include "TaskTestSupport.h"
+#include "USMarketTaskTest.h"
 
 #include "platform/files/AppPath.h"
 #include "sheets/market/USMarketParser.h"
@@ -17,20 +17,8 @@ QByteArray MarketFixture(const char* name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class USMarketUpdateTest : public TaskTest
+class USMarketUpdateTest : public USMarketTaskTest
 {
-protected:
-    void SetUp() override
-    {
-        TaskTest::SetUp();
-        USMarket.fill(MarketRowRecord{});
-        ParseUSHook = [] { Parse_US(); };
-    }
-    void TearDown() override
-    {
-        ParseUSHook = nullptr;
-        TaskTest::TearDown();
-    }
 };
 
 } // namespace

@@ -22,11 +22,17 @@ int ErrorNumber(FileWriteError error)
         return 61;  // Disk full
     case FileWriteError::Denied:
     case FileWriteError::FolderNotWritable:  // the new file cannot be made in its folder
+    case FileWriteError::ReadOnlyFileSystem:  // a write-protected disk
+    case FileWriteError::Unchangeable:
+    case FileWriteError::FolderUnchangeable:
         return VbErr::PermissionDenied;
+    case FileWriteError::NameTooLong:
+        return VbErr::BadFileNameOrNumber;
     case FileWriteError::PathNotFound:
     case FileWriteError::LinkLoop:  // the path leads to no file
         return VbErr::PathNotFound;
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
+    case FileWriteError::NotCreatable:  // the file system of the folder refused the new file
     case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:

@@ -207,7 +207,15 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/round.reg")), circle));
     ASSERT_TRUE(QFile::link(circle, dir.filePath(QStringLiteral("sub/round.reg"))));
 
-    // Each cause said once, in words that follow "cannot be read: ".
+    // A path no file can have is no first run: a name, or the whole path, longer than the
+    // system takes.
+    QString deep = dir.path();
+    while (QFile::encodeName(deep).size() <= 4096)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    const QString tooLong = QStringLiteral("its name, or the path to it, is longer than the system allows");
+
+    // Each cause said once, in words that follow "cannot be read: ", and again as the cause
+    // of every save refused.
     const struct
     {
         QString file;
@@ -215,7 +223,9 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     } cases[] = {{big, QStringLiteral("it is larger than 16 MB")},
                  {folder, QStringLiteral("it is a folder")},
                  {unreadable, QStringLiteral("its permissions do not let this user open it")},
-                 {circle, QStringLiteral("it is a link that leads round in a circle")}};
+                 {circle, QStringLiteral("it is a link that leads round in a circle")},
+                 {dir.filePath(QString(252, QLatin1Char('n')) + QStringLiteral(".reg")), tooLong},
+                 {deep + QStringLiteral("/registry.reg"), tooLong}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.problem.toStdString());
         if (c.file == unreadable && root)
@@ -225,6 +235,7 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
         EXPECT_EQ(store.LoadProblem(), c.problem);
         EXPECT_FALSE(store.CreateKey(kKey));
         EXPECT_FALSE(store.LastSaveOk());
+        EXPECT_EQ(store.LastSaveProblem(), c.problem);
         EXPECT_FALSE(store.KeyExists(kKey)) << "a change the file did not take is not kept either";
         const QFileInfo after(c.file);
         EXPECT_EQ(after.size(), before.size());

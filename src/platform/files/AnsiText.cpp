@@ -206,12 +206,13 @@ QString FileReadProblem(const QString &path, FileReadError error, qint64 cap)
         return kind;
     if (error == FileReadError::TooLarge)
         return QStringLiteral("it is larger than %1 MB").arg(cap / (1024 * 1024));
-    const QFileInfo info(target);
-    if (error == FileReadError::NotFound || !info.exists())
+    if (error == FileReadError::NotFound)
         return QStringLiteral("it does not exist");
     // QFile reports a refused open as a plain open error, so the permissions are asked of
-    // the system first, for this very user.
-    if (!info.isReadable())
+    // the system first, for this very user. A file the system would not even look at (behind
+    // a folder this user may not search) is said by the open's own error.
+    const QFileInfo info(target);
+    if (info.exists() && !info.isReadable())
         return QStringLiteral("its permissions do not let this user open it");
 #ifdef Q_OS_WIN
     QFile file(target);

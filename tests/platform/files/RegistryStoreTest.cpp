@@ -203,6 +203,11 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE(WriteFileAtomic(unreadable, "REGEDIT4\r\n"));
     QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
     const bool root = QFile(unreadable).open(QIODevice::ReadOnly);
+    // A folder this user may not search: the system will not say whether the file is there.
+    const QString hidden = dir.filePath(QStringLiteral("sub/locked/registry.reg"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub/locked"))));
+    ASSERT_TRUE(WriteFileAtomic(hidden, "REGEDIT4\r\n"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("sub/locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString circle = dir.filePath(QStringLiteral("sub/circle.reg"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/round.reg")), circle));
     ASSERT_TRUE(QFile::link(circle, dir.filePath(QStringLiteral("sub/round.reg"))));
@@ -223,12 +228,13 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     } cases[] = {{big, QStringLiteral("it is larger than 16 MB")},
                  {folder, QStringLiteral("it is a folder")},
                  {unreadable, QStringLiteral("its permissions do not let this user open it")},
+                 {hidden, QStringLiteral("the system says \"Permission denied\"")},
                  {circle, QStringLiteral("it is a link that leads round in a circle")},
                  {dir.filePath(QString(252, QLatin1Char('n')) + QStringLiteral(".reg")), tooLong},
                  {deep + QStringLiteral("/registry.reg"), tooLong}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.problem.toStdString());
-        if (c.file == unreadable && root)
+        if ((c.file == unreadable || c.file == hidden) && root)
             continue;  // permissions do not stop this user
         const QFileInfo before(c.file);
         store.Open(c.file);
@@ -242,6 +248,8 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
         EXPECT_EQ(after.isDir(), before.isDir());
     }
     EXPECT_TRUE(QFileInfo(circle).isSymLink());
+    QFile::setPermissions(dir.filePath(QStringLiteral("sub/locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     store.Open(dir.filePath(QStringLiteral("sub/none.reg")));
     EXPECT_TRUE(store.LoadProblem().isEmpty()) << "a missing file is a first run";
 }

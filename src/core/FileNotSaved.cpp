@@ -22,12 +22,14 @@ int ErrorNumber(FileWriteError error)
         return 61;  // Disk full
     case FileWriteError::Denied:
     case FileWriteError::FolderNotWritable:  // the new file cannot be made in its folder
+    case FileWriteError::LinkInSharedFolder:  // the system's refusal of another account's link
         return VbErr::PermissionDenied;
     case FileWriteError::PathNotFound:
     case FileWriteError::LinkLoop:  // the path leads to no file
         return VbErr::PathNotFound;
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
     case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
+    case FileWriteError::CopyKeptAside:
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:
     case FileWriteError::None:

@@ -94,6 +94,8 @@ QString ProgramFolderProblem(FileWriteError cause)
         return QStringLiteral("it does not exist or is not a folder");
     case FileWriteError::LinkLoop:
     case FileWriteError::DamagedNotKept:
+    case FileWriteError::LinkInSharedFolder:
+    case FileWriteError::CopyKeptAside:
     case FileWriteError::Failed:
         break;
     }

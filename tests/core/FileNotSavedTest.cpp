@@ -117,11 +117,13 @@ TEST_F(FileNotSavedTest, TheLogGivesEachCauseItsOwnNumberAndWords)
         {E::DiskFull, 61, "Disk full"},
         {E::Denied, 70, "Permission denied"},
         {E::FolderNotWritable, 70, "Permission denied"},
+        {E::LinkInSharedFolder, 70, "Permission denied"},
         {E::PathNotFound, 76, "Path not found"},
         {E::LinkLoop, 76, "Path not found"},
         {E::NotAFile, 75, "Path/File access error"},
         {E::TooLarge, 75, "Path/File access error"},
         {E::Failed, 75, "Path/File access error"},
+        {E::CopyKeptAside, 75, "Path/File access error"},
     };
     const QString path = Path("Set0.dat");
     for (const auto& c : cases) {

@@ -253,9 +253,10 @@ qsizetype RawLineSize(const QString &line)
 // when it is not a file is named by its kind and never opened.
 QString LoadProblemOf(const QString &path, FileReadError error)
 {
-    const QString target = FinalLinkTarget(path);
+    FileWriteError unfollowed = FileWriteError::None;
+    const QString target = FinalLinkTarget(path, &unfollowed);
     if (target.isEmpty())
-        return QStringLiteral("it is a link that leads round in a circle");
+        return FileWriteErrorText(unfollowed);
     const QString kind = NotAFileKind(target);
     if (!kind.isEmpty())
         return kind;

@@ -70,6 +70,31 @@ void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError er
            QStringLiteral("File not saved"));
 }
 
+void SayFileNotRead(const QString &path, const QString &kept, FileReadError error)
+{
+    QString cause;
+    switch (error) {
+    case FileReadError::NotAFile:
+        cause = NotAFileKind(path);
+        break;
+    case FileReadError::TooLarge:
+        cause = QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes / (1024 * 1024));
+        break;
+    case FileReadError::NotFound:
+        cause = QStringLiteral("it does not exist");
+        break;
+    case FileReadError::ReadFailed:
+    case FileReadError::None:
+        break;
+    }
+    if (cause.isEmpty())  // asked of the system for this very user: a refused open says no more
+        cause = QFileInfo(path).isReadable() ? QStringLiteral("the system stopped the read part way")
+                                             : QStringLiteral("this user may not read it");
+    const NormalPointer pointer;
+    MsgBox(QStringLiteral("The file %1 could not be read: %2.\r\n").arg(QDir::toNativeSeparators(path), cause) + kept,
+           vbOKOnly | vbExclamation, QStringLiteral("File not saved"));
+}
+
 FilesNotSavedGathering::FilesNotSavedGathering()
     : m_outer(g_gathering)
 {

@@ -16,10 +16,11 @@
 // does once the disk has room.
 // RunInChild runs work in a child set up by steps of its own, which the faults above are,
 // and so are: MountReadOnly (a folder on a file system mounted read-only), RefuseCuts (the
-// system refuses every cut of a file's length, as an append-only file does), BecomeUser
-// (root only: the child runs as another account with no group but its own) and
-// EnterUserNamespace (the child's own user namespace, in which only its own user and group
-// are known: no other group can be given to a file).
+// system refuses every cut of a file's length, as an append-only file does),
+// RefuseModeChanges (the system refuses every change of a file's mode, as a file system of
+// fixed modes such as vfat does), BecomeUser (root only: the child runs as another account
+// with no group but its own) and EnterUserNamespace (the child's own user namespace, in which
+// only its own user and group are known: no other group can be given to a file).
 #pragma once
 
 #include "platform/events/ProcessSignals.h"
@@ -43,6 +44,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -266,9 +268,10 @@ inline QString MountReadOnly(const QString &folder, bool &refused)
     return {};
 }
 
-// Every cut of a file's length (ftruncate, truncate) fails with EPERM, as it does on an
-// append-only file, through a seccomp filter of the child's.
-inline QString RefuseCuts(bool &refused)
+namespace Detail {
+
+// The child's system calls `calls` fail with EPERM from here on, through a seccomp filter.
+inline QString RefuseCalls(std::initializer_list<__u32> calls, bool &refused)
 {
     refused = true;
 #if defined(__x86_64__)
@@ -279,21 +282,45 @@ inline QString RefuseCuts(bool &refused)
     return QStringLiteral("no seccomp filter is written for this processor");
 #endif
 #if defined(__x86_64__) || defined(__aarch64__)
-    sock_filter filter[] = {
+    // Another processor's calls pass; each refused call jumps to the last line, EPERM.
+    std::vector<sock_filter> filter{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_truncate, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
     };
-    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    __u8 left = __u8(calls.size());
+    for (const __u32 call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, left, 0));
+        --left;
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)));
+    sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        return Detail::Reason("the kernel takes no seccomp filter");
+        return Reason("the kernel takes no seccomp filter");
     refused = false;
     return {};
+#endif
+}
+
+} // namespace Detail
+
+// Every cut of a file's length (ftruncate, truncate) fails with EPERM, as it does on an
+// append-only file.
+inline QString RefuseCuts(bool &refused)
+{
+    return Detail::RefuseCalls({__NR_ftruncate, __NR_truncate}, refused);
+}
+
+// Every change of a file's mode fails with EPERM, as it does on a file system of fixed modes
+// (vfat, exfat: every file has the mode the mount gives it).
+inline QString RefuseModeChanges(bool &refused)
+{
+#if defined(__NR_chmod)
+    return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat, __NR_chmod}, refused);
+#else
+    return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat}, refused);
 #endif
 }
 

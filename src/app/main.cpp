@@ -11,8 +11,9 @@
 
 int main(int argc, char *argv[])
 {
-    // A logout or a session manager (TERM, HUP) that comes before the handlers below are set
-    // waits for them, instead of ending the program halfway through its start.
+    // A logout or a session manager (TERM, HUP) that comes before the quit below is set waits
+    // for it, instead of ending the program halfway through its start. Caught, never blocked:
+    // the threads the application object starts, and what they start, inherit this mask.
     HoldQuitSignals();
     // A save past a file-size limit fails and is reported like any refused write, instead of
     // ending the program halfway through it.
@@ -20,9 +21,8 @@ int main(int argc, char *argv[])
     // Named first: the data and settings folders are called after the program.
     NameTheProgram();
     GuardedApplication app(argc, argv);
-    // A logout or a session manager (TERM, HUP) quits as Exit does, from the start-up on.
-    // The signals held until now are let go here, before anything can start a program that
-    // would inherit them held.
+    // A logout or a session manager (TERM, HUP) quits as Exit does, from the start-up on; one
+    // that came meanwhile quits once the event loop runs.
     InstallQuitSignals(QuitAsExit);
     InstallErrorGuard();
     // First-run dialogs may be the only windows for a while; the program ends only

@@ -83,7 +83,7 @@ void LoadLayOut()
     QFile file(path);
     FileReadError error = FileReadError::None;
     if (!OpenFileForReading(file, &error)) {
-        SayFileNotRead(path, error, QStringLiteral("Nothing was read from it: the columns keep their usual order."),
+        ReportFileNotRead(path, error, QStringLiteral("Nothing was read from it: the columns keep their usual order."),
                        QStringLiteral("Brixantello"), QStringLiteral("LoadLayOut"));
         return;
     }

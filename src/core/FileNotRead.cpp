@@ -22,7 +22,7 @@ QString SameFile(const QString &path)
 
 } // namespace
 
-void SayFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
+void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
                     const QString &where)
 {
     const QString why = FileReadProblem(path, error);

@@ -11,7 +11,7 @@
 // `then`, a sentence of what the program does without it. The box is shown once for a file and
 // its cause: a later read that fails the same way is only logged, until a read of the file
 // goes through (NoteFileRead) or it fails for another cause.
-void SayFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
+void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
                     const QString &where);
 // A read of path went through: its next failure is said again.
 void NoteFileRead(const QString &path);

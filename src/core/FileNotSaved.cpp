@@ -25,6 +25,7 @@ int ErrorNumber(FileWriteError error)
     case FileWriteError::ReadOnlyFileSystem:  // a write-protected disk
     case FileWriteError::Unchangeable:
     case FileWriteError::FolderUnchangeable:
+    case FileWriteError::LinkInSharedFolder:  // the system's refusal of another account's link
         return VbErr::PermissionDenied;
     case FileWriteError::NameTooLong:
         return VbErr::BadFileNameOrNumber;
@@ -34,6 +35,7 @@ int ErrorNumber(FileWriteError error)
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
     case FileWriteError::NotCreatable:  // the file system of the folder refused the new file
     case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
+    case FileWriteError::CopyKeptAside:
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:
     case FileWriteError::None:
@@ -72,6 +74,14 @@ void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError er
     const NormalPointer pointer;
     MsgBox(FileNotSavedSentence(path, error) + QStringLiteral("\r\n") + kept, vbOKOnly | vbExclamation,
            QStringLiteral("File not saved"));
+}
+
+void SayFileNotRead(const QString &path, const QString &kept, FileReadError error)
+{
+    const QString cause = FileReadProblem(path, error);
+    const NormalPointer pointer;
+    MsgBox(QStringLiteral("The file %1 could not be read: %2.\r\n").arg(QDir::toNativeSeparators(path), cause) + kept,
+           vbOKOnly | vbExclamation, QStringLiteral("File not saved"));
 }
 
 FilesNotSavedGathering::FilesNotSavedGathering()

@@ -2,6 +2,7 @@
 // gathering that tells a long piece of work's failures once, at its end.
 #pragma once
 
+#include "platform/files/AnsiText.h"
 #include "platform/files/FileReplace.h"
 
 #include <QList>
@@ -21,6 +22,9 @@ void LogFileNotSaved(FileWriteError error, const QString &path, const QString &s
 void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError error);
 // The box's first sentence: "The file <path> could not be saved: <cause>."
 QString FileNotSavedSentence(const QString &path, FileWriteError error);
+// The same box for a save that changes part of a file and so reads it first, when that read
+// failed: "The file <path> could not be read: <cause>." and what stays (`kept`).
+void SayFileNotRead(const QString &path, const QString &kept, FileReadError error);
 
 // One file a long piece of work could not save, as its last save of it left it.
 struct FileNotSavedEntry

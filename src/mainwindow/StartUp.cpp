@@ -108,6 +108,8 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::Unchangeable:  // a file's, not a folder's
     case FileWriteError::LinkLoop:
     case FileWriteError::DamagedNotKept:
+    case FileWriteError::LinkInSharedFolder:
+    case FileWriteError::CopyKeptAside:
     case FileWriteError::Failed:
         break;
     }

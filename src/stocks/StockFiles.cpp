@@ -165,7 +165,7 @@ std::optional<QByteArray> ReadOrSay(const QString &path, const QString &then, co
     if (bytes)
         NoteFileRead(path);
     else
-        SayFileNotRead(path, error, then, QStringLiteral("Stocks"), where);
+        ReportFileNotRead(path, error, then, QStringLiteral("Stocks"), where);
     return bytes;
 }
 
@@ -250,6 +250,23 @@ void ReadStocks()
     if (!clean)
         KeepDamagedFile(path, StockCount, QStringLiteral("stock"), QStringLiteral("stocks"),
                         QStringLiteral("Stocks_ReadStocks"));
+}
+
+bool ReadSetFile(int setNumber, std::array<StockRecord, StockRows> &table, FileReadError *error)
+{
+    const QString path = StockSetPath(setNumber);
+    FileReadError why = FileReadError::None;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+    if (!bytes && why != FileReadError::NotFound) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    table.fill(StockRecord{});
+    if (bytes && !DecodeBytes(*bytes, table))
+        KeepDamagedFile(path, CountUsed(table, StockRows - 1), QStringLiteral("stock"), QStringLiteral("stocks"),
+                        QStringLiteral("Stocks_ReadSetFile"));
+    return true;
 }
 
 bool SaveStocks(FileWriteError *error)

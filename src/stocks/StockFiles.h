@@ -11,6 +11,7 @@
 // over it, and the user is told what was recovered (DamagedFile.h).
 #pragma once
 
+#include "platform/files/AnsiText.h"
 #include "platform/files/FileReplace.h"
 #include "stocks/StockRecords.h"
 
@@ -39,6 +40,12 @@ void ReadStocks();
 // file holds: the portfolio's sheets and the U.S. market sheet read their files again before
 // they show them.
 bool SaveStocks(FileWriteError *error = nullptr);
+// One set's file into a table other than Stocks (a set that is not the current one), as
+// ReadStocks reads it, so that a save of the table keeps what the file held: a missing file
+// is an empty set, and a damaged one is kept aside and said before anything can save over it
+// (a copy that failed refuses the save, DamagedFile.h). False when the file cannot be read,
+// with the reason in `error`; the table is then left as it was.
+bool ReadSetFile(int setNumber, std::array<StockRecord, StockRows> &table, FileReadError *error = nullptr);
 // One set's file from a table other than Stocks (a set that is not the current one).
 bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error = nullptr);
 // Step-tolerant: an unreadable file reads as an empty table, said as a set's is

@@ -117,11 +117,18 @@ TEST_F(FileNotSavedTest, TheLogGivesEachCauseItsOwnNumberAndWords)
         {E::DiskFull, 61, "Disk full"},
         {E::Denied, 70, "Permission denied"},
         {E::FolderNotWritable, 70, "Permission denied"},
+        {E::LinkInSharedFolder, 70, "Permission denied"},
+        {E::ReadOnlyFileSystem, 70, "Permission denied"},
+        {E::Unchangeable, 70, "Permission denied"},
+        {E::FolderUnchangeable, 70, "Permission denied"},
+        {E::NameTooLong, 52, "Bad file name or number"},
+        {E::NotCreatable, 75, "Path/File access error"},
         {E::PathNotFound, 76, "Path not found"},
         {E::LinkLoop, 76, "Path not found"},
         {E::NotAFile, 75, "Path/File access error"},
         {E::TooLarge, 75, "Path/File access error"},
         {E::Failed, 75, "Path/File access error"},
+        {E::CopyKeptAside, 75, "Path/File access error"},
     };
     const QString path = Path("Set0.dat");
     for (const auto& c : cases) {

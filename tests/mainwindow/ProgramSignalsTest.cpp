@@ -2,8 +2,8 @@
 // HUP end it as its Exit does (LayOut.dat written, status 0, no quit question even where the
 // user has it on), also when they come in its first steps, before its handlers are set; one
 // it was started with ignored (nohup) stays ignored; and a save past a file-size limit fails
-// and is logged instead of ending the program. The programs it starts get those signals at
-// their default.
+// and is logged instead of ending the program. No thread of it holds TERM or HUP, and the
+// programs it starts, from any thread, get those signals at their default.
 #include "FakeOpener.h"
 #include "WaitFor.h"
 
@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +23,17 @@
 
 #include <algorithm>
 #include <csignal>
+#include <future>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +101,9 @@ struct StartedWith
     rlim_t fileSizeLimit = RLIM_INFINITY;
     // The windowing system, as QT_QPA_PLATFORM names it.
     QString platform = QStringLiteral("offscreen");
+    // QT_IM_MODULE when given: with "ibus" Qt starts its D-Bus thread while the application
+    // object is built.
+    QString inputMethod{};
 };
 
 // Starts the program on the home. The child gets the signals as StartedWith says, whatever
@@ -103,6 +113,8 @@ void Start(QProcess &program, const ProgramHome &home, const StartedWith &with =
     program.setProgram(QStringLiteral(BRIX_PROGRAM));
     QProcessEnvironment environment = home.Environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), with.platform);
+    if (!with.inputMethod.isEmpty())
+        environment.insert(QStringLiteral("QT_IM_MODULE"), with.inputMethod);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sigset_t held;
@@ -159,6 +171,20 @@ SignalState SignalStateOf(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     return ParseSignalState(status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray());
+}
+
+// Each thread's, by its name and id; a thread that ended meanwhile is left out.
+QMap<QString, SignalState> ThreadSignalStates(qint64 pid)
+{
+    QMap<QString, SignalState> out;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(tid + QStringLiteral("/comm")));
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (name.open(QIODevice::ReadOnly) && status.open(QIODevice::ReadOnly))
+            out[QString::fromUtf8(name.readAll().trimmed()) + QLatin1Char(' ') + tid] = ParseSignalState(status.readAll());
+    }
+    return out;
 }
 
 const char *SignalName(int signal)
@@ -232,9 +258,9 @@ TEST(ProgramSignals, ASignalHeldFromTheStartQuitsAsExitDoes)
     }
 }
 
-// Sent while the program builds its application object, before its handlers are set: the
-// program holds the signal from its first step (it is blocked then, however the program was
-// started), and ends as its Exit does once its handlers are there, instead of by the signal.
+// Sent while the program builds its application object, before its quit is set: the program
+// holds the signal from its first step (caught then, never blocked, however the program was
+// started), and ends as its Exit does once its quit is there, instead of by the signal.
 // The program waits at that point for its screens (the offscreen platform's configuration
 // file), read from a pipe that the test writes only once it has checked and signalled it.
 TEST(ProgramSignals, ASignalInTheFirstStepsWaitsForTheHandlersAndQuitsAsExitDoes)
@@ -258,8 +284,10 @@ TEST(ProgramSignals, ASignalInTheFirstStepsWaitsForTheHandlersAndQuitsAsExitDoes
             60000));
         ASSERT_GE(writer, 0) << "the program ended before it read its screens";
         const SignalState early = SignalStateOf(program.processId());
-        EXPECT_TRUE(early.Blocked(SIGTERM));
-        EXPECT_TRUE(early.Blocked(SIGHUP));
+        for (const int held : {SIGTERM, SIGHUP}) {
+            EXPECT_TRUE(early.Caught(held)) << SignalName(held);
+            EXPECT_FALSE(early.Blocked(held)) << SignalName(held);
+        }
         ::kill(pid_t(program.processId()), signal);
         // A program the signal ended reads no more: the write then fails rather than ending
         // the test run by SIGPIPE.
@@ -314,6 +342,41 @@ TEST(ProgramSignals, TheRunningProgramCatchesItsSignalsAndKeepsWhatItWasStartedW
     }
 }
 
+// Qt starts threads of its own while the application object is built (its D-Bus thread for an
+// input method on the bus), after main's first line: none of them, whatever the program was
+// started with, holds TERM or HUP, which would go on to every program the thread starts. A
+// thread blocks every signal for an instant while it makes a thread or starts a program, so
+// each is read until it is seen letting them through; one that holds them never is.
+TEST(ProgramSignals, NoThreadOfTheProgramHoldsTheQuitSignals)
+{
+    const struct
+    {
+        const char *startedAs;
+        std::vector<int> held;
+    } cases[] = {{"plainly", {}}, {"with TERM and HUP blocked by its parent", {SIGTERM, SIGHUP}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.startedAs);
+        ProgramHome home;
+        QProcess program;
+        Start(program, home, {{}, c.held, RLIM_INFINITY, QStringLiteral("offscreen"), QStringLiteral("ibus")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Running(program, home); }, 60000));
+        QStringList holding = ThreadSignalStates(program.processId()).keys();
+        EXPECT_GT(holding.size(), 1) << "no thread of Qt's to look at";
+        const bool letThrough = QTest::qWaitFor(
+            [&] {
+                const QMap<QString, SignalState> now = ThreadSignalStates(program.processId());
+                holding.removeIf([&](const QString &thread) {
+                    return !now.contains(thread) || (!now[thread].Blocked(SIGTERM) && !now[thread].Blocked(SIGHUP));
+                });
+                return holding.isEmpty();
+            },
+            20000);
+        EXPECT_TRUE(letThrough) << "held by " << holding.join(QStringLiteral(", ")).toStdString();
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(60000));
+    }
+}
+
 // What the program's main sets, in this process: a program it starts (here through the
 // desktop's opener) gets TERM, HUP and XFSZ at their default, none of them held.
 TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
@@ -331,7 +394,9 @@ TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("status"));
     {
-        FakeOpener opener(0, "grep '^Sig' /proc/$$/status > '" + report.toLocal8Bit() + "'");
+        // grep's own, which it has from the opener's shell: the shell's own would show every
+        // signal blocked while it waits for grep.
+        FakeOpener opener(0, "grep '^Sig' /proc/self/status > '" + report.toLocal8Bit() + "'");
         ASSERT_TRUE(ShellOpen(QStringLiteral("http://host.test/")));
         WAIT_TRUE(NoOpenerAtWork());
     }
@@ -347,5 +412,62 @@ TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
         EXPECT_FALSE(state.Ignored(signal));
         EXPECT_FALSE(state.Caught(signal));
         EXPECT_FALSE(state.Blocked(signal));
+    }
+}
+
+// The same in this process: a thread made between main's first line and the quit's setting,
+// as Qt makes its own inside the application object, and a program that thread starts, get
+// TERM and HUP unblocked, and the program gets them at their default.
+TEST(ProgramSignals, AThreadMadeWhileTheyAreHeldAndWhatItStartsGetThemUnblocked)
+{
+    struct sigaction before[2] = {};
+    const int quitSignals[2] = {SIGTERM, SIGHUP};
+    for (int k = 0; k < 2; ++k) {
+        sigaction(quitSignals[k], nullptr, &before[k]);
+        std::signal(quitSignals[k], SIG_DFL);
+    }
+    QTemporaryDir dir;
+    const QByteArray report = QFile::encodeName(dir.filePath(QStringLiteral("status")));
+
+    HoldQuitSignals();
+    std::promise<pid_t> made;
+    std::promise<void> startTheProgram;
+    int ended = -1;
+    std::thread thread([&] {
+        made.set_value(::gettid());
+        startTheProgram.get_future().wait();
+        // The program reports its own signals (no shell between, whose waits block them all).
+        posix_spawn_file_actions_t output;
+        posix_spawn_file_actions_init(&output);
+        posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, report.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        char cat[] = "cat", status[] = "/proc/self/status";
+        char *arguments[] = {cat, status, nullptr};
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, cat, &output, nullptr, arguments, environ) == 0)
+            ::waitpid(pid, &ended, 0);
+        posix_spawn_file_actions_destroy(&output);
+    });
+    const pid_t tid = made.get_future().get();
+    const bool installed = InstallQuitSignals([] {});
+    QFile threadStatus(QStringLiteral("/proc/self/task/%1/status").arg(tid));
+    const SignalState inThread =
+        ParseSignalState(threadStatus.open(QIODevice::ReadOnly) ? threadStatus.readAll() : QByteArray());
+    startTheProgram.set_value();
+    thread.join();
+    InstallQuitSignals({});
+    for (int k = 0; k < 2; ++k)
+        sigaction(quitSignals[k], &before[k], nullptr);
+
+    ASSERT_TRUE(installed);
+    ASSERT_EQ(ended, 0) << "the program did not run";
+    QFile status(QFile::decodeName(report));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const SignalState inProgram = ParseSignalState(status.readAll());
+    for (const int signal : quitSignals) {
+        SCOPED_TRACE(SignalName(signal));
+        EXPECT_FALSE(inThread.Blocked(signal));
+        EXPECT_FALSE(inProgram.Blocked(signal));
+        EXPECT_FALSE(inProgram.Caught(signal));
+        EXPECT_FALSE(inProgram.Ignored(signal));
     }
 }

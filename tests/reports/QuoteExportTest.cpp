@@ -11,7 +11,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 namespace {
 
@@ -403,6 +406,36 @@ TEST_F(QuoteExport, ChosenFileIsReplacedWhole)
     EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/no such folder/x.txt")));
     ASSERT_EQ(boxes.Calls().size(), 1);
     EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("File not saved"));
+}
+
+// An export to a name that is another account's link in a shared folder (one everyone may
+// write, with its sticky bit set) is refused as the system's rule for such links has it: the
+// file the link leads to, the user's set, keeps its bytes, and the box names the cause.
+TEST_F(QuoteExport, AnExportToAnotherAccountsLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link to another account (a user namespace of an unprivileged account "
+                        "knows no account but its own)";
+    FillTwoStocks();
+    const QString set = Home() + QStringLiteral("/Set0.dat");
+    ASSERT_TRUE(WriteAnsiFileAtomic(set, QStringLiteral("the user's set")));
+    const QString shared = Home() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = shared + QStringLiteral("/quotes.csv");
+    ASSERT_TRUE(QFile::link(set, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+
+    SaveDialogScript dialog;
+    MsgBoxScript boxes;
+    dialog.QueueAnswer(link);
+    Reports().Export(7);
+    EXPECT_EQ(FileBytes(set), QByteArray("the user's set"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_EQ(boxes.Calls().size(), 1);
+    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("File not saved"));
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QStringLiteral("a link in a shared folder that another account owns")))
+        << boxes.Calls()[0].prompt.toStdString();
 }
 
 TEST_F(QuoteExport, ClipboardGetsTheTabTextWithoutADialog)

@@ -3,17 +3,23 @@
 #include "UserInput.h"
 #include "WaitFor.h"
 
+#include "core/FileNotSaved.h"
 #include "core/SharedState.h"
 #include "platform/MsgBox.h"
 #include "platform/controls/Twips.h"
+#include "stocks/DamagedFile.h"
 #include "stocks/Stock.h"
 #include "stocks/ui/Properties.h"
 
-#include <QLabel>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 class PropertiesWindowTest : public StocksTest
 {
@@ -135,6 +141,79 @@ TEST_F(PropertiesWindowTest, OkFindsItsStockAfterTheSetChanged)
     other.cmdOK_Click();
     EXPECT_EQ(OnDisk(0, 0).HighAlert, 44.0f);
     EXPECT_TRUE(Stocks[0] == StockRecord{});
+}
+
+// OK while another set is current writes the window's own set file, read as that set's reader
+// reads it: a file that cannot be read is said and the alerts stay in the window; a damaged
+// one is copied aside before the save, or, when no copy can be made, is not saved over.
+TEST_F(PropertiesWindowTest, OkIntoAnotherSetsFileKeepsWhatTheFileHeld)
+{
+    const QString path = StockSetPath(0);
+    const QString copy = DamagedCopyPath(path, QDate::currentDate());
+    const QByteArray whole = EncodeStocks(Stocks);
+    const qsizetype freeRow = EncodeStocks({}).size() / StockRows;
+    const QByteArray damaged = whole.left(whole.size() - (StockRows - 2) * freeRow - 1);  // cut in T2's row
+    const QString kept = QStringLiteral("The stock keeps the alerts it had; the ones you typed stay in this window.");
+    const struct
+    {
+        const char *what;
+        std::function<void()> prepare;
+        QStringList told;  // title: prompt
+        bool saved;
+    } cases[] = {
+        {"a folder in its place",
+         [&] { ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path)); },
+         {QStringLiteral("File not saved: The file %1 could not be read: it is a folder.\r\n%2")
+              .arg(QDir::toNativeSeparators(path), kept)},
+         false},
+        {"damaged, copied aside", [&] { WriteBytes(QStringLiteral("Set0.dat"), damaged); },
+         {QStringLiteral("Damaged data file")}, true},
+        {"damaged, no copy can be made",
+         [&] {
+             WriteBytes(QStringLiteral("Set0.dat"), damaged);
+             ASSERT_TRUE(QFile::link(FilePath(QStringLiteral("missing/copy")), copy));
+         },
+         {QStringLiteral("Damaged data file"),
+          QStringLiteral("File not saved: ") + FileNotSavedSentence(path, FileWriteError::DamagedNotKept)
+              + QStringLiteral("\r\n") + kept},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetDamagedFiles();
+        QFile::remove(copy);
+        QDir(path).removeRecursively();
+        CurrentSet = 0;
+        WriteBytes(QStringLiteral("Set0.dat"), whole);
+        ReadStocks();
+        QPointer<Properties> window = ShowProperties(0);
+        CurrentSet = 3;  // another set is current now
+        ReadStocks();
+        c.prepare();
+        const QByteArray before = FileBytes(QStringLiteral("Set0.dat"));
+        const qsizetype asked = boxes.Calls().size();
+        window->txtTarget[0]->setText(QStringLiteral("7"));
+        window->cmdOK_Click();
+
+        QStringList told;
+        for (qsizetype i = asked; i < boxes.Calls().size(); ++i) {
+            const MsgBoxScript::Call &box = boxes.Calls()[i];
+            told << (box.title == QStringLiteral("File not saved") ? box.title + QStringLiteral(": ") + box.prompt
+                                                                    : box.title);
+        }
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), c.told.join(QStringLiteral(" | ")).toStdString());
+        if (c.saved) {
+            WAIT_TRUE(window.isNull());
+            EXPECT_EQ(OnDisk(0, 0).LowAlert, 7.0f);
+            EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged) << "the damaged file kept aside";
+        } else {
+            EXPECT_TRUE(window && window->isVisible() && window->txtTarget[0]->text() == QStringLiteral("7"))
+                << "the window stays open with the alerts typed";
+            EXPECT_EQ(FileBytes(QStringLiteral("Set0.dat")), before);
+            delete window;
+        }
+        QFile::remove(copy);
+    }
 }
 
 TEST_F(PropertiesWindowTest, RollingUpAndRestoringGivesTheLoadedSizeBack)

@@ -12,18 +12,20 @@
 // at its default in a program started from here, an ignored one would stay ignored there.
 void CatchFileSizeSignal();
 
-// The first step of main: TERM and HUP are held (blocked in this thread) until
-// InstallQuitSignals has set their handlers, so that one sent during the start-up, before
-// the application object exists, waits for them instead of ending the program. Threads made
-// meanwhile keep them held, which leaves them to this one.
+// The first step of main: from here TERM and HUP are caught and kept (one that comes during
+// the start-up, before the application object exists, waits for InstallQuitSignals instead
+// of ending the program), and let through in this thread, so that every thread made later,
+// Qt's own included, and every program started from one gets them unblocked. Caught, not
+// blocked: a blocked mask would be inherited by each thread made meanwhile and by what it
+// starts, and only this thread's could be given back.
 void HoldQuitSignals();
 
 // TERM and HUP run quit on the event loop, from whatever loop runs then (the application's,
-// a yield's, a box's), never inside the signal handler: the handler only writes to a pipe
-// that a socket notifier watches. Needs the application object. A second call replaces
-// quit; an empty quit gives both signals their default back. A signal this process was
-// started with ignored (HUP under nohup) stays ignored whatever quit is. Every call lets go
-// of what HoldQuitSignals held, after the handlers are set: a signal that came meanwhile then
-// runs quit once the event loop runs. False when the pipe or the handlers could not be set
-// up (the signals then keep their default, and one held comes at once).
+// a yield's, a box's), never inside the signal handler: the handler, in whichever thread the
+// signal lands, only writes to a pipe that a socket notifier watches. Needs the application
+// object. A second call replaces quit; an empty quit gives both signals their default back.
+// A signal this process was started with ignored (HUP under nohup) stays ignored whatever
+// quit is. A signal kept since HoldQuitSignals runs quit once the event loop runs. False when
+// the pipe or the handlers could not be set up: the signals then have their default, and one
+// kept comes at once, as it does when an empty quit gives them back.
 bool InstallQuitSignals(std::function<void()> quit);

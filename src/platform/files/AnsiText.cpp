@@ -198,9 +198,10 @@ QString FileReadProblem(const QString &path, FileReadError error, qint64 cap)
 {
     if (error == FileReadError::NameTooLong)
         return QStringLiteral("its name, or the path to it, is longer than the system allows");
-    const QString target = FinalLinkTarget(path);
+    FileWriteError unfollowed = FileWriteError::LinkLoop;
+    const QString target = FinalLinkTarget(path, &unfollowed);
     if (target.isEmpty())
-        return QStringLiteral("it is a link that leads round in a circle");
+        return FileWriteErrorText(unfollowed);
     const QString kind = NotAFileKind(target);
     if (!kind.isEmpty())
         return kind;

@@ -43,9 +43,10 @@ bool OpenFileForReading(QFile &file, FileReadError *error = nullptr, QIODevice::
 
 // Why the file at path could not be read, `error` as a reader above gave it (`cap` its size
 // limit), in words that follow "cannot be read: ": what stands there when it is no file, by its
-// kind ("it is a folder", NotAFileKind), a name too long, a circle of links, "it is larger than
-// 64 MB", "it does not exist", "its permissions do not let this user open it", or what the
-// system says. Never opens what is no file.
+// kind ("it is a folder", NotAFileKind), a name too long, a link the system does not follow (a
+// circle, another account's in a shared folder), "it is larger than 64 MB", "it does not
+// exist", "its permissions do not let this user open it", or what the system says. Never opens
+// what is no file.
 QString FileReadProblem(const QString &path, FileReadError error, qint64 cap = kMaxFileBytes);
 
 // Replaces a user's file whole (ReplaceFile, FileKind::UserFile): true once every byte is

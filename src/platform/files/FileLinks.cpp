@@ -6,11 +6,13 @@
 
 #ifdef Q_OS_WIN
 
-QString FinalLinkTarget(const QString &path)
+QString FinalLinkTarget(const QString &path, FileWriteError *why)
 {
     QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
+    if (why)
+        *why = info.isSymLink() ? FileWriteError::LinkLoop : FileWriteError::None;
     return info.isSymLink() ? QString() : info.filePath();
 }
 
@@ -24,54 +26,26 @@ QString NotAFileKind(const QString &path)
 #include "platform/files/PathBytes.h"
 
 #include <QFile>
+#include <QList>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kMaxLinks = 128;
+// The most links one path may pass, as the system counts them on its way.
+constexpr int kMaxLinks = 40;
 
-QByteArray RealPath(const QByteArray &path)
+// The system's rule for a link in a shared folder (one that everyone may write, with its
+// sticky bit set: /tmp): it is followed only by its owner, or where the folder's owner owns
+// it. Anyone may put a link there, and it would lead another account's write to a file of
+// its choosing. The system may be set to hold the rule or not; it is held here either way.
+bool MayFollow(const struct stat &link, const struct stat &folder)
 {
-    char *real = ::realpath(path.constData(), nullptr);
-    if (!real)
-        return QByteArray();
-    QByteArray result(real);
-    std::free(real);
-    return result;
-}
-
-// The path with its folders resolved as the system resolves them: the longest leading folder
-// that exists is given as its real path (links and ".." followed), the names after it as
-// written. A path whose missing part holds "." or ".." (which the system cannot follow past a
-// missing folder), or that cannot be resolved for another reason, is given as it was: the
-// system then says why at its use.
-QByteArray RealPlace(const QByteArray &path)
-{
-    qsizetype slash = path.lastIndexOf('/');
-    if (slash == 0 || path.isEmpty())
-        return path;
-    QByteArray folder = FolderOf(path);
-    QByteArray rest = path.mid(slash + 1);
-    for (;;) {
-        while (folder.size() > 1 && folder.endsWith('/'))
-            folder.chop(1);
-        const QByteArray real = RealPath(folder);
-        if (!real.isEmpty())
-            return JoinInFolder(real, rest);
-        if (errno != ENOENT)
-            return path;
-        slash = folder.lastIndexOf('/');
-        const QByteArray name = folder.mid(slash + 1);
-        if (name.isEmpty() || name == "." || name == ".." || slash == 0)
-            return path;
-        rest = name + '/' + rest;
-        folder = FolderOf(folder);
-    }
+    return link.st_uid == ::geteuid() || (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)
+           || link.st_uid == folder.st_uid;
 }
 
 QByteArray LinkText(const QByteArray &link)
@@ -89,38 +63,109 @@ QByteArray LinkText(const QByteArray &link)
     }
 }
 
-} // namespace
-
-// Each hop reads the link's own text; a relative one is joined to the real folder the link
-// is in (a text join to the path as written would take ".." from another folder when that
-// folder is itself a link), and nothing is cleaned by text.
-QString FinalLinkTarget(const QString &path)
+// The names still to walk, the next one last.
+void PushNames(QList<QByteArray> &names, const QByteArray &path)
 {
-    QByteArray current = QFile::encodeName(path);
-    if (current.isEmpty())
-        return QString();
-    for (int hop = 0;; ++hop) {
-        struct stat st {};
-        if (::lstat(current.constData(), &st) != 0) {
-            if (errno == ELOOP)
-                return QString();
-            return QFile::decodeName(RealPlace(current));
-        }
-        if (!S_ISLNK(st.st_mode))
-            return QFile::decodeName(RealPlace(current));
-        if (hop == kMaxLinks)
-            return QString();
-        const QByteArray text = LinkText(current);
-        if (text.isEmpty())
-            return QFile::decodeName(RealPlace(current));
-        if (text.startsWith('/')) {
-            current = text;
+    const QList<QByteArray> parts = path.split('/');
+    for (qsizetype i = parts.size() - 1; i >= 0; --i)
+        if (!parts[i].isEmpty())
+            names << parts[i];
+}
+
+// `place` with the names not walked after it, as written: where the walk cannot go on, the
+// system says why when the path is used.
+QByteArray WithRest(QByteArray place, const QList<QByteArray> &names)
+{
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        place = JoinInFolder(place, names[i]);
+    return place;
+}
+
+QByteArray CurrentFolder()
+{
+    QByteArray folder(PATH_MAX, Qt::Uninitialized);
+    if (!::getcwd(folder.data(), size_t(folder.size())))
+        return QByteArray();
+    folder.truncate(qstrlen(folder.constData()));
+    return folder;
+}
+
+// The path walked name by name as the system walks it: each folder is the real one reached so
+// far (so that ".." leaves the folder a link really is in), and each link met, on the way or
+// at the end, is judged by the rule for shared folders and then followed from that folder (an
+// absolute one from the root). Where a name is missing or the walk cannot go on, the rest is
+// given as written.
+QByteArray Walk(const QByteArray &path, FileWriteError &why)
+{
+    QByteArray place = path.startsWith('/') ? QByteArray("/") : CurrentFolder();
+    if (place.isEmpty())
+        return path;
+    QList<QByteArray> names;
+    PushNames(names, path);
+    struct stat folder {};
+    bool folderKnown = false;
+    int links = 0;
+    while (!names.isEmpty()) {
+        const QByteArray name = names.takeLast();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            place = FolderOf(place);
+            folderKnown = false;
             continue;
         }
-        const QByteArray folder = FolderOf(current);
-        const QByteArray real = RealPath(folder);
-        current = JoinInFolder(real.isEmpty() ? folder : real, text);
+        const QByteArray here = JoinInFolder(place, name);
+        struct stat st {};
+        if (::lstat(here.constData(), &st) != 0)
+            return WithRest(here, names);
+        if (S_ISLNK(st.st_mode)) {
+            if (!folderKnown && ::stat(place.constData(), &folder) != 0)
+                return WithRest(here, names);
+            folderKnown = true;
+            if (!MayFollow(st, folder)) {
+                why = FileWriteError::LinkInSharedFolder;
+                return QByteArray();
+            }
+            if (++links > kMaxLinks) {
+                why = FileWriteError::LinkLoop;
+                return QByteArray();
+            }
+            const QByteArray text = LinkText(here);
+            if (text.isEmpty())
+                return WithRest(here, names);
+            if (text.startsWith('/')) {
+                place = "/";
+                folderKnown = false;
+            }
+            PushNames(names, text);
+            continue;
+        }
+        if (names.isEmpty())
+            return here;
+        if (!S_ISDIR(st.st_mode))
+            return WithRest(here, names);
+        place = here;
+        folder = st;
+        folderKnown = true;
     }
+    return place;
+}
+
+} // namespace
+
+QString FinalLinkTarget(const QString &path, FileWriteError *why)
+{
+    FileWriteError cause = FileWriteError::None;
+    QByteArray target = QFile::encodeName(path);
+    if (!target.isEmpty()) {
+        const bool folder = target.endsWith('/');
+        target = Walk(target, cause);
+        if (folder && !target.isEmpty() && !target.endsWith('/'))
+            target += '/';
+    }
+    if (why)
+        *why = cause;
+    return QFile::decodeName(target);
 }
 
 QString NotAFileKind(const QString &path)

@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #else
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileInPlace.h"
+#include "platform/files/FileWriting.h"
 #include "platform/files/PathBytes.h"
 #include "platform/files/SaveLeftovers.h"
 #include "platform/files/WriteRefusal.h"
@@ -122,26 +125,20 @@ mode_t Umask()
     return mode_t(mask);
 }
 
-std::function<void(const QByteArray &)> &Probe()
-{
-    static std::function<void(const QByteArray &)> probe;
-    return probe;
-}
-
-void RunProbe(const QByteArray &temporary)
-{
-    if (Probe() && !temporary.isEmpty())
-        Probe()(temporary);
-}
-
 std::atomic<bool> g_groupRefused{false};
 
-// Gives the new file (`mine`, as made) the old file's owner and group where this writer may,
-// and says in the mode it returns what the new file may then grant: an owner not kept loses
-// the set-user-id bit; a group not kept loses the set-group-id bit, and the group and others
-// get only what both had (whoever is in the new group, or in the old one and no longer the
-// file's group, gets nothing the old file did not give them).
-mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old, mode_t mode)
+// FillTemporary's answer where the new file cannot stand in for the old one: the old file is
+// then written in place (WriteInPlace).
+constexpr int kCannotCarry = -1;
+
+// Gives the new file (`mine`, as made) the old file's owner and group where this writer may;
+// `kept` says whether both are the old file's now. The mode it returns is what the new file
+// may then grant: an owner not kept loses the set-user-id bit; a group not kept loses the
+// set-group-id bit, and the group and others get only what both had (whoever is in the new
+// group, or in the old one and no longer the file's group, gets nothing the old file did not
+// give them). A user's file that cannot keep them is written in place instead; only a cache
+// page is left so narrowed.
+mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old, mode_t mode, bool &kept)
 {
     const bool refused = g_groupRefused.load();
     bool ownerKept = mine.st_uid == old.st_uid;
@@ -150,6 +147,7 @@ mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old
         ownerKept = groupKept = true;
     if (!groupKept && !refused && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
         groupKept = true;
+    kept = ownerKept && groupKept;
     if (!ownerKept)
         mode &= ~mode_t(S_ISUID);
     if (!groupKept) {
@@ -159,12 +157,21 @@ mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old
     return mode;
 }
 
-// A user's file is made private (0600 less the umask); before its first byte it takes the old
-// file's owner, group and mode as far as KeepOwnerAndGroup gives them (a new file: the usual
-// mode, 0666 less the umask), so that no one who may not read the old file ever opens the new
-// bytes. The mode is set only where it is not the one the file was made with. 0, or the number
+// A file system of fixed modes (vfat, exfat) refuses to set any other mode, even to the
+// file's owner.
+bool ModesFixed(int number)
+{
+    return number == EPERM || number == ENOTSUP;
+}
+
+// A file made private (0600 less the umask) takes, before its first byte, the old file's
+// owner, group and mode as far as KeepOwnerAndGroup gives them (a new file: the usual mode,
+// 0666 less the umask), so that no one who may not read the old file ever opens the new
+// bytes. The mode is set only where it is not the one the file was made with. A new file on a
+// file system that keeps a fixed mode for its files is left with that mode; an old user's
+// file whose owner, group or mode the new one cannot take is kCannotCarry. 0, or the number
 // of the error.
-int GiveOwnerAndMode(int fd, const struct stat *old)
+int GiveOwnerAndMode(int fd, const struct stat *old, bool userFile)
 {
     const mode_t mask = Umask();
     mode_t made = 0600 & ~mask;
@@ -177,50 +184,17 @@ int GiveOwnerAndMode(int fd, const struct stat *old)
             mine = *old;
             made = mode_t(-1);
         }
-        mode = KeepOwnerAndGroup(fd, mine, *old, old->st_mode & 07777);
+        bool kept = true;
+        mode = KeepOwnerAndGroup(fd, mine, *old, old->st_mode & 07777, kept);
+        if (!kept && userFile)
+            return kCannotCarry;
     }
-    return mode != made && ::fchmod(fd, mode) != 0 ? errno : 0;
-}
-
-// Every byte, or the number of the error that stopped the writing: a short write is
-// followed by another, which then reports why the disk takes no more.
-int WriteAll(int fd, const QByteArray &bytes, const QByteArray &temporary)
-{
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        RunProbe(temporary);
-        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(left, qint64(1) << 30)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
-int SyncData(int fd)
-{
-#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
-    return ::fdatasync(fd);
-#else
-    return ::fsync(fd);
-#endif
-}
-
-// The rename reaches the disk with its folder. A folder that cannot be flushed changes
-// nothing: the new file is in place either way.
-void SyncFolder(const QByteArray &target)
-{
-    const int fd = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    if (mode == made || ::fchmod(fd, mode) == 0)
+        return 0;
+    const int number = errno;
+    if (ModesFixed(number))
+        return !old ? 0 : userFile ? kCannotCarry : number;
+    return number;
 }
 
 // What stands at the target now: a user's file is its link's final target, looked at
@@ -242,15 +216,19 @@ FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat 
 }
 
 // The new bytes in the temporary file, which is then closed: given its owner, group and mode
-// first where it was made private, and flushed after where asked. 0, or the number of the error.
-int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool madePrivate, bool flush,
-                  const struct stat *old)
+// first where it was made private, and a user's file the old one's extended attributes (its
+// access list among them), then flushed where asked. 0, kCannotCarry, or the number of the
+// error.
+int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool madePrivate, bool userFile,
+                  const QByteArray &target, const struct stat *old)
 {
     RunProbe(temporary);
-    int failure = madePrivate ? GiveOwnerAndMode(fd, old) : 0;
+    int failure = madePrivate ? GiveOwnerAndMode(fd, old, userFile) : 0;
+    if (!failure && userFile && old && !CarryAttributes(target, fd))
+        failure = kCannotCarry;
     if (!failure)
         failure = WriteAll(fd, bytes, temporary);
-    if (!failure && flush && SyncData(fd) != 0)
+    if (!failure && userFile && SyncData(fd) != 0)
         failure = errno;
     // A close can be the first to report a write the disk did not take.
     if (::close(fd) != 0 && !failure && errno != EINTR)
@@ -268,18 +246,33 @@ bool MadePrivate(bool userFile, bool exists, const struct stat &old)
     return userFile || (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()));
 }
 
+// The user's file written in place, for one a new file cannot stand in for.
+bool ReplaceInPlace(const QByteArray &target, const QByteArray &bytes, FileWriteError *error)
+{
+    const InPlaceOutcome outcome = WriteInPlace(target, bytes);
+    if (outcome.copyKept)
+        return Fail(error, FileWriteError::CopyKeptAside);
+    if (outcome.error)
+        return Fail(error, outcome.copyNotMade ? WhyNotMade(outcome.error) : Why(outcome.error));
+    return true;
+}
+
 bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
 {
     const bool userFile = kind == FileKind::UserFile;
-    const QByteArray target = QFile::encodeName(userFile ? FinalLinkTarget(path) : path);
+    FileWriteError unfollowed = FileWriteError::None;
+    const QByteArray target = QFile::encodeName(userFile ? FinalLinkTarget(path, &unfollowed) : path);
     if (target.isEmpty())
-        return Fail(error, FileWriteError::LinkLoop);
+        return Fail(error, unfollowed != FileWriteError::None ? unfollowed : FileWriteError::LinkLoop);
     struct stat old {};
     bool exists = false;
     const FileWriteError refused = CheckTarget(target, userFile, old, exists);
     if (refused != FileWriteError::None)
         return Fail(error, refused);
     SweepOnce(target);
+    // A second name of the file would keep the old bytes were a new file put in its place.
+    if (userFile && exists && old.st_nlink > 1)
+        return ReplaceInPlace(target, bytes, error);
 
     for (int attempt = 1;; ++attempt) {
         QByteArray temporary;
@@ -288,7 +281,11 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
         const int fd = CreateTemporary(target, temporary, made);
         if (fd < 0)
             return Fail(error, WhyNotMade(errno));
-        int failure = FillTemporary(fd, temporary, bytes, madePrivate, userFile, exists ? &old : nullptr);
+        int failure = FillTemporary(fd, temporary, bytes, madePrivate, userFile, target, exists ? &old : nullptr);
+        if (failure == kCannotCarry) {
+            ::unlink(temporary.constData());
+            return ReplaceInPlace(target, bytes, error);
+        }
         if (!failure && std::rename(temporary.constData(), target.constData()) != 0) {
             failure = errno;
             // The close let the lock go: another writer's sweep of leftovers may have taken
@@ -358,6 +355,12 @@ QString FileWriteErrorText(FileWriteError error)
     case FileWriteError::DamagedNotKept:
         return QStringLiteral("it is damaged and could not be copied aside, so a save would lose what could not be "
                               "read of it");
+    case FileWriteError::LinkInSharedFolder:
+        return QStringLiteral("it goes through a link in a shared folder that another account owns");
+    case FileWriteError::CopyKeptAside:
+        return QStringLiteral("the write stopped part way and the file could not be put back as it was; what it "
+                              "held is kept beside it, in a hidden file of its name with \".brixold-\" and six "
+                              "letters added");
     case FileWriteError::None:
     case FileWriteError::Failed:
         break;
@@ -401,11 +404,6 @@ FileWriteError FolderWriteProblem(const QString &folder)
         failure = errno;
     ::unlink(name.constData());
     return failure ? Why(failure) : FileWriteError::None;
-}
-
-void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe)
-{
-    Probe() = std::move(probe);
 }
 
 void ReadUmaskAgain()

@@ -1,6 +1,8 @@
 // Replacing a file whole: the new bytes go to a temporary file of its own beside the file,
 // which is renamed over it only once every byte was written; any failure removes the
-// temporary file and leaves the old file as it was.
+// temporary file and leaves the old file as it was. A user's file that a new file cannot
+// stand in for (a second link, what the new file cannot be given) is written in place
+// instead, with its old bytes kept beside it until the new ones are there.
 //
 // One writer, three doors, each for one kind of file:
 // - WriteFileAtomic / WriteAnsiFileAtomic (AnsiText.h): a file the user keeps (settings,
@@ -47,13 +49,23 @@ enum class FileWriteError {
     // Never from the writer: a data file found damaged, which could not be copied aside, is
     // not saved over, as the save would lose what could not be read of it.
     DamagedNotKept,
+    // The path passes a link in a folder that everyone may write and whose sticky bit is set
+    // (a temporary folder), owned by neither this user nor the folder's owner: the system's
+    // own rule for such links, held whatever the machine's setting.
+    LinkInSharedFolder,
+    // A file written in place stopped part way and its old bytes could not be put back: they
+    // are kept beside it as ".<name>.brixold-XXXXXX".
+    CopyKeptAside,
 };
 
 enum class FileKind {
     // A file the user keeps (settings, data files, exports): a link is followed as the system
-    // follows it and its target replaced, the old file's mode, group and (where this writer
-    // may give it) owner are kept, a file this user may not write is refused, and the new
-    // bytes and their name are flushed to the disk before the call returns.
+    // follows it and its target replaced, and only the bytes change: the old file's owner,
+    // group, mode, access list and extended attributes come to the new file, or, where the
+    // new file cannot take them all (or the file has a second link), the old file is written
+    // in place, its old bytes kept beside it until the new ones are there. A file this user
+    // may not write is refused, and the new bytes and their name are flushed to the disk
+    // before the call returns.
     UserFile,
     // A downloaded page, fetched again when lost: only written whole and renamed, nothing
     // flushed (after a power cut the old page, the new one or none may be there). It keeps
@@ -64,21 +76,30 @@ enum class FileKind {
 };
 
 // True when the file at path holds exactly bytes. False when it could not be written
-// whole; the old file (or no file) is then there as before, and `error` says why.
+// whole; the old file (or no file) is then there as before, and `error` says why (only
+// CopyKeptAside says otherwise: the old bytes are then beside it).
 // A user's file's temporary file is made readable by its owner only and, before its first
 // byte, takes the old file's owner and group where this writer may give them (root may; a
 // user may give a group of their own), then the old file's mode (a new file's: the usual one,
-// 0666 less the umask), so that no one reads the new bytes of a private file while they are
-// written. Where the old group cannot be kept, the group and others get only what both had
-// before: the new file is open to no one the old one was not (a set-id bit not kept either).
+// 0666 less the umask; where the file system keeps a fixed mode for every file, that one) and
+// its extended attributes, its access list among them, so that no one reads the new bytes of
+// a private file while they are written. Where the new file cannot take all of that, or the
+// file has a second link, the file is written in place (FileInPlace.h) and keeps them all.
+// A cache page whose old group cannot be kept grants the group and others only what both had
+// before: the new page is open to no one the old one was not (a set-id bit not kept either).
 bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error = nullptr);
 
 // The file a user's file replacement writes, as the system finds it: for a link, each hop's
 // relative target taken from the folder the link really is in, to the final target (which
 // may not exist yet: the replacement makes it, and the link stays a link). The folders on the
 // way are given as the system resolves them (links and ".." followed), as far as they exist.
-// Empty for links that go round in a circle or more than 128 deep.
-QString FinalLinkTarget(const QString &path);
+// Empty where the system would not follow the path, with the cause in `why`: links that go
+// round in a circle or more than 40 deep (LinkLoop), and a link, at the path's end or on its
+// way, in a folder that everyone may write and whose sticky bit is set, owned by neither this
+// user nor the folder's owner (LinkInSharedFolder: the system's rule for shared folders such
+// as /tmp, held here whatever the machine's setting, so that no other account's link leads a
+// save to a file of its choosing).
+QString FinalLinkTarget(const QString &path, FileWriteError *why = nullptr);
 
 // What stands at path, followed through links, when it is not a file: "it is a folder",
 // "it is a character device", "it is a block device", "it is a named pipe (FIFO)",
@@ -109,7 +130,8 @@ struct ProgramFiles
 int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours);
 
 // Tests: called with the temporary file's name once it exists and again before each piece
-// of the new bytes is written; an empty function ends it.
+// of the new bytes is written (a file written in place: with its own name, before it changes
+// and before each piece); an empty function ends it.
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe);
 // Tests: the next save that needs the umask reads it again. The writer reads it once, as the
 // program never changes it; a test that sets one for its time calls this after each change.

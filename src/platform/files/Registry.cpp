@@ -244,10 +244,11 @@ qsizetype RawLineSize(const QString &line)
 // Why the settings file at path could not be read, in words that follow "cannot be read: ";
 // "" when there is no file yet, a link to a file not made yet included (dotfiles linked
 // before the first run): the first save makes it, at the link's target. A path no file can
-// have (a name too long) is no first run: nothing could ever be saved there.
+// have (a name too long), or whose link the system does not follow, is no first run: nothing
+// could ever be saved there.
 QString LoadProblemOf(const QString &path, FileReadError error)
 {
-    if (error == FileReadError::NotFound)
+    if (error == FileReadError::NotFound && !FinalLinkTarget(path).isEmpty())
         return QString();
     return FileReadProblem(path, error, kMaxRegistryBytes);
 }

@@ -15,7 +15,6 @@
 #include "platform/controls/Twips.h"
 #include "platform/events/DoEvents.h"
 #include "platform/events/HandlerStack.h"
-#include "platform/files/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "platform/runtime/Format.h"
 
@@ -69,6 +68,8 @@ QLabel *PlainLabel(QWidget *parent, const QString &text, int left, int top, int 
     MoveTwips(l, left, top, width, height);
     return l;
 }
+
+const QString AlertsKept = QStringLiteral("The stock keeps the alerts it had; the ones you typed stay in this window.");
 
 int RowOfSymbol(const std::array<StockRecord, StockRows> &table, const QString &symbol)
 {
@@ -299,11 +300,13 @@ bool Properties::WriteAlerts()
         }
     } else {
         // Another set is current: change the window's own set on disk, leaving Stocks alone.
+        // Read as the set's own reader reads it, a damaged file kept aside before the save.
         std::array<StockRecord, StockRows> table{};
-        const auto bytes = ReadFileBytes(StockSetPath(m_set));
-        if (!bytes)
-            return true;
-        DecodeStocks(*bytes, table);
+        FileReadError unread = FileReadError::None;
+        if (!ReadSetFile(m_set, table, &unread)) {
+            SayFileNotRead(StockSetPath(m_set), AlertsKept, unread);
+            return false;
+        }
         const int row = RowOfSymbol(table, m_symbol);
         if (row == StockNotFound)
             return true;
@@ -312,9 +315,7 @@ bool Properties::WriteAlerts()
         if (SaveSetFile(m_set, table, &error))
             return true;
     }
-    SayFileNotSaved(StockSetPath(m_set),
-                    QStringLiteral("The stock keeps the alerts it had; the ones you typed stay in this window."),
-                    error);
+    SayFileNotSaved(StockSetPath(m_set), AlertsKept, error);
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -422,6 +424,67 @@ TEST(FileReplace, ALinkIsFollowedFromTheFolderItReallyIsIn)
               QStringList{QStringLiteral("registry.reg")});
 }
 
+// A link in a shared folder (everyone may write it, its sticky bit set: /tmp) is followed as
+// the system's rule for such folders has it, whatever the machine is set to: only where this
+// user or the folder's owner owns it. Another account's link there, at the path's end or on
+// its way, is refused with that cause: the file it leads to keeps its bytes, the link stays.
+TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t other = 65534;
+    const uid_t me = ::geteuid();
+    const struct
+    {
+        const char *what;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool onTheWay;  // the link is a folder on the path, not the file
+        bool refused;
+    } cases[] = {
+        {"another account's link to the user's file", 01777, me, other, false, true},
+        {"another account's link to the user's folder", 01777, me, other, true, true},
+        {"the folder owner's link", 01777, other, other, false, false},
+        {"another account's link in a folder without the sticky bit", 0777, me, other, false, false},
+        {"this user's own link in a shared folder (another account's, where the test may make one)", 01777,
+         root ? other : me, me, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!root && (c.folderOwner != me || c.linkOwner != me)) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": only root may give a link or a folder to another "
+                      << "account (a user namespace of an unprivileged account knows no account but its own, so "
+                      << "every link it makes is its own)" << std::endl;
+            continue;
+        }
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("home")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shared")));
+        const QString set = dir.filePath(QStringLiteral("home/Set0.dat"));
+        ASSERT_TRUE(WriteFileAtomic(set, "the user's set"));
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        const QString link = shared + (c.onTheWay ? QStringLiteral("/data") : QStringLiteral("/quotes.csv"));
+        ASSERT_TRUE(QFile::link(c.onTheWay ? dir.filePath(QStringLiteral("home")) : set, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, gid_t(-1)), 0) << std::strerror(errno);
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+        const QStringList before = Entries(shared);
+
+        const QString path = c.onTheWay ? link + QStringLiteral("/Set0.dat") : link;
+        FileWriteError why = FileWriteError::None;
+        EXPECT_EQ(FinalLinkTarget(path, &why).isEmpty(), c.refused);
+        FileWriteError error = FileWriteError::None;
+        EXPECT_EQ(WriteFileAtomic(path, "the export", &error), !c.refused);
+        EXPECT_EQ(ReadFileBytes(set), QByteArray(c.refused ? "the user's set" : "the export"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(Entries(shared), before);
+        if (c.refused) {
+            EXPECT_EQ(why, FileWriteError::LinkInSharedFolder);
+            EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);
+            EXPECT_TRUE(FileWriteErrorText(error).contains(QStringLiteral("a link in a shared folder that another account owns")));
+        }
+    }
+}
+
 // Only a regular file is ever replaced: anything else in its place is refused with its
 // cause, stays what it was, and no file is left beside it; either door.
 TEST(FileReplace, OnlyARegularFileIsReplaced)
@@ -542,7 +605,7 @@ TEST(FileReplace, AReadOnlyFileSystemIsSaidSo)
 TEST(FileReplace, EveryCauseHasItsOwnWords)
 {
     QStringList texts;
-    for (int cause = int(FileWriteError::DiskFull); cause <= int(FileWriteError::DamagedNotKept); ++cause)
+    for (int cause = int(FileWriteError::DiskFull); cause <= int(FileWriteError::CopyKeptAside); ++cause)
         if (cause != int(FileWriteError::Failed))
             texts << FileWriteErrorText(FileWriteError(cause));
     QStringList distinct = texts;
@@ -663,11 +726,12 @@ gid_t SupplementaryGroup()
     return gid_t(-1);
 }
 
-// A save changes no one's access: the new file has the old one's owner and group where the
-// writer may give them (root may give any; a user a group of their own), before its first
-// byte. Where the old group cannot be given, the new file grants the group and others only
-// what both had: whoever is in the writer's group gets no more than before, and neither does
-// anyone of the old group. The first piece of new bytes already sees the final state.
+// A save changes no one's access. A user's file keeps its owner, group and mode: the new file
+// is given them before its first byte where the writer may (root may give any owner; a user
+// a group of their own), and where it may not, the file is written in place. A cache page
+// whose old group cannot be given grants the group and others only what both had: whoever is
+// in the writer's group gets no more than before, and neither does anyone of the old group.
+// The first piece of new bytes already sees the final state.
 TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
 {
     const Umask022 umask;
@@ -677,38 +741,39 @@ TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
     constexpr uid_t nobody = 65534;
     constexpr gid_t nogroup = 65534;
     using DiskFault::Setup;
+    const Setup becomeNobody = [](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); };
     const struct
     {
         const char *what;
         bool possible;
         const char *skip;
-        Owned old;            // the file's before the save (mode without the type)
-        Owned expected;       // after, and around every piece of the new bytes
+        Owned old;   // the file's before the save (mode without the type)
+        Owned file;  // a user's file after, and around every piece of the new bytes, as its writer sees it
+        Owned page;  // a cache page alike
         std::vector<Setup> writer;  // how the writing child differs from this process
         bool refusedBySeam;
         bool folderToOldOwner;
     } cases[] = {
         {"another account's file, written by root", root, "only root may give a file to another account",
-         {nobody, nogroup, 0640}, {nobody, nogroup, 0640}, {}, false, false},
-        {"a group of the writer's own", root || supplementary != gid_t(-1),
-         "this account is in no group but its own",
-         {me, root ? nogroup : supplementary, 0640}, {me, root ? nogroup : supplementary, 0640}, {}, false, false},
+         {nobody, nogroup, 0640}, {nobody, nogroup, 0640}, {nobody, nogroup, 0640}, {}, false, false},
+        {"a group of the writer's own", root || supplementary != gid_t(-1), "this account is in no group but its own",
+         {me, root ? nogroup : supplementary, 0640}, {me, root ? nogroup : supplementary, 0640},
+         {me, root ? nogroup : supplementary, 0640}, {}, false, false},
         {"a group the writer is not in (0640)", root, "only root may make a file of a group its writer is not in",
-         {nobody, 0, 0640}, {nobody, nogroup, 0600},
-         {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, false, true},
+         {nobody, 0, 0640}, {nobody, 0, 0640}, {nobody, nogroup, 0600}, {becomeNobody}, false, true},
         {"a group the writer is not in (02664)", root, "only root may make a file of a group its writer is not in",
-         {nobody, 0, 02664}, {nobody, nogroup, 0644},
-         {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, false, true},
+         {nobody, 0, 02664}, {nobody, 0, 02664}, {nobody, nogroup, 0644}, {becomeNobody}, false, true},
         {"a group the writer is not in (0604)", root, "only root may make a file of a group its writer is not in",
-         {nobody, 0, 0604}, {nobody, nogroup, 0600},
-         {[](bool &refused) { return DiskFault::BecomeUser(nobody, nogroup, refused); }}, false, true},
+         {nobody, 0, 0604}, {nobody, 0, 0604}, {nobody, nogroup, 0600}, {becomeNobody}, false, true},
         {"a group a user namespace does not know", !root && supplementary != gid_t(-1) && ::getegid() != OverflowGroup(),
          "this account is in no group but its own, or its own is the group a user namespace shows for those it does "
          "not know (root is tested as another account)",
-         {me, supplementary, 0660}, {me, ::getegid(), 0600}, {DiskFault::EnterUserNamespace}, false, false},
-        {"a group the system refuses to give", true, "", {me, ::getegid(), 0664}, {me, ::getegid(), 0644}, {}, true, false},
-        {"a private file the system refuses a group", true, "", {me, ::getegid(), 0600}, {me, ::getegid(), 0600}, {},
-         true, false},
+         {me, supplementary, 0660}, {me, OverflowGroup(), 0660}, {me, ::getegid(), 0600}, {DiskFault::EnterUserNamespace},
+         false, false},
+        {"a group the system refuses to give", true, "", {me, ::getegid(), 0664}, {me, ::getegid(), 0664},
+         {me, ::getegid(), 0644}, {}, true, false},
+        {"a private file the system refuses a group", true, "", {me, ::getegid(), 0600}, {me, ::getegid(), 0600},
+         {me, ::getegid(), 0600}, {}, true, false},
     };
     for (const bool cache : {false, true})
     for (const auto &c : cases) {
@@ -745,15 +810,23 @@ TEST(FileReplace, ASaveKeepsOwnerAndGroupOrOpensTheFileToNoOneNew)
         ASSERT_TRUE(report.ran) << report.problem.toStdString();
         EXPECT_TRUE(report.values[QStringLiteral("written")].toBool());
         EXPECT_TRUE(report.values[QStringLiteral("bytes")].toBool());
+        const Owned expected = cache ? c.page : c.file;
+        // A file written in place by someone outside its group may lose its set-group-id bit
+        // to the system itself (as any write of theirs would take it): that only narrows it.
+        const auto kept = [cache](const Owned &seen, const Owned &want) {
+            return seen == want
+                   || (!cache && (want.mode & S_ISGID) && seen == Owned{want.uid, want.gid, mode_t(want.mode & ~S_ISGID)});
+        };
         const QVariantList pieces = report.values[QStringLiteral("pieces")].toList();
         ASSERT_GE(pieces.size(), 2);
         // A user's file is made private; a page no more open than it ends (its old mode at once).
         const mode_t created = FromMap(pieces.first()).mode;
-        EXPECT_EQ(created & (cache ? ~c.expected.mode : mode_t(077)), 0u) << "created open to others: " << FromMap(pieces.first());
+        EXPECT_EQ(created & (cache ? ~expected.mode : mode_t(077)), 0u) << "created open to others: " << FromMap(pieces.first());
         for (qsizetype i = 1; i < pieces.size(); ++i)
-            EXPECT_EQ(FromMap(pieces[i]), c.expected) << "piece " << i;
-        EXPECT_EQ(FromMap(report.values[QStringLiteral("after")]), c.expected);
-        EXPECT_EQ(OwnedOf(name), c.expected);
+            EXPECT_PRED2(kept, FromMap(pieces[i]), expected) << "piece " << i;
+        EXPECT_PRED2(kept, FromMap(report.values[QStringLiteral("after")]), expected);
+        EXPECT_PRED2(kept, OwnedOf(name), cache ? c.page : c.old);
+        EXPECT_EQ(Entries(dir.path()), QStringList{QFileInfo(path).fileName()});
     }
 }
 
@@ -783,6 +856,265 @@ TEST(FileReplace, ASaveAsRootLeavesTheUsersFileTheUsers)
     ASSERT_TRUE(report.ran) << report.problem.toStdString();
     EXPECT_TRUE(report.values[QStringLiteral("written")].toBool()) << report.values[QStringLiteral("error")].toInt();
     EXPECT_EQ(ReadFileBytes(path), QByteArray("the user's next save"));
+}
+
+// An access list as the system keeps it in "system.posix_acl_access" or, for a folder's new
+// files, "system.posix_acl_default": a version, then each entry's tag, permissions and id.
+QByteArray AccessList(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto &[tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+
+// user::rw- user:1234:rw- group::r-- mask::rw- other::---, as `setfacl -m u:1234:rw` leaves a
+// 0640 file.
+QByteArray ListOfA0640FileSharedWith1234()
+{
+    constexpr quint32 none = 0xffffffff;
+    return AccessList({{0x01, 6, none}, {0x02, 6, 1234}, {0x04, 4, none}, {0x10, 6, none}, {0x20, 0, none}});
+}
+
+// The value of a file's extended attribute; nullopt where it has none of that name.
+std::optional<QByteArray> Attribute(const QString &path, const char *name)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const ssize_t size = ::lgetxattr(file.constData(), name, nullptr, 0);
+    if (size < 0)
+        return std::nullopt;
+    QByteArray value(size, '\0');
+    if (::lgetxattr(file.constData(), name, value.data(), size_t(size)) != size)
+        return std::nullopt;
+    return value;
+}
+
+// Gives the file (or folder) an extended attribute: 0, or the number of the error.
+int GiveAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    return ::lsetxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0
+               ? 0
+               : errno;
+}
+
+// Whether the two names are one file.
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+const char kAccess[] = "system.posix_acl_access";
+const char kNote[] = "user.brix.origin";
+
+// A save changes the bytes and nothing else: the file's access list, its extended attributes
+// and its second link are there after it, and at no moment is the new file open to anyone
+// the old one was not (before its first byte it has the old one's mode and list, or is
+// private). A list the folder gives new files is not given to a file that had none.
+TEST(FileReplace, ASaveKeepsTheFilesAccessListAttributesAndSecondLink)
+{
+    const Umask022 umask;
+    const QByteArray list = ListOfA0640FileSharedWith1234();
+    const struct
+    {
+        const char *what;
+        QByteArray list;         // the file's own access list
+        bool note;               // an attribute of the user's
+        bool secondLink;
+        QByteArray folderList;   // the list the folder gives its new files
+    } cases[] = {
+        {"an access list", list, false, false, {}},
+        {"an extended attribute", {}, true, false, {}},
+        {"a second link", {}, false, true, {}},
+        {"all three", list, true, true, {}},
+        {"a list the folder gives new files, which the file has not", {}, false, false, list},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LayOut.dat"));
+        const QString other = dir.filePath(QStringLiteral("LayOut.bak"));
+        ASSERT_TRUE(WriteFileAtomic(path, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        int refused = 0;
+        if (!c.list.isEmpty())
+            refused = GiveAttribute(path, kAccess, c.list);
+        if (!refused && c.note)
+            refused = GiveAttribute(path, kNote, "quotes of 2024");
+        if (!refused && !c.folderList.isEmpty())
+            refused = GiveAttribute(dir.path(), "system.posix_acl_default", c.folderList);
+        if (refused) {
+            ASSERT_EQ(refused, ENOTSUP) << std::strerror(refused);
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": this file system keeps no access lists or no "
+                      << "attributes of the user's" << std::endl;
+            continue;
+        }
+        if (c.secondLink) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        }
+        const QStringList before = Entries(dir.path());
+        const mode_t mode = ModeOf(QFile::encodeName(path));
+        const std::optional<QByteArray> oldList = Attribute(path, kAccess);
+
+        struct Seen
+        {
+            mode_t mode;
+            std::optional<QByteArray> list;
+        };
+        QList<Seen> seen;  // the file the new bytes go to, at its making and before each piece
+        SetReplaceFileProbe([&seen](const QByteArray &file) {
+            seen << Seen{ModeOf(file), Attribute(QFile::decodeName(file), kAccess)};
+        });
+        const QByteArray bytes = Pattern('n', 3 * 1024 * 1024);
+        FileWriteError error = FileWriteError::None;
+        const bool written = WriteFileAtomic(path, bytes, &error);
+        SetReplaceFileProbe({});
+        ASSERT_TRUE(written) << FileWriteErrorText(error).toStdString();
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+        EXPECT_EQ(ModeOf(QFile::encodeName(path)), mode);
+        EXPECT_EQ(Attribute(path, kAccess), oldList);
+        EXPECT_EQ(Attribute(path, kNote), c.note ? std::optional<QByteArray>("quotes of 2024") : std::nullopt);
+        if (c.secondLink) {
+            EXPECT_EQ(ReadFileBytes(other), bytes) << "the other name still shows the old bytes";
+            EXPECT_TRUE(SameFile(path, other));
+        }
+        EXPECT_EQ(Entries(dir.path()), before);
+        ASSERT_GE(seen.size(), 2);
+        // Made private (a list's mask then grants nothing), or the old file itself.
+        const bool oldItself = seen.first().mode == mode && seen.first().list == oldList;
+        EXPECT_TRUE(oldItself || (seen.first().mode & 077) == 0) << "made as 0" << std::oct << seen.first().mode;
+        for (qsizetype i = 1; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].mode, mode) << "piece " << i;
+            EXPECT_EQ(seen[i].list, oldList) << "piece " << i;
+        }
+    }
+}
+
+// The old bytes a file written in place keeps beside it: their copies there.
+QStringList KeptCopies(const QString &folder)
+{
+    return Entries(folder).filter(QRegularExpression(QStringLiteral("^\\.Set0\\.dat\\.brixold-[A-Za-z0-9]{6}$")));
+}
+
+// A file written in place (here: one with a second name) that the disk stops part way is put
+// back from its old bytes: both names show what they held, it is still one file, and nothing
+// is left beside it. A full disk (asked for the room first) refuses the save before the file
+// is touched.
+TEST_P(RefusedWrite, AFileWrittenInPlaceIsPutBackWhole)
+{
+    const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+    const QString other = dir.filePath(QStringLiteral("Set0.bak"));
+    ASSERT_TRUE(WriteFileAtomic(path, Pattern('o', 8000)));
+    DISK_FAULT_RUN(report, GetParam(), dir.path(), 12288, [&] {
+        // Linked here: a full disk's folder holds copies of the files, each a file of its own.
+        QVariantMap out;
+        out[QStringLiteral("linked")] = ::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0;
+        bool touched = false;
+        SetReplaceFileProbe([&touched](const QByteArray &file) { touched = touched || !file.contains(".brixnew-"); });
+        FileWriteError error = FileWriteError::None;
+        out[QStringLiteral("written")] = WriteFileAtomic(path, Pattern('n', 20000), &error);
+        SetReplaceFileProbe({});
+        out[QStringLiteral("error")] = int(error);
+        out[QStringLiteral("touched")] = touched;
+        out[QStringLiteral("kept")] = ReadFileBytes(path) == Pattern('o', 8000);
+        out[QStringLiteral("other kept")] = ReadFileBytes(other) == Pattern('o', 8000);
+        out[QStringLiteral("one file")] = SameFile(path, other);
+        out[QStringLiteral("files")] = Entries(dir.path());
+        return out;
+    });
+    ASSERT_TRUE(report.values[QStringLiteral("linked")].toBool());
+    EXPECT_FALSE(report.values[QStringLiteral("written")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("error")].toInt(),
+              int(GetParam() == Kind::FullDisk ? FileWriteError::DiskFull : FileWriteError::TooLarge));
+    EXPECT_EQ(report.values[QStringLiteral("touched")].toBool(), GetParam() == Kind::FileSizeLimit);
+    EXPECT_TRUE(report.values[QStringLiteral("kept")].toBool());
+    EXPECT_TRUE(report.values[QStringLiteral("other kept")].toBool());
+    EXPECT_TRUE(report.values[QStringLiteral("one file")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("files")].toStringList(),
+              (QStringList{QStringLiteral("Set0.bak"), QStringLiteral("Set0.dat")}));
+}
+
+// A file written in place whose old bytes cannot be put back (the disk refuses them too), or
+// whose save is killed part way, has them beside it, whole, under a name the sweep of
+// leftovers leaves; a save that returns says so.
+TEST(FileReplace, AFileWrittenInPlaceThatIsNotPutBackKeepsItsOldBytesBesideIt)
+{
+    const QByteArray old = Pattern('o', 900);
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the save killed part way" : "the old bytes refused too");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+        ASSERT_TRUE(WriteFileAtomic(path, old));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
+        if (killed) {
+            ASSERT_TRUE(KillASavePartWay(path));
+        } else {
+            const DiskFault::Report report = DiskFault::RunInChild(
+                {[](bool &refused) { return DiskFault::LimitFileSize(1 << 20, refused); }}, [&path] {
+                    // Once the file itself is to change, the disk takes no more than 100 bytes of any file.
+                    SetReplaceFileProbe([](const QByteArray &file) {
+                        rlimit limit{};
+                        ::getrlimit(RLIMIT_FSIZE, &limit);
+                        limit.rlim_cur = 100;
+                        if (!file.contains(".brixnew-"))
+                            ::setrlimit(RLIMIT_FSIZE, &limit);
+                    });
+                    FileWriteError error = FileWriteError::None;
+                    const bool written = WriteFileAtomic(path, Pattern('n', 5000), &error);
+                    return QVariantMap{{QStringLiteral("written"), written}, {QStringLiteral("error"), int(error)}};
+                });
+            ASSERT_TRUE(report.ran) << report.problem.toStdString();
+            EXPECT_FALSE(report.values[QStringLiteral("written")].toBool());
+            EXPECT_EQ(report.values[QStringLiteral("error")].toInt(), int(FileWriteError::CopyKeptAside));
+            EXPECT_TRUE(FileWriteErrorText(FileWriteError::CopyKeptAside).contains(QStringLiteral(".brixold-")));
+        }
+        const QStringList kept = KeptCopies(dir.path());
+        ASSERT_EQ(kept.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(ReadFileBytes(dir.filePath(kept.first())), old);
+        RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
+        EXPECT_EQ(KeptCopies(dir.path()), kept);
+    }
+}
+
+// On a file system of fixed modes (vfat, exfat: the system refuses any change of a file's
+// mode, here by a filter on the calls), a new file is saved with the mode it was made with,
+// and an old file whose mode a new one cannot be given is written in place and keeps it.
+TEST(FileReplace, AFileSystemOfFixedModesTakesTheSave)
+{
+    const Umask022 umask;
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("Export.xml"));
+    const QString kept = dir.filePath(QStringLiteral("Portfolio.dat"));
+    ASSERT_TRUE(WriteFileAtomic(kept, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+    const DiskFault::Report report = DiskFault::RunInChild({DiskFault::RefuseModeChanges}, [&] {
+        QVariantMap out;
+        for (const QString &path : {fresh, kept}) {
+            FileWriteError error = FileWriteError::None;
+            out[path] = WriteFileAtomic(path, "new", &error) ? QString() : FileWriteErrorText(error);
+        }
+        return out;
+    });
+    if (report.skipped)
+        GTEST_SKIP() << report.problem.toStdString();
+    ASSERT_TRUE(report.ran) << report.problem.toStdString();
+    for (const QString &path : {fresh, kept}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(report.values[path].toString(), QString());
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+    }
+    EXPECT_EQ(ModeOf(QFile::encodeName(fresh)), 0600u);
+    EXPECT_EQ(ModeOf(QFile::encodeName(kept)), 0640u);
+    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("Export.xml"), QStringLiteral("Portfolio.dat")}));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ void LoadLayOut()
     FileReadError error = FileReadError::None;
     if (!OpenFileForReading(file, &error)) {
         ReportFileNotRead(path, error, QStringLiteral("Nothing was read from it: the columns keep their usual order."),
-                       QStringLiteral("Brixantello"), QStringLiteral("LoadLayOut"));
+                          QStringLiteral("Brixantello"), QStringLiteral("LoadLayOut"));
         return;
     }
     NoteFileRead(path);

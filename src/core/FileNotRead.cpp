@@ -23,7 +23,7 @@ QString SameFile(const QString &path)
 } // namespace
 
 void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
-                    const QString &where)
+                       const QString &where)
 {
     const QString why = FileReadProblem(path, error);
     const QString file = QDir::toNativeSeparators(path);

@@ -12,7 +12,7 @@
 // its cause: a later read that fails the same way is only logged, until a read of the file
 // goes through (NoteFileRead) or it fails for another cause.
 void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
-                    const QString &where);
+                       const QString &where);
 // A read of path went through: its next failure is said again.
 void NoteFileRead(const QString &path);
 // Forgets what was said (tests).

@@ -15,11 +15,12 @@
 // Lift() ends the fault (the limit raised again, the filler removed), for what a later try
 // does once the disk has room.
 // RunInChild runs work in a child set up by steps of its own, which the faults above are,
-// and so are: RefuseCuts (the system refuses every cut of a file's length, as an append-only
-// file does), RefuseModeChanges (the system refuses every change of a file's mode, as a
-// file system of fixed modes such as vfat does), BecomeUser (root only: the child runs as another account with no group but
-// its own) and EnterUserNamespace (the child's own user namespace, in which only its own
-// user and group are known: no other group can be given to a file).
+// and so are: MountReadOnly (a folder on a file system mounted read-only), RefuseCuts (the
+// system refuses every cut of a file's length, as an append-only file does),
+// RefuseModeChanges (the system refuses every change of a file's mode, as a file system of
+// fixed modes such as vfat does), BecomeUser (root only: the child runs as another account
+// with no group but its own) and EnterUserNamespace (the child's own user namespace, in which
+// only its own user and group are known: no other group can be given to a file).
 #pragma once
 
 #include "platform/events/ProcessSignals.h"
@@ -124,6 +125,27 @@ inline bool Fill(const QByteArray &path)
     }
 }
 
+// In the child: mounts of its own (a user and a mount namespace, or a mount namespace alone
+// for root), none of which reaches the namespace it came from. Empty, or why not.
+inline QString OwnMounts()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        if (!WriteText("/proc/self/setgroups", "deny")
+            || !WriteText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+            || !WriteText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return Reason("the user namespace's id maps cannot be written");
+    } else {
+        const QString why = Reason("the kernel makes no user namespace with a mount namespace");
+        if (uid != 0 || ::unshare(CLONE_NEWNS) != 0)
+            return why;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return Reason("the mounts cannot be made private");
+    return {};
+}
+
 // In the child: `folder` becomes a full tmpfs with the files it held. Empty, or why not.
 inline QString MakeFullDisk(const QString &folder, qint64 room, bool &refused)
 {
@@ -144,21 +166,9 @@ inline QString MakeFullDisk(const QString &folder, qint64 room, bool &refused)
             files.emplace_back(relative, file.readAll());
         }
     }
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-        if (!WriteText("/proc/self/setgroups", "deny")
-            || !WriteText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-            || !WriteText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-            return Reason("the user namespace's id maps cannot be written");
-    } else {
-        const QString why = Reason("the kernel makes no user namespace with a mount namespace");
-        if (uid != 0 || ::unshare(CLONE_NEWNS) != 0)
-            return why;
-    }
-    // Nothing mounted here reaches the namespace the child came from.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return Reason("the mounts cannot be made private");
+    const QString mounts = OwnMounts();
+    if (!mounts.isEmpty())
+        return mounts;
     const QByteArray where = QFile::encodeName(folder);
     if (::mount("brix-full", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0)
         return Reason("no tmpfs can be mounted");
@@ -240,6 +250,22 @@ inline QString LimitFileSize(qint64 room, bool &refused)
 inline QString FillDisk(const QString &folder, qint64 room, bool &refused)
 {
     return Detail::MakeFullDisk(folder, room, refused);
+}
+
+// `folder` is mounted read-only over itself, as a file system mounted read-only is: every
+// write into it, or change of a file in it, fails with EROFS.
+inline QString MountReadOnly(const QString &folder, bool &refused)
+{
+    refused = true;
+    const QString mounts = Detail::OwnMounts();
+    if (!mounts.isEmpty())
+        return mounts;
+    const QByteArray where = QFile::encodeName(folder);
+    if (::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return Detail::Reason("the folder cannot be mounted read-only");
+    refused = false;
+    return {};
 }
 
 namespace Detail {

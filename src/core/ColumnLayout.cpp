@@ -1,6 +1,7 @@
 // Reading and writing the saved column order.
 #include "core/ColumnLayout.h"
 
+#include "core/FileNotRead.h"
 #include "core/FileNotSaved.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/AppPath.h"
@@ -78,10 +79,16 @@ void LoadLayOut()
         return;
     }
     // Only the 21 records count; a long tail behind them is not read. What cannot be read
-    // (a folder or a pipe in the file's place too) leaves the layout as it comes.
+    // (a folder or a pipe in the file's place too) leaves the layout as it comes, and is said.
     QFile file(path);
-    if (OpenFileForReading(file))
-        ColumnLayout = DecodeColumnLayout(file.read(qint64(ColumnLayoutRows) * (12 + 0xFFFF)));
+    FileReadError error = FileReadError::None;
+    if (!OpenFileForReading(file, &error)) {
+        ReportFileNotRead(path, error, QStringLiteral("Nothing was read from it: the columns keep their usual order."),
+                          QStringLiteral("Brixantello"), QStringLiteral("LoadLayOut"));
+        return;
+    }
+    NoteFileRead(path);
+    ColumnLayout = DecodeColumnLayout(file.read(qint64(ColumnLayoutRows) * (12 + 0xFFFF)));
 }
 
 void SaveLayOut()

@@ -32,7 +32,8 @@ ColumnLayoutTable DecodeColumnLayout(const QByteArray &bytes);
 
 // AppPath + "/LayOut.dat".
 QString LayOutPath();
-// Clears the table and reads the file into it; a missing file is created empty.
+// Clears the table and reads the file into it; a missing file is created empty. A file that
+// cannot be read is said in the "File not read" box (core/FileNotRead.h).
 void LoadLayOut();
 // Writes the whole table to the file. A save the disk refused leaves the old file whole and
 // is logged ("SaveLayOut"); no box: the order on screen holds for this run.

@@ -22,12 +22,18 @@ int ErrorNumber(FileWriteError error)
         return 61;  // Disk full
     case FileWriteError::Denied:
     case FileWriteError::FolderNotWritable:  // the new file cannot be made in its folder
+    case FileWriteError::ReadOnlyFileSystem:  // a write-protected disk
+    case FileWriteError::Unchangeable:
+    case FileWriteError::FolderUnchangeable:
     case FileWriteError::LinkInSharedFolder:  // the system's refusal of another account's link
         return VbErr::PermissionDenied;
+    case FileWriteError::NameTooLong:
+        return VbErr::BadFileNameOrNumber;
     case FileWriteError::PathNotFound:
     case FileWriteError::LinkLoop:  // the path leads to no file
         return VbErr::PathNotFound;
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
+    case FileWriteError::NotCreatable:  // the file system of the folder refused the new file
     case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
     case FileWriteError::CopyKeptAside:
     case FileWriteError::TooLarge:
@@ -72,24 +78,7 @@ void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError er
 
 void SayFileNotRead(const QString &path, const QString &kept, FileReadError error)
 {
-    QString cause;
-    switch (error) {
-    case FileReadError::NotAFile:
-        cause = NotAFileKind(path);
-        break;
-    case FileReadError::TooLarge:
-        cause = QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes / (1024 * 1024));
-        break;
-    case FileReadError::NotFound:
-        cause = QStringLiteral("it does not exist");
-        break;
-    case FileReadError::ReadFailed:
-    case FileReadError::None:
-        break;
-    }
-    if (cause.isEmpty())  // asked of the system for this very user: a refused open says no more
-        cause = QFileInfo(path).isReadable() ? QStringLiteral("the system stopped the read part way")
-                                             : QStringLiteral("this user may not read it");
+    const QString cause = FileReadProblem(path, error);
     const NormalPointer pointer;
     MsgBox(QStringLiteral("The file %1 could not be read: %2.\r\n").arg(QDir::toNativeSeparators(path), cause) + kept,
            vbOKOnly | vbExclamation, QStringLiteral("File not saved"));

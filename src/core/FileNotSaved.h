@@ -9,10 +9,11 @@
 #include <QString>
 
 // Logs the failed save of path with the run-time error number of its cause (61 disk full;
-// 70 permission denied, the file's or its folder's; 76 path not found, a circle of links
-// too; 75 path/file access error for what is no file, a damaged file not kept aside, a file
-// too large, and a write that failed otherwise) and the cause in words, under `source` and
-// `where`; `about` (what the file was for, a page's address), when given, follows.
+// 70 permission denied, the file's or its folder's, a read-only file system or a file marked
+// unchangeable; 52 a name too long; 76 path not found, a circle of links too; 75 path/file
+// access error for what is no file, a folder that makes no new files, a damaged file not kept
+// aside, a file too large, and a write that failed otherwise) and the cause in words, under
+// `source` and `where`; `about` (what the file was for, a page's address), when given, follows.
 // Only the log: the caller says the failure in its box, or gathers it.
 void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where,
                      const QString &about = {});

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/Hooks.h"
+#include "mainwindow/LeftoverSweep.h"
 #include "mainwindow/Settings.h"
 #include "platform/events/DoEvents.h"
 #include "platform/events/HandlerStack.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 
 #include <algorithm>
@@ -57,12 +57,17 @@ bool SettingsFileUsable()
 {
     RegistryStore &store = RegistryStore::Instance();
     const QString file = QDir::toNativeSeparators(store.FilePath());
-    if (!store.LoadProblem().isEmpty())
-        return StopStartUp(QStringLiteral("The settings file %1 cannot be read: %2.\r\n"
-                                          "The program stops so that the file is not replaced. "
-                                          "Move it away or repair it, then start the program again.")
-                               .arg(file, store.LoadProblem()),
+    if (!store.LoadProblem().isEmpty()) {
+        // A path no file can have: nothing could ever be saved there.
+        const QString then = store.LoadError() == FileReadError::NameTooLong
+                                 ? QStringLiteral("The program stops, as no setting could be saved there. "
+                                                  "Give the file a shorter path, then start the program again.")
+                                 : QStringLiteral("The program stops so that the file is not replaced. "
+                                                  "Move it away or repair it, then start the program again.");
+        return StopStartUp(QStringLiteral("The settings file %1 cannot be read: %2.\r\n%3")
+                               .arg(file, store.LoadProblem(), then),
                            QStringLiteral("Settings file"));
+    }
     for (const QString &note : store.ParseNotes())
         LogError(QStringLiteral("Settings file %1, %2").arg(file, note), 0, QStringLiteral("Registry"),
                  QStringLiteral("Misc_Main"), false);
@@ -89,9 +94,18 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::Denied:
     case FileWriteError::FolderNotWritable:
         return QStringLiteral("this user may not write to it");
+    case FileWriteError::ReadOnlyFileSystem:
+        return QStringLiteral("the file system it is on is mounted read-only");
+    case FileWriteError::FolderUnchangeable:
+        return QStringLiteral("it is marked unchangeable (immutable or append-only)");
+    case FileWriteError::NameTooLong:
+        return QStringLiteral("its path is longer than the system allows");
+    case FileWriteError::NotCreatable:
+        return QStringLiteral("the file system it is on makes no new files");
     case FileWriteError::PathNotFound:
     case FileWriteError::NotAFile:
         return QStringLiteral("it does not exist or is not a folder");
+    case FileWriteError::Unchangeable:  // a file's, not a folder's
     case FileWriteError::LinkLoop:
     case FileWriteError::DamagedNotKept:
     case FileWriteError::LinkInSharedFolder:
@@ -100,23 +114,6 @@ QString ProgramFolderProblem(FileWriteError cause)
         break;
     }
     return FileWriteErrorText(cause);
-}
-
-// What saves cut short by a killed run left beside the program's files: the program
-// folder, its cache, and the settings file's folder (the folder of a link's target too),
-// each the folder the system finds.
-void RemoveLeftoversOfCutSaves()
-{
-    RemoveSaveLeftovers(AppPath());
-    RemoveSaveLeftovers(AppFile(QStringLiteral("Cache")), true);
-    const QString settings = RegistryStore::Instance().FilePath();
-    QStringList folders{QFileInfo(QFileInfo(settings).path()).canonicalFilePath()};
-    const QString target = FinalLinkTarget(settings);
-    if (!target.isEmpty())
-        folders << QFileInfo(target).path();
-    folders.removeDuplicates();
-    for (const QString &folder : folders)
-        RemoveSaveLeftovers(folder);
 }
 
 // Waits while the splash is up; the window keeps painting. A click on the splash ends the

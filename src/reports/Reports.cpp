@@ -13,6 +13,7 @@
 #include "stocks/Stock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -102,6 +103,21 @@ QString ReportPagePath(const QString &kind, const QString &symbol)
 QString CurrentPricesPagePath()
 {
     return AppFile(QLatin1String(CacheFolder::Reports) + QStringLiteral("/Stock Prices.Htm"));
+}
+
+bool IsReportPageName(const QString &folder, const QString &name)
+{
+    const auto ofSymbol = [&name](QLatin1String tail) {
+        return name.endsWith(tail) && IsSafeSymbol(name.left(name.size() - tail.size()));
+    };
+    if (folder.isEmpty())
+        return name == QFileInfo(CurrentPricesPagePath()).fileName();
+    if (folder == QLatin1String("Summary"))
+        return ofSymbol(QLatin1String(".htm"));
+    for (const StockReport &r : kReports)
+        if (folder == QLatin1String(r.folder) && ofSymbol(QLatin1String(r.pageName)))
+            return true;
+    return false;
 }
 
 void EnsureArrowPictures()

@@ -30,6 +30,9 @@ public:
 QString ReportPagePath(const QString &kind, const QString &symbol);
 // The current prices page.
 QString CurrentPricesPagePath();
+// Whether the reports write a page of exactly that name in Cache/Reports/<folder> (`folder`
+// "" for Cache/Reports itself): a per-stock report's, a summary's, the current prices page.
+bool IsReportPageName(const QString &folder, const QString &name);
 
 // Puts up.gif and dn.gif, which the current prices page shows, into the program folder
 // when they are missing there.

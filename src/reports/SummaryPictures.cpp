@@ -8,16 +8,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+QStringList SummaryPictureNames()
+{
+    return {QStringLiteral("bar.jpg"), QStringLiteral("gmb.jpg")};
+}
+
 void EnsureSummaryPictures()
 {
     // The JPEG files ship ready-made (the program's bar drawings, encoded once at quality
     // 90): copied as they are, no image coder is loaded into the program to write them.
     Q_INIT_RESOURCE(reports);
-    for (const char* name : {"bar.jpg", "gmb.jpg"}) {
-        const QString path = AppFile(QString::fromLatin1(name));
+    for (const QString& name : SummaryPictureNames()) {
+        const QString path = AppFile(name);
         if (QFileInfo::exists(path))
             continue;
-        QFile picture(QStringLiteral(":/reports/") + QLatin1String(name));
+        QFile picture(QStringLiteral(":/reports/") + name);
         if (!picture.open(QIODevice::ReadOnly))
             continue;
         // Only a whole picture is put in place, so that the next summary tries again.

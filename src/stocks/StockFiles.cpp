@@ -5,12 +5,11 @@
 #include "stocks/RecordFields.h"
 #include "stocks/SetNames.h"
 
-#include "core/ErrorLog.h"
+#include "core/FileNotRead.h"
 #include "core/FileNotSaved.h"
 #include "core/SharedState.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/AppPath.h"
-#include "platform/runtime/VbError.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -143,10 +142,10 @@ template <class Table> bool DecodeBytes(const QByteArray &bytes, Table &table)
 }
 
 // The whole file, an empty one made when it is missing; nullopt when it cannot be read
-// (a folder, a pipe or a device in its place included, which is never waited on).
-std::optional<QByteArray> ReadDataFile(const QString &path)
+// (a folder, a pipe or a device in its place included, which is never waited on), with the
+// cause in `error`.
+std::optional<QByteArray> ReadDataFile(const QString &path, FileReadError &error)
 {
-    FileReadError error = FileReadError::None;
     std::optional<QByteArray> bytes = ReadFileBytes(path, kMaxFileBytes, &error);
     if (bytes || error != FileReadError::NotFound)
         return bytes;
@@ -156,6 +155,20 @@ std::optional<QByteArray> ReadDataFile(const QString &path)
     return QByteArray();
 }
 
+// A file the user's tables are read from at the start and at their command (the sets, the
+// portfolio): a read that fails is said in a box that names the cause, with what the reader
+// does then (`then`).
+std::optional<QByteArray> ReadOrSay(const QString &path, const QString &then, const QString &where)
+{
+    FileReadError error = FileReadError::None;
+    std::optional<QByteArray> bytes = ReadDataFile(path, error);
+    if (bytes)
+        NoteFileRead(path);
+    else
+        ReportFileNotRead(path, error, then, QStringLiteral("Stocks"), where);
+    return bytes;
+}
+
 template <class Table> int CountUsed(const Table &table, int lastRow)
 {
     int n = 0;
@@ -163,12 +176,6 @@ template <class Table> int CountUsed(const Table &table, int lastRow)
         if (IsUsedSymbol(table[size_t(i)].Symbol))
             ++n;
     return n;
-}
-
-void LogFileFailure(const QString &where)
-{
-    LogError(StandardErrorDescription(VbErr::PathFileAccess), VbErr::PathFileAccess, QStringLiteral("Stocks"),
-             where, false);
 }
 
 // The whole table replaces its file, or the file stays as it was and the log says why. A
@@ -230,11 +237,10 @@ bool DecodeUSMarket(const QByteArray &bytes, std::array<MarketRowRecord, USMarke
 void ReadStocks()
 {
     const QString path = StockSetPath(CurrentSet);
-    const std::optional<QByteArray> bytes = ReadDataFile(path);
-    if (!bytes) {
-        LogFileFailure(QStringLiteral("Stocks_ReadStocks"));
+    const std::optional<QByteArray> bytes =
+        ReadOrSay(path, QStringLiteral("Nothing was read from it."), QStringLiteral("Stocks_ReadStocks"));
+    if (!bytes)
         return;  // the table and its count stay as they were
-    }
     // The table is the file's now: what a refused save of a set brought is shown no more.
     for (int set = 0; set < SetCount; ++set)
         NoteFileNoLongerShown(StockSetPath(set));
@@ -278,7 +284,9 @@ bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table,
 void ReadPortfolio()
 {
     const QString path = PortfolioPath();
-    const std::optional<QByteArray> bytes = ReadDataFile(path);
+    const std::optional<QByteArray> bytes = ReadOrSay(
+        path, QStringLiteral("Nothing was read from it: the portfolio shows no transactions."),
+        QStringLiteral("Stocks_ReadPortfolio"));
     Portfolio.fill(TransactionRecord{});
     const bool clean = !bytes || DecodeBytes(*bytes, Portfolio);
     PortfolioCount = CountUsed(Portfolio, PortfolioRows - 2);
@@ -297,7 +305,8 @@ bool SavePortfolio(FileWriteError *error)
 void ReadUSMarket()
 {
     const QString path = USMarketPath();
-    const std::optional<QByteArray> bytes = ReadDataFile(path);
+    FileReadError error = FileReadError::None;
+    const std::optional<QByteArray> bytes = ReadDataFile(path, error);
     USMarket.fill(MarketRowRecord{});
     const bool clean = !bytes || DecodeBytes(*bytes, USMarket);
     if (!clean) {

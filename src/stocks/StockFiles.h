@@ -23,9 +23,11 @@ QString StockSetPath(int setNumber);
 QString PortfolioPath();
 QString USMarketPath();
 
-// Logged (LogError "Stocks_ReadStocks"/"Stocks_SaveStocks"); a failure to open leaves
-// Stocks and StockCount as they were. A read that replaces the table ends what a gathered
-// refusal of a set's save said was shown (NoteFileNoLongerShown).
+// A file that cannot be read (anything but a regular file in its place included) is logged
+// ("Stocks_ReadStocks") and said in the "File not read" box with its cause, once while it
+// fails so (core/FileNotRead.h), and leaves Stocks and StockCount as they were. A read that
+// replaces the table ends what a gathered refusal of a set's save said was shown
+// (NoteFileNoLongerShown).
 void ReadStocks();
 // Each save is true when the whole table is on the disk. A save the disk refused (full,
 // not writable) leaves the old file whole and is logged ("Stocks_SaveStocks",
@@ -46,9 +48,11 @@ bool SaveStocks(FileWriteError *error = nullptr);
 bool ReadSetFile(int setNumber, std::array<StockRecord, StockRows> &table, FileReadError *error = nullptr);
 // One set's file from a table other than Stocks (a set that is not the current one).
 bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error = nullptr);
-// Step-tolerant: an unreadable file reads as an empty table.
+// Step-tolerant: an unreadable file reads as an empty table, said as a set's is
+// ("Stocks_ReadPortfolio").
 void ReadPortfolio();
 bool SavePortfolio(FileWriteError *error = nullptr);
+// Step-tolerant and quiet: the update run reads it too, and says nothing in its midst.
 void ReadUSMarket();
 bool SaveUSMarket(FileWriteError *error = nullptr);
 

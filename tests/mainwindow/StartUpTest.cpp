@@ -1,9 +1,12 @@
 // The start-up sequence: first run, later run with the main window, a bad splash delay,
 // and the strip's selection rules in the real window.
 #include "DiskFault.h"
+#include "FileMarks.h"
 #include "MainTestSupport.h"
 #include "NotAFile.h"
 
+#include "core/ColumnLayout.h"
+#include "core/FileNotRead.h"
 #include "core/mdlRegistry.h"
 #include "core/SharedState.h"
 #include "mainwindow/frmMain.h"
@@ -13,6 +16,7 @@
 #include "messaging/MailConfig.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/files/AppPath.h"
+#include "platform/files/CacheNames.h"
 #include "platform/files/Registry.h"
 #include "platform/MsgBox.h"
 #include "stocks/StockFiles.h"
@@ -29,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <iostream>
 
 namespace {
 
@@ -85,15 +91,44 @@ TEST_F(StartUpTest, ASettingsLinkToAFileNotMadeYetIsAFirstRun)
 }
 
 // The start removes what saves a killed run cut short left beside the program's files, in
-// the program folder, its cache and the settings file's folder; nothing else.
+// the program folder, its cache and the settings file's folder; nothing else, and no name of
+// that form made for a file the program does not write there (a user's look-alike).
 TEST_F(StartUpTest, LeftoversOfCutSavesAreRemovedAtTheStart)
 {
-    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("Cache/DataSheet"))));
     ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("conf"))));
+    ASSERT_TRUE(CreateCacheFolders());
     RegistryStore::Instance().Open(HomeFile(QStringLiteral("conf/settings.reg")));
-    const QStringList leftovers{QStringLiteral(".Set0.dat.brixnew-x1Y2z3"), QStringLiteral("Cache/DataSheet/.IBM_ABS.Sh.brixnew-AAAAAA"),
-                                QStringLiteral("conf/.settings.reg.brixnew-0a0b0c")};
-    const QStringList kept{QStringLiteral("Set0.dat.x1Y2z3"), QStringLiteral("Cache/DataSheet/IBM_ABS.Sh")};
+    QStringList leftovers;
+    for (const char *made :
+         {"Set0.dat", "Set20.dat", "Portfolio.dat", "US.dat", "LayOut.dat", "Server.lst", "Tip.Sh", "Bri511.txt",
+          "bar.jpg", "write-check", "Set3.dat.damaged-20240131", "Portfolio.dat.damaged-20240131-2",
+          "Cache/DataSheet/IBM_ABS.Sh", "Cache/DataSheet/BRK.B_P.Sh", "Cache/DataSheet/quote.Sh",
+          "Cache/DataSheet/BrMAS_Q.Sh", "Cache/DataSheet/F_Growth.Sh", "Cache/News/IBM.txt", "Cache/News/Temp.htm",
+          "Cache/Reports/Stock Prices.Htm", "Cache/Reports/Summary/IBM.htm",
+          "Cache/Reports/Earnings/IBM Earnings History.Htm", "Cache/Reports/Options/IBM Calls.htm",
+          "conf/settings.reg", "conf/settings.reg.damaged-20240131"}) {
+        const QString path = QString::fromUtf8(made);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        leftovers << path.left(slash + 1) + QLatin1Char('.') + path.mid(slash + 1) + QStringLiteral(".brixnew-x1Y2z3");
+    }
+    // Look-alikes: names of that form made for no file the program writes in that folder.
+    const QStringList kept{QStringLiteral("Set0.dat.x1Y2z3"),
+                           QStringLiteral("Cache/DataSheet/IBM_ABS.Sh"),
+                           QStringLiteral(".mynotes.brixnew-NOTES1"),
+                           QStringLiteral(".Set21.dat.brixnew-NOTES1"),
+                           QStringLiteral(".settings.reg.brixnew-NOTES1"),
+                           QStringLiteral(".Set0.dat.bak.brixnew-NOTES1"),
+                           QStringLiteral(".Set3.dat.damaged-2024.brixnew-NOTES1"),
+                           QStringLiteral("conf/.mynotes.brixnew-NOTES1"),
+                           QStringLiteral("conf/.Set0.dat.brixnew-NOTES1"),
+                           QStringLiteral("Cache/.mynotes.brixnew-NOTES1"),
+                           QStringLiteral("Cache/DataSheet/.mynotes.brixnew-NOTES1"),
+                           QStringLiteral("Cache/DataSheet/.IBM_XYZ.Sh.brixnew-NOTES1"),
+                           QStringLiteral("Cache/DataSheet/.IBM.txt.brixnew-NOTES1"),
+                           QStringLiteral("Cache/News/.IBM_ABS.Sh.brixnew-NOTES1"),
+                           QStringLiteral("Cache/Reports/.mynotes.brixnew-NOTES1"),
+                           QStringLiteral("Cache/Reports/Summary/.IBM.txt.brixnew-NOTES1"),
+                           QStringLiteral("Cache/Reports/Earnings/.IBM Calls.htm.brixnew-NOTES1")};
     for (const QString &name : leftovers + kept)
         WriteHome(name, "bytes");
     MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
@@ -232,6 +267,7 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
     };
     const QString device = node(QStringLiteral("it is a character device"));
     ASSERT_FALSE(device.isEmpty());
+    const QString longName = HomeFile(QString(256, QLatin1Char('n')));
     ASSERT_EQ(node(QStringLiteral("it is a named pipe (FIFO)")), pipe);
     const struct
     {
@@ -258,6 +294,10 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
         {"settings a circle of links", m_home.path(), HomeFile(QStringLiteral("back.reg")),
          QStringLiteral("The settings file ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("back.reg")))
              + QStringLiteral(" cannot be read: it is a link that leads round in a circle.")},
+        {"settings name too long", m_home.path(), longName,
+         QStringLiteral("The settings file ") + QDir::toNativeSeparators(longName)
+             + QStringLiteral(" cannot be read: its name, or the path to it, is longer than the system allows.\r\n"
+                              "The program stops, as no setting could be saved there.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,6 +359,90 @@ TEST_P(StartUpOnARefusingDisk, TheProgramFolderSaysWhyItCannotBeWritten)
 }
 
 DISK_FAULT_INSTANTIATE(StartUpOnARefusingDisk);
+
+// A program folder on a file system mounted read-only, or marked unchangeable (root only may
+// mark it), stops the start with a box that names that cause, not a user's permissions.
+TEST_F(StartUpTest, TheProgramFolderSaysWhatMakesItReadOnly)
+{
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    const QString told = QStringLiteral("The program folder %1 cannot be written: %2.\r\n")
+                             .arg(QDir::toNativeSeparators(m_home.path()));
+    const auto start = [this] {
+        MsgBoxScript boxes;
+        QVariantMap out;
+        out[QStringLiteral("started")] = Main();
+        out[QStringLiteral("told")] = boxes.Calls().size() == 1 ? boxes.Calls()[0].prompt : QString();
+        out[QStringLiteral("calls")] = m_calls;
+        return out;
+    };
+    const DiskFault::Report readOnly = DiskFault::RunInChild(
+        {[this](bool &refused) { return DiskFault::MountReadOnly(m_home.path(), refused); }}, start);
+    if (readOnly.skipped) {
+        std::cout << "[  SKIPPED ] row \"read-only\": " << readOnly.problem.toStdString() << std::endl;
+    } else {
+        ASSERT_TRUE(readOnly.ran) << readOnly.problem.toStdString();
+        EXPECT_FALSE(readOnly.values[QStringLiteral("started")].toBool());
+        EXPECT_TRUE(readOnly.values[QStringLiteral("told")].toString().startsWith(
+            told.arg(QStringLiteral("the file system it is on is mounted read-only"))))
+            << readOnly.values[QStringLiteral("told")].toString().toStdString();
+        EXPECT_TRUE(readOnly.values[QStringLiteral("calls")].toStringList().isEmpty());
+    }
+    if (!SetMark(m_home.path(), FS_IMMUTABLE_FL, true)) {
+        std::cout << "[  SKIPPED ] row \"unchangeable\": only root may mark a folder so" << std::endl;
+        return;
+    }
+    const QVariantMap marked = start();
+    ASSERT_TRUE(SetMark(m_home.path(), FS_IMMUTABLE_FL, false));
+    EXPECT_FALSE(marked[QStringLiteral("started")].toBool());
+    EXPECT_TRUE(marked[QStringLiteral("told")].toString().startsWith(
+        told.arg(QStringLiteral("it is marked unchangeable (immutable or append-only)"))))
+        << marked[QStringLiteral("told")].toString().toStdString();
+}
+
+// A data file read at the start that is no file (a folder, a pipe, a socket, a device, or a
+// link to one) is never read nor waited on: the main window opens, and one box names the
+// file and its kind, though the set is read twice on the way.
+TEST_F(StartUpTest, ADataFileThatIsNoFileIsSaidByItsKindAtTheStart)
+{
+    SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("0"));
+    MainHooks().LoadLayOut = [] { LoadLayOut(); };
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("nodes"))));
+    const QList<NotAFile> nodes = MakeNotFiles(HomeFile(QStringLiteral("nodes")));
+    ASSERT_GE(nodes.size(), 5);
+    const QString pipe = HomeFile(QStringLiteral("nodes/Pipe.dat"));
+    for (const char *name : {"Set0.dat", "Portfolio.dat", "LayOut.dat"}) {
+        const QString path = HomeFile(QLatin1String(name));
+        for (const NotAFile &node : nodes) {
+            // The set's file every kind; the others a folder and a pipe.
+            if (QLatin1String(name) != QLatin1String("Set0.dat") && !node.path.endsWith(QLatin1String("/Folder.dat"))
+                && node.path != pipe)
+                continue;
+            SCOPED_TRACE(std::string(name) + " " + node.kind.toStdString() + " " + node.path.toStdString());
+            QFile::remove(path);  // the empty file an earlier start made in its place
+            ASSERT_TRUE(QFile::link(node.path, path));
+            const mode_t kind = KindAt(node.path);
+            ResetFilesNotRead();  // a run of its own
+            MsgBoxScript boxes;
+            {
+                const DiskFault::PipeRescue rescue(pipe);
+                ASSERT_TRUE(Main());
+                EXPECT_FALSE(rescue.Rescued()) << "the start waited on the pipe";
+            }
+            ASSERT_NE(MainWindowIfLoaded(), nullptr);
+            EXPECT_TRUE(MainWindowIfLoaded()->isVisible());
+            ASSERT_EQ(boxes.Calls().size(), 1);
+            EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("File not read"));
+            EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(
+                QStringLiteral("The file %1 cannot be read: %2.\r\n").arg(QDir::toNativeSeparators(path), node.kind)))
+                << boxes.Calls()[0].prompt.toStdString();
+            CloseMainWindow();
+            ASSERT_TRUE(QFile::remove(path));
+            EXPECT_EQ(KindAt(node.path), kind) << "what stood there stays";
+        }
+    }
+}
 
 // Lines of the settings file the store skipped are written to the error log at start-up.
 TEST_F(StartUpTest, SkippedSettingsLinesAreLogged)

@@ -264,9 +264,11 @@ TEST_P(StockFilesOnARefusingDisk, ASaveKeepsTheOldFileAndIsLogged)
 DISK_FAULT_INSTANTIATE(StockFilesOnARefusingDisk);
 
 // A folder or a named pipe no one writes to in a data file's place is not read and not
-// waited on: the set keeps its table and count (the log says it could not be read), the
-// portfolio and the index table read as empty and the layout as it comes; nothing is taken
-// for a damaged file, and what stood there stays as it was.
+// waited on: the set keeps its table and count, the portfolio and the index table read as
+// empty and the layout as it comes; nothing is taken for a damaged file, and what stood there
+// stays as it was. The files read at the start and at the user's command (the sets, the
+// portfolio, the layout) are logged and said in a box by the file's name and its kind, once
+// while they fail so; the index table, read in the midst of an update run too, quietly.
 TEST_F(StocksTest, AFolderOrAPipeInADataFilesPlaceIsNotReadNorWaitedOn)
 {
     const struct
@@ -274,14 +276,14 @@ TEST_F(StocksTest, AFolderOrAPipeInADataFilesPlaceIsNotReadNorWaitedOn)
         const char *file;
         std::function<void()> read;
         std::function<bool()> expected;
-        bool logged;
+        bool said;
     } readers[] = {
         {"Set0.dat", [] { ReadStocks(); },
          [] { return Stocks[0].Symbol == QStringLiteral("IBM") && StockCount == 7; }, true},
         {"Portfolio.dat", [] { ReadPortfolio(); },
-         [] { return Portfolio[1] == TransactionRecord{} && PortfolioCount == 0; }, false},
+         [] { return Portfolio[1] == TransactionRecord{} && PortfolioCount == 0; }, true},
         {"US.dat", [] { ReadUSMarket(); }, [] { return USMarket[0] == MarketRowRecord{}; }, false},
-        {"LayOut.dat", [] { LoadLayOut(); }, [] { return ColumnLayout == ColumnLayoutTable{}; }, false},
+        {"LayOut.dat", [] { LoadLayOut(); }, [] { return ColumnLayout == ColumnLayoutTable{}; }, true},
     };
     for (const auto &r : readers) {
         for (const mode_t kind : kFolderAndPipe) {
@@ -289,20 +291,32 @@ TEST_F(StocksTest, AFolderOrAPipeInADataFilesPlaceIsNotReadNorWaitedOn)
             const QString path = FilePath(QString::fromLatin1(r.file));
             ASSERT_TRUE(MakeKindAt(path, kind));
             QFile::remove(FilePath(QStringLiteral("ErrorLog.txt")));
-            Stocks[0].Symbol = QStringLiteral("IBM");
-            StockCount = 7;
-            Portfolio[1].Symbol = QStringLiteral("OLD");
-            PortfolioCount = 1;
-            USMarket[0].Time = QStringLiteral("OLD");
-            ColumnLayout[0].Header = QStringLiteral("OLD");
-            {
-                const DiskFault::PipeRescue rescue(path);
-                r.read();
-                EXPECT_FALSE(rescue.Rescued()) << "the read waited on the pipe";
+            const qsizetype boxesBefore = m_boxes.Calls().size();
+            for (int read = 0; read < 2; ++read) {
+                Stocks[0].Symbol = QStringLiteral("IBM");
+                StockCount = 7;
+                Portfolio[1].Symbol = QStringLiteral("OLD");
+                PortfolioCount = 1;
+                USMarket[0].Time = QStringLiteral("OLD");
+                ColumnLayout[0].Header = QStringLiteral("OLD");
+                {
+                    const DiskFault::PipeRescue rescue(path);
+                    r.read();
+                    EXPECT_FALSE(rescue.Rescued()) << "the read waited on the pipe";
+                }
+                EXPECT_TRUE(r.expected());
             }
-            EXPECT_TRUE(r.expected());
-            EXPECT_EQ(FileBytes(QStringLiteral("ErrorLog.txt")).contains("Stocks_Read"), r.logged);
-            EXPECT_TRUE(m_boxes.Calls().isEmpty());
+            EXPECT_EQ(FileBytes(QStringLiteral("ErrorLog.txt")).contains(QFile::encodeName(QDir::toNativeSeparators(path))),
+                      r.said);
+            const QList<MsgBoxScript::Call> boxes = m_boxes.Calls().mid(boxesBefore);
+            if (r.said) {
+                ASSERT_EQ(boxes.size(), 1) << "said once while it fails so";
+                EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The file %1 cannot be read: %2.\r\n")
+                                                           .arg(QDir::toNativeSeparators(path), NotAFileKind(path))))
+                    << boxes[0].prompt.toStdString();
+            } else {
+                EXPECT_TRUE(boxes.isEmpty());
+            }
             EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.damaged-*")}), QStringList());
             EXPECT_EQ(KindAt(path), kind);
             if (kind == S_IFDIR)

@@ -1,6 +1,7 @@
 // Fixture helpers shared by the record-store tests.
 #include "StocksTestSupport.h"
 
+#include "core/FileNotRead.h"
 #include "platform/files/AppPath.h"
 #include "stocks/DamagedFile.h"
 
@@ -19,11 +20,13 @@ void StocksTest::SetUp()
     ResetAppPath();
     ResetStockTables();
     ResetDamagedFiles();
+    ResetFilesNotRead();
 }
 
 void StocksTest::TearDown()
 {
     ResetDamagedFiles();
+    ResetFilesNotRead();
     ResetStockTables();
     if (m_savedHome.isEmpty())
         qunsetenv("BRIX_HOME");

@@ -46,11 +46,6 @@ constexpr int StatusBarTwips = 285;
 // Server.lst is never read beyond this size (a quarter million long names).
 constexpr qint64 MaxServerListBytes = 32 * 1024 * 1024;
 
-QString ServerListPath()
-{
-    return AppFile(QStringLiteral("Server.lst"));
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& tip, int left, int top)
 {
     auto* b = new QPushButton(text, parent);
@@ -74,6 +69,11 @@ LinkLabel* Link(QWidget* parent, const char* name, const QString& text, const QS
 }
 
 } // namespace
+
+QString ServerListPath()
+{
+    return AppFile(QStringLiteral("Server.lst"));
+}
 
 News::News(QWidget* parent)
     : QWidget(parent, Qt::Window)

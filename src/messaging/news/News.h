@@ -109,5 +109,8 @@ private:
 // The reader's one window, created when needed; shown modeless by the main window.
 News* NewsWindow(bool create = true);
 
+// The group list the reader keeps, Server.lst in the program folder.
+QString ServerListPath();
+
 // The grid's double-click sort, one place for every caller of this window.
 void SortHeaderGrid(FlexGrid* grid);

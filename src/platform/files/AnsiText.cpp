@@ -2,13 +2,12 @@
 #include "platform/files/AnsiText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstring>
 
-#ifdef Q_OS_WIN
-#include <QFileInfo>
-#else
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,7 +125,9 @@ bool OpenFileForReading(QFile &f, FileReadError *reason, QIODevice::OpenMode mod
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) {
-        error = errno == ENOENT || errno == ENOTDIR ? FileReadError::NotFound : FileReadError::ReadFailed;
+        error = errno == ENOENT || errno == ENOTDIR ? FileReadError::NotFound
+                : errno == ENAMETOOLONG            ? FileReadError::NameTooLong
+                                                   : FileReadError::ReadFailed;
         return false;
     }
     error = FileReadError::NotAFile;
@@ -191,6 +192,42 @@ std::optional<QByteArray> ReadFileBytes(const QString &path, qint64 cap, FileRea
     if (error)
         *error = FileReadError::None;
     return bytes;
+}
+
+QString FileReadProblem(const QString &path, FileReadError error, qint64 cap)
+{
+    if (error == FileReadError::NameTooLong)
+        return QStringLiteral("its name, or the path to it, is longer than the system allows");
+    FileWriteError unfollowed = FileWriteError::LinkLoop;
+    const QString target = FinalLinkTarget(path, &unfollowed);
+    if (target.isEmpty())
+        return FileWriteErrorText(unfollowed);
+    const QString kind = NotAFileKind(target);
+    if (!kind.isEmpty())
+        return kind;
+    if (error == FileReadError::TooLarge)
+        return QStringLiteral("it is larger than %1 MB").arg(cap / (1024 * 1024));
+    if (error == FileReadError::NotFound)
+        return QStringLiteral("it does not exist");
+    // QFile reports a refused open as a plain open error, so the permissions are asked of
+    // the system first, for this very user. A file the system would not even look at (behind
+    // a folder this user may not search) is said by the open's own error.
+    const QFileInfo info(target);
+    if (info.exists() && !info.isReadable())
+        return QStringLiteral("its permissions do not let this user open it");
+#ifdef Q_OS_WIN
+    QFile file(target);
+    if (file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the system stopped the read part way");
+    return QStringLiteral("the system says \"%1\"").arg(file.errorString());
+#else
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QStringLiteral("the system stopped the read part way");
+    }
+    return QStringLiteral("the system says \"%1\"").arg(qt_error_string(errno));
+#endif
 }
 
 QString ReadAnsiFile(const QString &path, qint64 cap, FileReadError *error)

@@ -20,8 +20,9 @@ QByteArray EncodeAnsi(const QString &text);
 QStringList CharactersOutsideAnsi(const QString &text);
 
 // NotAFile: a folder, a device, a pipe or a socket stands there; it is never opened in a way
-// that could wait (a pipe with no writer) and never read.
-enum class FileReadError { None, NotFound, TooLarge, ReadFailed, NotAFile };
+// that could wait (a pipe with no writer) and never read. NameTooLong: a name on the path, or
+// the whole path, is longer than the system takes, so no file can be there.
+enum class FileReadError { None, NotFound, TooLarge, ReadFailed, NotAFile, NameTooLong };
 
 // Largest file the readers take in one piece (cached pages, data files, settings).
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
@@ -39,6 +40,14 @@ QString ReadAnsiFile(const QString &path, qint64 cap = kMaxFileBytes, FileReadEr
 // when it is a regular file; false, with the reason in *error, for anything else or a
 // failed open. Never waits, whatever stands there.
 bool OpenFileForReading(QFile &file, FileReadError *error = nullptr, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+
+// Why the file at path could not be read, `error` as a reader above gave it (`cap` its size
+// limit), in words that follow "cannot be read: ": what stands there when it is no file, by its
+// kind ("it is a folder", NotAFileKind), a name too long, a link the system does not follow (a
+// circle, another account's in a shared folder), "it is larger than 64 MB", "it does not
+// exist", "its permissions do not let this user open it", or what the system says. Never opens
+// what is no file.
+QString FileReadProblem(const QString &path, FileReadError error, qint64 cap = kMaxFileBytes);
 
 // Replaces a user's file whole (ReplaceFile, FileKind::UserFile): true once every byte is
 // on the disk; on failure the previous file stays as it was and `error` says why.

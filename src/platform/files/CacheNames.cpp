@@ -109,6 +109,34 @@ QString NewsTempPath()
                     QString::fromLatin1(CacheName::NewsTemp));
 }
 
+bool IsCacheFileName(const QString &folder, const QString &name)
+{
+    // `tail` after a safe symbol.
+    const auto ofSymbol = [&name](QLatin1String tail) {
+        return name.endsWith(tail) && IsSafeSymbol(name.left(name.size() - tail.size()));
+    };
+    if (folder == QLatin1String(CacheFolder::News))
+        return name == QLatin1String(CacheName::NewsTemp) || ofSymbol(QLatin1String(".txt"));
+    if (folder != QLatin1String(CacheFolder::DataSheet))
+        return false;
+    // Every name the program writes there is the table's spelling of itself.
+    if (CanonicalCacheName(name) != name)
+        return false;
+    for (const char *f : kFixed)
+        if (name == QLatin1String(f))
+            return true;
+    for (const char *code : kMoversCodes)
+        if (name == MarketMoversName(QLatin1String(code)))
+            return true;
+    for (const char *key : kFundKeys)
+        if (name == FundListName(QLatin1String(key)))
+            return true;
+    for (const char *suffix : kSuffixes)
+        if (ofSymbol(QLatin1String(suffix)))
+            return true;
+    return false;
+}
+
 QString CanonicalCacheName(const QString &name)
 {
     for (const char *f : kFixed)

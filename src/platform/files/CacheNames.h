@@ -81,6 +81,11 @@ std::optional<QString> NewsHeadlinePath(const QString &symbol);
 // Cache/News/Temp.htm, the news task's temporary page.
 QString NewsTempPath();
 
+// Whether the program writes a file of exactly that name in the cache folder `folder` (a
+// CacheFolder name): in DataSheet a page of the table or of a symbol, in News a symbol's
+// headlines or the news task's page. Reports are the reports' own (IsReportPageName).
+bool IsCacheFileName(const QString &folder, const QString &name);
+
 // The table's spelling of a cache name given in any letter case (a per-stock name keeps
 // its symbol as given and takes the table's suffix); names not in the table come back as
 // they are.

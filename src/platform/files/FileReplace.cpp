@@ -9,7 +9,9 @@
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileInPlace.h"
 #include "platform/files/FileWriting.h"
+#include "platform/files/PathBytes.h"
 #include "platform/files/SaveLeftovers.h"
+#include "platform/files/WriteRefusal.h"
 
 #include <QFile>
 #include <QMutex>
@@ -64,8 +66,11 @@ FileWriteError Why(int number)
         return FileWriteError::TooLarge;
     case EACCES:
     case EPERM:
-    case EROFS:
         return FileWriteError::Denied;
+    case EROFS:
+        return FileWriteError::ReadOnlyFileSystem;
+    case ENAMETOOLONG:
+        return FileWriteError::NameTooLong;
     case ENOENT:
     case ENOTDIR:
         return FileWriteError::PathNotFound;
@@ -310,7 +315,13 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, Fi
         *error = FileWriteError::None;
     if (path.isEmpty())
         return Fail(error, FileWriteError::PathNotFound);
-    return Replace(path, bytes, kind, error);
+    if (Replace(path, bytes, kind, error))
+        return true;
+#ifndef Q_OS_WIN
+    if (error)
+        *error = WhyRefused(*error, QFile::encodeName(kind == FileKind::UserFile ? FinalLinkTarget(path) : path));
+#endif
+    return false;
 }
 
 QString FileWriteErrorText(FileWriteError error)
@@ -321,15 +332,26 @@ QString FileWriteErrorText(FileWriteError error)
     case FileWriteError::TooLarge:
         return QStringLiteral("the file is too large for this system's file size limit");
     case FileWriteError::Denied:
-        return QStringLiteral("the file or its folder may not be written to");
+        return QStringLiteral("this user may not write to the file, or replace it");
     case FileWriteError::PathNotFound:
         return QStringLiteral("its folder does not exist");
+    case FileWriteError::ReadOnlyFileSystem:
+        return QStringLiteral("the file system it is on is mounted read-only");
+    case FileWriteError::Unchangeable:
+        return QStringLiteral("the file is marked unchangeable (immutable or append-only)");
+    case FileWriteError::FolderUnchangeable:
+        return QStringLiteral("its folder is marked unchangeable (immutable or append-only)");
+    case FileWriteError::NameTooLong:
+        return QStringLiteral("its name, or the path to it, is longer than the system allows");
+    case FileWriteError::NotCreatable:
+        return QStringLiteral("its folder is there, but the file system it is on makes no new files");
     case FileWriteError::NotAFile:
         return QStringLiteral("it is not a file but a folder, a device, a pipe or a socket");
     case FileWriteError::LinkLoop:
         return QStringLiteral("it is a link that leads round in a circle");
     case FileWriteError::FolderNotWritable:
-        return QStringLiteral("its folder may not be written to (a save writes the new file there, beside the old one)");
+        return QStringLiteral("this user may not write to its folder (a save writes the new file there, beside the "
+                              "old one)");
     case FileWriteError::DamagedNotKept:
         return QStringLiteral("it is damaged and could not be copied aside, so a save would lose what could not be "
                               "read of it");
@@ -373,9 +395,10 @@ FileWriteError FolderWriteProblem(const QString &folder)
     if (folder.isEmpty())
         return FileWriteError::PathNotFound;
     QByteArray name;
-    const int fd = CreateTemporary(QFile::encodeName(folder) + "/write-check", name, 0600);
+    const QByteArray check = JoinInFolder(QFile::encodeName(folder), WriteCheckName);
+    const int fd = CreateTemporary(check, name, 0600);
     if (fd < 0)
-        return WhyNotMade(errno);
+        return WhyRefused(WhyNotMade(errno), check);
     int failure = WriteAll(fd, QByteArray(4096, '\0'), QByteArray());
     if (::close(fd) != 0 && !failure && errno != EINTR)
         failure = errno;

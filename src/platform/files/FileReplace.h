@@ -14,9 +14,11 @@
 // The temporary file is ".<name>.brixnew-XXXXXX" (hidden, six letters or digits; a name too
 // long for that is shortened so that the whole stays within what the system allows), locked
 // while it is written; should another writer's sweep take it in a moment it is not locked
-// (before its lock, after its close), it is written again. A process killed part way leaves it behind; the first replacement in
-// that folder in a later run, and the start-up (RemoveSaveLeftovers), remove such files that
-// no running writer holds. No other file is ever removed.
+// (before its lock, after its close), it is written again. A process killed part way leaves it
+// behind: a later run's first replacement of the same file removes it, and the start-up removes
+// those of the files the program writes in its own folders (RemoveSaveLeftovers), each only
+// when no running writer holds it. A name of that form made for any other file is the user's
+// and stays, as does every other file.
 //
 // Only a regular file is ever replaced: a folder, a device, a pipe or a socket in its place is
 // refused (FileWriteError::NotAFile) and never opened.
@@ -24,6 +26,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,12 +35,17 @@ enum class FileWriteError {
     None,
     DiskFull,
     TooLarge,
-    Denied,        // the file may not be written (or the disk is mounted read-only)
-    PathNotFound,  // its folder does not exist
+    Denied,              // this user may not write to the file itself, or replace it (a shared folder)
+    PathNotFound,        // its folder does not exist
     Failed,
-    NotAFile,           // a folder, a device, a pipe or a socket is there: it is never replaced
-    LinkLoop,           // a link that leads round in a circle, or more than 128 links deep
-    FolderNotWritable,  // the new file is made beside the old one, and its folder may not be written
+    NotAFile,            // a folder, a device, a pipe or a socket is there: it is never replaced
+    LinkLoop,            // a link that leads round in a circle, or more than 128 links deep
+    FolderNotWritable,   // the new file is made beside the old one, and this user may not write its folder
+    ReadOnlyFileSystem,  // the file system it is on is mounted read-only
+    Unchangeable,        // the file is marked immutable or append-only, which no permission overrides
+    FolderUnchangeable,  // its folder is marked so
+    NameTooLong,         // a name on its path, or the whole path, is longer than the system takes
+    NotCreatable,        // its folder is there, but the file system there makes no new files (/proc)
     // Never from the writer: a data file found damaged, which could not be copied aside, is
     // not saved over, as the save would lose what could not be read of it.
     DamagedNotKept,
@@ -102,14 +110,24 @@ QString NotAFileKind(const QString &path);
 QString FileWriteErrorText(FileWriteError error);
 
 // Why no new file can be written into `folder`, found by writing one (a few kilobytes under
-// the temporary name above, removed again): DiskFull, TooLarge (a file size limit),
-// FolderNotWritable, PathNotFound ...; None when it can.
+// the temporary name above, made for WriteCheckName, removed again): DiskFull, TooLarge (a
+// file size limit), FolderNotWritable, ReadOnlyFileSystem, PathNotFound ...; None when it can.
 FileWriteError FolderWriteProblem(const QString &folder);
+inline constexpr char WriteCheckName[] = "write-check";
 
-// Removes what replacements cut short left in `folder` (and its subfolders when
-// `subfolders`): only regular files of this user under the temporary name above, and only
-// those no writer holds now. Returns how many it removed.
-int RemoveSaveLeftovers(const QString &folder, bool subfolders = false);
+// The files the program writes in one folder, for the sweep below: by their whole names, and
+// by kind (a set's file, a page of a symbol: names too short ever to be cut in a temporary
+// name), `ofKind` true for a name of one.
+struct ProgramFiles
+{
+    QStringList names;
+    std::function<bool(const QString &name)> ofKind;
+};
+
+// Removes what replacements cut short left in `folder`: only regular files of this user under
+// the temporary name above made for a file the program writes there (`ours`), and only those
+// no writer holds now. Returns how many it removed.
+int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours);
 
 // Tests: called with the temporary file's name once it exists and again before each piece
 // of the new bytes is written (a file written in place: with its own name, before it changes

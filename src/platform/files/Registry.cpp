@@ -12,12 +12,6 @@
 #include <algorithm>
 #include <vector>
 
-#ifndef Q_OS_WIN
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 constexpr qint64 kMaxRegistryBytes = RegistryStore::MaxFileBytes;
 
@@ -249,39 +243,14 @@ qsizetype RawLineSize(const QString &line)
 
 // Why the settings file at path could not be read, in words that follow "cannot be read: ";
 // "" when there is no file yet, a link to a file not made yet included (dotfiles linked
-// before the first run): the first save makes it, at the link's target. What stands there
-// when it is not a file is named by its kind and never opened.
+// before the first run): the first save makes it, at the link's target. A path no file can
+// have (a name too long), or whose link the system does not follow, is no first run: nothing
+// could ever be saved there.
 QString LoadProblemOf(const QString &path, FileReadError error)
 {
-    FileWriteError unfollowed = FileWriteError::None;
-    const QString target = FinalLinkTarget(path, &unfollowed);
-    if (target.isEmpty())
-        return FileWriteErrorText(unfollowed);
-    const QString kind = NotAFileKind(target);
-    if (!kind.isEmpty())
-        return kind;
-    const QFileInfo info(target);
-    if (!info.exists() && error != FileReadError::TooLarge)
+    if (error == FileReadError::NotFound && !FinalLinkTarget(path).isEmpty())
         return QString();
-    if (error == FileReadError::TooLarge)
-        return QStringLiteral("it is larger than %1 MB").arg(kMaxRegistryBytes / (1024 * 1024));
-    // QFile reports a refused open as a plain open error, so the permissions are asked of
-    // the system first, for this very user.
-    if (!info.isReadable())
-        return QStringLiteral("its permissions do not let this user open it");
-#ifdef Q_OS_WIN
-    QFile file(target);
-    if (file.open(QIODevice::ReadOnly))
-        return QStringLiteral("the system stopped the read part way");
-    return QStringLiteral("the system says \"%1\"").arg(file.errorString());
-#else
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return QStringLiteral("the system stopped the read part way");
-    }
-    return QStringLiteral("the system says \"%1\"").arg(qt_error_string(errno));
-#endif
+    return FileReadProblem(path, error, kMaxRegistryBytes);
 }
 
 // Makes the folder a first save writes into. FinalLinkTarget gives it as the system resolves
@@ -365,6 +334,7 @@ void RegistryStore::Reload()
     m_preamble.clear();
     m_parseNotes.clear();
     m_loadProblem.clear();
+    m_loadError = FileReadError::None;
     m_setAsideCopy.clear();
     m_lastSaveOk = true;
     m_lastSaveError = FileWriteError::None;
@@ -377,6 +347,8 @@ void RegistryStore::Reload()
         return;
     }
     m_loadProblem = LoadProblemOf(m_filePath, error);
+    if (!m_loadProblem.isEmpty())
+        m_loadError = error;
 }
 
 QString RegistryStore::NormaliseKey(const QString &fullKey)

@@ -3,6 +3,7 @@
 // backslash is ignored; a value cannot be stored into a key that was never created.
 #pragma once
 
+#include "platform/files/AnsiText.h"
 #include "platform/files/FileReplace.h"
 
 #include <QByteArray>
@@ -72,8 +73,11 @@ public:
     // Why the settings file could not be read in full, said once ("it is a folder"), for a
     // message that names the file; "" when it could, or when there is none yet (a link to a
     // file not made yet is a first run too: saves write the link's target). While set,
-    // nothing is ever saved over the file, so no change is taken.
+    // nothing is ever saved over the file, so no change is taken. A path no file can have (a
+    // name on it longer than the system takes) is no first run: it is said too.
     QString LoadProblem() const { return m_loadProblem; }
+    // The read's own error behind LoadProblem (None when there is none).
+    FileReadError LoadError() const { return m_loadError; }
 
     // The copy the last load kept of a file it could not write back whole ("" when none):
     // the user is told, as for a damaged data file.
@@ -136,6 +140,7 @@ private:
     QStringList m_preamble;                  // lines kept as they stood before the first key
     QStringList m_parseNotes;
     QString m_loadProblem;
+    FileReadError m_loadError = FileReadError::None;
     QString m_setAsideCopy;
     QList<Key> m_keys;                       // in creation order; parents before children
     QHash<std::pair<qsizetype, QString>, qsizetype> m_keyIndex;  // parent, folded leaf -> place

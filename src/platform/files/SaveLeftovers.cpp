@@ -1,5 +1,5 @@
 // The replacement's temporary files: names within the system's limit, exclusive locked
-// creation, and the sweep of what a killed writer left.
+// creation, and the sweep of what a killed writer left of the program's own files.
 #include "platform/files/SaveLeftovers.h"
 
 #include "platform/files/FileReplace.h"
@@ -7,7 +7,7 @@
 
 #ifdef Q_OS_WIN
 
-int RemoveSaveLeftovers(const QString &, bool)
+int RemoveSaveLeftovers(const QString &, const ProgramFiles &)
 {
     return 0;
 }
@@ -15,10 +15,10 @@ int RemoveSaveLeftovers(const QString &, bool)
 #else
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <cerrno>
 #include <climits>
@@ -64,25 +64,49 @@ qsizetype NameMax(const QByteArray &folder)
     return max > 0 ? qsizetype(max) : qsizetype(NAME_MAX);
 }
 
-// ".<name>.brixnew-XXXXXX"; a name too long for the folder with what is added is cut (never
-// inside a character, so that the name still reads as text and the sweep finds it).
+// The part of a file's name its temporary name keeps: all of it, or, for a name too long for
+// the folder with what is added, as much as fits (never cut inside a character, so that the
+// name still reads as text and the sweep finds it).
+QByteArray KeptPart(const QByteArray &name, qsizetype nameMax)
+{
+    const qsizetype room = qMax<qsizetype>(nameMax - kAddedLength, 1);
+    if (name.size() <= room)
+        return name;
+    qsizetype cut = room;
+    while (cut > 1 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.left(cut);
+}
+
+// ".<name>.brixnew-XXXXXX", the name as KeptPart keeps it.
 QByteArray TemporaryName(const QByteArray &target, qsizetype nameMax)
 {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     quint64 random = QRandomGenerator::global()->generate64();
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray base = target.mid(slash + 1);
-    const qsizetype room = qMax<qsizetype>(nameMax - kAddedLength, 1);
-    if (base.size() > room) {
-        qsizetype cut = room;
-        while (cut > 1 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
-            --cut;
-        base.truncate(cut);
-    }
-    QByteArray name = target.left(slash + 1) + '.' + base + kLeftoverMark;
+    QByteArray name = target.left(slash + 1) + '.' + KeptPart(target.mid(slash + 1), nameMax) + kLeftoverMark;
     for (int i = 0; i < kRandomLetters; ++i, random /= 62)
         name += letters[random % 62];
     return name;
+}
+
+// The name a leftover's temporary name was made for, as far as it kept it.
+QByteArray MadeFor(const QByteArray &leftover)
+{
+    return leftover.mid(1, leftover.size() - kAddedLength);
+}
+
+// Whether `leftover` (a leftover's name) is the temporary name of a save of the file `name` in
+// `folder`: the name whole, or cut as the writer cuts it for the longest name most file
+// systems take or for the folder's own limit.
+bool IsLeftoverOf(const QByteArray &leftover, const QByteArray &name, const QByteArray &folder)
+{
+    const QByteArray kept = MadeFor(leftover);
+    if (kept == name)
+        return true;
+    if (kept.size() >= name.size() || !name.startsWith(kept))
+        return false;
+    return KeptPart(name, NAME_MAX) == kept || KeptPart(name, NameMax(folder)) == kept;
 }
 
 bool SameFile(const struct stat &a, const struct stat &b)
@@ -111,31 +135,32 @@ bool RemoveLeftover(const QByteArray &path)
     return removed;
 }
 
-// Names are taken as the bytes the system holds, so that no name is lost to a decoding.
-int SweepFolder(const QByteArray &folder, bool subfolders, int depth)
+// The names in the folder that have the form of a leftover, whoever's file they are. Names
+// are taken as the bytes the system holds, so that no name is lost to a decoding.
+QList<QByteArray> LeftoverNames(const QByteArray &folder)
 {
+    QList<QByteArray> found;
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
-        return 0;
-    QList<QByteArray> leftovers, subs;
+        return found;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray path = JoinInFolder(folder, name);
         if (IsLeftoverName(name))
-            leftovers << path;
-        struct stat st {};
-        if (subfolders && depth < 8 && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            subs << path;
+            found << name;
     }
     ::closedir(dir);
-    int removed = 0;
-    for (const QByteArray &path : leftovers)
-        removed += RemoveLeftover(path) ? 1 : 0;
-    for (const QByteArray &sub : subs)
-        removed += SweepFolder(sub, true, depth + 1);
-    return removed;
+    return found;
+}
+
+// Whether a leftover was made for a file the program writes in the folder.
+bool IsOurs(const QByteArray &leftover, const ProgramFiles &ours, const QByteArray &folder)
+{
+    if (ours.ofKind && ours.ofKind(QFile::decodeName(MadeFor(leftover))))
+        return true;
+    for (const QString &name : ours.names)
+        if (IsLeftoverOf(leftover, QFile::encodeName(name), folder))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -180,24 +205,40 @@ int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode)
     return -1;
 }
 
-// What a killed run left there goes before the new bytes need the room.
+// What a killed run left of this very file goes before the new bytes need the room. The
+// folder is read once in a run, at its first save; what looked like a leftover then is kept in
+// mind until a save of the file it was made for takes it (it is usually nothing).
 void SweepOnce(const QByteArray &target)
 {
     static QMutex lock;
-    static QSet<QByteArray> swept;
+    static QHash<QByteArray, QList<QByteArray>> unmatched;  // folder -> leftover names there
     const QByteArray folder = FolderOf(target);
-    {
-        const QMutexLocker locked(&lock);
-        if (swept.contains(folder))
-            return;
-        swept.insert(folder);
+    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    const QMutexLocker locked(&lock);
+    auto found = unmatched.find(folder);
+    if (found == unmatched.end())
+        found = unmatched.insert(folder, LeftoverNames(folder));
+    QList<QByteArray> &names = *found;
+    for (qsizetype i = 0; i < names.size();) {
+        if (IsLeftoverOf(names[i], name, folder)) {
+            RemoveLeftover(JoinInFolder(folder, names[i]));
+            names.removeAt(i);
+        } else {
+            ++i;
+        }
     }
-    SweepFolder(folder, false, 0);
 }
 
-int RemoveSaveLeftovers(const QString &folder, bool subfolders)
+int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours)
 {
-    return folder.isEmpty() ? 0 : SweepFolder(QFile::encodeName(folder), subfolders, 0);
+    if (folder.isEmpty())
+        return 0;
+    const QByteArray bytes = QFile::encodeName(folder);
+    int removed = 0;
+    for (const QByteArray &name : LeftoverNames(bytes))
+        if (IsOurs(name, ours, bytes) && RemoveLeftover(JoinInFolder(bytes, name)))
+            ++removed;
+    return removed;
 }
 
 #endif

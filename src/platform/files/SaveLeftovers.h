@@ -13,7 +13,8 @@
 // can be made.
 int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode);
 
-// The first replacement in a folder in this run sweeps it.
+// A replacement of `target` first removes what saves of that same file cut short left beside
+// it (the folder is read at its first replacement in this run).
 void SweepOnce(const QByteArray &target);
 
 #endif

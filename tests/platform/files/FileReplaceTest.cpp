@@ -2,6 +2,7 @@
 // byte for byte and the caller is told; what a replaced file keeps of the old one, who may
 // read the new bytes while they are written, and what a save killed part way leaves.
 #include "DiskFault.h"
+#include "FileMarks.h"
 #include "NotAFile.h"
 
 #include "platform/files/AnsiText.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -280,8 +282,9 @@ TEST(FileReplace, ASaveWhoseTemporaryFileASweepTookIsWrittenAgain)
 }
 
 // The temporary file a save cut short by a kill leaves behind: its name says whose it is,
-// and the next save into that folder removes it, and only it.
-TEST(FileReplace, ASaveKilledPartWayLeavesAFileTheNextSaveRemoves)
+// and the next save of that same file removes it, and only it: a name of that form made for
+// a file the program did not write (a user's look-alike) stays.
+TEST(FileReplace, ASaveKilledPartWayLeavesAFileTheNextSaveOfItRemoves)
 {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("registry.reg"));
@@ -295,25 +298,27 @@ TEST(FileReplace, ASaveKilledPartWayLeavesAFileTheNextSaveRemoves)
     ASSERT_EQ(left.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QFileInfo(dir.filePath(left[0])).size(), 64 * 1024);
 
-    // Files that only look like one (a line break after the letters included), and one this
-    // run's other writer holds, stay; a leftover whose name holds a line break is one.
+    // Files that only look like one (a line break after the letters included), one this
+    // run's other writer holds, and leftovers of other files, stay; a leftover whose name holds
+    // a line break is one, of the file whose name holds it.
     const QStringList others{QStringLiteral("registry.reg.Ab3dE9"), QStringLiteral(".registry.reg.brixnew-Ab3dE"),
                              QStringLiteral(".registry.reg.brixnew-Ab3dE9.bak"), QStringLiteral("registry.reg.brixnew-Ab3dE9"),
                              QStringLiteral(".registry.reg.brixnew-Ab3dE9\n"), QStringLiteral(".notes.brixnew-AAAAAA\n\n"),
-                             QStringLiteral(".Set5.dat.brixnew-Ab3d\u00e99")};
+                             QStringLiteral(".mynotes.brixnew-NOTES1"), QStringLiteral(".registry.re.brixnew-Ab3dE9"),
+                             QStringLiteral(".Set5.dat.brixnew-Ab3d\u00e99"), QStringLiteral(".Set0.dat.brixnew-Ab3dE9")};
     const QString broken = QStringLiteral(".Set\n4.dat.brixnew-Ab3dE9");
     for (const QString &name : others + QStringList{broken}) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Set0.dat.brixnew-Folder")));
-    ASSERT_TRUE(QFile::link(settings, dir.filePath(QStringLiteral(".Set1.dat.brixnew-LinkTo"))));
-    const QString held = dir.filePath(QStringLiteral(".Set2.dat.brixnew-HeldOn"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".registry.reg.brixnew-Folder")));
+    ASSERT_TRUE(QFile::link(settings, dir.filePath(QStringLiteral(".registry.reg.brixnew-LinkTo"))));
+    const QString held = dir.filePath(QStringLiteral(".registry.reg.brixnew-HeldOn"));
     const int holder = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     const bool root = ::geteuid() == 0;
-    const QString foreign = dir.filePath(QStringLiteral(".Set3.dat.brixnew-Others"));
+    const QString foreign = dir.filePath(QStringLiteral(".registry.reg.brixnew-Others"));
     if (root) {
         QFile f(foreign);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -321,24 +326,31 @@ TEST(FileReplace, ASaveKilledPartWayLeavesAFileTheNextSaveRemoves)
         ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
     }
 
-    ASSERT_TRUE(WriteFileAtomic(dir.filePath(QStringLiteral("Set0.dat")), "a later save"));
+    ASSERT_TRUE(WriteFileAtomic(dir.filePath(QStringLiteral("Set3.dat")), "another file's save"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(left[0]))) << "taken by another file's save";
+    ASSERT_TRUE(WriteFileAtomic(settings, "a later save"));
+    ASSERT_TRUE(WriteFileAtomic(dir.filePath(QStringLiteral("Set\n4.dat")), "a name with a line break"));
     QStringList expected = others;
-    expected << QStringLiteral(".Set1.dat.brixnew-LinkTo") << QStringLiteral(".Set2.dat.brixnew-HeldOn")
-             << QStringLiteral("Set0.dat") << QStringLiteral("registry.reg");
+    expected << QStringLiteral(".registry.reg.brixnew-LinkTo") << QStringLiteral(".registry.reg.brixnew-HeldOn")
+             << QStringLiteral("Set3.dat") << QStringLiteral("Set\n4.dat") << QStringLiteral("registry.reg");
     if (root)
-        expected << QStringLiteral(".Set3.dat.brixnew-Others");
+        expected << QStringLiteral(".registry.reg.brixnew-Others");
     expected.sort();
     QStringList now = Entries(dir.path());
     now.sort();
     EXPECT_EQ(now, expected);
-    EXPECT_EQ(*ReadFileBytes(settings), Pattern('o', 900));
-    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".Set0.dat.brixnew-Folder"))).isDir());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(broken)));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".registry.reg.brixnew-Folder"))).isDir());
 
-    // Once its writer lets it go, the sweep takes it.
+    // Once its writer lets it go, the sweep of the files the program writes there takes it,
+    // and only the leftovers of those.
     ::close(holder);
-    EXPECT_EQ(RemoveSaveLeftovers(dir.path()), 1);
+    EXPECT_EQ(RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("registry.reg")}, {}}), 1);
     EXPECT_FALSE(QFileInfo::exists(held));
+    EXPECT_EQ(RemoveSaveLeftovers(dir.path(), ProgramFiles{{}, [](const QString &name) {
+                                                                return name == QStringLiteral("Set0.dat");
+                                                            }}),
+              1);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".mynotes.brixnew-NOTES1"))));
 }
 
 // A link to a file not made yet (dotfiles linked before the first run) is written through:
@@ -497,6 +509,110 @@ TEST(FileReplace, OnlyARegularFileIsReplaced)
     EXPECT_EQ(NotAFileKind(dir.filePath(QStringLiteral("None.dat"))), QString());
 }
 
+// Each refusal is said by its own cause, whichever step of the save met it (the check of the
+// file, the making of the new one beside it, the rename), and the old file stays as it was.
+TEST(FileReplace, EachRefusalIsSaidByItsCause)
+{
+    QTemporaryDir dir;
+    const QString marked = dir.filePath(QStringLiteral("marked"));
+    ASSERT_TRUE(QDir().mkpath(marked));
+    QString deep = dir.path();
+    while (QFile::encodeName(deep).size() <= PATH_MAX)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char *what;
+        QString path;
+        int mark;  // FS_*_FL set on the file or, for "folder", its folder for the save
+        bool folder;
+        FileWriteError cause;
+    } cases[] = {
+        {"a name longer than the system takes", dir.filePath(QString(256, QLatin1Char('n'))), 0, false,
+         FileWriteError::NameTooLong},
+        {"a path longer than the system takes", deep + QStringLiteral("/Set0.dat"), 0, false,
+         FileWriteError::NameTooLong},
+        {"a link into the process file system", dir.filePath(QStringLiteral("LayOut.dat")), 0, false,
+         FileWriteError::NotCreatable},
+        {"a folder that is not there", dir.filePath(QStringLiteral("gone/Set0.dat")), 0, false,
+         FileWriteError::PathNotFound},
+        {"an immutable file", marked + QStringLiteral("/Set0.dat"), FS_IMMUTABLE_FL, false,
+         FileWriteError::Unchangeable},
+        {"an append-only file", marked + QStringLiteral("/Set1.dat"), FS_APPEND_FL, false,
+         FileWriteError::Unchangeable},
+        {"an immutable folder", marked + QStringLiteral("/Set2.dat"), FS_IMMUTABLE_FL, true,
+         FileWriteError::FolderUnchangeable},
+    };
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/LayOut.dat"), cases[2].path));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool old = c.mark && !c.folder;
+        if (old) {
+            ASSERT_TRUE(WriteFileAtomic(c.path, "old"));
+        }
+        const QString markedPath = c.folder ? marked : c.path;
+        if (c.mark && !SetMark(markedPath, c.mark, true)) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": " << (root ? "the file system takes no such mark"
+                                                                                : "only root may set such a mark")
+                      << std::endl;
+            continue;
+        }
+        FileWriteError error = FileWriteError::None;
+        const bool written = WriteFileAtomic(c.path, "new", &error);
+        if (c.mark) {
+            ASSERT_TRUE(SetMark(markedPath, c.mark, false));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, c.cause) << FileWriteErrorText(error).toStdString();
+        EXPECT_EQ(ReadFileBytes(c.path), old ? std::optional<QByteArray>("old") : std::nullopt);
+    }
+    EXPECT_EQ(Entries(marked), QStringList({QStringLiteral("Set0.dat"), QStringLiteral("Set1.dat")}));
+    EXPECT_EQ(FolderWriteProblem(deep), FileWriteError::NameTooLong);
+    EXPECT_EQ(FolderWriteProblem(QStringLiteral("/proc/self")), FileWriteError::NotCreatable);
+}
+
+// On a file system mounted read-only, a save of a file that is there, of a new one, and the
+// check of the folder all say so, not that this user may not write.
+TEST(FileReplace, AReadOnlyFileSystemIsSaidSo)
+{
+    QTemporaryDir dir;
+    const QString set = dir.filePath(QStringLiteral("Set0.dat"));
+    ASSERT_TRUE(WriteFileAtomic(set, "old"));
+    const DiskFault::Report report = DiskFault::RunInChild(
+        {[&dir](bool &refused) { return DiskFault::MountReadOnly(dir.path(), refused); }}, [&] {
+            FileWriteError there = FileWriteError::None, added = FileWriteError::None;
+            QVariantMap out;
+            out[QStringLiteral("there written")] = WriteFileAtomic(set, "new", &there);
+            out[QStringLiteral("added written")] = WriteFileAtomic(dir.filePath(QStringLiteral("New.dat")), "new", &added);
+            out[QStringLiteral("there")] = int(there);
+            out[QStringLiteral("added")] = int(added);
+            out[QStringLiteral("folder")] = int(FolderWriteProblem(dir.path()));
+            return out;
+        });
+    if (report.skipped)
+        GTEST_SKIP() << report.problem.toStdString();
+    ASSERT_TRUE(report.ran) << report.problem.toStdString();
+    const int readOnly = int(FileWriteError::ReadOnlyFileSystem);
+    EXPECT_FALSE(report.values[QStringLiteral("there written")].toBool());
+    EXPECT_FALSE(report.values[QStringLiteral("added written")].toBool());
+    EXPECT_EQ(report.values[QStringLiteral("there")].toInt(), readOnly);
+    EXPECT_EQ(report.values[QStringLiteral("added")].toInt(), readOnly);
+    EXPECT_EQ(report.values[QStringLiteral("folder")].toInt(), readOnly);
+    EXPECT_EQ(ReadFileBytes(set), QByteArray("old"));
+}
+
+// Every cause has words of its own, so that no two refusals read the same.
+TEST(FileReplace, EveryCauseHasItsOwnWords)
+{
+    QStringList texts;
+    for (int cause = int(FileWriteError::DiskFull); cause <= int(FileWriteError::CopyKeptAside); ++cause)
+        if (cause != int(FileWriteError::Failed))
+            texts << FileWriteErrorText(FileWriteError(cause));
+    QStringList distinct = texts;
+    distinct.removeDuplicates();
+    EXPECT_EQ(distinct, texts);
+}
+
 // Names up to the longest the system takes are saved: the temporary name, which adds to the
 // name, is cut to fit (never inside a character), still reads as the program's, and the
 // sweep finds the leftover of a save killed part way.
@@ -533,7 +649,8 @@ TEST(FileReplace, NamesUpToTheSystemsLimitAreSavedAndTheirLeftoversSwept)
 
         ASSERT_TRUE(KillASavePartWay(path));
         EXPECT_EQ(Entries(dir.path()).size(), 2);
-        EXPECT_EQ(RemoveSaveLeftovers(dir.path()), 1);
+        EXPECT_EQ(RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("other") + name}, {}}), 0);
+        EXPECT_EQ(RemoveSaveLeftovers(dir.path(), ProgramFiles{{name}, {}}), 1);
         EXPECT_EQ(Entries(dir.path()), QStringList{name});
         ASSERT_TRUE(QFile::remove(path));
     }
@@ -963,7 +1080,7 @@ TEST(FileReplace, AFileWrittenInPlaceThatIsNotPutBackKeepsItsOldBytesBesideIt)
         const QStringList kept = KeptCopies(dir.path());
         ASSERT_EQ(kept.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(ReadFileBytes(dir.filePath(kept.first())), old);
-        RemoveSaveLeftovers(dir.path());
+        RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
         EXPECT_EQ(KeptCopies(dir.path()), kept);
     }
 }

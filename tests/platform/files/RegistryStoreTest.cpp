@@ -203,11 +203,24 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE(WriteFileAtomic(unreadable, "REGEDIT4\r\n"));
     QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
     const bool root = QFile(unreadable).open(QIODevice::ReadOnly);
+    // A folder this user may not search: the system will not say whether the file is there.
+    const QString hidden = dir.filePath(QStringLiteral("sub/locked/registry.reg"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub/locked"))));
+    ASSERT_TRUE(WriteFileAtomic(hidden, "REGEDIT4\r\n"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("sub/locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString circle = dir.filePath(QStringLiteral("sub/circle.reg"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/round.reg")), circle));
     ASSERT_TRUE(QFile::link(circle, dir.filePath(QStringLiteral("sub/round.reg"))));
 
-    // Each cause said once, in words that follow "cannot be read: ".
+    // A path no file can have is no first run: a name, or the whole path, longer than the
+    // system takes.
+    QString deep = dir.path();
+    while (QFile::encodeName(deep).size() <= 4096)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    const QString tooLong = QStringLiteral("its name, or the path to it, is longer than the system allows");
+
+    // Each cause said once, in words that follow "cannot be read: ", and again as the cause
+    // of every save refused.
     const struct
     {
         QString file;
@@ -215,22 +228,28 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
     } cases[] = {{big, QStringLiteral("it is larger than 16 MB")},
                  {folder, QStringLiteral("it is a folder")},
                  {unreadable, QStringLiteral("its permissions do not let this user open it")},
-                 {circle, QStringLiteral("it is a link that leads round in a circle")}};
+                 {hidden, QStringLiteral("the system says \"Permission denied\"")},
+                 {circle, QStringLiteral("it is a link that leads round in a circle")},
+                 {dir.filePath(QString(252, QLatin1Char('n')) + QStringLiteral(".reg")), tooLong},
+                 {deep + QStringLiteral("/registry.reg"), tooLong}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.problem.toStdString());
-        if (c.file == unreadable && root)
+        if ((c.file == unreadable || c.file == hidden) && root)
             continue;  // permissions do not stop this user
         const QFileInfo before(c.file);
         store.Open(c.file);
         EXPECT_EQ(store.LoadProblem(), c.problem);
         EXPECT_FALSE(store.CreateKey(kKey));
         EXPECT_FALSE(store.LastSaveOk());
+        EXPECT_EQ(store.LastSaveProblem(), c.problem);
         EXPECT_FALSE(store.KeyExists(kKey)) << "a change the file did not take is not kept either";
         const QFileInfo after(c.file);
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(after.isDir(), before.isDir());
     }
     EXPECT_TRUE(QFileInfo(circle).isSymLink());
+    QFile::setPermissions(dir.filePath(QStringLiteral("sub/locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     store.Open(dir.filePath(QStringLiteral("sub/none.reg")));
     EXPECT_TRUE(store.LoadProblem().isEmpty()) << "a missing file is a first run";
 }

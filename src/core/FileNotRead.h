@@ -1,0 +1,19 @@
+// A data file that could not be read: the error log's entry, and the box that names the file
+// and the cause, once for as long as the file keeps failing the same way.
+#pragma once
+
+#include "platform/files/AnsiText.h"
+
+#include <QString>
+
+// Logs the failed read of path (the path/file access error, with the cause in words) under
+// `source` and `where`, and says it in a box: "The file <path> cannot be read: <cause>.", then
+// `then`, a sentence of what the program does without it. The box is shown once for a file and
+// its cause: a later read that fails the same way is only logged, until a read of the file
+// goes through (NoteFileRead) or it fails for another cause.
+void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
+                       const QString &where);
+// A read of path went through: its next failure is said again.
+void NoteFileRead(const QString &path);
+// Forgets what was said (tests).
+void ResetFilesNotRead();

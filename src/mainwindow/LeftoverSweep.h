@@ -1,0 +1,23 @@
+// The start's sweep of what saves cut short by a killed run left beside the program's files,
+// and the files the program writes in each folder it sweeps: a name that only looks like a
+// leftover, of any other file, is the user's and stays.
+#pragma once
+
+#include "platform/files/FileReplace.h"
+
+#include <QString>
+
+// In the program folder: the sets, the portfolio and the index table with the copies kept of
+// them when found damaged, the column layout, the news reader's group list, the tip, the
+// version reply, the summary's pictures and the folder's write check.
+ProgramFiles ProgramFolderFiles();
+// In a folder of the cache tree, named as CacheFolders names it: the pages the updates and
+// the reports write there.
+ProgramFiles CacheFolderFiles(const QString &folder);
+// In the settings file's folder: the file, by its name there, and the copy kept of it when it
+// could not be written back whole.
+ProgramFiles SettingsFolderFiles(const QString &name);
+
+// Sweeps the program folder, each folder of its cache, and the settings file's folder (the
+// folder of a link's target too), each the folder the system finds.
+void RemoveLeftoversOfCutSaves();

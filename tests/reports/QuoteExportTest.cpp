@@ -4,6 +4,7 @@
 
 #include "core/ui/clsSaveDialog.h"
 #include "platform/files/AnsiText.h"
+#include "platform/files/FileReplace.h"
 #include "platform/MsgBox.h"
 #include "reports/QuoteExport.h"
 #include "reports/Reports.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -413,18 +416,31 @@ TEST_F(QuoteExport, ChosenFileIsReplacedWhole)
 // file the link leads to, the user's set, keeps its bytes, and the box names the cause.
 TEST_F(QuoteExport, AnExportToAnotherAccountsLinkInASharedFolderIsRefused)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give a link to another account (a user namespace of an unprivileged account "
-                        "knows no account but its own)";
+    // Root gives the link to another account; an account without privilege can make no link
+    // but its own, so it puts its link into the system's shared folder and is taken for
+    // another account following it.
+    const bool root = ::geteuid() == 0;
+    struct stat tmp {};
+    if (!root && (::stat("/tmp", &tmp) != 0 || tmp.st_uid == ::geteuid() || (tmp.st_mode & 07777) != 01777))
+        GTEST_SKIP() << "/tmp is not another account's shared folder (1777) here";
     FillTwoStocks();
     const QString set = Home() + QStringLiteral("/Set0.dat");
     ASSERT_TRUE(WriteAnsiFileAtomic(set, QStringLiteral("the user's set")));
-    const QString shared = Home() + QStringLiteral("/tmp");
-    ASSERT_TRUE(QDir().mkpath(shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    const QString link = shared + QStringLiteral("/quotes.csv");
+    QString shared = QStringLiteral("/tmp");
+    if (root) {
+        shared = Home() + QStringLiteral("/tmp");
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    }
+    const QString link = shared + QStringLiteral("/quotes-") + QFileInfo(Home()).fileName() + QStringLiteral(".csv");
     ASSERT_TRUE(QFile::link(set, link));
-    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    const auto removeLink = qScopeGuard([&] { QFile::remove(link); });
+    if (root) {
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    } else {
+        SetLinkFollower(65534);
+    }
+    const auto ownFollower = qScopeGuard([] { SetLinkFollower(-1); });
 
     SaveDialogScript dialog;
     MsgBoxScript boxes;

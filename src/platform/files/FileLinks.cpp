@@ -6,6 +6,8 @@
 
 #ifdef Q_OS_WIN
 
+void SetLinkFollower(long) {}
+
 QString FinalLinkTarget(const QString &path, FileWriteError *why)
 {
     QFileInfo info(path);
@@ -38,13 +40,20 @@ namespace {
 // The most links one path may pass, as the system counts them on its way.
 constexpr int kMaxLinks = 40;
 
+long g_follower = -1;
+
+uid_t Follower()
+{
+    return g_follower < 0 ? ::geteuid() : uid_t(g_follower);
+}
+
 // The system's rule for a link in a shared folder (one that everyone may write, with its
 // sticky bit set: /tmp): it is followed only by its owner, or where the folder's owner owns
 // it. Anyone may put a link there, and it would lead another account's write to a file of
 // its choosing. The system may be set to hold the rule or not; it is held here either way.
 bool MayFollow(const struct stat &link, const struct stat &folder)
 {
-    return link.st_uid == ::geteuid() || (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)
+    return link.st_uid == Follower() || (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)
            || link.st_uid == folder.st_uid;
 }
 
@@ -152,6 +161,11 @@ QByteArray Walk(const QByteArray &path, FileWriteError &why)
 }
 
 } // namespace
+
+void SetLinkFollower(long uid)
+{
+    g_follower = uid;
+}
 
 QString FinalLinkTarget(const QString &path, FileWriteError *why)
 {

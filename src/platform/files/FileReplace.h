@@ -139,3 +139,7 @@ void ReadUmaskAgain();
 // Tests: while true, the writer meets what a writer outside the old file's group meets on a
 // system that made the new file in another group: the old group cannot be given to it.
 void SetReplaceFileGroupRefused(bool refused);
+// Tests: the account that follows links is taken to be `uid` in place of this process's own
+// (-1: its own again). An account without privilege can make no link that another account
+// owns; taken for another account, it meets its own links in a shared folder as that one would.
+void SetLinkFollower(long uid);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -430,6 +431,11 @@ TEST(FileReplace, ALinkIsFollowedFromTheFolderItReallyIsIn)
 // its way, is refused with that cause: the file it leads to keeps its bytes, the link stays.
 TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
 {
+    // The rule asks only who owns the link, who owns its folder, who follows it and whether
+    // the folder is shared. Root gives the link and the folder to the accounts of each row; an
+    // account without privilege can make no link but its own, so it is taken for another
+    // account where the row's follower does not own the link (SetLinkFollower), and puts the
+    // link into the system's own shared folder where the row's folder owner is another account.
     const bool root = ::geteuid() == 0;
     constexpr uid_t other = 65534;
     const uid_t me = ::geteuid();
@@ -445,15 +451,23 @@ TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
         {"another account's link to the user's folder", 01777, me, other, true, true},
         {"the folder owner's link", 01777, other, other, false, false},
         {"another account's link in a folder without the sticky bit", 0777, me, other, false, false},
-        {"this user's own link in a shared folder (another account's, where the test may make one)", 01777,
-         root ? other : me, me, false, false},
+        {"this user's own link in another account's shared folder", 01777, other, me, false, false},
     };
+    struct stat systemShared {};
+    const bool systemSharedUsable = ::stat("/tmp", &systemShared) == 0 && systemShared.st_uid != me
+                                    && (systemShared.st_mode & 07777) == 01777;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        if (!root && (c.folderOwner != me || c.linkOwner != me)) {
-            std::cout << "[  SKIPPED ] row \"" << c.what << "\": only root may give a link or a folder to another "
-                      << "account (a user namespace of an unprivileged account knows no account but its own, so "
-                      << "every link it makes is its own)" << std::endl;
+        // Without privilege: the link is this account's, the follower another where the row's
+        // is not the link's owner, and a folder of another account is the system's.
+        const bool followerOwnsLink = c.linkOwner == me;
+        const bool folderOfLinkOwner = c.folderOwner == c.linkOwner;
+        const bool inSystemFolder = !root && !folderOfLinkOwner;
+        if (inSystemFolder && (!systemSharedUsable || c.folderMode != 01777)) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": "
+                      << (c.folderMode != 01777 ? "without privilege no folder of another account that is not shared can be had"
+                                                : "/tmp is not another account's shared folder (1777) here")
+                      << std::endl;
             continue;
         }
         QTemporaryDir dir;
@@ -461,13 +475,30 @@ TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shared")));
         const QString set = dir.filePath(QStringLiteral("home/Set0.dat"));
         ASSERT_TRUE(WriteFileAtomic(set, "the user's set"));
-        const QString shared = dir.filePath(QStringLiteral("shared"));
-        const QString link = shared + (c.onTheWay ? QStringLiteral("/data") : QStringLiteral("/quotes.csv"));
+        const QString shared = inSystemFolder ? QStringLiteral("/tmp") : dir.filePath(QStringLiteral("shared"));
+        const QString name = inSystemFolder ? QStringLiteral("brix-link-") + QFileInfo(dir.path()).fileName()
+                                            : QStringLiteral("quotes.csv");
+        const QString link = shared + QLatin1Char('/') + name;
         ASSERT_TRUE(QFile::link(c.onTheWay ? dir.filePath(QStringLiteral("home")) : set, link));
-        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, gid_t(-1)), 0) << std::strerror(errno);
-        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, gid_t(-1)), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
-        const QStringList before = Entries(shared);
+        const auto removeLink = qScopeGuard([&] {
+            if (inSystemFolder)
+                QFile::remove(link);
+        });
+        if (root) {
+            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, gid_t(-1)), 0) << std::strerror(errno);
+            ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, gid_t(-1)), 0);
+        }
+        if (!inSystemFolder) {
+            ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+        }
+        if (!root && !followerOwnsLink)
+            SetLinkFollower(long(other));
+        const auto ownFollower = qScopeGuard([] { SetLinkFollower(-1); });
+        const auto ours = [&] {
+            return QDir(shared).entryList({QLatin1Char('.') + name + QLatin1Char('*'), name},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+        };
+        const QStringList before = ours();
 
         const QString path = c.onTheWay ? link + QStringLiteral("/Set0.dat") : link;
         FileWriteError why = FileWriteError::None;
@@ -476,7 +507,7 @@ TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
         EXPECT_EQ(WriteFileAtomic(path, "the export", &error), !c.refused);
         EXPECT_EQ(ReadFileBytes(set), QByteArray(c.refused ? "the user's set" : "the export"));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
-        EXPECT_EQ(Entries(shared), before);
+        EXPECT_EQ(ours(), before);
         if (c.refused) {
             EXPECT_EQ(why, FileWriteError::LinkInSharedFolder);
             EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);

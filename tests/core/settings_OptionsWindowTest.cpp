@@ -2,6 +2,7 @@
 #include "SettingsWriteFault.h"
 #include "settings_Fixture.h"
 
+#include "InsideTheRollUp.h"
 #include "UserInput.h"
 #include "WaitFor.h"
 
@@ -314,6 +315,33 @@ TEST_F(SettingsWindow, CancelPressedUnderTheCacheQuestionDoesNothing)
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(OptionsState::Instance().Loaded());
+}
+
+// Empty Cache or OK given while the window rolls up after Cancel, by any route, does
+// nothing: no question is asked and nothing Cancel dropped is stored.
+TEST_F(SettingsWindow, EmptyCacheAndOkDuringTheRollUpAfterCancelDoNothing)
+{
+    for (const bool ok : {false, true})
+        for (const PressRoute& route : PressRoutes()) {
+            SCOPED_TRACE(std::string(ok ? "OK, " : "Empty Cache, ") + route.name);
+            QPointer<Options> w = OptionsWindow();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            w->chkUpdate[0]->click();
+            w->lblNav_Click(5); // the page of Empty Cache
+            QPushButton* button = ok ? w->cmd_OK : w->cmdEmpty;
+            MsgBoxScript script;
+            const InsideTheRollUp inside(w, [&] { route.inside(button); });
+            if (route.before)
+                route.before(button);
+
+            w->cmd_cancel->click();
+
+            EXPECT_TRUE(inside.Ran());
+            WAIT_TRUE(w.isNull());
+            EXPECT_TRUE(script.Calls().isEmpty());
+            EXPECT_FALSE(IsStored("Update0"));
+        }
 }
 
 TEST_F(SettingsWindow, DelayFieldsRefuseValuesOutOfRange)

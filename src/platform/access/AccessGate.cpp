@@ -15,7 +15,7 @@ namespace {
 
 // A popup holds the keyboard and the mouse while it shows. One that no click could reach (it
 // is disabled, or its way in is: the control it opened from is disabled or hidden, its window
-// closing or locked under a box) keeps the keyboard from every other window and does nothing
+// leaving or locked under a box) keeps the keyboard from every other window and does nothing
 // with what it takes, until a click outside closes it. A window retired or locked under a box
 // is disabled, and its popups with it (they are its children): such a popup is closed, and so
 // is one that opens on such a window by any route (a popup made once its window was disabled
@@ -50,7 +50,7 @@ bool UserCouldReach(const QWidget* control)
 {
     if (!control || !control->isVisible())
         return false;
-    // Enabled, in a window that is not closing; a popup's way in is the control it opened
+    // Enabled, in a window that is not leaving; a popup's way in is the control it opened
     // from, which shows and is enabled too. A window that only owns a popup (the main window
     // owns the tray icon's menu) need not show.
     int popups = 0;
@@ -58,7 +58,7 @@ bool UserCouldReach(const QWidget* control)
         if (!w->isEnabled())
             return false;
         const QWidget* window = w->window();
-        if (WindowClosing(window))
+        if (WindowLeaving(window))
             return false;
         const QWidget* from = PopupWayIn(window);
         if (!from)

@@ -9,9 +9,9 @@ class QWidget;
 
 // True when a click could land on the control now: it shows, it is enabled (its own state and
 // its window's: a window locked under a box, or retired, is disabled), its window is not
-// closing, and so for the control a popup it lies in opened from (its way in, platform/events/
-// PopupWayIn.h); and while a box or modal dialog is open it lies within that box, a popup by
-// its way in.
+// leaving (its close has begun, platform/events/ClosingWindows.h), and so for the control a
+// popup it lies in opened from (its way in, platform/events/PopupWayIn.h); and while a box or
+// modal dialog is open it lies within that box, a popup by its way in.
 bool UserCouldReach(const QWidget* control);
 
 // Starts the gate: every widget's accessibility interface passes it from now on, and a popup

@@ -70,6 +70,9 @@ inline const std::vector<PressRoute> &PressRoutes()
              PressLikeAScreenReader(b);
              WAIT_TRUE(!b->isDown());
          }},
+        // Asked while the window still acted, it lands a moment later, inside the roll-up.
+        {"a screen reader's press asked just before the close", [](QAbstractButton *b) { PressLikeAScreenReader(b); },
+         [](QAbstractButton *b) { WAIT_TRUE(!b->isDown()); }},
     };
     return routes;
 }

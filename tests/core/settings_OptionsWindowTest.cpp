@@ -3,6 +3,8 @@
 #include "settings_Fixture.h"
 
 #include "InsideTheRollUp.h"
+#include "RealBoxes.h"
+#include "StuckBoxGuard.h"
 #include "UserInput.h"
 #include "WaitFor.h"
 
@@ -342,6 +344,37 @@ TEST_F(SettingsWindow, EmptyCacheAndOkDuringTheRollUpAfterCancelDoNothing)
             EXPECT_TRUE(script.Calls().isEmpty());
             EXPECT_FALSE(IsStored("Update0"));
         }
+}
+
+// Two screen reader presses 30 ms apart, Empty Cache then OK: each lands 100 ms after it was
+// asked, OK's under the question that Empty Cache's opened. It lands nowhere: the window
+// stays and stores nothing.
+TEST_F(SettingsWindow, OkPressedJustAfterEmptyCacheLandsUnderItsQuestionAndDoesNothing)
+{
+    QPointer<Options> w = OptionsWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->chkUpdate[0]->click();
+    w->lblNav_Click(5); // the page of Empty Cache
+    const StuckBoxGuard guard;
+    // The question stays until OK's press has been due, then is answered No.
+    RealBoxes boxes({[](QWidget* box) {
+        WaitOutAPress();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    }});
+
+    PressLikeAScreenReader(w->cmdEmpty);
+    QTimer::singleShot(30, w, [w] { PressLikeAScreenReader(w->cmd_OK); });
+
+    WAIT_TRUE(boxes.Done());
+    WaitOutAPress();
+    ASSERT_FALSE(guard.Stuck());
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Clear Cache?"));
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(IsStored("Update0"));
 }
 
 TEST_F(SettingsWindow, DelayFieldsRefuseValuesOutOfRange)

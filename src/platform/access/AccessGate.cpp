@@ -1,6 +1,7 @@
 // The gate of the screen reader's actions, and the popups that close with their window.
 #include "platform/access/AccessGate.h"
 
+#include "platform/access/ButtonPress.h"
 #include "platform/access/GatedAccess.h"
 #include "platform/events/ClosingWindows.h"
 #include "platform/events/ModalLock.h"
@@ -79,6 +80,7 @@ void UseAccessGate()
         return;
     installed = true;
     UseGatedAccess();
+    UseButtonPress();
     auto* watch = new PopupWatch;
     watch->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watch);

@@ -44,6 +44,14 @@ inline void PressLikeAScreenReader(QAbstractButton *button)
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
+// Waits out the moment between a press and its click (a screen reader's press and an access
+// key click 100 ms after they are asked): a press asked before has landed, or been dropped, by
+// the time it returns. Whether it clicked shows in no state to wait for.
+inline void WaitOutAPress()
+{
+    QTest::qWait(300);
+}
+
 // Runs `handler` as the event loop runs the handler of an input: delivered as an event from
 // a loop no other handler is inside, so what it yields to runs inside it. Returns once the
 // handler has.

@@ -2,6 +2,9 @@
 #include "SettingsWriteFault.h"
 #include "settings_Fixture.h"
 
+#include "InsideTheRollUp.h"
+#include "RealBoxes.h"
+#include "StuckBoxGuard.h"
 #include "UserInput.h"
 #include "WaitFor.h"
 
@@ -314,6 +317,64 @@ TEST_F(SettingsWindow, CancelPressedUnderTheCacheQuestionDoesNothing)
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(OptionsState::Instance().Loaded());
+}
+
+// Empty Cache or OK given while the window rolls up after Cancel, by any route, does
+// nothing: no question is asked and nothing Cancel dropped is stored.
+TEST_F(SettingsWindow, EmptyCacheAndOkDuringTheRollUpAfterCancelDoNothing)
+{
+    for (const bool ok : {false, true})
+        for (const PressRoute& route : PressRoutes()) {
+            SCOPED_TRACE(std::string(ok ? "OK, " : "Empty Cache, ") + route.name);
+            QPointer<Options> w = OptionsWindow();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            w->chkUpdate[0]->click();
+            w->lblNav_Click(5); // the page of Empty Cache
+            QPushButton* button = ok ? w->cmd_OK : w->cmdEmpty;
+            MsgBoxScript script;
+            const InsideTheRollUp inside(w, [&] { route.inside(button); });
+            if (route.before)
+                route.before(button);
+
+            w->cmd_cancel->click();
+
+            EXPECT_TRUE(inside.Ran());
+            WAIT_TRUE(w.isNull());
+            EXPECT_TRUE(script.Calls().isEmpty());
+            EXPECT_FALSE(IsStored("Update0"));
+        }
+}
+
+// Two screen reader presses 30 ms apart, Empty Cache then OK: each lands 100 ms after it was
+// asked, OK's under the question that Empty Cache's opened. It lands nowhere: the window
+// stays and stores nothing.
+TEST_F(SettingsWindow, OkPressedJustAfterEmptyCacheLandsUnderItsQuestionAndDoesNothing)
+{
+    QPointer<Options> w = OptionsWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->chkUpdate[0]->click();
+    w->lblNav_Click(5); // the page of Empty Cache
+    const StuckBoxGuard guard;
+    // The question stays until OK's press has been due, then is answered No.
+    RealBoxes boxes({[](QWidget* box) {
+        WaitOutAPress();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    }});
+
+    PressLikeAScreenReader(w->cmdEmpty);
+    QTimer::singleShot(30, w, [w] { PressLikeAScreenReader(w->cmd_OK); });
+
+    WAIT_TRUE(boxes.Done());
+    WaitOutAPress();
+    ASSERT_FALSE(guard.Stuck());
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Clear Cache?"));
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(IsStored("Update0"));
 }
 
 TEST_F(SettingsWindow, DelayFieldsRefuseValuesOutOfRange)

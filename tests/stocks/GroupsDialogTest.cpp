@@ -1,4 +1,5 @@
 // The groups dialog: editing a set's symbols and alerts keeps every other stock's data.
+#include "InsideTheRollUp.h"
 #include "OpenWatch.h"
 #include "SettingsWriteFault.h"
 #include "StocksTestSupport.h"
@@ -462,6 +463,30 @@ TEST_F(GroupsDialogTest, ClicksDuringTheRollCloseTheDialogOnceAndCancelHolds)
         WAIT_TRUE(dialog.isNull());
         EXPECT_EQ(CurrentSet, 4);
         EXPECT_EQ(Stocks[5].Symbol, QStringLiteral("OF SET 4"));
+        EXPECT_EQ(SetOnDisk(0)[2].Symbol, QStringLiteral("AAA"));
+    }
+}
+
+// Apply given while the dialog rolls up after Cancel, by any route, writes nothing: the set
+// file keeps the stock that Cancel dropped from the list.
+TEST_F(GroupsDialogTest, ApplyDuringTheRollUpAfterCancelWritesNothing)
+{
+    for (const PressRoute& route : PressRoutes()) {
+        SCOPED_TRACE(route.name);
+        CurrentSet = 0; // Cancel keeps set 0 current: an Apply would write it
+        QPointer<StkSet> dialog = ShowGroupsDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        Choose(dialog->lstStk, QStringLiteral("AAA"));
+        dialog->lblAction_Click(1);
+        ASSERT_TRUE(dialog->cmdApply->isEnabled());
+        const InsideTheRollUp inside(dialog, [&] { route.inside(dialog->cmdApply); });
+        if (route.before)
+            route.before(dialog->cmdApply);
+
+        dialog->cmdCancel->click();
+
+        EXPECT_TRUE(inside.Ran());
+        WAIT_TRUE(dialog.isNull());
         EXPECT_EQ(SetOnDisk(0)[2].Symbol, QStringLiteral("AAA"));
     }
 }

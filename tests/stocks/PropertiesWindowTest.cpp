@@ -1,4 +1,5 @@
 // The stock properties window: its picture, alert boxes, saved alerts and roll-up.
+#include "InsideTheRollUp.h"
 #include "StocksTestSupport.h"
 #include "UserInput.h"
 #include "WaitFor.h"
@@ -117,6 +118,27 @@ TEST_F(PropertiesWindowTest, ClicksDuringTheRollCloseTheWindowOnceAndCancelHolds
         window->txtTarget[0]->setText(QStringLiteral("12.5"));
         PostClick(window->cmdCancel);
         PostClick(thenOk ? window->cmdOK : window->cmdCancel);
+        WAIT_TRUE(window.isNull());
+        EXPECT_EQ(OnDisk(0, 0).LowAlert, 10.0f);
+    }
+}
+
+// OK given while the window rolls up after Cancel, by any route, writes none of the alerts
+// Cancel dropped.
+TEST_F(PropertiesWindowTest, OkDuringTheRollUpAfterCancelWritesNothing)
+{
+    for (const PressRoute &route : PressRoutes()) {
+        SCOPED_TRACE(route.name);
+        QPointer<Properties> window = ShowProperties(0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->txtTarget[0]->setText(QStringLiteral("12.5"));
+        const InsideTheRollUp inside(window, [&] { route.inside(window->cmdOK); });
+        if (route.before)
+            route.before(window->cmdOK);
+
+        window->cmdCancel->click();
+
+        EXPECT_TRUE(inside.Ran());
         WAIT_TRUE(window.isNull());
         EXPECT_EQ(OnDisk(0, 0).LowAlert, 10.0f);
     }

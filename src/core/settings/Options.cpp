@@ -466,8 +466,6 @@ void Options::Unload()
 
 void Options::cmd_OK_Click()
 {
-    if (m_closing || m_unloading)
-        return; // Cancel is rolling the window up: what it dropped stays dropped
     // Enter reaches OK without the delay field losing the focus: both are checked here, and
     // a bad one keeps the window open with nothing stored.
     for (QLineEdit* delay : {Text1, Text2})

@@ -1,9 +1,11 @@
 // The gate of the screen reader's actions, and the popups that close with their window.
 #include "platform/access/AccessGate.h"
 
+#include "platform/access/ButtonPress.h"
 #include "platform/access/GatedAccess.h"
 #include "platform/events/ClosingWindows.h"
 #include "platform/events/ModalLock.h"
+#include "platform/events/PopupWayIn.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,23 +14,9 @@
 
 namespace {
 
-bool Within(const QWidget* control, const QWidget* window)
-{
-    for (const QWidget* w = control; w; w = w->parentWidget())
-        if (w == window)
-            return true;
-    return false;
-}
-
-// A popup: a combo box's list, a menu. It belongs to the control it opened from.
-bool IsPopup(const QWidget* w)
-{
-    return w->isWindow() && w->windowType() == Qt::Popup;
-}
-
 // A popup holds the keyboard and the mouse while it shows. One that no click could reach (it
 // is disabled, or its way in is: the control it opened from is disabled or hidden, its window
-// closing or locked under a box) keeps the keyboard from every other window and does nothing
+// leaving or locked under a box) keeps the keyboard from every other window and does nothing
 // with what it takes, until a click outside closes it. A window retired or locked under a box
 // is disabled, and its popups with it (they are its children): such a popup is closed, and so
 // is one that opens on such a window by any route (a popup made once its window was disabled
@@ -63,24 +51,26 @@ bool UserCouldReach(const QWidget* control)
 {
     if (!control || !control->isVisible())
         return false;
-    // Enabled, in a window that is not closing; a popup's way in is the control it opened from,
-    // which shows and is enabled too. A window that only owns a popup (the main window owns
-    // the tray icon's menu) need not show.
+    // Enabled, in a window that is not leaving; a popup's way in is the control it opened
+    // from, which shows and is enabled too. A window that only owns a popup (the main window
+    // owns the tray icon's menu) need not show.
+    int popups = 0;
     for (const QWidget* w = control;;) {
         if (!w->isEnabled())
             return false;
         const QWidget* window = w->window();
-        if (WindowClosing(window))
+        if (WindowLeaving(window))
             return false;
-        const QWidget* from = IsPopup(window) ? window->parentWidget() : nullptr;
+        const QWidget* from = PopupWayIn(window);
         if (!from)
             break;
-        if (!from->isWindow() && !from->isVisible())
+        if ((!from->isWindow() && !from->isVisible()) || ++popups > MostPopupsOnAWayIn)
             return false;
         w = from;
     }
+    // Within the box by the way in: a completer's list in a modal dialog is the dialog's.
     const QWidget* top = TopModalWindow();
-    return !top || Within(control, top);
+    return !top || LiesWithin(control, top);
 }
 
 void UseAccessGate()
@@ -90,6 +80,7 @@ void UseAccessGate()
         return;
     installed = true;
     UseGatedAccess();
+    UseButtonPress();
     auto* watch = new PopupWatch;
     watch->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watch);

@@ -13,13 +13,17 @@
 #include "platform/access/GatedAccess.h"
 
 #include "platform/access/AccessGate.h"
+#include "platform/access/ButtonPress.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleInterface>
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -207,8 +211,14 @@ public:
     }
     void doAction(const QString &name) override
     {
-        if (QAccessibleActionInterface *a = Action(); a && Open())
-            a->doAction(name);
+        QAccessibleActionInterface *a = Action();
+        if (!a || !Open())
+            return;
+        if (QAbstractButton *button = AnimatedPress(name)) {
+            PressButton(button);
+            return;
+        }
+        a->doAction(name);
     }
     QStringList keyBindingsForAction(const QString &name) const override
     {
@@ -512,6 +522,22 @@ public:
     }
 
 private:
+    // The button whose press Qt's interface would carry out as an animated click, landing
+    // later and unjudged: the press (or show-menu) action of any button but a tool button
+    // (whose press clicks at once) and a push button with a menu (which opens it at once). The
+    // program presses it instead, judged again when it lands (ButtonPress.h).
+    QAbstractButton *AnimatedPress(const QString &name) const
+    {
+        auto *button = qobject_cast<QAbstractButton *>(m_object.data());
+        if (!button || qobject_cast<QToolButton *>(button))
+            return nullptr;
+        if (const auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+            return nullptr;
+        const bool press =
+            name == QAccessibleActionInterface::pressAction() || name == QAccessibleActionInterface::showMenuAction();
+        return press ? button : nullptr;
+    }
+
     // The widget an interface is, or the nearest one it is a part of.
     static const QWidget *ControlOf(QAccessibleInterface *iface)
     {

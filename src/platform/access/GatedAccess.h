@@ -8,6 +8,9 @@
 // action, a text, a value, a text selection or cursor, an item selection) first asks the gate
 // for the control it belongs to. The interfaces it hands out for a control's parts that are no
 // objects of their own (an item view's cells and headers, a tab bar's tabs) are wrapped alike.
+// The one action that Qt carries out later, a button's animated press, is pressed by the
+// program instead and judged again when it lands (ButtonPress.h); every other action of Qt's
+// interfaces takes effect before it returns.
 #pragma once
 
 // Installs the factory; called by UseAccessGate(), after every other factory is installed.

@@ -4,11 +4,13 @@
 
 #include "platform/controls/TextToSpeech.h"
 #include "platform/events/HandlerStack.h"
+#include "platform/events/PopupWayIn.h"
 #include "platform/net/Inet.h"
 #include "platform/net/Winsock.h"
 
 #include <QAbstractSocket>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -65,32 +67,70 @@ bool Contains(const std::vector<QPointer<QWidget>> &list, const QWidget *window)
     return std::any_of(list.begin(), list.end(), [window](const QPointer<QWidget> &w) { return w.data() == window; });
 }
 
-// The window an object lives in: the window of the nearest widget among it and its parents
-// (a timer or a socket belongs to the window of the widget that owns it).
-const QWidget *WindowOf(const QObject *object)
+// The widget an object belongs to: the nearest widget among it and its parents (a timer, a
+// socket or an action belongs to the widget that owns it).
+const QWidget *WidgetOf(const QObject *object)
 {
     for (const QObject *o = object; o; o = o->parent())
         if (o->isWidgetType())
-            return static_cast<const QWidget *>(o)->window();
+            return static_cast<const QWidget *>(o);
     return nullptr;
 }
 
-// Events by which a window acts: input (keys, mouse, wheel, touch, hover, context menu),
-// shortcuts, typed text, drops and its timers.
-bool MakesItAct(const QEvent *event)
+// Events by which a window acts, in two kinds: what the user gives it (input of every kind:
+// keys, mouse, wheel, touch, hover, context menu; shortcuts, typed text, drops), and its
+// timers.
+enum class Acts { Not, ByInput, ByTimer };
+
+Acts HowItActs(const QEvent *event)
 {
     if (event->isInputEvent())
-        return true;
+        return Acts::ByInput;
     switch (event->type()) {
-    case QEvent::Timer:
     case QEvent::Shortcut:
     case QEvent::InputMethod:
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        return true;
+        return Acts::ByInput;
+    case QEvent::Timer:
+        return Acts::ByTimer;
     default:
-        return false;
+        return Acts::Not;
+    }
+}
+
+// True when input to the widget would reach a window that is leaving: its own, or for a
+// control of a popup, the window of the popup's way in (a completer's list is its field's).
+bool InputReachesALeavingWindow(const QWidget *widget)
+{
+    int popups = 0;
+    for (const QWidget *window = widget->window(); window;) {
+        if (WindowLeaving(window))
+            return true;
+        const QWidget *from = PopupWayIn(window);
+        if (!from || ++popups > MostPopupsOnAWayIn)
+            return false;
+        window = from->window();
+    }
+    return false;
+}
+
+// Closes the open popups whose way in lies in the window, once the event that marked it is
+// through: a popup holds the keyboard and the mouse, and one left open keeps them from every
+// other window while its own window takes nothing.
+void ClosePopupsOf(const QWidget *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!IsPopup(w) || !w->isVisible() || !LiesWithin(w, window))
+            continue;
+        QMetaObject::invokeMethod(
+            w,
+            [popup = QPointer<QWidget>(w)] {
+                if (popup && popup->isVisible())
+                    popup->close();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -142,6 +182,7 @@ void MarkLeaving(QWidget *window)
         return;
     window->setProperty(LeavingKey, true);
     window->installEventFilter(TheLeavingWatch());
+    ClosePopupsOf(window);
 }
 
 bool WindowLeaving(const QWidget *window)
@@ -173,9 +214,29 @@ bool RefusedByClosingWindow(QObject *receiver, QEvent *event)
 {
     if (!g_hidden.empty())
         LookAtHidden();
-    if (!receiver || !MakesItAct(event))
+    if (!receiver)
         return false;
-    return WindowClosing(WindowOf(receiver));
+    if (event->type() == QEvent::Close && event->spontaneous() && receiver->isWidgetType()) {
+        // The window system's close (the title bar, Alt+F4) of a window already on its way
+        // out: the close that runs goes on, and the window stays until it ends. The program's
+        // own close comes to the window as no spontaneous event.
+        auto *window = static_cast<QWidget *>(receiver);
+        if (!window->isWindow() || !WindowLeaving(window))
+            return false;
+        event->ignore();
+        return true;
+    }
+    const Acts acts = HowItActs(event);
+    if (acts == Acts::Not)
+        return false;
+    const QWidget *widget = WidgetOf(receiver);
+    if (!widget)
+        return false;
+    // A leaving window's own timers still run: the close under way may wait on them (the
+    // bound of a goodbye to a server).
+    if (acts == Acts::ByTimer)
+        return WindowClosing(widget->window());
+    return InputReachesALeavingWindow(widget);
 }
 
 void AfterDelivery(QObject *receiver, QEvent *event)

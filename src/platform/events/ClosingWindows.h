@@ -11,9 +11,14 @@
 // the update run's outbox mail), whose waits end at their bound or when the program quits
 // (platform/events/YieldWait.h); and a call queued with QTimer::singleShot, which is no timer of the
 // window's and still runs.
-// Earlier than its close, a window may be leaving: its closing roll-up has begun, or it has
-// said that it goes. It still acts until its close, but no accessor hands it out again
-// (platform/events/OneWindow.h): a reopen then makes a new window.
+// Earlier than its close, a window may be leaving: the first step of a close that can no
+// longer be taken back has run (Cancel, OK, Esc or the title bar's close starting its closing
+// roll-up, a goodbye to a server). From then on it takes nothing from the user by any route:
+// keys, clicks, shortcuts, typed text, drops and a second title bar close are dropped where
+// events are delivered, so is input to a popup opened from it (its open popups close), and a
+// screen reader's actions find it out of reach (platform/access/AccessGate.h). Only the close
+// under way goes on: the handler that runs it, its yields, and the window's timers. No accessor
+// hands it out again (platform/events/OneWindow.h): a reopen then makes a new window.
 #pragma once
 
 class QEvent;
@@ -24,8 +29,9 @@ class QWidget;
 bool WindowClosing(const QWidget *window);
 
 // Marks the window as leaving, from now until the program shows it again (a dialog kept for
-// reuse comes back as an open window). Called when its close can no longer be taken back and
-// something still runs before the close itself: the closing roll-up, a goodbye to a server.
+// reuse comes back as an open window), and closes its open popups. Called at the first step
+// of a close that can no longer be taken back, before anything of the close yields: the
+// closing roll-up, a goodbye to a server.
 void MarkLeaving(QWidget *window);
 
 // True when the window is closing or leaving.
@@ -37,8 +43,10 @@ bool WindowLeaving(const QWidget *window);
 // state change, a transfer's end) may delete other objects of the window: those are skipped.
 void RetireWindow(QWidget *window);
 
-// For the event delivery, before an event is delivered: true when it is input, a shortcut or
-// a timer for an object that lives in a closing window; such an event is dropped.
+// For the event delivery, before an event is delivered: true when it is input or a shortcut
+// for an object of a leaving or closing window (a popup's by the window of its way in, platform/
+// events/PopupWayIn.h), the window system's close of such a window (the title bar's, then
+// ignored), or a timer of a closing window's; such an event is dropped.
 bool RefusedByClosingWindow(QObject *receiver, QEvent *event);
 
 // For the event delivery, once an event has been delivered: a window whose close was accepted

@@ -3,6 +3,7 @@
 #include "platform/events/ModalLock.h"
 
 #include "platform/events/ClosingWindows.h"
+#include "platform/events/PopupWayIn.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,16 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// True when top is window itself or one of its owners: the windows a modal window takes
-// along (its own boxes, its popups), which Qt's modality lets act too.
-bool Within(const QWidget* window, const QWidget* top)
-{
-    for (const QWidget* w = window; w; w = w->parentWidget())
-        if (w == top)
-            return true;
-    return false;
-}
 
 // A window that can act: not the desktop, not a tooltip.
 bool IsWindow(const QWidget* w)
@@ -169,7 +160,7 @@ public:
         if (type == QEvent::EnabledChange) {
             // The program enabled a window under the box: it waits with the others, and acts
             // once the box has closed.
-            if (m_top && !m_switching && w->isEnabled() && !Within(w, m_top) && !WindowClosing(w))
+            if (m_top && !m_switching && w->isEnabled() && !LiesWithin(w, m_top) && !WindowClosing(w))
                 Retake(w);
         } else if (type == QEvent::WindowActivate) {
             m_back = nullptr;
@@ -177,7 +168,7 @@ public:
             if (w->isModal() && !m_modals.contains(w)) {
                 m_modals.append(w);
                 Relock();
-            } else if (m_top && !Within(w, m_top)) {
+            } else if (m_top && !LiesWithin(w, m_top)) {
                 // Shown while a modal window is open: it waits as the others do.
                 KeepFocus(w);
                 Lock(w);
@@ -223,16 +214,16 @@ private:
             // owners (and so the modal window itself) included.
             const QWidgetList windows = QApplication::topLevelWidgets();
             for (QWidget* w : windows)
-                if (IsWindow(w) && !w->parentWidget() && !Within(w, top))
+                if (IsWindow(w) && !w->parentWidget() && !LiesWithin(w, top))
                     Lock(w);
             for (QWidget* w : windows)
-                if (IsWindow(w) && w->parentWidget() && !Within(w, top))
+                if (IsWindow(w) && w->parentWidget() && !LiesWithin(w, top))
                     Lock(w);
         }
         // What the innermost modal window takes along acts: itself, and windows it owns.
         for (qsizetype i = m_disabled.size() - 1; i >= 0; --i) {
             QWidget* w = m_disabled[i];
-            if (!w || !top || Within(w, top)) {
+            if (!w || !top || LiesWithin(w, top)) {
                 if (w)
                     GiveBack(w);
                 m_disabled.removeAt(i);
@@ -240,7 +231,7 @@ private:
         }
         KeepTopOn();
         for (qsizetype i = m_looks.size() - 1; i >= 0; --i) {
-            if (!m_looks[i].window || !top || Within(m_looks[i].window, top)) {
+            if (!m_looks[i].window || !top || LiesWithin(m_looks[i].window, top)) {
                 Undress(m_looks[i]);
                 m_looks.removeAt(i);
             }
@@ -398,7 +389,7 @@ private:
     {
         for (qsizetype i = m_focus.size() - 1; i >= 0; --i) {
             const Focus f = m_focus[i];
-            if (f.window && top && !Within(f.window, top))
+            if (f.window && top && !LiesWithin(f.window, top))
                 continue;
             m_focus.removeAt(i);
             if (f.window && f.control && f.control->window() == f.window && !f.window->focusWidget())

@@ -9,7 +9,9 @@
 // taken along with its owner too: it is enabled again at once and its focused control (the
 // default button its caller set) is given back, so that Enter still answers the default.
 // Nested modal windows stack: only the innermost acts, and each one closing gives the next
-// one back. A window shown while one is open waits too.
+// one back. A window shown while one is open waits too. A popup goes with the window of its
+// way in (platform/events/PopupWayIn.h): the completion list of a field in the modal window acts
+// with it, though Qt gives the list no parent.
 //
 // The lock gives back only what it took. What the program asks of a window meanwhile counts:
 // a window it disables stays disabled when the box closes, one it enables waits under the box

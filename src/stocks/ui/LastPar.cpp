@@ -13,6 +13,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/FlexGridRow.h"
 #include "platform/controls/Twips.h"
+#include "platform/events/ClosingWindows.h"
 #include "platform/events/DoEvents.h"
 #include "platform/events/ModalDialog.h"
 #include "platform/runtime/Format.h"
@@ -144,20 +145,16 @@ void LastPar::Unload()
 
 void LastPar::cmdCancel_Click()
 {
-    if (m_closing)
-        return;
-    m_closing = true;
+    MarkLeaving(this);
     Unload();
 }
 
 void LastPar::cmdOK_Click()
 {
-    // The picker closes before the sale dialog opens, and its handlers yield meanwhile: a
-    // second Ok (or a Cancel) that comes then finds it closing and is refused, so one Ok
-    // opens one sale dialog.
-    if (m_closing)
-        return;
-    m_closing = true;
+    // The picker closes before the sale dialog opens, and its handlers yield meanwhile: it
+    // takes nothing more from here, so a second Ok (or a Cancel) that comes then is dropped,
+    // and one Ok opens one sale dialog.
+    MarkLeaving(this);
     // The current row is the one chosen, however it became current: a click, the arrow
     // keys, or the opening. A header clicked since leaves the purchase taken before.
     TakePurchase(fg->Row());

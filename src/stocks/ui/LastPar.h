@@ -40,7 +40,6 @@ private:
     void TakePurchase(int row);
     void Unload();
     bool m_taken = false;
-    bool m_closing = false; // Ok or Cancel given: the picker is on its way out
 };
 
 class frmPurchace;

@@ -321,8 +321,6 @@ bool Properties::WriteAlerts()
 
 void Properties::cmdOK_Click()
 {
-    if (RollingUp(this))
-        return; // closing already: Cancel's drop of the alerts holds
     QPointer<Properties> self(this);
     if (!WriteAlerts() || !self)
         return;  // the window stays open with the alerts the file did not take

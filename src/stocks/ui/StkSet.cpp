@@ -456,14 +456,12 @@ bool StkSet::UpdateINI()
 
 void StkSet::cmdOK_Click()
 {
-    if (m_closing || RefuseWhileUpdating(QStringLiteral("written")))
+    if (RefuseWhileUpdating(QStringLiteral("written")))
         return;
-    m_closing = true;
-    if (!UpdateINI()) {
-        m_closing = false;  // the dialog stays, with the changes the file did not take
-        return;
-    }
-    // Stored, the dialog goes: the set switch below yields before its roll-up.
+    if (!UpdateINI())
+        return;  // the dialog stays, with the changes the file did not take
+    // Stored, the dialog goes and takes nothing more: the set switch below yields before its
+    // roll-up.
     MarkLeaving(this);
     // The main window switches its set, which may yield: the dialog may be gone after.
     QPointer<StkSet> self(this);
@@ -491,9 +489,8 @@ void StkSet::cmdApply_Click()
 
 void StkSet::cmdCancel_Click()
 {
-    if (m_closing)
-        return; // a second Cancel, or Cancel after OK, while the dialog closes
-    m_closing = true;
+    // The dialog goes and takes nothing more: an OK, Apply or second Cancel while it rolls up
+    // finds it leaving, whatever route it comes by.
     MarkLeaving(this);
     // The main window still shows the set it had: make it the current one again.
     if (CurrentSet != m_setAtOpen && !IsUpdateRunBusy()) {

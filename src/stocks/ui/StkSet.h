@@ -75,7 +75,6 @@ private:
     QString m_selectedSymbol;
     QHash<QString, QPair<QString, QString>> m_typedAlerts;  // symbol -> (low, high)
     bool m_alertsTyped = false;
-    bool m_closing = false;  // OK or Cancel is closing the dialog: neither runs again
 };
 
 // Opens the groups dialog over the main window (one at a time, modeless).

@@ -158,8 +158,6 @@ void frmPurchace::txtShares_Change()
 
 void frmPurchace::cmdOK_Click()
 {
-    if (RollingUp(this))
-        return; // Cancel is closing the dialog: nothing is recorded
     m_closing = true;
     // The boxes asked on the way may outlast the dialog if its owner goes away.
     QPointer<frmPurchace> self(this);

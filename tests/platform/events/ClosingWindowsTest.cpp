@@ -1,5 +1,7 @@
 // What a closing window's retire stops: the timers of its controls, those kept as members
 // included, and it walks on safely past objects that the stops it makes cause to be deleted.
+// A window whose close has begun takes nothing from the user by any route while the close
+// runs, and its open popups close.
 #include "platform/controls/NewsTicker.h"
 #include "platform/events/ClosingWindows.h"
 #include "platform/events/DoEvents.h"
@@ -8,10 +10,19 @@
 #include "WaitFor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,6 +122,127 @@ TEST(ClosingWindows, TheRetireSkipsWhatItsOwnStopsDeleted)
             EXPECT_TRUE(deleted.isNull());
         });
         WAIT_TRUE(window.isNull());
+    }
+}
+
+// A window with a field, a button with an access key, a shortcut of its own and a timer.
+struct Leaving
+{
+    Leaving()
+    {
+        field = new QLineEdit(QStringLiteral("IBM"), &window);
+        button = new QPushButton(QStringLiteral("&Go"), &window);
+        button->move(0, 30);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        auto *shortcut = new QAction(&window);
+        shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        window.addAction(shortcut);
+        QObject::connect(shortcut, &QAction::triggered, [this] { ++shortcuts; });
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+        timer.setParent(&window);
+        timer.start(25);
+        window.resize(200, 80);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+    }
+    bool Acted() const
+    {
+        return clicks > 0 || shortcuts > 0 || field->text() != QStringLiteral("IBM") || closeTaken;
+    }
+
+    QWidget window;
+    QLineEdit *field = nullptr;
+    QPushButton *button = nullptr;
+    QTimer timer;
+    int clicks = 0, shortcuts = 0, ticks = 0;
+    bool closeTaken = false;
+};
+
+// Marked leaving inside a handler that then yields, as a closing roll-up does; each route
+// comes while it yields. Nothing acts, the window stays until its close ends, and its own
+// timer still runs.
+TEST(ClosingWindows, ALeavingWindowTakesNothingWhileItsCloseRuns)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Leaving &)> give;
+    } routes[] = {
+        {"a click on its button", [](Leaving &w) { PostClick(w.button); }},
+        {"a key typed to its field", [](Leaving &w) { QTest::keyClick(w.window.windowHandle(), Qt::Key_K); }},
+        {"its button's access key",
+         [](Leaving &w) { QTest::keyClick(w.window.windowHandle(), Qt::Key_G, Qt::AltModifier); }},
+        {"a shortcut of its own", [](Leaving &w) { QTest::keyClick(w.window.windowHandle(), Qt::Key_K, Qt::ControlModifier); }},
+        {"a screen reader's press", [](Leaving &w) { PressLikeAScreenReader(w.button); }},
+        {"a screen reader's typing", [](Leaving &w) { TypeLikeAScreenReader(w.field, QStringLiteral("x")); }},
+        {"the title bar's close",
+         [](Leaving &w) {
+             // As the window system's close reaches the window: a spontaneous close event,
+             // delivered as QTest delivers its spontaneous events.
+             QCloseEvent close;
+             QSpontaneKeyEvent::setSpontaneous(&close);
+             QCoreApplication::instance()->notify(&w.window, &close);
+             w.closeTaken = close.isAccepted();
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        Leaving w;
+        bool acted = true;
+        RunAsHandler([&] {
+            MarkLeaving(&w.window);
+            route.give(w);
+            // Long enough for a press to land; the window's timer measures it.
+            const int at = w.ticks;
+            WAIT_TRUE(w.ticks >= at + 6);
+            acted = w.Acted();
+        });
+        EXPECT_FALSE(acted);
+    }
+}
+
+// A popup open on a window whose close begins closes: it would hold the keyboard for a
+// window that takes nothing.
+TEST(ClosingWindows, APopupOfALeavingWindowCloses)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *(QWidget *window)> open;
+    } popups[] = {
+        {"its menu",
+         [](QWidget *window) -> QWidget * {
+             auto *menu = new QMenu(window);
+             menu->addAction(QStringLiteral("Update"));
+             menu->popup(window->mapToGlobal(QPoint(10, 10)));
+             return menu;
+         }},
+        {"a field's completion list",
+         [](QWidget *window) -> QWidget * {
+             auto *field = new QLineEdit(QStringLiteral("al"), window);
+             field->show();
+             field->setCompleter(new QCompleter(QStringList{QStringLiteral("alpha"), QStringLiteral("alpine")}, field));
+             field->completer()->setCompletionPrefix(field->text());
+             field->completer()->complete();
+             return field->completer()->popup();
+         }},
+    };
+    for (const auto &kind : popups) {
+        SCOPED_TRACE(kind.name);
+        QWidget window;
+        window.resize(200, 80);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QPointer<QWidget> popup = kind.open(&window);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(popup && popup->isVisible());
+
+        MarkLeaving(&window);
+
+        WAIT_TRUE(!popup || !popup->isVisible());
     }
 }
 

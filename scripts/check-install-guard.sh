@@ -303,7 +303,8 @@ killed_install() {
     fi
     killed=$!
     if await "$work/running-k"; then
-        root_side=$(ps -o pgid= -p "$(cat "$work/running-k")" | tr -d ' ')
+        # Its process group: the third field after the command's name in /proc/<pid>/stat.
+        root_side=$(sed 's/.*) //' "/proc/$(cat "$work/running-k")/stat" | cut -d' ' -f3)
         kill -KILL "-$killed" "-$root_side"
     else
         bad "$2: the install to kill did not start"

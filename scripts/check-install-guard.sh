@@ -620,9 +620,9 @@ if [ "$as" = root ]; then
     # A policy-rc.d of the machine's that another account cannot read (mode 0750) is no guard
     # of ours: that account's install command reads nothing of it, and says nothing.
     machine_own file
-    # shellcheck disable=SC2016 # expanded by nobody's shell
-    said=$(setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
-        sh -c '. "$1/scripts/lib/install.sh"; need_packages dpkg' sh "$here" 2>&1) ||
+    # The library comes on nobody's input: a clone in a private folder is out of its reach.
+    said=$({ cat "$here/scripts/lib/install.sh"; echo "need_packages dpkg"; } |
+        setpriv --reuid=nobody --regid=nogroup --clear-groups -- sh -s 2>&1) ||
         bad "unreadable policy-rc.d: need_packages failed: $said"
     [ -z "$said" ] || bad "unreadable policy-rc.d: need_packages said: $said"
 else

@@ -4,8 +4,8 @@
 // same page to a file, the two alternating page by page, order swapped each page. Each
 // page both sides store is compared with the served one. Run on a disk folder (beside
 // this program) and on tmpfs (/dev/shm), each with the window shown (its status text
-// repainted as the program does) and hidden (the same handlers, no repaints); prints the
-// mean per page and met/MISSED.
+// repainted as the program does) and hidden (the same handlers, no repaints); prints each
+// side's mean per page, once, with the goal met or MISSED.
 #include "BenchApp.h"
 #include "SideBySide.h"
 
@@ -176,7 +176,9 @@ void FetchPages(benchmark::State& state, const QString& folder, bool shown, cons
     const double mo = mean(ours), mb = mean(base);
     state.counters["ours_ms_per_page"] = mo * 1e3;
     state.counters["curl_ms_per_page"] = mb * 1e3;
-    Bench::Record({name, mo, mb, "libcurl", 1.0 / Goal});
+    Bench::RatioLine line{name + " (mean per page)", mo, mb, "libcurl"};
+    line.within = Goal;
+    Bench::Record(line);
 }
 
 const QString DiskFolder() { return QCoreApplication::applicationDirPath(); }
@@ -215,11 +217,6 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(r.name, r.run)->Unit(benchmark::kMillisecond)->Iterations(5);
         Bench::App::Run(argc, argv);
         g_main = nullptr;
-    }
-    for (const Bench::RatioLine& r : Bench::Ratios()) {
-        const double ratio = r.baseline > 0 ? r.ours / r.baseline : 0;
-        std::printf("%-22s mean per page: DownloadPage %.3f ms, libcurl %.3f ms, ratio %.2f (goal <= %.1f): %s\n", r.name.c_str(),
-                    r.ours * 1e3, r.baseline * 1e3, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
     }
     Bench::PrintRatios();
     g_server = nullptr;

@@ -1,7 +1,8 @@
 // The navigation tree built for a full set (201 stocks, 100 portfolio symbols: 15,911
 // nodes) through initTree's build, beside the same nodes added straight into a bare
 // QTreeWidget in the same run: the two alternate, must hold as many nodes, and their
-// thread-CPU medians are printed with the ratio.
+// thread-CPU medians are printed with the ratio and its goal: the tree's keys, images and
+// node table may cost up to half as much again as the bare widget's build.
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -96,7 +97,7 @@ void BM_Tree_vs_bare(benchmark::State& state)
     if (!Bench::SameResult(state, ours == base && ours > 0,
                            "tree " + std::to_string(ours) + " nodes, bare widget " + std::to_string(base)))
         return;
-    Bench::Alternate(state, "tree build (" + std::to_string(ours) + " nodes)", "bare QTreeWidget", 0, build,
+    Bench::Alternate(state, "tree build (" + std::to_string(ours) + " nodes)", "bare QTreeWidget", 1.0 / 1.5, build,
                      [&] { return BareBuild(bare); });
 }
 

@@ -28,7 +28,8 @@ for src in bench/*.cpp; do
   echo "== $name"
   status=0
   "$b" "$@" | tee "$out" || status=$?
-  n=$(grep -o MISSED "$out" | wc -l) || true
+  # A goal's line ends with its verdict, "met)" or "MISSED)": a line is a goal, counted once.
+  n=$(grep -c 'MISSED)$' "$out") || true
   missed=$((missed + n))
   if [ "$status" -ne 0 ]; then
     echo "-- $name ended with status $status"

@@ -73,7 +73,9 @@ for src in fuzz/fuzz_*.cpp; do
   TMPDIR="$work/$name" "$t" -max_total_time="$SECS" -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$logs/$name.log" 2>&1 || status=$?
   rmdir --ignore-fail-on-non-empty "$findings"
-  grep -E "^(==|stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY)|ERROR|Done" \
+  # The lines of a run's end and of a finding, matched whole: the lines of its progress
+  # (NEW_FUNC and the like) name the program's functions, whatever their names hold.
+  grep -E "^(==|stat::number_of_executed_units:|stat::average_exec_per_sec:|SUMMARY: |ERROR: |Done [0-9]+ runs in )" \
     "$logs/$name.log" || true
   if [ "$status" -ne 0 ]; then
     echo "-- $name ended with status $status; its report:"

@@ -48,7 +48,7 @@ install_news_server() {
     echo "Finishing the news server's set-up with the domain 'localdomain' (/etc/news/inn.conf)."
     echo 'domain: localdomain' | $sudo tee -a /etc/news/inn.conf >/dev/null
     status=0
-    install_guarded $sudo dpkg --configure -a </dev/null || status=$?
+    install_guarded dpkg --configure -a </dev/null || status=$?
   fi
   [ "$status" -eq 0 ] || _install_say_stop "$status"
   return "$status"

@@ -57,7 +57,7 @@ if [ -x /usr/lib/news/bin/innconfval ] && [ "$("${as_runner[@]}" id -u)" -ne 0 ]
     echo "$BRIX_TEST_USER cannot run innd as the news account in a user namespace ($why):" \
          "the news server test runs apart, as root, who starts innd as the news account."
     news_as_root=1
-  elif sudo -n true 2>/dev/null; then
+  elif sudo -n true </dev/null >/dev/null 2>&1; then
     echo "No user namespace can be made here ($why): the news server test starts innd as root" \
          "through sudo, which asks no password here."
   else

@@ -28,7 +28,7 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! why=$(news_userns_refused); then
         as_news=(unshare --user --map-user=news --map-group=news)
-    elif sudo -n true 2>/dev/null; then
+    elif sudo -n true </dev/null >/dev/null 2>&1; then
         echo "innd runs only as the news account and no user namespace can be made here ($why):" \
              "it is started as root through sudo."
         as_root=(sudo -n)

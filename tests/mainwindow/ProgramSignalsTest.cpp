@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
@@ -349,6 +350,13 @@ TEST(ProgramSignals, TheRunningProgramCatchesItsSignalsAndKeepsWhatItWasStartedW
 // each is read until it is seen letting them through; one that holds them never is.
 TEST(ProgramSignals, NoThreadOfTheProgramHoldsTheQuitSignals)
 {
+    // The input method asks the D-Bus library for the machine's id, and the library ends the
+    // program where there is none (a bare root made for a build, never a booted system).
+    const auto hasId = [](const char *path) { return QFileInfo(QLatin1String(path)).size() > 0; };
+    if (!hasId("/etc/machine-id") && !hasId("/var/lib/dbus/machine-id"))
+        GTEST_SKIP() << "this machine has no machine id, without which the D-Bus library ends any program whose "
+                        "input method asks for it; the thread made while the signals are held is checked in this "
+                        "process below";
     const struct
     {
         const char *startedAs;

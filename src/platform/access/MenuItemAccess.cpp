@@ -2,6 +2,7 @@
 #include "platform/access/MenuItemAccess.h"
 
 #include "platform/access/AccessGate.h"
+#include "platform/controls/ActionHolder.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -18,19 +19,9 @@ namespace {
 // The menu or menu bar that shows the item: of those holding it, an open one first.
 QWidget *OwnerOf(QAction *action)
 {
-    QWidget *first = nullptr;
-    for (QObject *o : action->associatedObjects()) {
-        if (!qobject_cast<QMenu *>(o) && !qobject_cast<QMenuBar *>(o))
-            continue;
-        auto *w = static_cast<QWidget *>(o);
-        if (!w->actions().contains(action))
-            continue;
-        if (w->isVisible())
-            return w;
-        if (!first)
-            first = w;
-    }
-    return first;
+    return ShownHolderOf(action, [action](const QWidget *w) {
+        return (qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w)) && w->actions().contains(action);
+    });
 }
 
 // A caption as the menu shows it: the mark of the access key dropped, "&&" shown as "&".

@@ -1,6 +1,8 @@
 // A popup's way in, as Qt ties a popup to the control it opened from.
 #include "platform/events/PopupWayIn.h"
 
+#include "platform/controls/ActionHolder.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -23,17 +25,7 @@ QCompleter *CompleterOf(const QWidget *popup)
 // menu bar's or button's menu from the bar or button that holds it; an open one first.
 QWidget *HolderOf(const QMenu *menu)
 {
-    QWidget *first = nullptr;
-    for (QObject *o : menu->menuAction()->associatedObjects()) {
-        auto *holder = qobject_cast<QWidget *>(o);
-        if (!holder || holder == menu)
-            continue;
-        if (holder->isVisible())
-            return holder;
-        if (!first)
-            first = holder;
-    }
-    return first;
+    return ShownHolderOf(menu->menuAction(), [menu](const QWidget *holder) { return holder != menu; });
 }
 
 } // namespace

@@ -57,12 +57,13 @@ inline const std::vector<PressRoute> &PressRoutes()
     static const std::vector<PressRoute> routes = {
         {"a click", nullptr,
          [](QAbstractButton *b) {
-             PostClick(b);
+             ClickThroughTheWindow(b);
              QCoreApplication::processEvents();
          }},
-        {"a key", nullptr,
+        // Space on the button that has the focus.
+        {"a key", [](QAbstractButton *b) { b->setFocus(); },
          [](QAbstractButton *b) {
-             PostKey(b, Qt::Key_Space);
+             KeyThroughTheWindow(b, Qt::Key_Space);
              QCoreApplication::processEvents();
          }},
         {"a screen reader's press", nullptr,

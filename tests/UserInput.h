@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,21 @@ inline void PostClick(QWidget *target)
                                                         Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
                                                         Qt::NoButton, Qt::NoModifier));
+}
+
+// A click as the window system gives it: to the control's window, at the control's centre,
+// where Qt finds the control under the pointer as it does for a mouse's click.
+inline void ClickThroughTheWindow(QWidget *target)
+{
+    QWidget *window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(window, target->rect().center()));
+}
+
+// A key as the window system gives it: to the window, which hands it to its focused control.
+inline void KeyThroughTheWindow(QWidget *window, Qt::Key key)
+{
+    QTest::keyClick(window->window()->windowHandle(), key);
 }
 
 // The button's own press action: a box's modality does not stop it, only a disabled button

@@ -170,7 +170,7 @@ TEST(ClosingWindows, ALeavingWindowTakesNothingWhileItsCloseRuns)
         const char *name;
         std::function<void(Leaving &)> give;
     } routes[] = {
-        {"a click on its button", [](Leaving &w) { PostClick(w.button); }},
+        {"a click on its button", [](Leaving &w) { ClickThroughTheWindow(w.button); }},
         {"a key typed to its field", [](Leaving &w) { QTest::keyClick(w.window.windowHandle(), Qt::Key_K); }},
         {"its button's access key",
          [](Leaving &w) { QTest::keyClick(w.window.windowHandle(), Qt::Key_G, Qt::AltModifier); }},

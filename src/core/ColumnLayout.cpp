@@ -83,7 +83,9 @@ void LoadLayOut()
     QFile file(path);
     FileReadError error = FileReadError::None;
     if (!OpenFileForReading(file, &error)) {
-        ReportFileNotRead(path, error, QStringLiteral("Nothing was read from it: the columns keep their usual order."),
+        ReportFileNotRead(path, error,
+                          QStringLiteral("Nothing was read from it: the columns keep their usual order, and the file "
+                                         "is not saved over until it can be read."),
                           QStringLiteral("Brixantello"), QStringLiteral("LoadLayOut"));
         return;
     }
@@ -93,7 +95,7 @@ void LoadLayOut()
 
 void SaveLayOut()
 {
-    FileWriteError error = FileWriteError::None;
-    if (!WriteFileAtomic(LayOutPath(), EncodeColumnLayout(ColumnLayout), &error))
+    FileWriteError error = FileWriteError::NotReadNotSavedOver;
+    if (LastReadFailed(LayOutPath()) || !WriteFileAtomic(LayOutPath(), EncodeColumnLayout(ColumnLayout), &error))
         LogFileNotSaved(error, LayOutPath(), QStringLiteral("Brixantello"), QStringLiteral("SaveLayOut"));
 }

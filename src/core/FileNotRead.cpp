@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
 // File -> the cause last said of it.
 QHash<QString, QString> g_said;
+// Files there whose last read failed.
+QSet<QString> g_unread;
 
 QString SameFile(const QString &path)
 {
@@ -25,6 +28,8 @@ QString SameFile(const QString &path)
 void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
                        const QString &where)
 {
+    if (error != FileReadError::NotFound)
+        g_unread.insert(SameFile(path));
     const QString why = FileReadProblem(path, error);
     const QString file = QDir::toNativeSeparators(path);
     LogError(StandardErrorDescription(VbErr::PathFileAccess) + QStringLiteral(": ") + file + QStringLiteral(" (")
@@ -43,9 +48,17 @@ void NoteFileRead(const QString &path)
 {
     if (!g_said.isEmpty())
         g_said.remove(SameFile(path));
+    if (!g_unread.isEmpty())
+        g_unread.remove(SameFile(path));
+}
+
+bool LastReadFailed(const QString &path)
+{
+    return !g_unread.isEmpty() && g_unread.contains(SameFile(path));
 }
 
 void ResetFilesNotRead()
 {
     g_said.clear();
+    g_unread.clear();
 }

@@ -35,6 +35,7 @@ int ErrorNumber(FileWriteError error)
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
     case FileWriteError::NotCreatable:  // the file system of the folder refused the new file
     case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
+    case FileWriteError::NotReadNotSavedOver:
     case FileWriteError::CopyKeptAside:
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:

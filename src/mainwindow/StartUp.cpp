@@ -108,6 +108,7 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::Unchangeable:  // a file's, not a folder's
     case FileWriteError::LinkLoop:
     case FileWriteError::DamagedNotKept:
+    case FileWriteError::NotReadNotSavedOver:
     case FileWriteError::LinkInSharedFolder:
     case FileWriteError::CopyKeptAside:
     case FileWriteError::Failed:

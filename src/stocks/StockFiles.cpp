@@ -179,7 +179,7 @@ template <class Table> int CountUsed(const Table &table, int lastRow)
 }
 
 // The whole table replaces its file, or the file stays as it was and the log says why. A
-// damaged file that could not be kept is not saved over. A refusal goes to `told` for the
+// damaged file that could not be kept is not saved over, nor one whose last read failed. A refusal goes to `told` for the
 // caller's box, or else to the gathering of the work under way. `shown` when what is shown
 // of the file is the table in memory; a sheet that reads the file again before it shows it
 // shows the file's own content.
@@ -188,6 +188,8 @@ bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where
     FileWriteError error = FileWriteError::Failed;
     if (!SaveOverAllowed(path)) {
         error = FileWriteError::DamagedNotKept;
+    } else if (LastReadFailed(path)) {
+        error = FileWriteError::NotReadNotSavedOver;
     } else if (WriteFileAtomic(path, bytes, &error)) {
         NoteFileSaved(path);
         return true;
@@ -238,7 +240,8 @@ void ReadStocks()
 {
     const QString path = StockSetPath(CurrentSet);
     const std::optional<QByteArray> bytes =
-        ReadOrSay(path, QStringLiteral("Nothing was read from it."), QStringLiteral("Stocks_ReadStocks"));
+        ReadOrSay(path, QStringLiteral("Nothing was read from it, and it is not saved over until it can be read."),
+                  QStringLiteral("Stocks_ReadStocks"));
     if (!bytes)
         return;  // the table and its count stay as they were
     // The table is the file's now: what a refused save of a set brought is shown no more.
@@ -285,7 +288,9 @@ void ReadPortfolio()
 {
     const QString path = PortfolioPath();
     const std::optional<QByteArray> bytes = ReadOrSay(
-        path, QStringLiteral("Nothing was read from it: the portfolio shows no transactions."),
+        path,
+        QStringLiteral("Nothing was read from it: the portfolio shows no transactions, and the file is not saved over "
+                       "until it can be read."),
         QStringLiteral("Stocks_ReadPortfolio"));
     Portfolio.fill(TransactionRecord{});
     const bool clean = !bytes || DecodeBytes(*bytes, Portfolio);

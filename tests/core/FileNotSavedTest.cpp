@@ -126,6 +126,7 @@ TEST_F(FileNotSavedTest, TheLogGivesEachCauseItsOwnNumberAndWords)
         {E::PathNotFound, 76, "Path not found"},
         {E::LinkLoop, 76, "Path not found"},
         {E::NotAFile, 75, "Path/File access error"},
+        {E::NotReadNotSavedOver, 75, "Path/File access error"},
         {E::TooLarge, 75, "Path/File access error"},
         {E::Failed, 75, "Path/File access error"},
         {E::CopyKeptAside, 75, "Path/File access error"},

@@ -473,6 +473,46 @@ TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
     }
 }
 
+// A file that is there but cannot be read (here: past the size a data file may have) is not
+// saved over with the table that never held it, whatever saves next; once a read goes
+// through, saves go through again.
+TEST_F(StocksTest, AFileThatCouldNotBeReadIsNotSavedOverUntilItIs)
+{
+    const struct
+    {
+        const char *file;
+        std::function<void()> read;
+        std::function<bool(FileWriteError *)> save;
+    } files[] = {
+        {"Set0.dat", [] { ReadStocks(); }, [](FileWriteError *e) { return SaveStocks(e); }},
+        {"Portfolio.dat", [] { ReadPortfolio(); }, [](FileWriteError *e) { return SavePortfolio(e); }},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file);
+        const QString path = FilePath(QString::fromLatin1(f.file));
+        {
+            QFile big(path);
+            ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(big.resize(kMaxFileBytes + 1));  // sparse: no disk taken
+        }
+        const qsizetype boxesBefore = m_boxes.Calls().size();
+        f.read();
+        ASSERT_EQ(m_boxes.Calls().size(), boxesBefore + 1);
+        EXPECT_TRUE(m_boxes.Calls().last().prompt.endsWith(QStringLiteral("is not saved over until it can be read.")))
+            << m_boxes.Calls().last().prompt.toStdString();
+
+        FileWriteError error = FileWriteError::None;
+        EXPECT_FALSE(f.save(&error));
+        EXPECT_EQ(error, FileWriteError::NotReadNotSavedOver);
+        EXPECT_EQ(QFileInfo(path).size(), kMaxFileBytes + 1);
+
+        ASSERT_TRUE(QFile::resize(path, 0));
+        f.read();
+        EXPECT_TRUE(f.save(&error));
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    }
+}
+
 TEST_F(StocksTest, FilesEndingBetweenRowsAreNotDamaged)
 {
     Stocks[0].Symbol = QStringLiteral("AAA");

@@ -355,6 +355,9 @@ QString FileWriteErrorText(FileWriteError error)
     case FileWriteError::DamagedNotKept:
         return QStringLiteral("it is damaged and could not be copied aside, so a save would lose what could not be "
                               "read of it");
+    case FileWriteError::NotReadNotSavedOver:
+        return QStringLiteral("it could not be read, so a save would replace what it holds with what was never "
+                              "read from it");
     case FileWriteError::LinkInSharedFolder:
         return QStringLiteral("it goes through a link in a shared folder that another account owns");
     case FileWriteError::CopyKeptAside:

@@ -49,6 +49,10 @@ enum class FileWriteError {
     // Never from the writer: a data file found damaged, which could not be copied aside, is
     // not saved over, as the save would lose what could not be read of it.
     DamagedNotKept,
+    // Never from the writer: a data file that is there but could not be read is not saved over
+    // until a read of it goes through, as the save would replace what it holds with a table
+    // that never held it.
+    NotReadNotSavedOver,
     // The path passes a link in a folder that everyone may write and whose sticky bit is set
     // (a temporary folder), owned by neither this user nor the folder's owner: the system's
     // own rule for such links, held whatever the machine's setting.

@@ -72,9 +72,11 @@ QString FileNotSavedSentence(const QString &path, FileWriteError error)
 
 void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError error)
 {
+    // A write cut part way that could not be put back left the file changed: what the caller
+    // says it keeps is not so, and the cause says where its old bytes are.
+    const QString then = error == FileWriteError::CopyKeptAside ? QString() : QStringLiteral("\r\n") + kept;
     const NormalPointer pointer;
-    MsgBox(FileNotSavedSentence(path, error) + QStringLiteral("\r\n") + kept, vbOKOnly | vbExclamation,
-           QStringLiteral("File not saved"));
+    MsgBox(FileNotSavedSentence(path, error) + then, vbOKOnly | vbExclamation, QStringLiteral("File not saved"));
 }
 
 void SayFileNotRead(const QString &path, const QString &kept, FileReadError error)
@@ -100,7 +102,8 @@ void GatherFileNotSaved(const QString &path, FileWriteError error, bool shown)
 {
     if (!g_gathering)
         return;
-    // A refused replacement leaves the file as it was: there now means there before.
+    // A refused replacement leaves the file as it was (a write cut part way keeps its old bytes
+    // beside it): there now means there before.
     const FileNotSavedEntry entry{path, error, QFileInfo(path).isFile(), shown};
     const QString file = SameFile(path);
     for (FileNotSavedEntry &known : g_gathering->m_files)

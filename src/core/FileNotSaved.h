@@ -18,7 +18,8 @@
 void LogFileNotSaved(FileWriteError error, const QString &path, const QString &source, const QString &where,
                      const QString &about = {});
 // Names the file and why the disk refused it, and says in a sentence what stays as it was
-// (`kept`). Shown under the normal pointer even when the caller works under the hourglass.
+// (`kept`), unless the file was changed after all (CopyKeptAside: its cause says where the old
+// bytes are). Shown under the normal pointer even when the caller works under the hourglass.
 void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError error);
 // The box's first sentence: "The file <path> could not be saved: <cause>."
 QString FileNotSavedSentence(const QString &path, FileWriteError error);

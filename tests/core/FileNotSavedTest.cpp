@@ -4,6 +4,7 @@
 #include "core/FileNotSaved.h"
 #include "CoreTestEnv.h"
 #include "platform/files/AnsiText.h"
+#include "platform/MsgBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,23 @@ TEST_F(FileNotSavedTest, TheLogGivesEachCauseItsOwnNumberAndWords)
                                           FileWriteErrorText(c.cause))))
             << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Number:        %1\r\n").arg(c.number))) << log.toStdString();
+    }
+}
+
+// The box says what stays as it was only where it did: a write cut part way that could not
+// be put back changed the file, and its cause says where the old bytes are.
+TEST_F(FileNotSavedTest, TheBoxSaysWhatStaysOnlyWhereItStayed)
+{
+    const QString path = Path("Portfolio.dat");
+    const QString kept = QStringLiteral("The portfolio keeps the transactions it had.");
+    for (const FileWriteError cause : {FileWriteError::Denied, FileWriteError::CopyKeptAside}) {
+        SCOPED_TRACE(FileWriteErrorText(cause).toStdString());
+        MsgBoxScript boxes;
+        SayFileNotSaved(path, kept, cause);
+        ASSERT_EQ(boxes.Calls().size(), 1);
+        const QString said = FileNotSavedSentence(path, cause);
+        EXPECT_EQ(boxes.Calls()[0].prompt,
+                  cause == FileWriteError::CopyKeptAside ? said : said + QStringLiteral("\r\n") + kept);
     }
 }
 

@@ -50,7 +50,8 @@ install_news_server() {
     status=0
     install_guarded dpkg --configure -a </dev/null || status=$?
   fi
-  [ "$status" -eq 0 ] || _install_say_stop "$status"
+  # A wait for the lock that ran out was said already.
+  [ "$status" -eq 0 ] || [ "$status" -eq 75 ] || _install_say_stop "$status"
   return "$status"
 }
 

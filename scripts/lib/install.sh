@@ -81,7 +81,11 @@ _install_packages() (
         # What dpkg cannot finish (a package whose unpacking was cut, or one whose set-up
         # fails) is left to apt, which completes the first and stops on the second.
         echo "An earlier install was cut short (dpkg was interrupted): it is finished first."
-        install_guarded dpkg --force-confdef --force-confold --configure -a </dev/null || true
+        # Its failure is apt's to finish; a wait for dpkg's lock that ran out was said, and stops.
+        install_guarded dpkg --force-confdef --force-confold --configure -a </dev/null || {
+            _ip_status=$?
+            [ "$_ip_status" -ne 75 ] || exit 75
+        }
         _ip_fix=--fix-broken
     fi
     trap '_install_after_apt' EXIT
@@ -395,13 +399,23 @@ eval "$_install_code"
 # _lock_pids <path> [FLOCK|POSIX]: the pids that /proc/locks (which any account may read)
 # says took a lock of that kind (flock, the default, or fcntl) on <path> (a file or a
 # folder), which it names by device and inode; running or not. A process waiting for a lock
-# is not among them.
+# is not among them. The device is the file system's, which is the file's own except on a
+# file system of subvolumes (btrfs gives each its own): there the mount table's is taken too.
 _lock_pids() {
     [ -e "$1" ] || return 0
     _lp_dev=$((0x$(stat -c %D "$1")))
+    _lp_inode=$(stat -c %i "$1")
     _lp_id=$(printf '%02x:%02x:%s' $(((_lp_dev >> 8) & 0xfff)) \
-        $(((_lp_dev & 0xff) | ((_lp_dev >> 12) & 0xfff00))) "$(stat -c %i "$1")")
-    awk -v id="$_lp_id" -v kind="${2:-FLOCK}" '$2 == kind && $6 == id { print $5 }' /proc/locks 2>/dev/null
+        $(((_lp_dev & 0xff) | ((_lp_dev >> 12) & 0xfff00))) "$_lp_inode")
+    # Where the mount table does not hold it (a chroot's root is no mount of its own), the
+    # file's device stands alone.
+    _lp_mount=$(findmnt -n -o MAJ:MIN -T "$1" 2>/dev/null | head -n 1 | tr -d " \t") || true
+    _lp_also=$_lp_id
+    case $_lp_mount in
+        [0-9]*:[0-9]*) _lp_also=$(printf '%02x:%02x:%s' "${_lp_mount%%:*}" "${_lp_mount##*:}" "$_lp_inode") ;;
+    esac
+    awk -v id="$_lp_id" -v also="$_lp_also" -v kind="${2:-FLOCK}" \
+        '$2 == kind && ($6 == id || $6 == also) { print $5 }' /proc/locks 2>/dev/null
 }
 
 # _install_busy <file>...: "<file> <pid>" for the first of the files that a running process

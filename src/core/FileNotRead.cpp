@@ -28,8 +28,11 @@ QString SameFile(const QString &path)
 void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
                        const QString &where)
 {
+    // A file that is not there holds nothing a save could lose.
     if (error != FileReadError::NotFound)
         g_unread.insert(SameFile(path));
+    else
+        g_unread.remove(SameFile(path));
     const QString why = FileReadProblem(path, error);
     const QString file = QDir::toNativeSeparators(path);
     LogError(StandardErrorDescription(VbErr::PathFileAccess) + QStringLiteral(": ") + file + QStringLiteral(" (")
@@ -54,7 +57,8 @@ void NoteFileRead(const QString &path)
 
 bool LastReadFailed(const QString &path)
 {
-    return !g_unread.isEmpty() && g_unread.contains(SameFile(path));
+    // One removed since holds nothing a save could lose either.
+    return !g_unread.isEmpty() && g_unread.contains(SameFile(path)) && QFileInfo::exists(path);
 }
 
 void ResetFilesNotRead()

@@ -15,9 +15,10 @@ void ReportFileNotRead(const QString &path, FileReadError error, const QString &
                        const QString &where);
 // A read of path went through: its next failure is said again, and it may be saved over.
 void NoteFileRead(const QString &path);
-// True while the last read of path failed with the file there (any cause but a missing file):
-// a save over it would replace what it holds with what was never read from it, so the
-// program's savers refuse it (FileWriteError::NotReadNotSavedOver) until a read goes through.
+// True while the last read of path failed with the file there (any cause but a missing file)
+// and the file is there still: a save over it would replace what it holds with what was never
+// read from it, so the program's savers refuse it (FileWriteError::NotReadNotSavedOver) until
+// a read goes through.
 [[nodiscard]] bool LastReadFailed(const QString &path);
 // Forgets what was said (tests).
 void ResetFilesNotRead();

@@ -265,6 +265,7 @@ bool ReadSetFile(int setNumber, std::array<StockRecord, StockRows> &table, FileR
             *error = why;
         return false;
     }
+    NoteFileRead(path);
     table.fill(StockRecord{});
     if (bytes && !DecodeBytes(*bytes, table))
         KeepDamagedFile(path, CountUsed(table, StockRows - 1), QStringLiteral("stock"), QStringLiteral("stocks"),

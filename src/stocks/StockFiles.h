@@ -44,7 +44,8 @@ bool SaveStocks(FileWriteError *error = nullptr);
 // ReadStocks reads it, so that a save of the table keeps what the file held: a missing file
 // is an empty set, and a damaged one is kept aside and said before anything can save over it
 // (a copy that failed refuses the save, DamagedFile.h). False when the file cannot be read,
-// with the reason in `error`; the table is then left as it was.
+// with the reason in `error`; the table is then left as it was. A read that goes through lets
+// the file be saved over again (NoteFileRead).
 bool ReadSetFile(int setNumber, std::array<StockRecord, StockRows> &table, FileReadError *error = nullptr);
 // One set's file from a table other than Stocks (a set that is not the current one).
 bool SaveSetFile(int setNumber, const std::array<StockRecord, StockRows> &table, FileWriteError *error = nullptr);

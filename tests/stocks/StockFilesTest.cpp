@@ -4,6 +4,7 @@
 #include "StocksTestSupport.h"
 
 #include "core/ColumnLayout.h"
+#include "core/FileNotRead.h"
 #include "core/FileNotSaved.h"
 #include "platform/files/AnsiText.h"
 
@@ -474,41 +475,65 @@ TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
 }
 
 // A file that is there but cannot be read (here: past the size a data file may have) is not
-// saved over with the table that never held it, whatever saves next; once a read goes
-// through, saves go through again.
+// saved over with the table that never held it, whatever saves next; once a read of it goes
+// through (by its own reader, or by the reader of a set that is not the current one), or once
+// it is gone, saves go through again.
 TEST_F(StocksTest, AFileThatCouldNotBeReadIsNotSavedOverUntilItIs)
 {
+    const auto readSet = [] { ReadStocks(); };
+    const auto saveSet = [](FileWriteError *e) { return SaveStocks(e); };
+    const auto readPortfolio = [] { ReadPortfolio(); };
+    const auto savePortfolio = [](FileWriteError *e) { return SavePortfolio(e); };
     const struct
     {
         const char *file;
+        const char *then;
         std::function<void()> read;
         std::function<bool(FileWriteError *)> save;
-    } files[] = {
-        {"Set0.dat", [] { ReadStocks(); }, [](FileWriteError *e) { return SaveStocks(e); }},
-        {"Portfolio.dat", [] { ReadPortfolio(); }, [](FileWriteError *e) { return SavePortfolio(e); }},
+        std::function<void(const QString &)> letGo;
+    } cases[] = {
+        {"Set0.dat", "read again", readSet, saveSet,
+         [&](const QString &path) {
+             ASSERT_TRUE(QFile::resize(path, 0));
+             readSet();
+         }},
+        {"Set0.dat", "read as another set's file", readSet, saveSet,
+         [](const QString &path) {
+             ASSERT_TRUE(QFile::resize(path, 0));
+             std::array<StockRecord, StockRows> table{};
+             ASSERT_TRUE(ReadSetFile(0, table));
+         }},
+        {"Set0.dat", "removed", readSet, saveSet, [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }},
+        {"Portfolio.dat", "read again", readPortfolio, savePortfolio,
+         [&](const QString &path) {
+             ASSERT_TRUE(QFile::resize(path, 0));
+             readPortfolio();
+         }},
+        {"Portfolio.dat", "removed", readPortfolio, savePortfolio,
+         [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }},
     };
-    for (const auto &f : files) {
-        SCOPED_TRACE(f.file);
-        const QString path = FilePath(QString::fromLatin1(f.file));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", then " + c.then);
+        ResetFilesNotRead();
+        const QString path = FilePath(QString::fromLatin1(c.file));
         {
             QFile big(path);
             ASSERT_TRUE(big.open(QIODevice::WriteOnly));
             ASSERT_TRUE(big.resize(kMaxFileBytes + 1));  // sparse: no disk taken
         }
         const qsizetype boxesBefore = m_boxes.Calls().size();
-        f.read();
+        c.read();
         ASSERT_EQ(m_boxes.Calls().size(), boxesBefore + 1);
         EXPECT_TRUE(m_boxes.Calls().last().prompt.endsWith(QStringLiteral("is not saved over until it can be read.")))
             << m_boxes.Calls().last().prompt.toStdString();
 
         FileWriteError error = FileWriteError::None;
-        EXPECT_FALSE(f.save(&error));
+        EXPECT_FALSE(c.save(&error));
         EXPECT_EQ(error, FileWriteError::NotReadNotSavedOver);
         EXPECT_EQ(QFileInfo(path).size(), kMaxFileBytes + 1);
 
-        ASSERT_TRUE(QFile::resize(path, 0));
-        f.read();
-        EXPECT_TRUE(f.save(&error));
+        c.letGo(path);
+        EXPECT_TRUE(c.save(&error)) << FileWriteErrorText(error).toStdString();
         EXPECT_GT(QFileInfo(path).size(), 0);
     }
 }

@@ -270,8 +270,9 @@ inline QString MountReadOnly(const QString &folder, bool &refused)
 
 namespace Detail {
 
-// The child's system calls `calls` fail with EPERM from here on, through a seccomp filter.
-inline QString RefuseCalls(std::initializer_list<__u32> calls, bool &refused)
+// The child's system calls `calls` fail with `number` (EPERM) from here on, through a seccomp
+// filter.
+inline QString RefuseCalls(std::initializer_list<__u32> calls, bool &refused, int number = EPERM)
 {
     refused = true;
 #if defined(__x86_64__)
@@ -295,7 +296,7 @@ inline QString RefuseCalls(std::initializer_list<__u32> calls, bool &refused)
         --left;
     }
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(number) & SECCOMP_RET_DATA)));
     sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
         return Reason("the kernel takes no seccomp filter");
@@ -315,12 +316,13 @@ inline QString RefuseCuts(bool &refused)
 
 // Every change of a file's mode fails with EPERM, as it does on a file system of fixed modes
 // (vfat, exfat: every file has the mode the mount gives it).
-inline QString RefuseModeChanges(bool &refused)
+// (`number`: EPERM as vfat, ENOSYS as a FUSE file system that implements no mode change).
+inline QString RefuseModeChanges(bool &refused, int number = EPERM)
 {
 #if defined(__NR_chmod)
-    return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat, __NR_chmod}, refused);
+    return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat, __NR_chmod}, refused, number);
 #else
-    return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat}, refused);
+    return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat}, refused, number);
 #endif
 }
 

@@ -11,9 +11,10 @@
 
 int main(int argc, char *argv[])
 {
-    // A logout or a session manager (TERM, HUP) that comes before the quit below is set waits
-    // for it, instead of ending the program halfway through its start. Caught, never blocked:
-    // the threads the application object starts, and what they start, inherit this mask.
+    // A logout or a session manager (TERM, HUP), or Ctrl+C (INT), that comes before the quit
+    // below is set waits for it, instead of ending the program halfway through its start.
+    // Caught, never blocked: the threads the application object starts, and what they start,
+    // inherit this mask.
     HoldQuitSignals();
     // A save past a file-size limit fails and is reported like any refused write, instead of
     // ending the program halfway through it.
@@ -21,8 +22,8 @@ int main(int argc, char *argv[])
     // Named first: the data and settings folders are called after the program.
     NameTheProgram();
     GuardedApplication app(argc, argv);
-    // A logout or a session manager (TERM, HUP) quits as Exit does, from the start-up on; one
-    // that came meanwhile quits once the event loop runs.
+    // A logout or a session manager (TERM, HUP), or Ctrl+C (INT), quits as Exit does, from the
+    // start-up on; one that came meanwhile quits once the event loop runs.
     InstallQuitSignals(QuitAsExit);
     InstallErrorGuard();
     // First-run dialogs may be the only windows for a while; the program ends only

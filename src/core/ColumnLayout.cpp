@@ -75,7 +75,7 @@ void LoadLayOut()
     const QString path = LayOutPath();
     if (!QFile::exists(path)) {
         // An empty file holds nothing to lose: a folder that takes none is no failure here.
-        [[maybe_unused]] const bool made = WriteFileAtomic(path, QByteArray());
+        [[maybe_unused]] const bool made = WriteNewFile(path, QByteArray());
         return;
     }
     // Only the 21 records count; a long tail behind them is not read. What cannot be read

@@ -25,14 +25,19 @@ QString SameFile(const QString &path)
 
 } // namespace
 
-void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
-                       const QString &where)
+void NoteFileNotRead(const QString &path, FileReadError error)
 {
     // A file that is not there holds nothing a save could lose.
     if (error != FileReadError::NotFound)
         g_unread.insert(SameFile(path));
     else
         g_unread.remove(SameFile(path));
+}
+
+void ReportFileNotRead(const QString &path, FileReadError error, const QString &then, const QString &source,
+                       const QString &where)
+{
+    NoteFileNotRead(path, error);
     const QString why = FileReadProblem(path, error);
     const QString file = QDir::toNativeSeparators(path);
     LogError(StandardErrorDescription(VbErr::PathFileAccess) + QStringLiteral(": ") + file + QStringLiteral(" (")

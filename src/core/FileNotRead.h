@@ -15,6 +15,9 @@ void ReportFileNotRead(const QString &path, FileReadError error, const QString &
                        const QString &where);
 // A read of path went through: its next failure is said again, and it may be saved over.
 void NoteFileRead(const QString &path);
+// A read of path failed, for a reader that says nothing (a table read in the midst of an
+// update run): like ReportFileNotRead, it is not saved over until a read goes through.
+void NoteFileNotRead(const QString &path, FileReadError error);
 // True while the last read of path failed with the file there (any cause but a missing file)
 // and the file is there still: a save over it would replace what it holds with what was never
 // read from it, so the program's savers refuse it (FileWriteError::NotReadNotSavedOver) until

@@ -32,11 +32,14 @@ int ErrorNumber(FileWriteError error)
     case FileWriteError::PathNotFound:
     case FileWriteError::LinkLoop:  // the path leads to no file
         return VbErr::PathNotFound;
+    case FileWriteError::AlreadyThere:
+        return 58;  // File already exists
     case FileWriteError::NotAFile:  // what an Open of a folder or a device as a file raised
     case FileWriteError::NotCreatable:  // the file system of the folder refused the new file
     case FileWriteError::DamagedNotKept:  // the program's own refusal of the access
     case FileWriteError::NotReadNotSavedOver:
     case FileWriteError::CopyKeptAside:
+    case FileWriteError::LeftCut:
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:
     case FileWriteError::None:

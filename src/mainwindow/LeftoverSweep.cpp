@@ -69,6 +69,23 @@ ProgramFiles SettingsFolderFiles(const QString &name)
     return files;
 }
 
+QList<CutWrite> PutBackCutSaves()
+{
+    QList<CutWrite> cut = PutBackCutWrites(AppPath(), ProgramFolderFiles());
+    // A write in place writes a link's target, by its own name in its own folder.
+    const QString target = FinalLinkTarget(RegistryStore::Instance().FilePath());
+    if (target.isEmpty())
+        return cut;
+    const QList<CutWrite> settings = PutBackCutWrites(QFileInfo(target).path(), SettingsFolderFiles(NameOf(target)));
+    cut += settings;
+    for (const CutWrite &one : settings)
+        if (one.error == FileWriteError::None && QFileInfo(one.file).fileName() == NameOf(target)) {
+            RegistryStore::Instance().Reload();
+            break;
+        }
+    return cut;
+}
+
 void RemoveLeftoversOfCutSaves()
 {
     RemoveSaveLeftovers(AppPath(), ProgramFolderFiles());

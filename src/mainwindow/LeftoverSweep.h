@@ -21,3 +21,8 @@ ProgramFiles SettingsFolderFiles(const QString &name);
 // Sweeps the program folder, each folder of its cache, and the settings file's folder (the
 // folder of a link's target too), each the folder the system finds.
 void RemoveLeftoversOfCutSaves();
+
+// Puts back the program folder's files and the settings file (at a link's target) whose last
+// write in place was cut short, before they are read: the settings are read again where their
+// file was put back. Returns what it found, for the start to say.
+QList<CutWrite> PutBackCutSaves();

@@ -2,6 +2,7 @@
 // window's hooks reach the other subsystems, and their hooks reach the main window.
 #include "mainwindow/MainWiring.h"
 
+#include "core/CutWrites.h"
 #include "core/settings/Options.h"
 #include "core/settings/SettingsHooks.h"
 #include "core/SharedState.h"
@@ -131,6 +132,7 @@ void WireMainWindow()
     h.SetName = [](int set) { return SetName(set); };
     WireGridViews();
     h.ShowNetSetting = [] { ShowNetSetting(); };
+    SayCutWritesOfLaterSaves();
     h.ShowThanks = [] { ShowThanks(); };
     h.ShowOptions = [] { PlaceAndShowModal(OptionsWindow(), 700); };
     h.ShowGroups = [] { ShowGroupsDialog(); };

@@ -3,6 +3,7 @@
 #include "mainwindow/StartUp.h"
 
 #include "core/ErrorLog.h"
+#include "core/CutWrites.h"
 #include "core/mdlRegistry.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
@@ -111,6 +112,8 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::NotReadNotSavedOver:
     case FileWriteError::LinkInSharedFolder:
     case FileWriteError::CopyKeptAside:
+    case FileWriteError::LeftCut:
+    case FileWriteError::AlreadyThere:
     case FileWriteError::Failed:
         break;
     }
@@ -175,7 +178,10 @@ bool Main()
     }
     if (!g_instance->IsFirst())
         return false;
+    // What a write in place cut short left is put back before anything is read.
+    const QList<CutWrite> cut = PutBackCutSaves();
     RemoveLeftoversOfCutSaves();
+    SayCutWrites(cut);
     if (!SettingsFileUsable())
         return false;
     try {

@@ -5,6 +5,7 @@
 #include "platform/events/DoEvents.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/CacheNames.h"
+#include "platform/files/FileReplace.h"
 #include "platform/SymbolPath.h"
 #include "reports/QuoteExport.h"
 #include "reports/ReportBuilders.h"
@@ -125,9 +126,12 @@ void EnsureArrowPictures()
     Q_INIT_RESOURCE(reports);
     for (const char *name : {"up.gif", "dn.gif"}) {
         const QString target = AppFile(QLatin1String(name));
-        if (!QFile::exists(target))
-            QFile::copy(QStringLiteral(":/reports/") + QLatin1String(name), target);
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+        QFile picture(QStringLiteral(":/reports/") + QLatin1String(name));
+        // A new file of the user's (the resource's own read-only mode is not copied); a
+        // picture that is there is left as it is.
+        if (!QFile::exists(target) && picture.open(QIODevice::ReadOnly)) {
+            [[maybe_unused]] const bool made = WriteNewFile(target, picture.readAll());
+        }
     }
 }
 

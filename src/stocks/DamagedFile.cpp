@@ -75,7 +75,8 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
     } else {
         kept = *copy;
         FileWriteError error = FileWriteError::None;
-        keptOk = WriteFileAtomic(kept, *bytes, &error);
+        // The copy opens what it holds to no one the file kept out.
+        keptOk = CopyFileAside(path, kept, &error);
         why = FileWriteErrorText(error);
     }
     if (!keptOk)

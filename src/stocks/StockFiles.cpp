@@ -149,10 +149,13 @@ std::optional<QByteArray> ReadDataFile(const QString &path, FileReadError &error
     std::optional<QByteArray> bytes = ReadFileBytes(path, kMaxFileBytes, &error);
     if (bytes || error != FileReadError::NotFound)
         return bytes;
-    QFile create(path);
-    if (!create.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    return QByteArray();
+    // Made where nothing stands, as the writer makes every file; one made meanwhile is read.
+    FileWriteError made = FileWriteError::None;
+    if (WriteNewFile(path, QByteArray(), &made))
+        return QByteArray();
+    if (made == FileWriteError::AlreadyThere)
+        return ReadFileBytes(path, kMaxFileBytes, &error);
+    return std::nullopt;
 }
 
 // A file the user's tables are read from at the start and at their command (the sets, the
@@ -189,7 +192,8 @@ bool SaveFile(const QString &path, const QByteArray &bytes, const QString &where
     if (!SaveOverAllowed(path)) {
         error = FileWriteError::DamagedNotKept;
     } else if (LastReadFailed(path)) {
-        error = FileWriteError::NotReadNotSavedOver;
+        // A folder, a pipe or a device there is said by what it is.
+        error = NotAFileKind(path).isEmpty() ? FileWriteError::NotReadNotSavedOver : FileWriteError::NotAFile;
     } else if (WriteFileAtomic(path, bytes, &error)) {
         NoteFileSaved(path);
         return true;
@@ -310,9 +314,16 @@ bool SavePortfolio(FileWriteError *error)
 
 void ReadUSMarket()
 {
+    // Read quietly, in the midst of an update run too; a file there that could not be read
+    // is not saved over until it can be, as a user's tables are not (the refused save is
+    // logged).
     const QString path = USMarketPath();
     FileReadError error = FileReadError::None;
     const std::optional<QByteArray> bytes = ReadDataFile(path, error);
+    if (bytes)
+        NoteFileRead(path);
+    else
+        NoteFileNotRead(path, error);
     USMarket.fill(MarketRowRecord{});
     const bool clean = !bytes || DecodeBytes(*bytes, USMarket);
     if (!clean) {

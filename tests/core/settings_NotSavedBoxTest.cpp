@@ -5,6 +5,7 @@
 #include "SettingsWriteFault.h"
 #include "core/mdlRegistry.h"
 #include "core/settings/SettingsChange.h"
+#include "platform/files/AnsiText.h"
 #include "platform/MsgBox.h"
 
 #include <QDir>
@@ -67,8 +68,9 @@ protected:
     }
 };
 
-// Whatever stops the write, the box says why after the file's name: a settings file the
-// user may write in a folder the user may not is refused for its folder.
+// Whatever stops the write, the box says why after the file's name. A settings file the user
+// may write in a folder the user may not is no refusal: it is written in place, and nothing
+// is said.
 TEST_F(SettingsNotSavedBox, TheBoxNamesWhyTheFileRefusedTheChange)
 {
     using Fault = SettingsWriteFault::Kind;
@@ -78,7 +80,7 @@ TEST_F(SettingsNotSavedBox, TheBoxNamesWhyTheFileRefusedTheChange)
         Fault fault;
         FileWriteError cause;
     } cases[] = {
-        {"a folder this user may not write", Fault::ReadOnlyFolder, FileWriteError::FolderNotWritable},
+        {"a folder this user may not write", Fault::ReadOnlyFolder, FileWriteError::None},
         {"a file this user may not write", Fault::ReadOnlyFile, FileWriteError::Denied},
         {"a file in its folder's place", Fault::FolderIsAFile, FileWriteError::PathNotFound},
     };
@@ -91,6 +93,11 @@ TEST_F(SettingsNotSavedBox, TheBoxNamesWhyTheFileRefusedTheChange)
             change.Store(QStringLiteral("EmailServer"), QStringLiteral("mail.isp.example"),
                          QStringLiteral("the mail server"));
         });
+        if (c.cause == FileWriteError::None) {
+            EXPECT_EQ(told, QStringList());
+            EXPECT_TRUE(ReadFileBytes(settings)->contains("mail.isp.example"));
+            continue;
+        }
         EXPECT_EQ(told, QStringList{QStringLiteral("Settings not saved: Your change could not be saved in the "
                                                    "settings file %1: %2.\r\nNot saved, so kept as before: the "
                                                    "mail server.")

@@ -125,7 +125,7 @@ void Start(QProcess &program, const ProgramHome &home, const StartedWith &with =
     const std::vector<int> ignored = with.ignored;
     const rlim_t fileSizeLimit = with.fileSizeLimit;
     program.setChildProcessModifier([held, ignored, fileSizeLimit] {
-        for (const int signal : {SIGXFSZ, SIGTERM, SIGHUP})
+        for (const int signal : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT})
             std::signal(signal, SIG_DFL);
         for (const int signal : ignored)
             std::signal(signal, SIG_IGN);
@@ -190,7 +190,7 @@ QMap<QString, SignalState> ThreadSignalStates(qint64 pid)
 
 const char *SignalName(int signal)
 {
-    return signal == SIGTERM ? "TERM" : signal == SIGHUP ? "HUP" : signal == SIGXFSZ ? "XFSZ" : "?";
+    return signal == SIGTERM ? "TERM" : signal == SIGHUP ? "HUP" : signal == SIGINT ? "INT" : signal == SIGXFSZ ? "XFSZ" : "?";
 }
 
 // The program is past its first steps: it holds its instance lock.
@@ -201,10 +201,12 @@ bool Running(const QProcess &program, const ProgramHome &home)
 
 } // namespace
 
-TEST(ProgramSignals, TermAndHupEndTheProgramAsExitDoes)
+// Ctrl+C in the terminal that started it (INT) among them: it never ends the program halfway
+// through a write.
+TEST(ProgramSignals, TermHupAndIntEndTheProgramAsExitDoes)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "TERM" : "HUP");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(SignalName(signal));
         ProgramHome home;
         QProcess program;
         Start(program, home);
@@ -246,7 +248,7 @@ TEST(ProgramSignals, ASavePastAFileSizeLimitFailsInsteadOfEndingTheProgram)
 // down): the program's handlers take it once they are there, and it ends as its Exit does.
 TEST(ProgramSignals, ASignalHeldFromTheStartQuitsAsExitDoes)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(SignalName(signal));
         ProgramHome home;
         QProcess program;
@@ -266,7 +268,7 @@ TEST(ProgramSignals, ASignalHeldFromTheStartQuitsAsExitDoes)
 // file), read from a pipe that the test writes only once it has checked and signalled it.
 TEST(ProgramSignals, ASignalInTheFirstStepsWaitsForTheHandlersAndQuitsAsExitDoes)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(SignalName(signal));
         ProgramHome home;
         QTemporaryDir dir;
@@ -285,7 +287,7 @@ TEST(ProgramSignals, ASignalInTheFirstStepsWaitsForTheHandlersAndQuitsAsExitDoes
             60000));
         ASSERT_GE(writer, 0) << "the program ended before it read its screens";
         const SignalState early = SignalStateOf(program.processId());
-        for (const int held : {SIGTERM, SIGHUP}) {
+        for (const int held : {SIGTERM, SIGHUP, SIGINT}) {
             EXPECT_TRUE(early.Caught(held)) << SignalName(held);
             EXPECT_FALSE(early.Blocked(held)) << SignalName(held);
         }
@@ -307,8 +309,8 @@ TEST(ProgramSignals, ASignalInTheFirstStepsWaitsForTheHandlersAndQuitsAsExitDoes
     }
 }
 
-// Once running: TERM and HUP caught and let through, but one the program was started with
-// ignored (as nohup starts it with HUP) still ignored; SIGXFSZ caught, not ignored, so that a
+// Once running: TERM, HUP and INT caught and let through, but one the program was started with
+// ignored (as nohup starts it with HUP, a shell's background job with INT) still ignored; SIGXFSZ caught, not ignored, so that a
 // program started from it gets it at its default.
 TEST(ProgramSignals, TheRunningProgramCatchesItsSignalsAndKeepsWhatItWasStartedWithIgnored)
 {
@@ -320,6 +322,7 @@ TEST(ProgramSignals, TheRunningProgramCatchesItsSignalsAndKeepsWhatItWasStartedW
         {"plainly", {}},
         {"under nohup", {SIGHUP}},
         {"with TERM and HUP ignored", {SIGTERM, SIGHUP}},
+        {"as a shell's background job", {SIGINT}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.startedAs);
@@ -328,7 +331,7 @@ TEST(ProgramSignals, TheRunningProgramCatchesItsSignalsAndKeepsWhatItWasStartedW
         Start(program, home, {c.ignored, {}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return Running(program, home); }, 60000));
         const SignalState state = SignalStateOf(program.processId());
-        for (const int signal : {SIGTERM, SIGHUP}) {
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
             SCOPED_TRACE(SignalName(signal));
             const bool startedIgnored = std::find(c.ignored.begin(), c.ignored.end(), signal) != c.ignored.end();
             EXPECT_EQ(state.Ignored(signal), startedIgnored);
@@ -361,7 +364,7 @@ TEST(ProgramSignals, NoThreadOfTheProgramHoldsTheQuitSignals)
     {
         const char *startedAs;
         std::vector<int> held;
-    } cases[] = {{"plainly", {}}, {"with TERM and HUP blocked by its parent", {SIGTERM, SIGHUP}}};
+    } cases[] = {{"plainly", {}}, {"with TERM, HUP and INT blocked by its parent", {SIGTERM, SIGHUP, SIGINT}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.startedAs);
         ProgramHome home;
@@ -374,7 +377,9 @@ TEST(ProgramSignals, NoThreadOfTheProgramHoldsTheQuitSignals)
             [&] {
                 const QMap<QString, SignalState> now = ThreadSignalStates(program.processId());
                 holding.removeIf([&](const QString &thread) {
-                    return !now.contains(thread) || (!now[thread].Blocked(SIGTERM) && !now[thread].Blocked(SIGHUP));
+                    return !now.contains(thread)
+                           || (!now[thread].Blocked(SIGTERM) && !now[thread].Blocked(SIGHUP)
+                               && !now[thread].Blocked(SIGINT));
                 });
                 return holding.isEmpty();
             },
@@ -389,9 +394,9 @@ TEST(ProgramSignals, NoThreadOfTheProgramHoldsTheQuitSignals)
 // desktop's opener) gets TERM, HUP and XFSZ at their default, none of them held.
 TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
 {
-    struct sigaction before[3] = {};
-    const int handled[3] = {SIGTERM, SIGHUP, SIGXFSZ};
-    for (int k = 0; k < 3; ++k) {
+    struct sigaction before[4] = {};
+    const int handled[4] = {SIGTERM, SIGHUP, SIGINT, SIGXFSZ};
+    for (int k = 0; k < 4; ++k) {
         sigaction(handled[k], nullptr, &before[k]);
         std::signal(handled[k], SIG_DFL); // as the program is started, whatever ran this test
     }
@@ -409,7 +414,7 @@ TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
         WAIT_TRUE(NoOpenerAtWork());
     }
     InstallQuitSignals({});
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 4; ++k)
         sigaction(handled[k], &before[k], nullptr);
 
     QFile status(report);
@@ -425,12 +430,12 @@ TEST(ProgramSignals, AProgramItStartsGetsTheSignalsAtTheirDefault)
 
 // The same in this process: a thread made between main's first line and the quit's setting,
 // as Qt makes its own inside the application object, and a program that thread starts, get
-// TERM and HUP unblocked, and the program gets them at their default.
+// TERM, HUP and INT unblocked, and the program gets them at their default.
 TEST(ProgramSignals, AThreadMadeWhileTheyAreHeldAndWhatItStartsGetThemUnblocked)
 {
-    struct sigaction before[2] = {};
-    const int quitSignals[2] = {SIGTERM, SIGHUP};
-    for (int k = 0; k < 2; ++k) {
+    struct sigaction before[3] = {};
+    const int quitSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+    for (int k = 0; k < 3; ++k) {
         sigaction(quitSignals[k], nullptr, &before[k]);
         std::signal(quitSignals[k], SIG_DFL);
     }
@@ -463,7 +468,7 @@ TEST(ProgramSignals, AThreadMadeWhileTheyAreHeldAndWhatItStartsGetThemUnblocked)
     startTheProgram.set_value();
     thread.join();
     InstallQuitSignals({});
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 3; ++k)
         sigaction(quitSignals[k], &before[k], nullptr);
 
     ASSERT_TRUE(installed);

@@ -139,6 +139,53 @@ TEST_F(StartUpTest, LeftoversOfCutSavesAreRemovedAtTheStart)
         EXPECT_TRUE(QFileInfo::exists(HomeFile(name))) << name.toStdString();
 }
 
+// A write in place that a killed run cut short (its copy of the old bytes beside a file that
+// holds new bytes over the old tail, as the writer leaves it) is put back before anything is
+// read: the set and the settings read are what they held before it; and it is said once, in
+// one box that names each file. The copies go.
+TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
+{
+    SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("0"));
+    FillSet({"ACME:2", "BOLT:4"});
+    SaveStocks();
+    ResetStockTables();
+    const QString settings = RegistryStore::Instance().FilePath();
+    const QString set = HomeFile(QStringLiteral("Set0.dat"));
+    QStringList copies;
+    for (const QString &file : {set, settings}) {
+        const QByteArray before = *ReadFileBytes(file);
+        const QFileInfo info(file);
+        const QString copy = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".brixold-Ab3dE9");
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(before);
+        kept.close();
+        copies << copy;
+        QFile cut(file);
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        cut.write(QByteArray(12, 'X'));  // the new bytes the write got to, over the old ones
+    }
+    RegistryStore::Instance().Reload();  // what an earlier read of the cut file would hold
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    MsgBoxScript boxes;
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(m_calls, QStringList()) << "the settings were read cut: a first run";
+    frmMain *main = MainWindowIfLoaded();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Strip()[1].Caption, QStringLiteral("BOLT"));
+    for (const QString &copy : copies)
+        EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
+    const QList<MsgBoxScript::Call> put = boxes.Calls();
+    ASSERT_EQ(put.size(), 1);
+    EXPECT_EQ(put[0].title, QStringLiteral("File put back"));
+    for (const QString &file : {set, settings})
+        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("A save of %1 was cut short")
+                                               .arg(QDir::toNativeSeparators(QFileInfo(file).canonicalFilePath()))))
+            << put[0].prompt.toStdString();
+}
+
 TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)
 {
     SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
@@ -293,7 +340,7 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
              + QStringLiteral(" cannot be read: it is a folder.")},
         {"settings a circle of links", m_home.path(), HomeFile(QStringLiteral("back.reg")),
          QStringLiteral("The settings file ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("back.reg")))
-             + QStringLiteral(" cannot be read: it is a link that leads round in a circle.")},
+             + QStringLiteral(" cannot be read: it goes through too many levels of links (more than the system follows, or links that lead round in a circle).")},
         {"settings name too long", m_home.path(), longName,
          QStringLiteral("The settings file ") + QDir::toNativeSeparators(longName)
              + QStringLiteral(" cannot be read: its name, or the path to it, is longer than the system allows.\r\n"

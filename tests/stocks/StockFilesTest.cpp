@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <sys/stat.h>
 
 
 namespace {
@@ -381,6 +382,9 @@ TEST_F(StocksTest, DamagedFilesAreKeptBesideTheRecoveredTable)
         damaged[c.countOffset] = char(0xFF);
         damaged[c.countOffset + 1] = char(0x7F);
         WriteBytes(QString::fromLatin1(c.file), damaged);
+        // A private file's copy is as private: it opens the bytes to no one the file kept out.
+        const QByteArray file = QFile::encodeName(FilePath(QString::fromLatin1(c.file)));
+        ASSERT_EQ(::chmod(file.constData(), 0600), 0);
         ResetStockTables();
         MsgBoxScript boxes;
 
@@ -388,6 +392,9 @@ TEST_F(StocksTest, DamagedFilesAreKeptBesideTheRecoveredTable)
         EXPECT_EQ(c.recovered(), 1);
         const QString copy = DamagedCopyPath(FilePath(QString::fromLatin1(c.file)), QDate::currentDate());
         EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged);
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & 07777, 0600u);
         ASSERT_EQ(boxes.Calls().size(), 1);
         EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QString::fromLatin1(c.file)));
         EXPECT_TRUE(boxes.Calls()[0].prompt.contains(QString::fromLatin1(c.told)));
@@ -477,13 +484,15 @@ TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
 // A file that is there but cannot be read (here: past the size a data file may have) is not
 // saved over with the table that never held it, whatever saves next; once a read of it goes
 // through (by its own reader, or by the reader of a set that is not the current one), or once
-// it is gone, saves go through again.
+// it is gone, saves go through again. The index table, read quietly, is kept so too.
 TEST_F(StocksTest, AFileThatCouldNotBeReadIsNotSavedOverUntilItIs)
 {
     const auto readSet = [] { ReadStocks(); };
     const auto saveSet = [](FileWriteError *e) { return SaveStocks(e); };
     const auto readPortfolio = [] { ReadPortfolio(); };
     const auto savePortfolio = [](FileWriteError *e) { return SavePortfolio(e); };
+    const auto readIndexes = [] { ReadUSMarket(); };
+    const auto saveIndexes = [](FileWriteError *e) { return SaveUSMarket(e); };
     const struct
     {
         const char *file;
@@ -491,6 +500,7 @@ TEST_F(StocksTest, AFileThatCouldNotBeReadIsNotSavedOverUntilItIs)
         std::function<void()> read;
         std::function<bool(FileWriteError *)> save;
         std::function<void(const QString &)> letGo;
+        bool said = true;  // a box tells; the index table is read quietly
     } cases[] = {
         {"Set0.dat", "read again", readSet, saveSet,
          [&](const QString &path) {
@@ -511,6 +521,12 @@ TEST_F(StocksTest, AFileThatCouldNotBeReadIsNotSavedOverUntilItIs)
          }},
         {"Portfolio.dat", "removed", readPortfolio, savePortfolio,
          [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }},
+        {"US.dat", "read again", readIndexes, saveIndexes,
+         [&](const QString &path) {
+             ASSERT_TRUE(QFile::resize(path, 0));
+             readIndexes();
+         },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.file) + ", then " + c.then);
@@ -523,9 +539,14 @@ TEST_F(StocksTest, AFileThatCouldNotBeReadIsNotSavedOverUntilItIs)
         }
         const qsizetype boxesBefore = m_boxes.Calls().size();
         c.read();
-        ASSERT_EQ(m_boxes.Calls().size(), boxesBefore + 1);
-        EXPECT_TRUE(m_boxes.Calls().last().prompt.endsWith(QStringLiteral("is not saved over until it can be read.")))
-            << m_boxes.Calls().last().prompt.toStdString();
+        if (c.said) {
+            ASSERT_EQ(m_boxes.Calls().size(), boxesBefore + 1);
+            EXPECT_TRUE(
+                m_boxes.Calls().last().prompt.endsWith(QStringLiteral("is not saved over until it can be read.")))
+                << m_boxes.Calls().last().prompt.toStdString();
+        } else {
+            EXPECT_EQ(m_boxes.Calls().size(), boxesBefore) << "read quietly";
+        }
 
         FileWriteError error = FileWriteError::None;
         EXPECT_FALSE(c.save(&error));

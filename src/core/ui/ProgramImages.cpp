@@ -2,6 +2,7 @@
 #include "core/ui/ProgramImages.h"
 
 #include "platform/controls/TreeView.h"
+#include "platform/files/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +43,13 @@ bool InstallResPicture(const QString& name, const QString& path)
     if (QFile::exists(path))
         return true;
     const QString file = Index().value(name.toUpper());
-    if (file.isEmpty() || !QFile::copy(file, path))
+    QFile picture(file);
+    if (file.isEmpty() || !picture.open(QIODevice::ReadOnly))
         return false;
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return true;
+    // A new file of the user's (the resource's own read-only mode is not copied); one made
+    // meanwhile is the picture too.
+    FileWriteError error = FileWriteError::None;
+    return WriteNewFile(path, picture.readAll(), &error) || error == FileWriteError::AlreadyThere;
 }
 
 bool HasResPicture(const QString& name)

@@ -86,13 +86,17 @@ bool SetQuitHandler(int signal, void (*handler)(int))
 
 bool SetQuitHandlers(void (*handler)(int))
 {
-    const bool set = SetQuitHandler(SIGTERM, handler) && SetQuitHandler(SIGHUP, handler);
+    // INT too: Ctrl+C in the terminal that started the program quits as a logout does,
+    // rather than ending it halfway through a write.
+    const bool set = SetQuitHandler(SIGTERM, handler) && SetQuitHandler(SIGHUP, handler)
+                     && SetQuitHandler(SIGINT, handler);
     // A parent may have handed them down blocked: let through only now that their handlers
     // are there, and from main's first line, before any thread inherits this mask.
     sigset_t quitSignals;
     sigemptyset(&quitSignals);
     sigaddset(&quitSignals, SIGTERM);
     sigaddset(&quitSignals, SIGHUP);
+    sigaddset(&quitSignals, SIGINT);
     ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
     return set;
 }

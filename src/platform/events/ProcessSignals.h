@@ -1,6 +1,7 @@
-// The signals the system sends the process. TERM and HUP (a logout, a session manager)
-// quit the program the way its own Exit does; a file-size limit (SIGXFSZ) no longer ends
-// it, so that a write past the limit fails and the save that made it says so. The programs
+// The signals the system sends the process. TERM and HUP (a logout, a session manager) and INT
+// (Ctrl+C in the terminal that started it) quit the program the way its own Exit does; a
+// file-size limit (SIGXFSZ) no longer ends it, so that a write past the limit fails and the
+// save that made it says so. The programs
 // it starts (an opener, a browser, a mail client) get every one of them as the system
 // gives it: at its default, or ignored where the program itself was started so.
 #pragma once
@@ -12,7 +13,7 @@
 // at its default in a program started from here, an ignored one would stay ignored there.
 void CatchFileSizeSignal();
 
-// The first step of main: from here TERM and HUP are caught and kept (one that comes during
+// The first step of main: from here TERM, HUP and INT are caught and kept (one that comes during
 // the start-up, before the application object exists, waits for InstallQuitSignals instead
 // of ending the program), and let through in this thread, so that every thread made later,
 // Qt's own included, and every program started from one gets them unblocked. Caught, not
@@ -20,7 +21,7 @@ void CatchFileSizeSignal();
 // starts, and only this thread's could be given back.
 void HoldQuitSignals();
 
-// TERM and HUP run quit on the event loop, from whatever loop runs then (the application's,
+// TERM, HUP and INT run quit on the event loop, from whatever loop runs then (the application's,
 // a yield's, a box's), never inside the signal handler: the handler, in whichever thread the
 // signal lands, only writes to a pipe that a socket notifier watches. Needs the application
 // object. A second call replaces quit; an empty quit gives both signals their default back.

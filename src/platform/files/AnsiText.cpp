@@ -8,6 +8,8 @@
 #include <cstring>
 
 #ifndef Q_OS_WIN
+#include "platform/files/FilePlace.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,26 +120,25 @@ bool OpenFileForReading(QFile &f, FileReadError *reason, QIODevice::OpenMode mod
     error = f.open(mode) ? FileReadError::None : FileReadError::ReadFailed;
     return error == FileReadError::None;
 #else
-    if (path.isEmpty()) {
-        error = FileReadError::NotFound;
-        return false;
-    }
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        error = errno == ENOENT || errno == ENOTDIR ? FileReadError::NotFound
-                : errno == ENAMETOOLONG            ? FileReadError::NameTooLong
-                                                   : FileReadError::ReadFailed;
+    // The file is found as the writer finds it: a link at the path's end that the system's rule
+    // for shared folders refuses is not read through either.
+    FilePlace place;
+    const FileWriteError unreached = PlaceFile(QFile::encodeName(path), LastLink::Follow, place);
+    if (unreached != FileWriteError::None || !place.Exists()) {
+        error = unreached == FileWriteError::None || unreached == FileWriteError::PathNotFound ? FileReadError::NotFound
+                : unreached == FileWriteError::NameTooLong ? FileReadError::NameTooLong
+                                                            : FileReadError::ReadFailed;
         return false;
     }
     error = FileReadError::NotAFile;
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(place.Status().st_mode))
         return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(place.Folder(), place.Name().constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         error = errno == ENOENT || errno == ENOTDIR ? FileReadError::NotFound : FileReadError::ReadFailed;
         return false;
     }
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
@@ -248,7 +249,7 @@ bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteErro
 
 #ifdef Q_OS_WIN
 
-bool AppendFileBytes(const QString &path, const QByteArray &bytes)
+bool AppendFileBytes(const QString &path, const QByteArray &bytes, FileWriteError *)
 {
     // Unbuffered, so that the write itself says how much the disk took.
     QFile f(path);
@@ -262,54 +263,6 @@ bool AppendFileBytes(const QString &path, const QByteArray &bytes)
     // An entry is there whole or not at all: what part of it the disk took is cut off.
     f.resize(start);
     return false;
-}
-
-#else
-
-bool AppendFileBytes(const QString &path, const QByteArray &bytes)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (name.isEmpty() || (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)))
-        return false;
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    // Where this entry begins: known from the first piece written, as the file may have grown
-    // since it was opened (an entry another writer appended before this one is never cut).
-    off_t start = -1;
-    bool begun = false;
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    bool failed = false;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(left, qint64(1) << 30)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed = true;
-            break;
-        }
-        if (!begun) {
-            begun = true;
-            const off_t end = ::lseek(fd, 0, SEEK_CUR);
-            start = end >= n ? end - n : -1;
-        }
-        data += n;
-        left -= n;
-    }
-    // An entry is there whole or not at all: what part of it the disk took is cut off.
-    // A cut the file refuses (append-only) leaves that part; the call says it failed either way.
-    if (failed && start >= 0) {
-        while (::ftruncate(fd, start) != 0 && errno == EINTR) {
-        }
-    }
-    const bool closed = ::close(fd) == 0 || errno == EINTR;
-    return !failed && closed;
 }
 
 #endif

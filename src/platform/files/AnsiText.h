@@ -54,10 +54,11 @@ QString FileReadProblem(const QString &path, FileReadError error, qint64 cap = k
 [[nodiscard]] bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileWriteError *error = nullptr);
 [[nodiscard]] bool WriteAnsiFileAtomic(const QString &path, const QString &text, FileWriteError *error = nullptr);
 
-// Appends to the file (a regular file only), creating it when missing. The bytes are
-// appended whole or not at all: a write the disk takes only in part is cut back to where
-// this write began. False when they are not all there. Where the file refuses that cut too
-// (an append-only file), the part the disk took stays at the file's end, and the next
-// entry appended follows it.
-bool AppendFileBytes(const QString &path, const QByteArray &bytes);
+// Appends to the file (a regular file only, found as the writer finds it: FileReplace.h),
+// creating it when missing, with the usual mode of a new file. The bytes are appended whole or
+// not at all: a write the disk takes only in part is cut back to where this write began. False
+// when they are not all there, with the cause in `error`. Where the file refuses that cut too
+// (an append-only file), the part the disk took stays at the file's end, and the next entry
+// appended follows it.
+bool AppendFileBytes(const QString &path, const QByteArray &bytes, FileWriteError *error = nullptr);
 bool AppendAnsiFile(const QString &path, const QString &text);

@@ -1,24 +1,24 @@
-// Whole-file replacement through a temporary file beside the target.
+// The one writer: every door's write, on the file the system finds at the end of its path.
 #include "platform/files/FileReplace.h"
 
-#ifdef Q_OS_WIN
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_WIN
 #include <QSaveFile>
 #include <QTemporaryFile>
 #else
-#include "platform/files/FileAttributes.h"
 #include "platform/files/FileInPlace.h"
+#include "platform/files/FileLook.h"
+#include "platform/files/FilePlace.h"
 #include "platform/files/FileWriting.h"
 #include "platform/files/PathBytes.h"
 #include "platform/files/SaveLeftovers.h"
 #include "platform/files/WriteRefusal.h"
 
-#include <QFile>
-#include <QMutex>
+#include <QHash>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,181 +54,92 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
 
 #else
 
-FileWriteError Why(int number)
-{
-    switch (number) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return FileWriteError::DiskFull;
-    case EFBIG:
-        return FileWriteError::TooLarge;
-    case EACCES:
-    case EPERM:
-        return FileWriteError::Denied;
-    case EROFS:
-        return FileWriteError::ReadOnlyFileSystem;
-    case ENAMETOOLONG:
-        return FileWriteError::NameTooLong;
-    case ENOENT:
-    case ENOTDIR:
-        return FileWriteError::PathNotFound;
-    case ELOOP:
-        return FileWriteError::LinkLoop;
-    case EISDIR:
-        return FileWriteError::NotAFile;
-    default:
-        return FileWriteError::Failed;
-    }
-}
-
 // A new file that cannot be made beside the old one: its folder refused it.
 FileWriteError WhyNotMade(int number)
 {
-    return number == EACCES || number == EPERM ? FileWriteError::FolderNotWritable : Why(number);
+    return number == EACCES || number == EPERM ? FileWriteError::FolderNotWritable : WriteErrorOf(number);
 }
 
-// The process's umask, read at the first save that needs it and kept: nothing in the program
-// changes its umask (Qt does not either), so what was read then holds for every later save,
-// where reading it each time cost a save more than its bytes. It is read where the system
-// says it, since the only other way, setting it and back, would reach every thread's new
-// files for that moment; that way is left for a system without /proc, once, under a lock.
-std::atomic<int> g_umask{-1};
-
-mode_t ReadUmask()
+// The system refuses this user a new name in the folder (its permissions, or a mark).
+bool FolderTakesNoNewFile(int number)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask & 0777);
-            }
-    }
-    static QMutex lock;
-    const QMutexLocker locked(&lock);
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
+    return number == EACCES || number == EPERM;
 }
 
-mode_t Umask()
+// What one call of a door asks of the writer.
+struct Job
 {
-    int mask = g_umask.load(std::memory_order_relaxed);
-    if (mask < 0) {
-        mask = int(ReadUmask());
-        g_umask.store(mask, std::memory_order_relaxed);
-    }
-    return mode_t(mask);
+    const QByteArray &bytes;
+    bool userFile;
+    bool newOnly;           // made only where nothing stands: never over a file that is there
+    const FileLook *lookOf; // the file a copy aside stands for; null: the old file's, or none
+};
+
+std::function<void(const CutWrite &)> &CutWriteNotice()
+{
+    static std::function<void(const CutWrite &)> notice;
+    return notice;
 }
 
-std::atomic<bool> g_groupRefused{false};
-
-// FillTemporary's answer where the new file cannot stand in for the old one: the old file is
-// then written in place (WriteInPlace).
-constexpr int kCannotCarry = -1;
-
-// Gives the new file (`mine`, as made) the old file's owner and group where this writer may;
-// `kept` says whether both are the old file's now. The mode it returns is what the new file
-// may then grant: an owner not kept loses the set-user-id bit; a group not kept loses the
-// set-group-id bit, and the group and others get only what both had (whoever is in the new
-// group, or in the old one and no longer the file's group, gets nothing the old file did not
-// give them). A user's file that cannot keep them is written in place instead; only a cache
-// page is left so narrowed.
-mode_t KeepOwnerAndGroup(int fd, const struct stat &mine, const struct stat &old, mode_t mode, bool &kept)
+CutWrite CutWriteOf(const FilePlace &place, const PutBackOutcome &outcome)
 {
-    const bool refused = g_groupRefused.load();
-    bool ownerKept = mine.st_uid == old.st_uid;
-    bool groupKept = mine.st_gid == old.st_gid && !refused;
-    if (!ownerKept && !refused && ::fchown(fd, old.st_uid, old.st_gid) == 0)
-        ownerKept = groupKept = true;
-    if (!groupKept && !refused && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
-        groupKept = true;
-    kept = ownerKept && groupKept;
-    if (!ownerKept)
-        mode &= ~mode_t(S_ISUID);
-    if (!groupKept) {
-        const mode_t shared = mode & (mode >> 3) & 07;
-        mode = (mode & ~mode_t(S_ISGID | 077)) | (shared << 3) | shared;
-    }
-    return mode;
+    CutWrite cut;
+    cut.file = QFile::decodeName(place.Shown());
+    cut.copy = QFile::decodeName(JoinInFolder(place.ShownFolder(), outcome.copy));
+    cut.error = outcome.error ? WriteErrorOf(outcome.error) : FileWriteError::None;
+    return cut;
 }
 
-// A file system of fixed modes (vfat, exfat) refuses to set any other mode, even to the
-// file's owner.
-bool ModesFixed(int number)
+// A write of this file in place that was cut short is put back before the file is written
+// again, and said. Copies that could not be put back go once the new bytes are there
+// (RemoveStaleCopies): those bytes are the file's from then on.
+QList<QByteArray> PutBackBeforeTheSave(const FilePlace &place)
 {
-    return number == EPERM || number == ENOTSUP;
+    const QList<QByteArray> copies = SweepOnce(place);
+    if (copies.isEmpty())
+        return {};
+    const PutBackOutcome outcome = PutBackCutWrite(place, copies);
+    if (outcome.busy)
+        return {};
+    if (CutWriteNotice())
+        CutWriteNotice()(CutWriteOf(place, outcome));
+    return outcome.error ? copies : QList<QByteArray>();
 }
 
-// A file made private (0600 less the umask) takes, before its first byte, the old file's
-// owner, group and mode as far as KeepOwnerAndGroup gives them (a new file: the usual mode,
-// 0666 less the umask), so that no one who may not read the old file ever opens the new
-// bytes. The mode is set only where it is not the one the file was made with. A new file on a
-// file system that keeps a fixed mode for its files is left with that mode; an old user's
-// file whose owner, group or mode the new one cannot take is kCannotCarry. 0, or the number
-// of the error.
-int GiveOwnerAndMode(int fd, const struct stat *old, bool userFile)
+void RemoveStaleCopies(const FilePlace &place, const QList<QByteArray> &copies)
 {
-    const mode_t mask = Umask();
-    mode_t made = 0600 & ~mask;
-    mode_t mode = 0666 & ~mask;
-    if (old) {
-        struct stat mine {};
-        if (::fstat(fd, &mine) == 0) {
-            made = mine.st_mode & 07777;
-        } else {
-            mine = *old;
-            made = mode_t(-1);
-        }
-        bool kept = true;
-        mode = KeepOwnerAndGroup(fd, mine, *old, old->st_mode & 07777, kept);
-        if (!kept && userFile)
-            return kCannotCarry;
-    }
-    if (mode == made || ::fchmod(fd, mode) == 0)
-        return 0;
-    const int number = errno;
-    if (ModesFixed(number))
-        return !old ? 0 : userFile ? kCannotCarry : number;
-    return number;
+    for (const QByteArray &copy : copies)
+        ::unlinkat(place.Folder(), copy.constData(), 0);
 }
 
-// What stands at the target now: a user's file is its link's final target, looked at
-// through any link still there; a cache page is the name itself (a link there is replaced,
-// not followed). Only a regular file, or nothing, may be replaced. `exists` is set for a regular
-// file that is there (a user's file's link target), with its status in `old`.
-FileWriteError CheckTarget(const QByteArray &target, bool userFile, struct stat &old, bool &exists)
+// The user's file written in place, for one a new file cannot stand in for or be made beside.
+FileWriteError ReplaceInPlace(const FilePlace &place, const QByteArray &bytes, bool copyBeside)
 {
-    exists = false;
-    if (userFile ? ::stat(target.constData(), &old) != 0 : ::lstat(target.constData(), &old) != 0)
-        return errno == ELOOP ? FileWriteError::LinkLoop : FileWriteError::None;
-    if (!S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !userFile))
-        return FileWriteError::NotAFile;
-    // A page's link is replaced as a new page would be; its old mode is a regular page's.
-    exists = userFile || S_ISREG(old.st_mode);
-    if (userFile && ::access(target.constData(), W_OK) != 0)
-        return Why(errno);
+    const InPlaceOutcome outcome = WriteInPlace(place, bytes, copyBeside);
+    if (outcome.copyKept)
+        return FileWriteError::CopyKeptAside;
+    if (outcome.leftCut)
+        return FileWriteError::LeftCut;
+    if (outcome.error)
+        return WhyRefused(outcome.copyNotMade ? WhyNotMade(outcome.error) : WriteErrorOf(outcome.error), place);
     return FileWriteError::None;
 }
 
-// The new bytes in the temporary file, which is then closed: given its owner, group and mode
-// first where it was made private, and a user's file the old one's extended attributes (its
-// access list among them), then flushed where asked. 0, kCannotCarry, or the number of the
-// error.
-int FillTemporary(int fd, const QByteArray &temporary, const QByteArray &bytes, bool madePrivate, bool userFile,
-                  const QByteArray &target, const struct stat *old)
+// The new bytes in the file `fd` (made private, or with its final mode at once), which is then
+// closed: given its look first where it was made private, then written and flushed where
+// asked. 0, kLookNotCarried (the look could not all be given: the file is no wider than it),
+// or the number of the error.
+int Fill(int fd, const QByteArray &watched, const Job &job, const FileLook *look, bool madePrivate)
 {
-    RunProbe(temporary);
-    int failure = madePrivate ? GiveOwnerAndMode(fd, old, userFile) : 0;
-    if (!failure && userFile && old && !CarryAttributes(target, fd))
-        failure = kCannotCarry;
+    RunProbe(watched);
+    int failure = madePrivate ? GiveLook(fd, look, job.userFile, watched) : 0;
+    // Only a replacement must carry the whole look; a copy or a page may be narrower.
+    const bool mustCarry = job.userFile && look && !job.lookOf;
+    if (failure == kLookNotCarried && !mustCarry)
+        failure = 0;
     if (!failure)
-        failure = WriteAll(fd, bytes, temporary);
-    if (!failure && userFile && SyncData(fd) != 0)
+        failure = WriteAll(fd, job.bytes, watched);
+    if (!failure && job.userFile && SyncData(fd) != 0)
         failure = errno;
     // A close can be the first to report a write the disk did not take.
     if (::close(fd) != 0 && !failure && errno != EINTR)
@@ -246,48 +157,107 @@ bool MadePrivate(bool userFile, bool exists, const struct stat &old)
     return userFile || (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()));
 }
 
-// The user's file written in place, for one a new file cannot stand in for.
-bool ReplaceInPlace(const QByteArray &target, const QByteArray &bytes, FileWriteError *error)
+// The temporary file under the file's name: renamed over it, or, for a file that must be new,
+// put there only where nothing stands. 0, or the number of the error.
+int PutInPlace(const FilePlace &place, const QByteArray &temporary, bool newOnly)
 {
-    const InPlaceOutcome outcome = WriteInPlace(target, bytes);
-    if (outcome.copyKept)
-        return Fail(error, FileWriteError::CopyKeptAside);
-    if (outcome.error)
-        return Fail(error, outcome.copyNotMade ? WhyNotMade(outcome.error) : Why(outcome.error));
-    return true;
+    const int folder = place.Folder();
+    const char *name = place.Name().constData();
+    if (!newOnly)
+        return ::renameat(folder, temporary.constData(), folder, name) == 0 ? 0 : errno;
+    if (::renameat2(folder, temporary.constData(), folder, name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename so: a second name, which is never made over another.
+    if (::linkat(folder, temporary.constData(), folder, name, 0) != 0)
+        return errno;
+    ::unlinkat(folder, temporary.constData(), 0);
+    return 0;
 }
 
-bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
+// A new file in a folder marked append-only, where a temporary file could never be removed
+// or renamed: made under its own name, private until it has its look. A failure part way
+// leaves it empty (the folder keeps every name made in it).
+FileWriteError WriteUnderItsName(const FilePlace &place, const Job &job)
 {
-    const bool userFile = kind == FileKind::UserFile;
-    FileWriteError unfollowed = FileWriteError::None;
-    const QByteArray target = QFile::encodeName(userFile ? FinalLinkTarget(path, &unfollowed) : path);
-    if (target.isEmpty())
-        return Fail(error, unfollowed != FileWriteError::None ? unfollowed : FileWriteError::LinkLoop);
-    struct stat old {};
-    bool exists = false;
-    const FileWriteError refused = CheckTarget(target, userFile, old, exists);
-    if (refused != FileWriteError::None)
-        return Fail(error, refused);
-    SweepOnce(target);
+    const int fd = ::openat(place.Folder(), place.Name().constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return WhyRefused(errno == EEXIST ? FileWriteError::AlreadyThere : WhyNotMade(errno), place);
+    const int again = ::dup(fd);
+    const int failure = Fill(fd, place.Shown(), job, job.lookOf, true);
+    if (failure && again >= 0)
+        while (::ftruncate(again, 0) != 0 && errno == EINTR) {
+        }
+    if (again >= 0)
+        ::close(again);
+    if (failure)
+        return WhyRefused(WriteErrorOf(failure), place);
+    SyncFolder(place);
+    return FileWriteError::None;
+}
+
+// Every door's write, on the file at the end of `path` as the system finds it.
+FileWriteError Write(const QByteArray &path, const Job &job)
+{
+    FilePlace place;
+    const FileWriteError unreached = PlaceFile(path, job.userFile ? LastLink::Follow : LastLink::Keep, place);
+    if (unreached != FileWriteError::None)
+        return WhyRefused(unreached, place);
+    const struct stat &old = place.Status();
+    if (place.Exists()) {
+        // A page's link is replaced as a new page would be.
+        if (!S_ISREG(old.st_mode) && !(S_ISLNK(old.st_mode) && !job.userFile))
+            return FileWriteError::NotAFile;
+        if (job.newOnly)
+            return FileWriteError::AlreadyThere;
+        if (job.userFile && ::faccessat(place.Folder(), place.Name().constData(), W_OK, 0) != 0)
+            return WhyRefused(WriteErrorOf(errno), place);
+    }
+    const bool exists = place.Exists() && S_ISREG(old.st_mode);
+    QList<QByteArray> stale;
+    if (job.userFile && exists)
+        stale = PutBackBeforeTheSave(place);
+    else
+        SweepOnce(place);
+    const auto done = [&](FileWriteError why) {
+        if (why == FileWriteError::None)
+            RemoveStaleCopies(place, stale);
+        return why;
+    };
+    const FileLook oldLook{old, place.Named()};
+    const FileLook *look = job.lookOf ? job.lookOf : exists ? &oldLook : nullptr;
+
+    const FolderMarks marks = MarksOfFolder(place);
+    const bool folderMarked = marks.appendOnly || marks.immutable;
     // A second name of the file would keep the old bytes were a new file put in its place.
-    if (userFile && exists && old.st_nlink > 1)
-        return ReplaceInPlace(target, bytes, error);
+    if (job.userFile && exists && (old.st_nlink > 1 || folderMarked))
+        return done(ReplaceInPlace(place, job.bytes, !folderMarked));
+    if (folderMarked) {
+        if (marks.immutable || !job.userFile)
+            return FileWriteError::FolderUnchangeable;
+        return done(WriteUnderItsName(place, job));
+    }
 
     for (int attempt = 1;; ++attempt) {
         QByteArray temporary;
-        const bool madePrivate = MadePrivate(userFile, exists, old);
+        const bool madePrivate = MadePrivate(job.userFile, exists, old);
         const mode_t made = madePrivate ? 0600 : exists ? mode_t(old.st_mode & 0666) : 0666;
-        const int fd = CreateTemporary(target, temporary, made);
-        if (fd < 0)
-            return Fail(error, WhyNotMade(errno));
-        int failure = FillTemporary(fd, temporary, bytes, madePrivate, userFile, target, exists ? &old : nullptr);
-        if (failure == kCannotCarry) {
-            ::unlink(temporary.constData());
-            return ReplaceInPlace(target, bytes, error);
+        const int fd = CreateTemporary(place, temporary, made);
+        if (fd < 0) {
+            const int number = errno;
+            if (job.userFile && exists && FolderTakesNoNewFile(number))
+                return done(ReplaceInPlace(place, job.bytes, false));
+            return WhyRefused(WhyNotMade(number), place);
         }
-        if (!failure && std::rename(temporary.constData(), target.constData()) != 0) {
-            failure = errno;
+        int failure = Fill(fd, JoinInFolder(place.ShownFolder(), temporary), job, look, madePrivate);
+        if (failure == kLookNotCarried) {
+            ::unlinkat(place.Folder(), temporary.constData(), 0);
+            return done(ReplaceInPlace(place, job.bytes, true));
+        }
+        if (!failure) {
+            failure = PutInPlace(place, temporary, job.newOnly);
             // The close let the lock go: another writer's sweep of leftovers may have taken
             // the whole file in that moment (or before the lock was had). Its name is gone
             // with it, and the bytes are written again; a folder that went is then said.
@@ -295,19 +265,28 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
                 continue;
         }
         if (failure) {
-            ::unlink(temporary.constData());
-            return Fail(error, Why(failure));
+            ::unlinkat(place.Folder(), temporary.constData(), 0);
+            return WhyRefused(WriteErrorOf(failure), place);
         }
         break;
     }
-    if (userFile)
-        SyncFolder(target);
-    return true;
+    if (job.userFile)
+        SyncFolder(place);
+    return done(FileWriteError::None);
+}
+
+FileWriteError Finish(FileWriteError why, FileWriteError *error)
+{
+    if (error)
+        *error = why;
+    return why;
 }
 
 #endif
 
 } // namespace
+
+#ifdef Q_OS_WIN
 
 bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
 {
@@ -315,14 +294,122 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, Fi
         *error = FileWriteError::None;
     if (path.isEmpty())
         return Fail(error, FileWriteError::PathNotFound);
-    if (Replace(path, bytes, kind, error))
-        return true;
-#ifndef Q_OS_WIN
-    if (error)
-        *error = WhyRefused(*error, QFile::encodeName(kind == FileKind::UserFile ? FinalLinkTarget(path) : path));
-#endif
-    return false;
+    return Replace(path, bytes, kind, error);
 }
+
+bool WriteNewFile(const QString &path, const QByteArray &bytes, FileWriteError *error)
+{
+    if (QFileInfo::exists(path))
+        return Fail(error, FileWriteError::AlreadyThere);
+    return ReplaceFile(path, bytes, FileKind::UserFile, error);
+}
+
+bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return Fail(error, FileWriteError::Failed);
+    return WriteNewFile(to, source.readAll(), error);
+}
+
+void SetCutWriteNotice(std::function<void(const CutWrite &)>) {}
+
+QList<CutWrite> PutBackCutWrites(const QString &, const ProgramFiles &)
+{
+    return {};
+}
+
+#else
+
+bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error)
+{
+    const Job job{bytes, kind == FileKind::UserFile, false, nullptr};
+    return Finish(Write(QFile::encodeName(path), job), error) == FileWriteError::None;
+}
+
+bool WriteNewFile(const QString &path, const QByteArray &bytes, FileWriteError *error)
+{
+    const Job job{bytes, true, true, nullptr};
+    return Finish(Write(QFile::encodeName(path), job), error) == FileWriteError::None;
+}
+
+// The source is read through the descriptor it was judged by, and its look taken from there.
+bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error)
+{
+    FilePlace source;
+    FileWriteError why = PlaceFile(QFile::encodeName(from), LastLink::Follow, source);
+    if (why == FileWriteError::None && !source.Exists())
+        why = FileWriteError::PathNotFound;
+    else if (why == FileWriteError::None && !S_ISREG(source.Status().st_mode))
+        why = FileWriteError::NotAFile;
+    if (why != FileWriteError::None)
+        return Fail(error, why);
+    const int fd = ::openat(source.Folder(), source.Name().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(error, WriteErrorOf(errno));
+    FileLook look{{}, source.Named()};
+    QByteArray bytes;
+    int failure = ::fstat(fd, &look.status) != 0 ? errno : 0;
+    for (char piece[65536]; !failure;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failure = errno;
+        if (n <= 0)
+            break;
+        bytes.append(piece, n);
+    }
+    ::close(fd);
+    if (failure)
+        return Fail(error, WriteErrorOf(failure));
+    const Job job{bytes, true, true, &look};
+    return Finish(Write(QFile::encodeName(to), job), error) == FileWriteError::None;
+}
+
+void SetCutWriteNotice(std::function<void(const CutWrite &)> notice)
+{
+    CutWriteNotice() = std::move(notice);
+}
+
+QList<CutWrite> PutBackCutWrites(const QString &folder, const ProgramFiles &ours)
+{
+    QList<CutWrite> found;
+    FilePlace here;
+    if (folder.isEmpty()
+        || PlaceFile(JoinInFolder(QFile::encodeName(folder), "."), LastLink::Follow, here) != FileWriteError::None)
+        return found;
+    // The copies by the file each was kept for: one of the program's, by its whole name.
+    QHash<QByteArray, QList<QByteArray>> byFile;
+    QList<QByteArray> files;
+    for (const QByteArray &copy : KeptCopiesIn(here.Folder())) {
+        QByteArray file;
+        for (const QString &name : ours.names)
+            if (IsLeftoverOf(copy, QFile::encodeName(name), here.Folder()))
+                file = QFile::encodeName(name);
+        if (file.isEmpty() && ours.ofKind && ours.ofKind(QFile::decodeName(MadeFor(copy))))
+            file = MadeFor(copy);
+        if (file.isEmpty())
+            continue;
+        if (!byFile.contains(file))
+            files << file;
+        byFile[file] << copy;
+    }
+    for (const QByteArray &file : files) {
+        FilePlace place;
+        // The copy is beside the file it was kept for, never a link: a name that is a link
+        // now is left alone.
+        if (PlaceFile(JoinInFolder(here.RealFolder(), file), LastLink::Keep, place) != FileWriteError::None
+            || (place.Exists() && !S_ISREG(place.Status().st_mode)))
+            continue;
+        const PutBackOutcome outcome = PutBackCutWrite(place, byFile.value(file));
+        if (!outcome.busy)
+            found << CutWriteOf(place, outcome);
+    }
+    return found;
+}
+
+#endif
 
 QString FileWriteErrorText(FileWriteError error)
 {
@@ -348,7 +435,12 @@ QString FileWriteErrorText(FileWriteError error)
     case FileWriteError::NotAFile:
         return QStringLiteral("it is not a file but a folder, a device, a pipe or a socket");
     case FileWriteError::LinkLoop:
-        return QStringLiteral("it is a link that leads round in a circle");
+        return QStringLiteral("it goes through too many levels of links (more than the system follows, or links "
+                              "that lead round in a circle)");
+    case FileWriteError::AlreadyThere:
+        return QStringLiteral("a file of that name is there already");
+    case FileWriteError::LeftCut:
+        return QStringLiteral("the write stopped part way and the file could not be put back as it was");
     case FileWriteError::FolderNotWritable:
         return QStringLiteral("this user may not write to its folder (a save writes the new file there, beside the "
                               "old one)");
@@ -384,6 +476,7 @@ FileWriteError FolderWriteProblem(const QString &folder)
 }
 
 void SetReplaceFileProbe(std::function<void(const QByteArray &)>) {}
+void SetReplaceFileLookProbe(std::function<void(const QByteArray &)>) {}
 
 void ReadUmaskAgain() {}
 
@@ -397,26 +490,20 @@ FileWriteError FolderWriteProblem(const QString &folder)
 {
     if (folder.isEmpty())
         return FileWriteError::PathNotFound;
+    FilePlace place;
+    const FileWriteError unreached =
+        PlaceFile(JoinInFolder(QFile::encodeName(folder), WriteCheckName), LastLink::Keep, place);
+    if (unreached != FileWriteError::None)
+        return WhyRefused(unreached, place);
     QByteArray name;
-    const QByteArray check = JoinInFolder(QFile::encodeName(folder), WriteCheckName);
-    const int fd = CreateTemporary(check, name, 0600);
+    const int fd = CreateTemporary(place, name, 0600);
     if (fd < 0)
-        return WhyRefused(WhyNotMade(errno), check);
+        return WhyRefused(WhyNotMade(errno), place);
     int failure = WriteAll(fd, QByteArray(4096, '\0'), QByteArray());
     if (::close(fd) != 0 && !failure && errno != EINTR)
         failure = errno;
-    ::unlink(name.constData());
-    return failure ? Why(failure) : FileWriteError::None;
-}
-
-void ReadUmaskAgain()
-{
-    g_umask = -1;
-}
-
-void SetReplaceFileGroupRefused(bool refused)
-{
-    g_groupRefused = refused;
+    ::unlinkat(place.Folder(), name.constData(), 0);
+    return failure ? WriteErrorOf(failure) : FileWriteError::None;
 }
 
 #endif

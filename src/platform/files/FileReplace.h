@@ -1,31 +1,39 @@
-// Replacing a file whole: the new bytes go to a temporary file of its own beside the file,
-// which is renamed over it only once every byte was written; any failure removes the
-// temporary file and leaves the old file as it was. A user's file that a new file cannot
-// stand in for (a second link, what the new file cannot be given) is written in place
-// instead, with its old bytes kept beside it until the new ones are there.
+// The one writer of every file the program writes: a replace, a new file, an append, a copy
+// kept aside, a cache page. Each door goes through the same steps, so that every rule below
+// holds for all of them:
+// - The path is walked as the system walks it (FilePlace.h): folders on the way, links among
+//   them, are followed; a link at its end is judged by the system's rule for shared sticky
+//   folders, then followed. From there on the file is named relative to its folder's
+//   descriptor only, so that what was judged is what is written.
+// - Only a regular file is ever replaced or appended to: a folder, a device, a pipe or a socket
+//   in its place is refused (FileWriteError::NotAFile) and never opened.
+// - A new file is made private and given, in this order, its owner and group, its access
+//   list and attributes, then its mode (FileLook.h): no one the file it stands for keeps out
+//   may open it at any moment. A copy kept aside takes its file's look the same way, or stays
+//   private.
+// - A replacement writes a temporary file beside the file, ".<name>.brixnew-XXXXXX" (hidden,
+//   six letters or digits; a name too long for that is shortened so that the whole stays within
+//   what the system allows), locked while it is written, and renames it over the file once
+//   every byte is there; any failure removes it and leaves the old file as it was. Should
+//   another writer's sweep take it in a moment it is not locked (before its lock, after its
+//   close), it is written again. A process killed part way leaves it behind: a later run's first
+//   replacement of the same file removes it, and the start-up removes those of the files the
+//   program writes in its own folders (RemoveSaveLeftovers), each only when no running writer
+//   holds it. A name of that form made for any other file is the user's and stays.
+// - A user's file that a new file cannot stand in for (a second link, a look the new file
+//   cannot be given) or cannot be made beside (a folder this user may not write, one marked
+//   append-only or immutable) is written in place (FileInPlace.h), its old bytes kept beside it
+//   as ".<name>.brixold-XXXXXX" while the folder takes one: a write cut short there is put back
+//   from them at the next start (PutBackCutWrites) or before the next save of that file, and said.
 //
-// One writer, three doors, each for one kind of file:
-// - WriteFileAtomic / WriteAnsiFileAtomic (AnsiText.h): a file the user keeps (settings,
-//   sets, the portfolio, LayOut.dat, exports, report pages): FileKind::UserFile.
-// - WriteCacheFile (CacheFile.h): a downloaded page, fetched again when lost:
-//   FileKind::CachePage.
-// - ReplaceFile: the writer itself, for the two above; nothing else calls it.
-//
-// The temporary file is ".<name>.brixnew-XXXXXX" (hidden, six letters or digits; a name too
-// long for that is shortened so that the whole stays within what the system allows), locked
-// while it is written; should another writer's sweep take it in a moment it is not locked
-// (before its lock, after its close), it is written again. A process killed part way leaves it
-// behind: a later run's first replacement of the same file removes it, and the start-up removes
-// those of the files the program writes in its own folders (RemoveSaveLeftovers), each only
-// when no running writer holds it. A name of that form made for any other file is the user's
-// and stays, as does every other file.
-//
-// Only a regular file is ever replaced: a folder, a device, a pipe or a socket in its place is
-// refused (FileWriteError::NotAFile) and never opened.
+// The doors: WriteFileAtomic / WriteAnsiFileAtomic (AnsiText.h) for a file the user keeps;
+// WriteNewFile for one made only where none is; CopyFileAside; AppendFileBytes (AnsiText.h);
+// WriteCacheFile (CacheFile.h) for a downloaded page.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -39,7 +47,7 @@ enum class FileWriteError {
     PathNotFound,        // its folder does not exist
     Failed,
     NotAFile,            // a folder, a device, a pipe or a socket is there: it is never replaced
-    LinkLoop,            // a link that leads round in a circle, or more than 128 links deep
+    LinkLoop,            // more levels of links than the system follows (40), a circle among them
     FolderNotWritable,   // the new file is made beside the old one, and this user may not write its folder
     ReadOnlyFileSystem,  // the file system it is on is mounted read-only
     Unchangeable,        // the file is marked immutable or append-only, which no permission overrides
@@ -60,16 +68,19 @@ enum class FileWriteError {
     // A file written in place stopped part way and its old bytes could not be put back: they
     // are kept beside it as ".<name>.brixold-XXXXXX".
     CopyKeptAside,
+    // A file written in place stopped part way, its old bytes could not be put back, and its
+    // folder took no copy of them.
+    LeftCut,
+    // A new file or a copy aside is made only where nothing stands at its name.
+    AlreadyThere,
 };
 
 enum class FileKind {
-    // A file the user keeps (settings, data files, exports): a link is followed as the system
-    // follows it and its target replaced, and only the bytes change: the old file's owner,
-    // group, mode, access list and extended attributes come to the new file, or, where the
-    // new file cannot take them all (or the file has a second link), the old file is written
-    // in place, its old bytes kept beside it until the new ones are there. A file this user
-    // may not write is refused, and the new bytes and their name are flushed to the disk
-    // before the call returns.
+    // A file the user keeps (settings, data files, exports): a link at its path's end is
+    // judged and followed, and its target replaced; only the bytes change: the old file's
+    // owner, group, mode, access list and extended attributes come to the new file, or the
+    // old file is written in place (see above). A file this user may not write is refused,
+    // and the new bytes and their name are flushed to the disk before the call returns.
     UserFile,
     // A downloaded page, fetched again when lost: only written whole and renamed, nothing
     // flushed (after a power cut the old page, the new one or none may be there). It keeps
@@ -81,28 +92,45 @@ enum class FileKind {
 
 // True when the file at path holds exactly bytes. False when it could not be written
 // whole; the old file (or no file) is then there as before, and `error` says why (only
-// CopyKeptAside says otherwise: the old bytes are then beside it).
-// A user's file's temporary file is made readable by its owner only and, before its first
-// byte, takes the old file's owner and group where this writer may give them (root may; a
-// user may give a group of their own), then the old file's mode (a new file's: the usual one,
-// 0666 less the umask; where the file system keeps a fixed mode for every file, that one) and
-// its extended attributes, its access list among them, so that no one reads the new bytes of
-// a private file while they are written. Where the new file cannot take all of that, or the
-// file has a second link, the file is written in place (FileInPlace.h) and keeps them all.
+// CopyKeptAside and LeftCut say otherwise).
 // A cache page whose old group cannot be kept grants the group and others only what both had
 // before: the new page is open to no one the old one was not (a set-id bit not kept either).
 bool ReplaceFile(const QString &path, const QByteArray &bytes, FileKind kind, FileWriteError *error = nullptr);
 
-// The file a user's file replacement writes, as the system finds it: for a link, each hop's
-// relative target taken from the folder the link really is in, to the final target (which
-// may not exist yet: the replacement makes it, and the link stays a link). The folders on the
-// way are given as the system resolves them (links and ".." followed), as far as they exist.
-// Empty where the system would not follow the path, with the cause in `why`: links that go
-// round in a circle or more than 40 deep (LinkLoop), and a link, at the path's end or on its
-// way, in a folder that everyone may write and whose sticky bit is set, owned by neither this
-// user nor the folder's owner (LinkInSharedFolder: the system's rule for shared folders such
-// as /tmp, held here whatever the machine's setting, so that no other account's link leads a
-// save to a file of its choosing).
+// A user's file made only where nothing stands at path (AlreadyThere otherwise, a link to a
+// file not made yet is written through), whole or not at all, with the usual mode of a new
+// file (0666 less the umask).
+bool WriteNewFile(const QString &path, const QByteArray &bytes, FileWriteError *error = nullptr);
+
+// A copy of the file at `from`, kept as the new file `to` (made only where nothing stands
+// there): read through the same walk, and given `from`'s owner, group, access list and
+// attributes and mode, or kept private where it cannot take them all: never wider than its file.
+bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error = nullptr);
+
+// A write in place that was cut short (the program stopped part way), found by the copy of
+// the old bytes it left beside the file.
+struct CutWrite
+{
+    QString file;                                  // the file, as its path was walked
+    QString copy;                                  // the copy the old bytes were taken from
+    FileWriteError error = FileWriteError::None;   // None: put back; else why not (the copy stays)
+};
+
+// Called from inside a save that first put back its file's write cut short (a file the start
+// does not look at, such as an export): it must not yield; an empty function ends it.
+void SetCutWriteNotice(std::function<void(const CutWrite &)> notice);
+
+// The file a user's file is written to, as the system finds it: the folders on the way
+// followed as the system follows them (links and ".."), and a link at the end (and at the end
+// of what it says, and so on) judged and followed from the folder it really is in, to the final
+// target (which may not exist yet: the write makes it, and the link stays a link). The folder is
+// given as the system holds it where it exists; a path whose folder is missing is given as
+// written. Empty where the system would not follow the path, with the cause in `why`: more
+// links than the system follows, a circle among them included (LinkLoop), and a link at the
+// end in a folder that everyone may write and whose sticky bit is set, owned by neither this
+// user nor the folder's owner (LinkInSharedFolder: the system's rule for shared folders such as
+// /tmp, held here whatever the machine's setting, so that no other account's link leads a save
+// to a file of its choosing).
 QString FinalLinkTarget(const QString &path, FileWriteError *why = nullptr);
 
 // What stands at path, followed through links, when it is not a file: "it is a folder",
@@ -133,10 +161,17 @@ struct ProgramFiles
 // no writer holds now. Returns how many it removed.
 int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours);
 
+// Puts back the files of `ours` in `folder` whose writes in place were cut short, and says
+// which: for the start, before the files are read.
+QList<CutWrite> PutBackCutWrites(const QString &folder, const ProgramFiles &ours);
+
 // Tests: called with the temporary file's name once it exists and again before each piece
 // of the new bytes is written (a file written in place: with its own name, before it changes
 // and before each piece); an empty function ends it.
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe);
+// Tests: called with the name of a file made private (a temporary file, a copy kept aside)
+// after each step that gives it its look: its owner and group, then its attributes.
+void SetReplaceFileLookProbe(std::function<void(const QByteArray &file)> probe);
 // Tests: the next save that needs the umask reads it again. The writer reads it once, as the
 // program never changes it; a test that sets one for its time calls this after each change.
 void ReadUmaskAgain();

@@ -4,7 +4,7 @@
 #ifndef Q_OS_WIN
 
 #include "platform/files/FileReplace.h"
-#include "platform/files/PathBytes.h"
+#include "platform/files/FilePlace.h"
 
 #include <QtGlobal>
 
@@ -21,6 +21,12 @@ std::function<void(const QByteArray &)> &Probe()
     return probe;
 }
 
+std::function<void(const QByteArray &)> &LookProbe()
+{
+    static std::function<void(const QByteArray &)> probe;
+    return probe;
+}
+
 } // namespace
 
 void RunProbe(const QByteArray &watched)
@@ -32,6 +38,17 @@ void RunProbe(const QByteArray &watched)
 void SetReplaceFileProbe(std::function<void(const QByteArray &temporary)> probe)
 {
     Probe() = std::move(probe);
+}
+
+void RunLookProbe(const QByteArray &watched)
+{
+    if (LookProbe() && !watched.isEmpty())
+        LookProbe()(watched);
+}
+
+void SetReplaceFileLookProbe(std::function<void(const QByteArray &file)> probe)
+{
+    LookProbe() = std::move(probe);
 }
 
 int WriteAll(int fd, const QByteArray &bytes, const QByteArray &watched)
@@ -62,9 +79,9 @@ int SyncData(int fd)
 #endif
 }
 
-void SyncFolder(const QByteArray &path)
+void SyncFolder(const FilePlace &place)
 {
-    const int fd = ::open(FolderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = place.OpenFolderForReading();
     if (fd < 0)
         return;
     ::fsync(fd);

@@ -16,11 +16,15 @@ int WriteAll(int fd, const QByteArray &bytes, const QByteArray &watched);
 // The file's bytes (and its length) on the disk; -1 with errno set when the disk refused.
 int SyncData(int fd);
 
-// A name made or changed in the folder of `path` reaches the disk. A folder that cannot be
-// flushed changes nothing: the name is in place either way.
-void SyncFolder(const QByteArray &path);
+class FilePlace;
+
+// A name made or changed in the place's folder reaches the disk. A folder that cannot be
+// flushed (one this user may not read) changes nothing: the name is in place either way.
+void SyncFolder(const FilePlace &place);
 
 // Runs the tests' probe (SetReplaceFileProbe) with the file's name, where one is set.
 void RunProbe(const QByteArray &watched);
+// Runs the tests' probe of the look's steps (SetReplaceFileLookProbe), where one is set.
+void RunLookProbe(const QByteArray &watched);
 
 #endif

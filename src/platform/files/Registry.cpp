@@ -772,7 +772,7 @@ void RegistryStore::SetAsideToFit(const QByteArray &original)
     }
     bool same = false;
     const QString copy = SetAsideCopyPath(m_filePath, original, same);
-    if (copy.isEmpty() || (!same && !WriteFileAtomic(copy, original))) {
+    if (copy.isEmpty() || (!same && !CopyFileAside(m_filePath, copy))) {
         // Every save is refused for its size, so the file stays as it is.
         m_parseNotes.append(QStringLiteral("the file would be written back larger than %1 MB, and no copy of it "
                                            "could be kept beside it: it is not saved over")

@@ -2,6 +2,7 @@
 // creation, and the sweep of what a killed writer left of the program's own files.
 #include "platform/files/SaveLeftovers.h"
 
+#include "platform/files/FilePlace.h"
 #include "platform/files/FileReplace.h"
 #include "platform/files/PathBytes.h"
 
@@ -32,9 +33,12 @@ int RemoveSaveLeftovers(const QString &, const ProgramFiles &)
 namespace {
 
 // The temporary file's name beside the target: hidden, and marked as this program's, so
-// that the leftover of a writer that was killed can be told from any other file.
+// that the leftover of a writer that was killed can be told from any other file. A copy of
+// the old bytes kept while a file is written in place has another mark of the same length.
 constexpr char kLeftoverMark[] = ".brixnew-";
+constexpr char kKeptMark[] = ".brixold-";
 constexpr qsizetype kMarkLength = sizeof kLeftoverMark - 1;
+static_assert(sizeof kKeptMark == sizeof kLeftoverMark);
 constexpr int kRandomLetters = 6;
 // The dot before the name, the mark and the letters.
 constexpr qsizetype kAddedLength = 1 + kMarkLength + kRandomLetters;
@@ -44,9 +48,9 @@ bool IsLetterOrDigit(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// Exactly the names TemporaryName makes: a dot, at least one byte of any kind (a line break
-// included), the mark and six letters or digits, which end the name.
-bool IsLeftoverName(const QByteArray &name)
+// Exactly the names TemporaryName makes (with `mark`): a dot, at least one byte of any kind
+// (a line break included), the mark and six letters or digits, which end the name.
+bool IsMarkedName(const QByteArray &name, const char *mark)
 {
     if (name.size() < kAddedLength + 1 || name[0] != '.')
         return false;
@@ -54,13 +58,13 @@ bool IsLeftoverName(const QByteArray &name)
     for (qsizetype i = letters; i < name.size(); ++i)
         if (!IsLetterOrDigit(name[i]))
             return false;
-    return std::memcmp(name.constData() + letters - kMarkLength, kLeftoverMark, size_t(kMarkLength)) == 0;
+    return std::memcmp(name.constData() + letters - kMarkLength, mark, size_t(kMarkLength)) == 0;
 }
 
 // The longest name the folder takes.
-qsizetype NameMax(const QByteArray &folder)
+qsizetype NameMax(int folder)
 {
-    const long max = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const long max = ::fpathconf(folder, _PC_NAME_MAX);
     return max > 0 ? qsizetype(max) : qsizetype(NAME_MAX);
 }
 
@@ -83,30 +87,10 @@ QByteArray TemporaryName(const QByteArray &target, qsizetype nameMax)
 {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     quint64 random = QRandomGenerator::global()->generate64();
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray name = target.left(slash + 1) + '.' + KeptPart(target.mid(slash + 1), nameMax) + kLeftoverMark;
+    QByteArray name = '.' + KeptPart(target, nameMax) + kLeftoverMark;
     for (int i = 0; i < kRandomLetters; ++i, random /= 62)
         name += letters[random % 62];
     return name;
-}
-
-// The name a leftover's temporary name was made for, as far as it kept it.
-QByteArray MadeFor(const QByteArray &leftover)
-{
-    return leftover.mid(1, leftover.size() - kAddedLength);
-}
-
-// Whether `leftover` (a leftover's name) is the temporary name of a save of the file `name` in
-// `folder`: the name whole, or cut as the writer cuts it for the longest name most file
-// systems take or for the folder's own limit.
-bool IsLeftoverOf(const QByteArray &leftover, const QByteArray &name, const QByteArray &folder)
-{
-    const QByteArray kept = MadeFor(leftover);
-    if (kept == name)
-        return true;
-    if (kept.size() >= name.size() || !name.startsWith(kept))
-        return false;
-    return KeptPart(name, NAME_MAX) == kept || KeptPart(name, NameMax(folder)) == kept;
 }
 
 bool SameFile(const struct stat &a, const struct stat &b)
@@ -116,36 +100,43 @@ bool SameFile(const struct stat &a, const struct stat &b)
 
 // Removes one leftover: a regular file of this user that no writer holds (its lock is
 // free), still under that name once locked.
-bool RemoveLeftover(const QByteArray &path)
+bool RemoveLeftover(int folder, const QByteArray &name)
 {
     struct stat named {};
-    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+    if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+        || named.st_uid != ::geteuid())
         return false;
-    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat held {}, again {};
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     const bool removed = free && ::fstat(fd, &held) == 0 && SameFile(held, named)
-                         && ::lstat(path.constData(), &again) == 0 && SameFile(again, held)
-                         && ::unlink(path.constData()) == 0;
+                         && ::fstatat(folder, name.constData(), &again, AT_SYMLINK_NOFOLLOW) == 0
+                         && SameFile(again, held) && ::unlinkat(folder, name.constData(), 0) == 0;
     ::close(fd);
     return removed;
 }
 
-// The names in the folder that have the form of a leftover, whoever's file they are. Names
-// are taken as the bytes the system holds, so that no name is lost to a decoding.
-QList<QByteArray> LeftoverNames(const QByteArray &folder)
+// The names in the folder that have the form of a leftover or of a kept copy, whoever's file
+// they are. Names are taken as the bytes the system holds, so that no name is lost to a
+// decoding.
+QList<QByteArray> MarkedNames(int folder)
 {
     QList<QByteArray> found;
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
+    const int fd = folder < 0 ? -1 : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return found;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return found;
+    }
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (IsLeftoverName(name))
+        if (IsMarkedName(name, kLeftoverMark) || IsMarkedName(name, kKeptMark))
             found << name;
     }
     ::closedir(dir);
@@ -153,7 +144,7 @@ QList<QByteArray> LeftoverNames(const QByteArray &folder)
 }
 
 // Whether a leftover was made for a file the program writes in the folder.
-bool IsOurs(const QByteArray &leftover, const ProgramFiles &ours, const QByteArray &folder)
+bool IsOurs(const QByteArray &leftover, const ProgramFiles &ours, int folder)
 {
     if (ours.ofKind && ours.ofKind(QFile::decodeName(MadeFor(leftover))))
         return true;
@@ -163,7 +154,63 @@ bool IsOurs(const QByteArray &leftover, const ProgramFiles &ours, const QByteArr
     return false;
 }
 
+// A folder's identity, for the folders read once in a run: the folder itself, at its path (a
+// folder removed and made again may be given the same number).
+QByteArray FolderKey(const FilePlace &place)
+{
+    struct stat status {};
+    if (::fstat(place.Folder(), &status) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)) + ':'
+           + place.RealFolder();
+}
+
 } // namespace
+
+QByteArray MadeFor(const QByteArray &leftover)
+{
+    return leftover.mid(1, leftover.size() - kAddedLength);
+}
+
+// The name whole, or cut as the writer cuts it for the longest name most file systems take or
+// for the folder's own limit.
+bool IsLeftoverOf(const QByteArray &leftover, const QByteArray &name, int folder)
+{
+    const QByteArray kept = MadeFor(leftover);
+    if (kept == name)
+        return true;
+    if (kept.size() >= name.size() || !name.startsWith(kept))
+        return false;
+    return KeptPart(name, NAME_MAX) == kept || KeptPart(name, NameMax(folder)) == kept;
+}
+
+QByteArray KeptName(const QByteArray &temporary)
+{
+    QByteArray kept = temporary;
+    const qsizetype at = kept.lastIndexOf(kLeftoverMark);
+    if (at >= 0)
+        kept.replace(at, kMarkLength, kKeptMark);
+    return kept;
+}
+
+QList<QByteArray> KeptCopiesIn(int folder)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray &name : MarkedNames(folder))
+        if (IsMarkedName(name, kKeptMark))
+            kept << name;
+    return kept;
+}
+
+int RenameToFreeName(const FilePlace &place, const QByteArray &from, const QByteArray &to)
+{
+    const int folder = place.Folder();
+    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    return ::renameat(folder, from.constData(), folder, to.constData()) == 0 ? 0 : errno;
+}
 
 // Created exclusively, so that nothing already there, a link included, is written through.
 // It is locked for as long as it is open, which tells a sweep of leftovers that a writer
@@ -172,17 +219,18 @@ bool IsOurs(const QByteArray &leftover, const ProgramFiles &ours, const QByteArr
 // The name is first made for the longest name most file systems take; the folder's own limit
 // is asked for only when the system refuses a name as too long (asking costs a call that a
 // save of a short name need not make).
-int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode)
+int CreateTemporary(const FilePlace &place, QByteArray &name, mode_t mode)
 {
+    const int folder = place.Folder();
     qsizetype nameMax = NAME_MAX;
     bool limitAsked = false;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        name = TemporaryName(target, nameMax);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = TemporaryName(place.Name(), nameMax);
+        const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == ENAMETOOLONG && !limitAsked) {
                 limitAsked = true;
-                const qsizetype folderMax = NameMax(FolderOf(target));
+                const qsizetype folderMax = NameMax(folder);
                 if (folderMax < nameMax) {
                     nameMax = folderMax;
                     continue;
@@ -195,7 +243,7 @@ int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode)
         }
         // A file system without locks has no sweep either: the file stays unlocked.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::unlink(name.constData());
+            ::unlinkat(folder, name.constData(), 0);
             ::close(fd);
             continue;
         }
@@ -206,37 +254,48 @@ int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode)
 }
 
 // What a killed run left of this very file goes before the new bytes need the room. The
-// folder is read once in a run, at its first save; what looked like a leftover then is kept in
-// mind until a save of the file it was made for takes it (it is usually nothing).
-void SweepOnce(const QByteArray &target)
+// folder is read once in a run, at its first save; what looked like a leftover or a kept copy
+// then is kept in mind until a save of the file it was made for takes it (it is usually
+// nothing).
+QList<QByteArray> SweepOnce(const FilePlace &place)
 {
     static QMutex lock;
-    static QHash<QByteArray, QList<QByteArray>> unmatched;  // folder -> leftover names there
-    const QByteArray folder = FolderOf(target);
-    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    static QHash<QByteArray, QList<QByteArray>> unmatched;  // folder -> marked names there
+    const int folder = place.Folder();
+    const QByteArray key = FolderKey(place);
+    QList<QByteArray> kept;
+    if (key.isEmpty())
+        return kept;
     const QMutexLocker locked(&lock);
-    auto found = unmatched.find(folder);
+    auto found = unmatched.find(key);
     if (found == unmatched.end())
-        found = unmatched.insert(folder, LeftoverNames(folder));
+        found = unmatched.insert(key, MarkedNames(folder));
     QList<QByteArray> &names = *found;
     for (qsizetype i = 0; i < names.size();) {
-        if (IsLeftoverOf(names[i], name, folder)) {
-            RemoveLeftover(JoinInFolder(folder, names[i]));
+        if (IsLeftoverOf(names[i], place.Name(), folder)) {
+            if (IsMarkedName(names[i], kKeptMark))
+                kept << names[i];
+            else
+                RemoveLeftover(folder, names[i]);
             names.removeAt(i);
         } else {
             ++i;
         }
     }
+    return kept;
 }
 
 int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours)
 {
     if (folder.isEmpty())
         return 0;
-    const QByteArray bytes = QFile::encodeName(folder);
+    FilePlace place;
+    if (PlaceFile(JoinInFolder(QFile::encodeName(folder), "."), LastLink::Follow, place) != FileWriteError::None)
+        return 0;
     int removed = 0;
-    for (const QByteArray &name : LeftoverNames(bytes))
-        if (IsOurs(name, ours, bytes) && RemoveLeftover(JoinInFolder(bytes, name)))
+    for (const QByteArray &name : MarkedNames(place.Folder()))
+        if (IsMarkedName(name, kLeftoverMark) && IsOurs(name, ours, place.Folder())
+            && RemoveLeftover(place.Folder(), name))
             ++removed;
     return removed;
 }

@@ -1,20 +1,42 @@
-// The replacement's temporary files: their names, their making, and the sweep of those a
-// killed writer left (the writer's own part of FileReplace; nothing else includes this).
+// The writer's temporary files and the copies it keeps aside: their names, their making, the
+// sweep of what a killed writer left of the program's own files, and the copies that tell of a
+// write in place cut short (the writer's own part of FileReplace; nothing else includes this).
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #ifndef Q_OS_WIN
 
 #include <sys/types.h>
 
-// A new file beside `target` under a temporary name no other file has, created with `mode`
-// (less the umask) and locked while open; its name in `name`. -1 with errno set when none
-// can be made.
-int CreateTemporary(const QByteArray &target, QByteArray &name, mode_t mode);
+class FilePlace;
 
-// A replacement of `target` first removes what saves of that same file cut short left beside
-// it (the folder is read at its first replacement in this run).
-void SweepOnce(const QByteArray &target);
+// A new file beside the file at `place` under a temporary name no other file has (its name in
+// the folder in `name`), created with `mode` (less the umask) and locked while open. -1 with
+// errno set when none can be made.
+int CreateTemporary(const FilePlace &place, QByteArray &name, mode_t mode);
+
+// The name a copy of the old bytes is kept under, for a temporary name: the same length, so
+// that it fits wherever the temporary one did, and another mark, so that no sweep takes it.
+QByteArray KeptName(const QByteArray &temporary);
+
+// A name no other file has: `from` renamed to `to` in the place's folder, never over another
+// file. A file system that cannot rename so is renamed over as usual (a name of six random
+// letters meets another only by chance). 0, or the number of the error.
+int RenameToFreeName(const FilePlace &place, const QByteArray &from, const QByteArray &to);
+
+// Before a replacement of the file at `place`: removes what saves of that same file cut short
+// left beside it, and gives the names of the copies kept of it by writes in place cut short
+// (the folder is read at its first replacement in this run).
+QList<QByteArray> SweepOnce(const FilePlace &place);
+
+// The copies of old bytes kept beside files in the place's folder, by the name of the file
+// each was kept for as far as its name keeps it.
+QList<QByteArray> KeptCopiesIn(int folder);
+// The name of the file a copy or a temporary file was made for, as far as its name keeps it.
+QByteArray MadeFor(const QByteArray &leftover);
+// Whether `leftover` (a temporary or kept name) was made for the file `name` in `folder`.
+bool IsLeftoverOf(const QByteArray &leftover, const QByteArray &name, int folder);
 
 #endif

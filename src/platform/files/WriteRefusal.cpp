@@ -3,7 +3,7 @@
 
 #ifndef Q_OS_WIN
 
-#include "platform/files/PathBytes.h"
+#include "platform/files/FilePlace.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,56 +14,85 @@
 
 namespace {
 
-// Immutable or append-only: the file system says it through statx without the file being
-// opened (no read permission needed); where it does not, the file's flags are asked.
-bool MarkedUnchangeable(const QByteArray &path)
+struct Marks
 {
-    constexpr quint64 marks = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    bool appendOnly = false;
+    bool immutable = false;
+};
+
+// Immutable or append-only: the file system says it through statx without the file being
+// opened (no read permission needed); where it does not, the file's flags are asked. `name`
+// in `folder`; "" for the folder itself.
+Marks MarksOf(int folder, const char *name)
+{
+    Marks marks;
+    if (folder < 0)
+        return marks;
+    constexpr quint64 both = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    const int how = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (*name ? 0 : AT_EMPTY_PATH);
     struct statx status {};
-    if (::statx(AT_FDCWD, path.constData(), AT_STATX_SYNC_AS_STAT, STATX_TYPE, &status) != 0)
-        return false;
-    if ((status.stx_attributes_mask & marks) == marks)
-        return (status.stx_attributes & marks) != 0;
+    if (::statx(folder, name, how, STATX_TYPE, &status) != 0)
+        return marks;
+    if ((status.stx_attributes_mask & both) == both) {
+        marks.appendOnly = status.stx_attributes & STATX_ATTR_APPEND;
+        marks.immutable = status.stx_attributes & STATX_ATTR_IMMUTABLE;
+        return marks;
+    }
     // Only a file or a folder is opened: nothing that could wait on its open.
     if (!S_ISREG(status.stx_mode) && !S_ISDIR(status.stx_mode))
-        return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        return marks;
+    const int fd = ::openat(folder, *name ? name : ".", O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return marks;
     int flags = 0;
-    const bool marked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        marks.appendOnly = flags & FS_APPEND_FL;
+        marks.immutable = flags & FS_IMMUTABLE_FL;
+    }
     ::close(fd);
-    return marked;
+    return marks;
 }
 
-bool IsFolder(const QByteArray &path)
+bool Unchangeable(const Marks &marks)
 {
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return marks.appendOnly || marks.immutable;
 }
 
-bool Exists(const QByteArray &path)
+// A folder removed since it was opened takes no new file either, for want of a folder.
+bool FolderRemoved(int folder)
 {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 || errno != ENOENT;
+    struct stat status {};
+    return ::fstat(folder, &status) != 0 || status.st_nlink == 0;
 }
 
 } // namespace
 
-FileWriteError WhyRefused(FileWriteError why, const QByteArray &target)
+FolderMarks MarksOfFolder(const FilePlace &place)
 {
-    const QByteArray folder = FolderOf(target);
+    const Marks marks = MarksOf(place.Folder(), "");
+    return {marks.appendOnly, marks.immutable};
+}
+
+FileWriteError WhyRefused(FileWriteError why, const FilePlace &place)
+{
+    const int folder = place.Folder();
     switch (why) {
     case FileWriteError::Denied:
-        if (MarkedUnchangeable(target))
+        if (place.Exists() && Unchangeable(MarksOf(folder, place.Name().constData())))
             return FileWriteError::Unchangeable;
         [[fallthrough]];
     case FileWriteError::FolderNotWritable:
-        return MarkedUnchangeable(folder) ? FileWriteError::FolderUnchangeable : why;
+        if (Unchangeable(MarksOf(folder, "")))
+            return FileWriteError::FolderUnchangeable;
+        // A folder this user may write that refuses a new file: its file system makes none
+        // there (sysfs refuses root so).
+        if (why == FileWriteError::FolderNotWritable && folder >= 0 && ::faccessat(folder, ".", W_OK, AT_EACCESS) == 0)
+            return FileWriteError::NotCreatable;
+        return why;
     case FileWriteError::PathNotFound:
         // The folder is there and nothing stands at the name: the file system refused the
         // new file itself (the process file system takes none).
-        return !Exists(target) && IsFolder(folder) ? FileWriteError::NotCreatable : why;
+        return folder >= 0 && !place.Exists() && !FolderRemoved(folder) ? FileWriteError::NotCreatable : why;
     default:
         return why;
     }

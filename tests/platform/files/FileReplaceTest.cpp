@@ -22,9 +22,12 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <utility>
 #include <vector>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -373,9 +376,25 @@ TEST(FileReplace, ALinkToAFileNotMadeYetIsWrittenThroughAndACircleIsRefused)
     FileWriteError error = FileWriteError::None;
     EXPECT_FALSE(WriteFileAtomic(a, "x", &error));
     EXPECT_EQ(error, FileWriteError::LinkLoop);
-    EXPECT_EQ(FileWriteErrorText(error), QStringLiteral("it is a link that leads round in a circle"));
+    EXPECT_EQ(FileWriteErrorText(error), QStringLiteral("it goes through too many levels of links (more than the system follows, or links that lead round in a circle)"));
     EXPECT_TRUE(QFileInfo(a).isSymLink());
     EXPECT_TRUE(QFileInfo(b).isSymLink());
+
+    // A chain of links that is no circle: 40 are followed, as the system follows them; 41 are
+    // too many levels, said as the circle is.
+    const QString chained = dir.filePath(QStringLiteral("chained.reg"));
+    ASSERT_TRUE(WriteFileAtomic(chained, "chained"));
+    QString next = chained;
+    for (int i = 1; i <= 41; ++i) {
+        const QString link = dir.filePath(QStringLiteral("chain%1").arg(i));
+        ASSERT_TRUE(QFile::link(next, link));
+        next = link;
+    }
+    EXPECT_TRUE(WriteFileAtomic(dir.filePath(QStringLiteral("chain40")), "through 40"));
+    EXPECT_EQ(*ReadFileBytes(chained), QByteArray("through 40"));
+    EXPECT_FALSE(WriteFileAtomic(dir.filePath(QStringLiteral("chain41")), "through 41", &error));
+    EXPECT_EQ(error, FileWriteError::LinkLoop);
+    EXPECT_EQ(*ReadFileBytes(chained), QByteArray("through 40"));
 
     // A circle on the way to the file, in a folder of the path, alike.
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("there")), dir.filePath(QStringLiteral("here"))));
@@ -448,7 +467,8 @@ TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
         bool refused;
     } cases[] = {
         {"another account's link to the user's file", 01777, me, other, false, true},
-        {"another account's link to the user's folder", 01777, me, other, true, true},
+        // The system judges only the link a path ends in: a folder on the way is followed.
+        {"another account's link to the user's folder, on the way", 01777, me, other, true, false},
         {"the folder owner's link", 01777, other, other, false, false},
         {"another account's link in a folder without the sticky bit", 0777, me, other, false, false},
         {"this user's own link in another account's shared folder", 01777, other, me, false, false},
@@ -508,11 +528,69 @@ TEST(FileReplace, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould)
         EXPECT_EQ(ReadFileBytes(set), QByteArray(c.refused ? "the user's set" : "the export"));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(ours(), before);
-        if (c.refused) {
-            EXPECT_EQ(why, FileWriteError::LinkInSharedFolder);
-            EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);
-            EXPECT_TRUE(FileWriteErrorText(error).contains(QStringLiteral("a link in a shared folder that another account owns")));
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(why, FileWriteError::LinkInSharedFolder);
+        EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);
+        EXPECT_TRUE(FileWriteErrorText(error).contains(QStringLiteral("a link in a shared folder that another account owns")));
+
+        // Every other way in meets the same rule: an append, a read, a copy kept aside of
+        // what the link leads to, and a new file through such a link to a file not made yet.
+        EXPECT_FALSE(AppendFileBytes(path, "appended", &error));
+        EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);
+        FileReadError readError = FileReadError::None;
+        EXPECT_FALSE(ReadFileBytes(path, kMaxFileBytes, &readError));
+        EXPECT_EQ(FileReadProblem(path, readError), FileWriteErrorText(FileWriteError::LinkInSharedFolder));
+        const QString copy = dir.filePath(QStringLiteral("home/copied"));
+        EXPECT_FALSE(CopyFileAside(path, copy, &error));
+        EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        const QString dangling = link + QStringLiteral("-new");
+        const QString notMade = dir.filePath(QStringLiteral("home/New.dat"));
+        ASSERT_TRUE(QFile::link(notMade, dangling));
+        const auto removeDangling = qScopeGuard([&] { QFile::remove(dangling); });
+        if (root) {
+            ASSERT_EQ(::lchown(QFile::encodeName(dangling).constData(), c.linkOwner, gid_t(-1)), 0);
         }
+        EXPECT_FALSE(WriteNewFile(dangling, "made", &error));
+        EXPECT_EQ(error, FileWriteError::LinkInSharedFolder);
+        EXPECT_FALSE(QFileInfo::exists(notMade));
+        EXPECT_EQ(ReadFileBytes(set), QByteArray("the user's set"));
+    }
+}
+
+// A folder on the path swapped for another while a save runs (here, once its temporary file
+// is made) does not lead the save elsewhere: the file is written in the folder that was
+// walked, by its descriptor, and nothing lands in the folder put in its place.
+TEST(FileReplace, AFolderSwappedDuringTheSaveDoesNotLeadItElsewhere)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("home")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("elsewhere")));
+    const QString set = dir.filePath(QStringLiteral("home/Set0.dat"));
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "a file there" : "a new file");
+        if (there) {
+            ASSERT_TRUE(WriteFileAtomic(set, "old"));
+        }
+        bool swapped = false;
+        SetReplaceFileProbe([&](const QByteArray &) {
+            if (std::exchange(swapped, true))
+                return;
+            ASSERT_TRUE(root.rename(QStringLiteral("home"), QStringLiteral("home.moved")));
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(QStringLiteral("home"))));
+        });
+        const bool written = WriteFileAtomic(set, "new");
+        SetReplaceFileProbe({});
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("home.moved/Set0.dat"))), QByteArray("new"));
+        EXPECT_EQ(Entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
+        EXPECT_EQ(Entries(dir.filePath(QStringLiteral("home.moved"))), QStringList{QStringLiteral("Set0.dat")});
+        ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("home"))));
+        ASSERT_TRUE(root.rename(QStringLiteral("home.moved"), QStringLiteral("home")));
+        ASSERT_TRUE(QFile::remove(set));
     }
 }
 
@@ -600,6 +678,19 @@ TEST(FileReplace, EachRefusalIsSaidByItsCause)
     EXPECT_EQ(Entries(marked), QStringList({QStringLiteral("Set0.dat"), QStringLiteral("Set1.dat")}));
     EXPECT_EQ(FolderWriteProblem(deep), FileWriteError::NameTooLong);
     EXPECT_EQ(FolderWriteProblem(QStringLiteral("/proc/self")), FileWriteError::NotCreatable);
+
+    // The system's own file system (sysfs) makes no new files, even for root, whom its folders'
+    // permissions let write: said so; a user is refused by those permissions first.
+    struct statfs sys {};
+    if (::statfs("/sys/kernel", &sys) == 0 && sys.f_type == SYSFS_MAGIC) {
+        const FileWriteError cause = root ? FileWriteError::NotCreatable : FileWriteError::FolderNotWritable;
+        FileWriteError error = FileWriteError::None;
+        EXPECT_FALSE(WriteFileAtomic(QStringLiteral("/sys/kernel/Set0.dat"), "new", &error));
+        EXPECT_EQ(error, cause) << FileWriteErrorText(error).toStdString();
+        EXPECT_EQ(FolderWriteProblem(QStringLiteral("/sys/kernel")), cause);
+    } else {
+        std::cout << "[  SKIPPED ] sysfs: /sys/kernel is not the system's file system here" << std::endl;
+    }
 }
 
 // On a file system mounted read-only, a save of a file that is there, of a new one, and the
@@ -947,10 +1038,59 @@ bool SameFile(const QString &a, const QString &b)
 const char kAccess[] = "system.posix_acl_access";
 const char kNote[] = "user.brix.origin";
 
+// What a file grants its group, others, and the account 1234 (neither its owner nor in its
+// group), as read, write and execute bits: from its mode, or from its access list where it has
+// one (a named entry and the group's limited by the mask).
+struct Grants
+{
+    int group = 0, others = 0, account = 0;
+};
+
+Grants GrantsOf(mode_t mode, const std::optional<QByteArray> &list)
+{
+    Grants grants{int((mode >> 3) & 7), int(mode & 7), int(mode & 7)};
+    if (!list)
+        return grants;
+    int mask = 7, group = 0, others = 0, named = -1;
+    for (qsizetype at = 4; at + 8 <= list->size(); at += 8) {
+        const auto field = [&](qsizetype from, int size) {
+            quint32 value = 0;
+            for (int i = size - 1; i >= 0; --i)
+                value = (value << 8) | quint8(list->at(from + i));
+            return value;
+        };
+        const quint32 tag = field(at, 2), permissions = field(at + 2, 2), id = field(at + 4, 4);
+        if (tag == 0x02 && id == 1234)
+            named = int(permissions);
+        else if (tag == 0x04)
+            group = int(permissions);
+        else if (tag == 0x10)
+            mask = int(permissions);
+        else if (tag == 0x20)
+            others = int(permissions);
+    }
+    grants.group = group & mask;
+    grants.others = others;
+    grants.account = named >= 0 ? named & mask : others;
+    return grants;
+}
+
+bool NoWider(const Grants &a, const Grants &b)
+{
+    return (a.group & ~b.group) == 0 && (a.others & ~b.others) == 0 && (a.account & ~b.account) == 0;
+}
+
+std::ostream &operator<<(std::ostream &out, const Grants &g)
+{
+    return out << "group " << g.group << ", others " << g.others << ", account 1234 " << g.account;
+}
+
 // A save changes the bytes and nothing else: the file's access list, its extended attributes
-// and its second link are there after it, and at no moment is the new file open to anyone
-// the old one was not (before its first byte it has the old one's mode and list, or is
-// private). A list the folder gives new files is not given to a file that had none.
+// and its second link are there after it, and at no moment is the new file (or the copy of the
+// old bytes a write in place keeps) open to anyone the old one was not: it is made private and
+// never grants more than the old file on its way to the old one's mode and list, a list the
+// folder gives new files (naming another account) included, which a file that had none does
+// not keep.
 TEST(FileReplace, ASaveKeepsTheFilesAccessListAttributesAndSecondLink)
 {
     const Umask022 umask;
@@ -968,6 +1108,8 @@ TEST(FileReplace, ASaveKeepsTheFilesAccessListAttributesAndSecondLink)
         {"a second link", {}, false, true, {}},
         {"all three", list, true, true, {}},
         {"a list the folder gives new files, which the file has not", {}, false, false, list},
+        {"a second link, in a folder whose list for new files names another account", {}, false, true, list},
+        {"a list of its own, in a folder whose list for new files names another account", list, false, false, list},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1002,13 +1144,16 @@ TEST(FileReplace, ASaveKeepsTheFilesAccessListAttributesAndSecondLink)
             std::optional<QByteArray> list;
         };
         QList<Seen> seen;  // the file the new bytes go to, at its making and before each piece
-        SetReplaceFileProbe([&seen](const QByteArray &file) {
+        const auto look = [&seen](const QByteArray &file) {
             seen << Seen{ModeOf(file), Attribute(QFile::decodeName(file), kAccess)};
-        });
+        };
+        SetReplaceFileProbe(look);
+        SetReplaceFileLookProbe(look);
         const QByteArray bytes = Pattern('n', 3 * 1024 * 1024);
         FileWriteError error = FileWriteError::None;
         const bool written = WriteFileAtomic(path, bytes, &error);
         SetReplaceFileProbe({});
+        SetReplaceFileLookProbe({});
         ASSERT_TRUE(written) << FileWriteErrorText(error).toStdString();
         EXPECT_EQ(ReadFileBytes(path), bytes);
         EXPECT_EQ(ModeOf(QFile::encodeName(path)), mode);
@@ -1020,13 +1165,17 @@ TEST(FileReplace, ASaveKeepsTheFilesAccessListAttributesAndSecondLink)
         }
         EXPECT_EQ(Entries(dir.path()), before);
         ASSERT_GE(seen.size(), 2);
-        // Made private (a list's mask then grants nothing), or the old file itself.
+        // Made private (a list's mask then grants nothing), or the old file itself; then never
+        // wider than the old file, and the old file's look before the first byte.
         const bool oldItself = seen.first().mode == mode && seen.first().list == oldList;
         EXPECT_TRUE(oldItself || (seen.first().mode & 077) == 0) << "made as 0" << std::oct << seen.first().mode;
-        for (qsizetype i = 1; i < seen.size(); ++i) {
-            EXPECT_EQ(seen[i].mode, mode) << "piece " << i;
-            EXPECT_EQ(seen[i].list, oldList) << "piece " << i;
+        const Grants old = GrantsOf(mode, oldList);
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            const Grants now = GrantsOf(seen[i].mode, seen[i].list);
+            EXPECT_TRUE(NoWider(now, old)) << "moment " << i << ": " << now << " where the file grants " << old;
         }
+        EXPECT_EQ(seen.last().mode, mode);
+        EXPECT_EQ(seen.last().list, oldList);
     }
 }
 
@@ -1074,46 +1223,94 @@ TEST_P(RefusedWrite, AFileWrittenInPlaceIsPutBackWhole)
               (QStringList{QStringLiteral("Set0.bak"), QStringLiteral("Set0.dat")}));
 }
 
-// A file written in place whose old bytes cannot be put back (the disk refuses them too), or
-// whose save is killed part way, has them beside it, whole, under a name the sweep of
-// leftovers leaves; a save that returns says so.
-TEST(FileReplace, AFileWrittenInPlaceThatIsNotPutBackKeepsItsOldBytesBesideIt)
+// A write in place that stopped part way and could not put the old bytes back (killed, or the
+// disk refused them too) leaves them beside the file, a copy no sweep of leftovers takes. The
+// start puts them back in the file (still the same file: its other name shows them), or the
+// next save of that file does before it writes, says so, and the copy goes.
+TEST(FileReplace, AWriteInPlaceCutShortIsPutBackAtTheStartOrBeforeTheNextSave)
 {
     const QByteArray old = Pattern('o', 900);
     for (const bool killed : {false, true}) {
-        SCOPED_TRACE(killed ? "the save killed part way" : "the old bytes refused too");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Set0.dat"));
-        ASSERT_TRUE(WriteFileAtomic(path, old));
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
-        if (killed) {
-            ASSERT_TRUE(KillASavePartWay(path));
-        } else {
-            const DiskFault::Report report = DiskFault::RunInChild(
-                {[](bool &refused) { return DiskFault::LimitFileSize(1 << 20, refused); }}, [&path] {
-                    // Once the file itself is to change, the disk takes no more than 100 bytes of any file.
-                    SetReplaceFileProbe([](const QByteArray &file) {
-                        rlimit limit{};
-                        ::getrlimit(RLIMIT_FSIZE, &limit);
-                        limit.rlim_cur = 100;
-                        if (!file.contains(".brixnew-"))
-                            ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (const bool atTheStart : {true, false}) {
+            SCOPED_TRACE(std::string(killed ? "the save killed part way" : "the old bytes refused too")
+                         + (atTheStart ? ", put back at the start" : ", put back by the next save"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+            const QString other = dir.filePath(QStringLiteral("Set0.bak"));
+            {
+                QFile made(path);  // not through the writer: this process has not saved here yet
+                ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+                made.write(old);
+            }
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+            if (killed) {
+                ASSERT_TRUE(KillASavePartWay(path));
+            } else {
+                const DiskFault::Report report = DiskFault::RunInChild(
+                    {[](bool &refused) { return DiskFault::LimitFileSize(1 << 20, refused); }}, [&path] {
+                        // Once the file itself is to change, the disk takes no more than 100 bytes of any file.
+                        SetReplaceFileProbe([](const QByteArray &file) {
+                            rlimit limit{};
+                            ::getrlimit(RLIMIT_FSIZE, &limit);
+                            limit.rlim_cur = 100;
+                            if (!file.contains(".brixnew-"))
+                                ::setrlimit(RLIMIT_FSIZE, &limit);
+                        });
+                        FileWriteError error = FileWriteError::None;
+                        const bool written = WriteFileAtomic(path, Pattern('n', 5000), &error);
+                        return QVariantMap{{QStringLiteral("written"), written}, {QStringLiteral("error"), int(error)}};
                     });
-                    FileWriteError error = FileWriteError::None;
-                    const bool written = WriteFileAtomic(path, Pattern('n', 5000), &error);
-                    return QVariantMap{{QStringLiteral("written"), written}, {QStringLiteral("error"), int(error)}};
-                });
-            ASSERT_TRUE(report.ran) << report.problem.toStdString();
-            EXPECT_FALSE(report.values[QStringLiteral("written")].toBool());
-            EXPECT_EQ(report.values[QStringLiteral("error")].toInt(), int(FileWriteError::CopyKeptAside));
-            EXPECT_TRUE(FileWriteErrorText(FileWriteError::CopyKeptAside).contains(QStringLiteral(".brixold-")));
+                ASSERT_TRUE(report.ran) << report.problem.toStdString();
+                EXPECT_FALSE(report.values[QStringLiteral("written")].toBool());
+                EXPECT_EQ(report.values[QStringLiteral("error")].toInt(), int(FileWriteError::CopyKeptAside));
+                EXPECT_TRUE(FileWriteErrorText(FileWriteError::CopyKeptAside).contains(QStringLiteral(".brixold-")));
+            }
+            const QStringList kept = KeptCopies(dir.path());
+            ASSERT_EQ(kept.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(ReadFileBytes(dir.filePath(kept.first())), old);
+            if (killed) {
+                EXPECT_NE(ReadFileBytes(path), old) << "the write was not cut";
+            }
+            RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
+            EXPECT_EQ(KeptCopies(dir.path()), kept);
+
+            QList<CutWrite> said;
+            if (atTheStart) {
+                said = PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
+                EXPECT_EQ(ReadFileBytes(path), old);
+                EXPECT_EQ(ReadFileBytes(other), old) << "not the same file";
+            } else {
+                SetCutWriteNotice([&said](const CutWrite &cut) { said << cut; });
+                EXPECT_TRUE(WriteFileAtomic(path, "the next save"));
+                SetCutWriteNotice({});
+                EXPECT_EQ(ReadFileBytes(other), QByteArray("the next save"));
+            }
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_EQ(QFileInfo(said[0].file).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+            EXPECT_EQ(said[0].error, FileWriteError::None);
+            EXPECT_EQ(KeptCopies(dir.path()), QStringList());
         }
-        const QStringList kept = KeptCopies(dir.path());
-        ASSERT_EQ(kept.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(ReadFileBytes(dir.filePath(kept.first())), old);
-        RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
-        EXPECT_EQ(KeptCopies(dir.path()), kept);
     }
+}
+
+// A copy whose writer still holds it is a write under way, not one cut short: neither the
+// start nor another save puts it back.
+TEST(FileReplace, ACopyAWriterHoldsIsNotPutBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LayOut.dat"));
+    ASSERT_TRUE(WriteFileAtomic(path, "being written"));
+    const QString copy = dir.filePath(QStringLiteral(".LayOut.dat.brixold-Ab3dE9"));
+    const int held = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::write(held, "before", 6), 6);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("LayOut.dat")}, {}}).isEmpty());
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("being written"));
+    ::close(held);
+    EXPECT_EQ(PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("LayOut.dat")}, {}}).size(), 1);
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("before"));
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 // On a file system of fixed modes (vfat, exfat: the system refuses any change of a file's
@@ -1122,30 +1319,122 @@ TEST(FileReplace, AFileWrittenInPlaceThatIsNotPutBackKeepsItsOldBytesBesideIt)
 TEST(FileReplace, AFileSystemOfFixedModesTakesTheSave)
 {
     const Umask022 umask;
-    QTemporaryDir dir;
-    const QString fresh = dir.filePath(QStringLiteral("Export.xml"));
-    const QString kept = dir.filePath(QStringLiteral("Portfolio.dat"));
-    ASSERT_TRUE(WriteFileAtomic(kept, "old"));
-    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
-    const DiskFault::Report report = DiskFault::RunInChild({DiskFault::RefuseModeChanges}, [&] {
-        QVariantMap out;
+    // vfat refuses a mode change with EPERM, a FUSE file system without one with ENOSYS.
+    for (const int refusal : {EPERM, ENOSYS}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("Export.xml"));
+        const QString kept = dir.filePath(QStringLiteral("Portfolio.dat"));
+        ASSERT_TRUE(WriteFileAtomic(kept, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+        const DiskFault::Report report = DiskFault::RunInChild(
+            {[refusal](bool &refused) { return DiskFault::RefuseModeChanges(refused, refusal); }}, [&] {
+                QVariantMap out;
+                for (const QString &path : {fresh, kept}) {
+                    FileWriteError error = FileWriteError::None;
+                    out[path] = WriteFileAtomic(path, "new", &error) ? QString() : FileWriteErrorText(error);
+                }
+                return out;
+            });
+        if (report.skipped)
+            GTEST_SKIP() << report.problem.toStdString();
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
         for (const QString &path : {fresh, kept}) {
-            FileWriteError error = FileWriteError::None;
-            out[path] = WriteFileAtomic(path, "new", &error) ? QString() : FileWriteErrorText(error);
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(report.values[path].toString(), QString());
+            EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
         }
-        return out;
-    });
-    if (report.skipped)
-        GTEST_SKIP() << report.problem.toStdString();
-    ASSERT_TRUE(report.ran) << report.problem.toStdString();
-    for (const QString &path : {fresh, kept}) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(report.values[path].toString(), QString());
-        EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+        EXPECT_EQ(ModeOf(QFile::encodeName(fresh)), 0600u);
+        EXPECT_EQ(ModeOf(QFile::encodeName(kept)), 0640u);
+        EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("Export.xml"), QStringLiteral("Portfolio.dat")}));
     }
-    EXPECT_EQ(ModeOf(QFile::encodeName(fresh)), 0600u);
-    EXPECT_EQ(ModeOf(QFile::encodeName(kept)), 0640u);
-    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("Export.xml"), QStringLiteral("Portfolio.dat")}));
+}
+
+// Where no new file can be made beside a file this user may write (a folder it may not write,
+// one marked append-only or immutable), the file is written in place, keeping its inode, and
+// nothing is left in the folder that could not be removed, save after save; a new file in an
+// append-only folder is made under its own name; a new file in a folder this user may not
+// write is refused so.
+TEST(FileReplace, WhereNoNewFileCanBeMadeBesideItTheFileIsWrittenInPlace)
+{
+    const bool root = ::geteuid() == 0;
+    const auto inode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    // Marked folders: only root may mark them.
+    const struct
+    {
+        const char *what;
+        int mark;
+        bool there;  // the file is there before the saves
+    } marked[] = {
+        {"an append-only folder, the file there", FS_APPEND_FL, true},
+        {"an append-only folder, a new file", FS_APPEND_FL, false},
+        {"an immutable folder, the file there", FS_IMMUTABLE_FL, true},
+    };
+    for (const auto &c : marked) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString set = dir.filePath(QStringLiteral("Set0.dat"));
+        if (c.there) {
+            ASSERT_TRUE(WriteFileAtomic(set, "old"));
+        }
+        const ino_t before = inode(set);
+        if (!SetMark(dir.path(), c.mark, true)) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": "
+                      << (root ? "the file system takes no such mark" : "only root may set such a mark") << std::endl;
+            continue;
+        }
+        const auto unmark = qScopeGuard([&] { SetMark(dir.path(), c.mark, false); });
+        for (int save = 1; save <= 3; ++save) {
+            const QByteArray bytes = "save " + QByteArray::number(save);
+            FileWriteError error = FileWriteError::None;
+            EXPECT_TRUE(WriteFileAtomic(set, bytes, &error)) << FileWriteErrorText(error).toStdString();
+            EXPECT_EQ(ReadFileBytes(set), bytes);
+            EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Set0.dat")}) << "save " << save;
+        }
+        if (c.there) {
+            EXPECT_EQ(inode(set), before);
+        }
+    }
+
+    // A folder this user may not write: root's, where the file is the user's (a user's
+    // settings file in a folder root made), as another account when root runs the test.
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("registry.reg"));
+    const QString fresh = dir.filePath(QStringLiteral("Export.xml"));
+    ASSERT_TRUE(WriteFileAtomic(settings, "old"));
+    constexpr uid_t nobody = 65534;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(settings).constData(), nobody, nobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    }
+    const auto writable = qScopeGuard([&] { ::chmod(QFile::encodeName(dir.path()).constData(), 0700); });
+    const ino_t before = inode(settings);
+    const auto saves = [&] {
+        QVariantMap out;
+        FileWriteError there = FileWriteError::None, added = FileWriteError::None;
+        out[QStringLiteral("there")] = WriteFileAtomic(settings, "new", &there) ? -1 : int(there);
+        out[QStringLiteral("added")] = WriteFileAtomic(fresh, "new", &added) ? -1 : int(added);
+        return out;
+    };
+    QVariantMap out;
+    if (root) {
+        const DiskFault::Report report = DiskFault::RunInChild(
+            {[](bool &refused) { return DiskFault::BecomeUser(nobody, nobody, refused); }}, saves);
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        out = report.values;
+    } else {
+        out = saves();
+    }
+    EXPECT_EQ(out[QStringLiteral("there")].toInt(), -1) << "the file this user may write is written in place";
+    EXPECT_EQ(out[QStringLiteral("added")].toInt(), int(FileWriteError::FolderNotWritable));
+    EXPECT_EQ(ReadFileBytes(settings), QByteArray("new"));
+    EXPECT_EQ(inode(settings), before);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("registry.reg")});
 }
 
 } // namespace

@@ -229,7 +229,7 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeverSavedOver)
                  {folder, QStringLiteral("it is a folder")},
                  {unreadable, QStringLiteral("its permissions do not let this user open it")},
                  {hidden, QStringLiteral("the system says \"Permission denied\"")},
-                 {circle, QStringLiteral("it is a link that leads round in a circle")},
+                 {circle, QStringLiteral("it goes through too many levels of links (more than the system follows, or links that lead round in a circle)")},
                  {dir.filePath(QString(252, QLatin1Char('n')) + QStringLiteral(".reg")), tooLong},
                  {deep + QStringLiteral("/registry.reg"), tooLong}};
     for (const auto &c : cases) {
@@ -306,7 +306,7 @@ TEST_F(RegistryStoreTest, ASettingsPathThatIsNoFileIsNamedByItsKindAndNeverRepla
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/there")), dir.filePath(QStringLiteral("sub/here"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub/here")), dir.filePath(QStringLiteral("sub/there"))));
     cases << NotAFile{dir.filePath(QStringLiteral("sub/here/registry.reg")),
-                      QStringLiteral("it is a link that leads round in a circle")};
+                      QStringLiteral("it goes through too many levels of links (more than the system follows, or links that lead round in a circle)")};
     const QString pipe = dir.filePath(QStringLiteral("sub/Pipe.dat"));
     for (const NotAFile &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -329,10 +329,9 @@ TEST_F(RegistryStoreTest, AChangeTheFileRefusesIsUndoneWhateverStoppedTheWrite)
 {
     using Fault = SettingsWriteFault::Kind;
     const QString child = kKey + QStringLiteral("\\Child");
-    // Each with its cause, for the box that says the change was not saved: a file the user
-    // may write in a folder the user may not is refused for its folder.
+    // Each with its cause, for the box that says the change was not saved. (A file the user
+    // may write in a folder the user may not is written in place: no refusal.)
     const std::pair<Fault, FileWriteError> faults[] = {{Fault::FolderIsAFile, FileWriteError::PathNotFound},
-                                                       {Fault::ReadOnlyFolder, FileWriteError::FolderNotWritable},
                                                        {Fault::ReadOnlyFile, FileWriteError::Denied}};
     for (const auto &[kind, cause] : faults) {
         SCOPED_TRACE(int(kind));

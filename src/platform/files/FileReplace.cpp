@@ -226,7 +226,8 @@ FileWriteError Write(const QByteArray &path, const Job &job)
             RemoveStaleCopies(place, stale);
         return why;
     };
-    const FileLook oldLook{old, place.Named()};
+    // A page's attributes are not carried: only a user's file needs a name for them.
+    const FileLook oldLook{old, job.userFile && exists ? place.Named() : QByteArray()};
     const FileLook *look = job.lookOf ? job.lookOf : exists ? &oldLook : nullptr;
 
     const FolderMarks marks = MarksOfFolder(place);

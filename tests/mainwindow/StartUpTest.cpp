@@ -54,6 +54,17 @@ void CloseMainWindow()
 class StartUpTest : public MainTest
 {
 protected:
+    // Settings of a later run with no splash wait, and a set of two stocks on the disk.
+    void LaterRunWithTwoStocks()
+    {
+        SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
+        SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
+        SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("0"));
+        FillSet({"ACME:2", "BOLT:4"});
+        SaveStocks();
+        ResetStockTables();
+    }
+
     void TearDown() override
     {
         CloseMainWindow();
@@ -145,12 +156,7 @@ TEST_F(StartUpTest, LeftoversOfCutSavesAreRemovedAtTheStart)
 // one box that names each file. The copies go.
 TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
 {
-    SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
-    SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
-    SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("0"));
-    FillSet({"ACME:2", "BOLT:4"});
-    SaveStocks();
-    ResetStockTables();
+    LaterRunWithTwoStocks();
     const QString settings = RegistryStore::Instance().FilePath();
     const QString set = HomeFile(QStringLiteral("Set0.dat"));
     QStringList copies;
@@ -188,12 +194,7 @@ TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
 
 TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)
 {
-    SetSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
-    SetSetting(QStringLiteral("Thanks"), QStringLiteral("1"));
-    SetSetting(QStringLiteral("SplashDelay"), QStringLiteral("0"));
-    FillSet({"ACME:2", "BOLT:4"});
-    SaveStocks();
-    ResetStockTables();
+    LaterRunWithTwoStocks();
     ASSERT_TRUE(Main());
     frmMain *main = MainWindowIfLoaded();
     ASSERT_NE(main, nullptr);

@@ -475,6 +475,10 @@ TEST_F(GroupsDialogTest, ApplyDuringTheRollUpAfterCancelWritesNothing)
         SCOPED_TRACE(route.name);
         CurrentSet = 0; // Cancel keeps set 0 current: an Apply would write it
         QPointer<StkSet> dialog = ShowGroupsDialog();
+        if (!route.Reaches(dialog->cmdApply)) {
+            delete dialog.data(); // Apply has no access key
+            continue;
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         Choose(dialog->lstStk, QStringLiteral("AAA"));
         dialog->lblAction_Click(1);

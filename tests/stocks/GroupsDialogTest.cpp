@@ -9,6 +9,8 @@
 #include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
 #include "core/SharedState.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/HandlerStack.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/Registry.h"
@@ -444,6 +446,27 @@ TEST_F(GroupsDialogTest, CancelBringsBackTheMainWindowsSet)
     dialog.cmdCancel_Click();
     EXPECT_EQ(CurrentSet, 4);
     EXPECT_EQ(Stocks[5].Symbol, QStringLiteral("OF SET 4"));
+}
+
+// Esc is the dialog's own key and Alt+C is Cancel's: each is Cancel, taken at the key. When the
+// key returns the dialog has gone (or is leaving) and the main window's set is current again.
+TEST_F(GroupsDialogTest, EscAndCancelsAccessKeyCancelAtTheKey)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        const Qt::Key key = modifiers ? Qt::Key_C : Qt::Key_Escape;
+        SCOPED_TRACE(modifiers ? "Alt+C" : "Esc");
+        CurrentSet = 4;
+        QPointer<StkSet> dialog = ShowGroupsDialog();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(dialog->cmdCancel->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
+
+        KeyThroughTheWindow(dialog, key, modifiers);
+
+        EXPECT_TRUE(Gone(dialog) || WindowLeaving(dialog) || !dialog->isVisible());
+        EXPECT_EQ(CurrentSet, 4);
+        WAIT_TRUE(dialog.isNull());
+    }
 }
 
 // Clicks queued behind a Cancel reach the dialog while it rolls up to close: it closes once,

@@ -1,6 +1,6 @@
 // Runs a test's step inside a window's closing roll-up, at its first step: the window is then
 // leaving and still shown, and the roll-up waits for the step, however fast the steps run.
-// The routes by which a user presses a button then, each done once it had its chance to land.
+// The routes by which a user presses a button then, each done with when its step returns.
 #pragma once
 
 #include "UserInput.h"
@@ -44,12 +44,16 @@ private:
 };
 
 // A press of a button around a close: `before` (if any) runs before the close is given, `inside`
-// inside the roll-up, and returns once the press has landed or been dropped.
+// inside the roll-up, and returns once the press is done with, taken or refused. A route by
+// the button's access key reaches only a button that has one.
 struct PressRoute
 {
     const char *name;
     std::function<void(QAbstractButton *)> before;
     std::function<void(QAbstractButton *)> inside;
+    bool byAccessKey = false;
+
+    bool Reaches(const QAbstractButton *b) const { return !byAccessKey || !b->shortcut().isEmpty(); }
 };
 
 inline const std::vector<PressRoute> &PressRoutes()
@@ -66,14 +70,13 @@ inline const std::vector<PressRoute> &PressRoutes()
              KeyThroughTheWindow(b, Qt::Key_Space);
              QCoreApplication::processEvents();
          }},
-        {"a screen reader's press", nullptr,
+        {"its access key", nullptr,
          [](QAbstractButton *b) {
-             PressLikeAScreenReader(b);
-             WAIT_TRUE(!b->isDown());
-         }},
-        // Asked while the window still acted, it lands a moment later, inside the roll-up.
-        {"a screen reader's press asked just before the close", [](QAbstractButton *b) { PressLikeAScreenReader(b); },
-         [](QAbstractButton *b) { WAIT_TRUE(!b->isDown()); }},
+             const QKeyCombination key = b->shortcut()[0];
+             KeyThroughTheWindow(b, key.key(), key.keyboardModifiers());
+         },
+         true},
+        {"a screen reader's press", nullptr, [](QAbstractButton *b) { PressLikeAScreenReader(b); }},
     };
     return routes;
 }

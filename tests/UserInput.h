@@ -1,7 +1,7 @@
 // A user's input as it reaches a window outside a test's own calls: keys and clicks queued
 // behind each other (each is delivered while the handler of the one before yields), a
-// press of a button or text typed through the accessibility bus, as a screen reader sends
-// it, and a handler run as the event loop runs one.
+// press of a button, a toggle or text typed through the accessibility bus, as a screen reader
+// sends it, and a handler run as the event loop runs one.
 #pragma once
 
 #include "WaitFor.h"
@@ -10,14 +10,17 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 inline void PostKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -44,28 +47,85 @@ inline void ClickThroughTheWindow(QWidget *target)
                       target->mapTo(window, target->rect().center()));
 }
 
-// A key as the window system gives it: to the window, which hands it to its focused control.
-inline void KeyThroughTheWindow(QWidget *window, Qt::Key key)
+// A key as the window system gives it: to the window, which hands it to its focused control;
+// Qt tries it as a shortcut first (an access key: Alt and a letter).
+inline void KeyThroughTheWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(window->window()->windowHandle(), key);
+    QTest::keyClick(window->window()->windowHandle(), key, modifiers);
 }
 
-// The button's own press action: a box's modality does not stop it, only a disabled button
-// refuses it. The click follows after the button's short press animation.
-inline void PressLikeAScreenReader(QAbstractButton *button)
+// A key to whichever window is active when it comes, as the window system sends a user's
+// keys; nothing where no window is active.
+inline std::function<void()> KeyToTheActiveWindow(Qt::Key key)
 {
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    return [key] {
+        if (QWidget *active = QApplication::activeWindow())
+            KeyThroughTheWindow(active, key);
+    };
+}
+
+// A click on `target` as the window system gives it, where the target still shows when the
+// click comes.
+inline std::function<void()> ClickIfShown(QWidget *target)
+{
+    return [target = QPointer<QWidget>(target)] {
+        if (target && target->isVisible())
+            ClickThroughTheWindow(target);
+    };
+}
+
+// What a user gives right behind the input a test gives next: queued as the program is handed
+// that input, so that it comes at the program's first turn of the event loop after the input
+// is taken (inside the yield of the handler the input started, if that yields). For a key,
+// that is when the window system hands on its press (a modifier's press aside: Alt comes
+// before the letter); for input that is no key (a screen reader's press), at once.
+class RightBehind : public QObject
+{
+public:
+    enum class Input { AKey, NoKey };
+
+    RightBehind(std::function<void()> behind, Input input) : m_behind(std::move(behind))
+    {
+        if (input == Input::NoKey)
+            Queue();
+        else
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_behind && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Alt && key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Meta)
+                Queue();
+        }
+        return false;
+    }
+
+private:
+    void Queue()
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::exchange(m_behind, {}), Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_behind;
+};
+
+// The screen reader's action on a control, through its accessibility interface: a box's
+// modality does not stop it, only the gate (the control disabled, its window locked under a
+// box or leaving) refuses it. Whatever it does is done when it returns.
+inline void ActLikeAScreenReader(QWidget *control, const QString &action)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->actionInterface(), nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    accessible->actionInterface()->doAction(action);
 }
 
-// Waits out the moment between a press and its click (a screen reader's press and an access
-// key click 100 ms after they are asked): a press asked before has landed, or been dropped, by
-// the time it returns. Whether it clicked shows in no state to wait for.
-inline void WaitOutAPress()
+// The button's own press action: it clicks the button when it is taken.
+inline void PressLikeAScreenReader(QAbstractButton *button)
 {
-    QTest::qWait(300);
+    ActLikeAScreenReader(button, QAccessibleActionInterface::pressAction());
 }
 
 // Runs `handler` as the event loop runs the handler of an input: delivered as an event from

@@ -332,6 +332,7 @@ TEST_F(SettingsWindow, EmptyCacheAndOkDuringTheRollUpAfterCancelDoNothing)
             w->chkUpdate[0]->click();
             w->lblNav_Click(5); // the page of Empty Cache
             QPushButton* button = ok ? w->cmd_OK : w->cmdEmpty;
+            ASSERT_TRUE(route.Reaches(button));
             MsgBoxScript script;
             const InsideTheRollUp inside(w, [&] { route.inside(button); });
             if (route.before)
@@ -346,10 +347,10 @@ TEST_F(SettingsWindow, EmptyCacheAndOkDuringTheRollUpAfterCancelDoNothing)
         }
 }
 
-// Two screen reader presses 30 ms apart, Empty Cache then OK: each lands 100 ms after it was
-// asked, OK's under the question that Empty Cache's opened. It lands nowhere: the window
-// stays and stores nothing.
-TEST_F(SettingsWindow, OkPressedJustAfterEmptyCacheLandsUnderItsQuestionAndDoesNothing)
+// Two screen reader presses 30 ms apart, Empty Cache then OK: Empty Cache's question opens at
+// its press, and OK's press comes under it. It does nothing, then or once the question is
+// answered: the window stays and stores nothing.
+TEST_F(SettingsWindow, OkPressedJustAfterEmptyCacheComesUnderItsQuestionAndDoesNothing)
 {
     QPointer<Options> w = OptionsWindow();
     w->show();
@@ -358,17 +359,20 @@ TEST_F(SettingsWindow, OkPressedJustAfterEmptyCacheLandsUnderItsQuestionAndDoesN
     w->chkUpdate[0]->click();
     w->lblNav_Click(5); // the page of Empty Cache
     const StuckBoxGuard guard;
-    // The question stays until OK's press has been due, then is answered No.
-    RealBoxes boxes({[](QWidget* box) {
-        WaitOutAPress();
+    bool okPressed = false;
+    // The question stays until OK has been pressed under it, then is answered No.
+    RealBoxes boxes({[&okPressed](QWidget* box) {
+        WAIT_TRUE(okPressed);
         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     }});
+    QTimer::singleShot(30, w, [w, &okPressed] {
+        PressLikeAScreenReader(w->cmd_OK);
+        okPressed = true;
+    });
 
     PressLikeAScreenReader(w->cmdEmpty);
-    QTimer::singleShot(30, w, [w] { PressLikeAScreenReader(w->cmd_OK); });
 
-    WAIT_TRUE(boxes.Done());
-    WaitOutAPress();
+    WAIT_TRUE(boxes.Done() && !QApplication::activeModalWidget());
     ASSERT_FALSE(guard.Stuck());
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Clear Cache?"));

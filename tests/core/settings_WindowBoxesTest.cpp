@@ -95,7 +95,7 @@ TEST_F(SettingsWindowBoxes, CancelPressedUnderTheWrongValueBoxLeavesTheWindowWho
 
     RealBoxes boxes({[&w](QWidget *box) {
         PressLikeAScreenReader(w->cmd_cancel);
-        QTest::qWait(500); // the press and a roll-up, had it begun
+        QTest::qWait(500); // a roll-up, had the press been taken
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     }});
     TypeLikeAScreenReader(w->Text1, QStringLiteral("abc"));

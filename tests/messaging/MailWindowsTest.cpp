@@ -3,6 +3,7 @@
 #include "ScriptedSmtpPeer.h"
 #include "SettingsSandbox.h"
 #include "SettingsWriteFault.h"
+#include "UserInput.h"
 #include "WaitFor.h"
 #include "core/Connection.h"
 #include "core/settings/OptionsState.h"
@@ -348,6 +349,22 @@ TEST_F(MailWindows, TipCut)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CutTip(c.reply), c.tip) << c.name;
+}
+
+// A screen reader's toggle of "Weekly adviser service" is kept as a click on it is: the window
+// opened again shows it.
+TEST_F(MailWindows, AdviserKeepsTheWeeklyBoxAScreenReaderToggled)
+{
+    OptionsState::Instance().SetBox(19, 1);
+    {
+        frmAdviser adviser;
+        adviser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&adviser));
+        ActLikeAScreenReader(adviser.Check1, QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(adviser.Check1->isChecked());
+    }
+    frmAdviser again;
+    EXPECT_FALSE(again.Check1->isChecked());
 }
 
 TEST_F(MailWindows, AdviserShowsTheWeeklyBoxAndStartsNothingDuringAnUpdateRun)

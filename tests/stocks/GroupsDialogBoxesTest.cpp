@@ -85,7 +85,7 @@ TEST_F(GroupsDialogBoxes, CancelPressedUnderTheNumbersOnlyBoxLeavesTheDialogWhol
 
     RealBoxes boxes({[this](QWidget *box) {
         PressLikeAScreenReader(dialog->cmdCancel);
-        QTest::qWait(500); // the press and a roll-up, had it begun
+        QTest::qWait(500); // a roll-up, had the press been taken
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     }});
     TypeLikeAScreenReader(dialog->txtAlert[0], QStringLiteral("abc"));

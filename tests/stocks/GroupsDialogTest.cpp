@@ -9,6 +9,8 @@
 #include "core/ErrorLog.h"
 #include "core/mdlRegistry.h"
 #include "core/SharedState.h"
+#include "platform/events/ClosingWindows.h"
+#include "platform/events/HandlerStack.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/Registry.h"
@@ -446,6 +448,27 @@ TEST_F(GroupsDialogTest, CancelBringsBackTheMainWindowsSet)
     EXPECT_EQ(Stocks[5].Symbol, QStringLiteral("OF SET 4"));
 }
 
+// Esc is the dialog's own key and Alt+C is Cancel's: each is Cancel, taken at the key. When the
+// key returns the dialog has gone (or is leaving) and the main window's set is current again.
+TEST_F(GroupsDialogTest, EscAndCancelsAccessKeyCancelAtTheKey)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        const Qt::Key key = modifiers ? Qt::Key_C : Qt::Key_Escape;
+        SCOPED_TRACE(modifiers ? "Alt+C" : "Esc");
+        CurrentSet = 4;
+        QPointer<StkSet> dialog = ShowGroupsDialog();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(dialog->cmdCancel->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
+
+        KeyThroughTheWindow(dialog, key, modifiers);
+
+        EXPECT_TRUE(Gone(dialog) || WindowLeaving(dialog) || !dialog->isVisible());
+        EXPECT_EQ(CurrentSet, 4);
+        WAIT_TRUE(dialog.isNull());
+    }
+}
+
 // Clicks queued behind a Cancel reach the dialog while it rolls up to close: it closes once,
 // and an OK behind the Cancel writes nothing of what Cancel dropped.
 TEST_F(GroupsDialogTest, ClicksDuringTheRollCloseTheDialogOnceAndCancelHolds)
@@ -475,6 +498,10 @@ TEST_F(GroupsDialogTest, ApplyDuringTheRollUpAfterCancelWritesNothing)
         SCOPED_TRACE(route.name);
         CurrentSet = 0; // Cancel keeps set 0 current: an Apply would write it
         QPointer<StkSet> dialog = ShowGroupsDialog();
+        if (!route.Reaches(dialog->cmdApply)) {
+            delete dialog.data(); // Apply has no access key
+            continue;
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         Choose(dialog->lstStk, QStringLiteral("AAA"));
         dialog->lblAction_Click(1);

@@ -130,6 +130,7 @@ TEST_F(PropertiesWindowTest, OkDuringTheRollUpAfterCancelWritesNothing)
     for (const PressRoute &route : PressRoutes()) {
         SCOPED_TRACE(route.name);
         QPointer<Properties> window = ShowProperties(0);
+        ASSERT_TRUE(route.Reaches(window->cmdOK));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->txtTarget[0]->setText(QStringLiteral("12.5"));
         const InsideTheRollUp inside(window, [&] { route.inside(window->cmdOK); });

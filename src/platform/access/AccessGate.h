@@ -1,9 +1,9 @@
 // The one rule for what a screen reader may do to a control: only what a user's click could
 // do there and then. Every action, text, value and selection change that comes over the
 // accessibility bus asks it (GatedAccess.h puts it in front of every widget's interface; the
-// program's own interfaces for fields, menu items and sliders ask it too), a press that Qt
-// carries out a moment later asks it again when it lands (ButtonPress.h), and the popups of a
-// window that closes or is locked under a box close with it.
+// program's own interfaces for fields, menu items and sliders ask it too), a button's press
+// by key or screen reader asks it when the press is taken and clicks then (ButtonPress.h), and
+// the popups of a window that closes or is locked under a box close with it.
 #pragma once
 
 class QWidget;
@@ -16,8 +16,8 @@ class QWidget;
 bool UserCouldReach(const QWidget* control);
 
 // Starts the gate: every widget's accessibility interface passes it from now on, a button's
-// access key presses it as a screen reader's press does (ButtonPress.h), and a popup is closed
-// once its window is disabled under it (a window retired or locked). Called by the
-// application object's constructor after every other accessibility factory is installed, so
-// that the gate is asked first. Later calls do nothing.
+// access key or shortcut and a message box's key for a button press it as a screen reader's
+// press does (ButtonPress.h), and a popup is closed once its window is disabled under it (a
+// window retired or locked). Called by the application object's constructor after every other
+// accessibility factory is installed, so that the gate is asked first. Later calls do nothing.
 void UseAccessGate();

@@ -1,38 +1,105 @@
-// A button's press that lands later, judged when it lands.
+// A button's press taken by key or screen reader clicks when it is taken.
 #include "platform/access/ButtonPress.h"
 
 #include "platform/access/AccessGate.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QTimer>
 
 namespace {
 
-// How long a press shows before its click, as Qt's animated click.
+// How long a press shows, as Qt's animated click.
 constexpr int PressShownMs = 100;
 
-const char *const PressTimerName = "_brix_press";
+const char *const LookName = "_brix_pressLook";
 
-// Takes a button's own access key or shortcut (Qt sends a button only its own) before the
-// button turns it into an animated click. An ambiguous one only moves the focus, as Qt does.
-class ShortcutPress : public QObject
+QTimer *LookOf(const QAbstractButton *button)
+{
+    return button->findChild<QTimer *>(QLatin1String(LookName), Qt::FindDirectChildrenOnly);
+}
+
+bool ShowsAPress(const QAbstractButton *button)
+{
+    const QTimer *look = LookOf(button);
+    return look && look->isActive() && button->isDown();
+}
+
+// Shows the button pressed for `ms`, a look only: the button's own timer brings it up. A
+// press of the user's own meanwhile (the mouse, Space, Return on the default button) holds it
+// down or clicks it from then on, and the look gives way to it.
+void ShowPressed(QAbstractButton *button, int ms)
+{
+    QTimer *look = LookOf(button);
+    if (!look) {
+        // The button's own timer: a window retired stops it with the window's other timers.
+        look = new QTimer(button);
+        look->setObjectName(QLatin1String(LookName));
+        look->setSingleShot(true);
+        QObject::connect(look, &QTimer::timeout, button, [button] { button->setDown(false); });
+        QObject::connect(button, &QAbstractButton::pressed, look, [button, look] {
+            if (look->isActive()) {
+                look->stop();
+                button->update();
+            }
+        });
+    }
+    button->setDown(true);
+    look->start(ms);
+}
+
+// A message box's key for a button: the letter of a button's access key typed alone (no Alt,
+// Ctrl or Meta), which the box would take as an animated click. Esc is the box's own (it
+// clicks the escape button at once) and is left to it.
+QAbstractButton *KeyedButton(const QMessageBox *box, const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)
+        || key->matches(QKeySequence::Cancel))
+        return nullptr;
+    const int pressed = key->key() & ~Qt::MODIFIER_MASK;
+    if (!pressed)
+        return nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        const QKeySequence shortcut = button->shortcut();
+        if (!shortcut.isEmpty() && pressed == shortcut[0].key())
+            return button;
+    }
+    return nullptr;
+}
+
+// Takes the keys Qt turns into an animated click before it does: a button's own access key or
+// shortcut (Qt sends a button only its own; an ambiguous one only moves the focus, as Qt
+// does), and a message box's key for a button (the key reaches the box once its focused
+// button has let it through).
+class KeyPress : public QObject
 {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Shortcut || !watched->isWidgetType())
-            return false;
-        auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (!button || !button->isEnabled() || static_cast<QShortcutEvent *>(event)->isAmbiguous())
-            return false;
-        PressButton(button);
-        return true;
+        if (event->type() == QEvent::Shortcut && watched->isWidgetType()) {
+            auto *button = qobject_cast<QAbstractButton *>(watched);
+            if (!button || !button->isEnabled() || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+                return false;
+            PressButton(button);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            const auto *box = qobject_cast<QMessageBox *>(watched);
+            QAbstractButton *button = box ? KeyedButton(box, static_cast<QKeyEvent *>(event)) : nullptr;
+            if (!button)
+                return false;
+            PressButton(button);
+            return true;
+        }
+        return false;
     }
 };
 
@@ -40,38 +107,27 @@ public:
 
 void PressButton(QAbstractButton *button)
 {
-    if (!button || !button->isEnabled())
+    if (!button || ShowsAPress(button) || !UserCouldReach(button))
         return;
-    auto *due = button->findChild<QTimer *>(QLatin1String(PressTimerName), Qt::FindDirectChildrenOnly);
-    if (due && due->isActive() && button->isDown())
-        return;
-    if (!due) {
-        // The button's own timer: a window retired stops it with the window's other timers.
-        due = new QTimer(button);
-        due->setObjectName(QLatin1String(PressTimerName));
-        due->setSingleShot(true);
-        QObject::connect(due, &QTimer::timeout, button, [button] {
-            // A button that came up meanwhile lost its press, as a mouse press is lost: its
-            // window was locked under a box or retired (a disabled button comes up), or a
-            // click of the user's took the press.
-            const bool held = button->isDown();
-            button->setDown(false);
-            if (held && UserCouldReach(button))
-                button->click();
-        });
-    }
+    // As a click of the mouse gives it: a check box or radio button takes the focus.
     if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
         button->setFocus();
-    button->setDown(true);
-    button->repaint();
-    due->start(PressShownMs);
+    QElapsedTimer taken;
+    taken.start();
+    const QPointer<QAbstractButton> pressed(button);
+    button->click();
+    // What is left of the press's moment, where the button is still there to show it: not
+    // after a click whose work took that long (a box it asked), nor in a window it closed.
+    const qint64 left = PressShownMs - taken.elapsed();
+    if (pressed && left > 0 && UserCouldReach(pressed))
+        ShowPressed(pressed, int(left));
 }
 
 void UseButtonPress()
 {
-    static QPointer<ShortcutPress> filter;
+    static QPointer<KeyPress> filter;
     if (filter || !QCoreApplication::instance())
         return;
-    filter = new ShortcutPress(QCoreApplication::instance());
+    filter = new KeyPress(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
 }

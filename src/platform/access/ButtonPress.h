@@ -1,19 +1,22 @@
-// A button's press that lands a moment after it is asked: a screen reader's press and the
-// button's own access key or shortcut. Qt carries those out as an animated click: the button
-// shows pressed and clicks 100 ms later from a timer of its own, whatever happened meanwhile
-// (a box that locked its window, a close that began), and asks nothing when it lands. The
-// program's press shows the same, and clicks only if the button is still held down and a
-// user's click could land on it when the click is due (UserCouldReach, AccessGate.h);
-// otherwise the button just comes up. A button comes up before that as a mouse press is lost:
-// when its window is locked under a box or retired, which disables it.
+// A button's press by a route that Qt carries out as an animated click: a screen reader's
+// press, the button's own access key or shortcut, and a message box's key for a button (its
+// access key's letter typed alone). Qt shows the button pressed and clicks it 100 ms later
+// from a timer of its own, while Return on the default button and a mouse click act at once:
+// a Cancel by such a press, followed within those 100 ms by Return or a click on OK, did what
+// the user cancelled. A press is the user's choice when it is taken, so the program clicks
+// then, judged by the gate then (UserCouldReach, AccessGate.h: not under a box, not in a
+// window whose close has begun), and nothing can land between the choice and what it does.
+// The pressed look follows the click for what is left of Qt's 100 ms, as a mouse click's
+// release follows its press; it changes nothing but the look.
 #pragma once
 
 class QAbstractButton;
 
-// Shows the button pressed and clicks it once the press is due, if it is still held and a
-// click could land on it then. A press asked while one is held is the same press.
+// Clicks the button now if a user's click could land on it now, then shows it pressed for a
+// moment. A press taken while the button still shows the one before is that same press held
+// (a key held down repeats it), as with Qt's own.
 void PressButton(QAbstractButton *button);
 
-// From now on a button's own access key or shortcut presses it through PressButton. Called by
-// UseAccessGate(); later calls do nothing.
+// From now on a button's own access key or shortcut, and a message box's key for a button,
+// press it through PressButton. Called by UseAccessGate(); later calls do nothing.
 void UseButtonPress();

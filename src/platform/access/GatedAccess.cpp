@@ -20,6 +20,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleInterface>
+#include <QGroupBox>
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
@@ -214,10 +215,12 @@ public:
         QAccessibleActionInterface *a = Action();
         if (!a || !Open())
             return;
-        if (QAbstractButton *button = AnimatedPress(name)) {
+        if (QAbstractButton *button = ClickedBy(name)) {
             PressButton(button);
             return;
         }
+        if (ToggleOfGroupBox(name))
+            return;
         a->doAction(name);
     }
     QStringList keyBindingsForAction(const QString &name) const override
@@ -522,20 +525,39 @@ public:
     }
 
 private:
-    // The button whose press Qt's interface would carry out as an animated click, landing
-    // later and unjudged: the press (or show-menu) action of any button but a tool button
-    // (whose press clicks at once) and a push button with a menu (which opens it at once). The
-    // program presses it instead, judged again when it lands (ButtonPress.h).
-    QAbstractButton *AnimatedPress(const QString &name) const
+    // The button the program clicks for a screen reader's action, when it is taken
+    // (ButtonPress.h): a press (or show-menu) of any button but a tool button (whose press Qt
+    // clicks at once) and a push button with a menu (which opens it at once), which Qt would
+    // carry out as an animated click landing later; and a toggle of any checkable button,
+    // which Qt carries out by flipping the state alone, so that no handler of a click runs.
+    QAbstractButton *ClickedBy(const QString &name) const
     {
         auto *button = qobject_cast<QAbstractButton *>(m_object.data());
-        if (!button || qobject_cast<QToolButton *>(button))
+        if (!button)
+            return nullptr;
+        if (name == QAccessibleActionInterface::toggleAction())
+            return button->isCheckable() ? button : nullptr;
+        if (qobject_cast<QToolButton *>(button))
             return nullptr;
         if (const auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
             return nullptr;
         const bool press =
             name == QAccessibleActionInterface::pressAction() || name == QAccessibleActionInterface::showMenuAction();
         return press ? button : nullptr;
+    }
+
+    // A checkable group box's toggle, as a click on its title's box does it: the state flips,
+    // then `clicked` comes (Qt's interface flips the state alone). True when it was one.
+    bool ToggleOfGroupBox(const QString &name) const
+    {
+        auto *group = qobject_cast<QGroupBox *>(m_object.data());
+        if (!group || !group->isCheckable() || name != QAccessibleActionInterface::toggleAction())
+            return false;
+        const QPointer<QGroupBox> box(group);
+        group->setChecked(!group->isChecked());
+        if (box)
+            emit box->clicked(box->isChecked());
+        return true;
     }
 
     // The widget an interface is, or the nearest one it is a part of.

@@ -142,7 +142,6 @@ StkSet::StkSet(QWidget *owner) : QDialog(owner)
     cmdOK = Button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), 2160, 2880, 855);
     cmdOK->setDefault(true);
     cmdCancel = Button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 3240, 2880, 855);
-    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     cmdApply = Button(this, QStringLiteral("cmdApply"), QStringLiteral("Apply"), 4320, 2880, 855);
     cmdHelp = Button(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), 6360, 2880, 975);
     connect(cmdOK, &QPushButton::clicked, this, &StkSet::cmdOK_Click);
@@ -500,6 +499,11 @@ void StkSet::cmdCancel_Click()
     if (!RollWindow(this, 25))
         return;
     done(QDialog::Rejected);
+}
+
+void StkSet::reject()
+{
+    cmdCancel_Click();
 }
 
 void StkSet::mouseMoveEvent(QMouseEvent *e)

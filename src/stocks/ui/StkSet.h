@@ -57,6 +57,8 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent *e) override;
+    // Esc, as the dialog's own key: Cancel, taken at the key.
+    void reject() override;
 
 private:
     void txtAlert_Change(int index);

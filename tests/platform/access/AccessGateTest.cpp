@@ -83,8 +83,7 @@ Control Button(QWidget *window)
     auto *b = Add(window, new QPushButton(QStringLiteral("&Apply")));
     auto clicks = std::make_shared<int>(0);
     QObject::connect(b, &QPushButton::clicked, [clicks] { ++*clicks; });
-    // A press is a short animation, then the click: it has begun once the button is down.
-    return {[b] { return Of(b); }, Do(Press), [b, clicks] { return b->isDown() || *clicks > 0; }};
+    return {[b] { return Of(b); }, Do(Press), [clicks] { return *clicks > 0; }};
 }
 
 Control ToolButton(QWidget *window)

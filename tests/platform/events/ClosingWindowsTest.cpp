@@ -194,7 +194,8 @@ TEST(ClosingWindows, ALeavingWindowTakesNothingWhileItsCloseRuns)
         RunAsHandler([&] {
             MarkLeaving(&w.window);
             route.give(w);
-            // Long enough for a press to land; the window's timer measures it.
+            // Long enough for anything a route left behind to come; the window's timer
+            // measures it.
             const int at = w.ticks;
             WAIT_TRUE(w.ticks >= at + 6);
             acted = w.Acted();

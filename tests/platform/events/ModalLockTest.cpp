@@ -58,8 +58,8 @@ struct Window
 };
 
 // A screen reader presses each window's button and types into its other field while the
-// box is open; a press takes effect after the button's short press animation, which is
-// waited out.
+// box is open; a press is judged when it is taken, and the wait after them shows that
+// nothing of theirs comes later either.
 void PressAll(const QList<Window *> &windows)
 {
     for (Window *w : windows) {

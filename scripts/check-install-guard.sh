@@ -1,16 +1,24 @@
 #!/bin/sh
-# Installs (scripts/lib/install.sh) leave the machine's policy-rc.d as they found it and wait
-# for one another: two guarded installs that overlap (the second waits for the first), an
-# install killed outright (its guard is put back by the next install, or by need_packages,
-# which also disable at boot what the killed install enabled), two need_packages started
-# together (the second waits, its package lists' refresh included, rather than failing on
-# apt's lock), and a need_packages after an install cut short (it finishes dpkg's
-# interrupted work first, under the guard). Each case starts with a policy-rc.d of the
-# machine's (a file with its own mode and no end of line, a link) or none, and checks that
-# every start asked for while a stand-in ran, at its start and at its end, was refused and
-# that the same file, link or nothing is there at the end, and nothing in the temporary
-# folder. For a user whose sudo asks no password, need_packages puts a guard left behind
-# back; where sudo asks one, it says the command that does, and that command does.
+# Installs (scripts/lib/install.sh) leave the machine's policy-rc.d as they found it, refuse
+# service starts to themselves alone, disable at boot the services of the packages they
+# brought and of no other, and wait for one another.
+# The guard: two guarded installs that overlap (the second waits for the first); an install
+# killed outright (its guard is put back by the next install, or by need_packages, which
+# disable the services of the packages the killed install brought), also where another
+# installer runs between the two (its starts get the machine's own answer and its services
+# stay enabled, as they do where it finishes a package the killed install left unpacked); a
+# kill between any two steps of putting the guard back, which the next install finishes;
+# packages an install brings beside ones it upgrades or reinstalls (only the new ones'
+# services are disabled, though a new one renumbers the start links of a service enabled
+# before, as insserv does); two need_packages started together (the second waits, its
+# package lists' refresh included, rather than failing on apt's lock); and a need_packages
+# after an install cut short (it finishes dpkg's interrupted work first, under the guard).
+# Each case starts with a policy-rc.d of the machine's (a file with its own mode, answer and no
+# end of line, a link) or none, and checks that every start the install asked for while a
+# stand-in ran, at its start and at its end, was refused and that the same file, link or
+# nothing is there at the end, with nothing beside it, and nothing in the temporary folder. For
+# a user whose sudo asks no password, need_packages puts a guard left behind back; where sudo
+# asks one, it says so and how.
 # Then what counts as cut short: dpkg's journal, or a package half installed, unpacked, half
 # configured, awaiting triggers or with triggers pending, is finished and then installed with
 # --fix-broken; a healthy database that `dpkg --audit` still lists a package of (one without
@@ -19,17 +27,20 @@
 # install waits for it, saying so once and naming it, finishes nothing of its, and leaves its
 # service free to start and enabled at boot; one that starts while an install is guarded
 # meets no guard; one that holds the lock for good stops the install after the time set,
-# and TERM ends the wait at once. Then the lock of the installs: a user's install holds it
-# through sudo and lets go when killed outright; another account cannot open it, and holds
-# nothing up by locking the folders the installs use; an install that holds it for good keeps
-# the next one waiting a bounded time, which then stops naming it. Last, a policy-rc.d of
-# the machine's that a user cannot read gives that user's commands no error.
-# apt, dpkg, dpkg-query, sudo and (for the user) id are stand-ins; apt and dpkg take dpkg's
-# locks as they do (fcntl locks, held by a Python helper), and apt runs its hooks; dpkg's
-# database is one of the check's own, read by the real dpkg-query. It all runs in a mount
-# namespace of its own (scripts/lib/mount-ns.sh), where /usr/sbin, /run, the boot links and
-# dpkg's database are folders of its own: the machine's own are not touched, and installs
-# running beside the check do not meet it.
+# and TERM ends the wait at once. A BRIX_INSTALL_WAIT that is no whole number of seconds is
+# said, naming it, before anything is done. Then the lock of the installs: a user's install
+# holds it through sudo and lets go when killed outright; another account cannot open it, and
+# holds nothing up by locking the folders the installs use; an install that holds it for good
+# keeps the next one waiting a bounded time, which then stops naming it. Last, a policy-rc.d
+# of the machine's that a user cannot read gives that user's commands no error.
+# apt, dpkg, dpkg-query, update-rc.d, sudo and (for the user) id are stand-ins; apt and dpkg
+# take dpkg's locks as they do (fcntl locks, held by a Python helper), apt runs its hooks and
+# gives DPkg::Pre-Install-Pkgs the packages as apt does (the protocol version apt keys by the
+# hook's first word), and packages of the check's own (systemd units and init scripts, a
+# set-up that enables them) go into dpkg's database, one of the check's own, read by the real
+# dpkg-query. It all runs in a mount namespace of its own (scripts/lib/mount-ns.sh), where
+# /usr/sbin, /run, the boot links and dpkg's database are folders of its own: the machine's
+# own are not touched, and installs running beside the check do not meet it.
 # Needs root, or a user namespace; where neither serves it says so, NOT RUN, and exits with
 # 77 (the cases of another account need root: in a user namespace they say NOT RUN alone).
 # Exits non-zero on a fault.
@@ -62,50 +73,99 @@ export TMPDIR="$work/tmp"
 real_dpkg=$(command -v dpkg)
 real_dpkg_query=$(command -v dpkg-query)
 for d in /usr/sbin /run /etc/systemd/system /etc/rc2.d /etc/rc3.d /etc/rc4.d /etc/rc5.d /var/lib/dpkg; do
-    [ ! -d "$d" ] || mount -t tmpfs -o mode=0755 none "$d"
+    mkdir -p "$d"
+    mount -t tmpfs -o mode=0755 none "$d"
 done
 # A lock never let go fails its case in half a minute, not an hour.
 export BRIX_INSTALL_WAIT=30
 . "$here/scripts/lib/install.sh"
 policy=/usr/sbin/policy-rc.d
+# shellcheck disable=SC2154 # set by the library
+kept=$_install_kept
 lock=$_install_lock_file
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
+export CHECK_WORK="$work"
 
-# Services enabled at boot before any case, in systemd's way and the init scripts': they stay.
-mkdir -p /etc/systemd/system/multi-user.target.wants
-ln -s /lib/systemd/system/brix-before.service /etc/systemd/system/multi-user.target.wants/
-ln -s ../init.d/brix-before /etc/rc2.d/S01brix-before
-# enabled <service>: whether it is enabled at boot, both ways.
-enabled() {
-    [ -L "/etc/systemd/system/multi-user.target.wants/$1.service" ] && [ -L "/etc/rc2.d/S01$1" ]
+# The packages of the check's own: pkgs/<name>/files, what it installs; pkgs/<name>/postinst,
+# its set-up, which enables its service at boot as a package's does (a link in
+# multi-user.target.wants, an init script's start link) and asks policy-rc.d to start it,
+# noting the answer in $STANDIN/starts; pkgs/<name>/depends, what apt installs with it.
+# package <name> [<command>...]: one that installs a unit and an init script of its name; the
+# commands run in its set-up before it enables its service.
+package() {
+    mkdir -p "$work/pkgs/$1"
+    printf '/lib/systemd/system/%s.service\n/etc/init.d/%s\n/usr/share/doc/%s\n' "$1" "$1" "$1" >"$work/pkgs/$1/files"
+    name=$1
+    shift
+    {
+        echo "set -e"
+        for c; do echo "$c"; done
+        echo "enable_service $name"
+        echo "/usr/sbin/policy-rc.d $name start && echo \"$name 0\" >>\"\$STANDIN/starts\" ||" \
+            "echo \"$name \$?\" >>\"\$STANDIN/starts\""
+    } >"$work/pkgs/$name/postinst"
 }
 
-# dpkg's database, healthy: dpkg and a package without its md5sums file installed (which
-# `dpkg --audit` lists); with <package> <state> [<field>], one more in that state.
+# dpkg's database (dpkg_db), and a package's place in it (db_set), for the check and its
+# stand-ins.
+cat >"$work/db.sh" <<'EOF'
+# dpkg's database, healthy: dpkg, a package without its md5sums file (which `dpkg --audit`
+# lists) and brix-before (enabled at boot before the cases) installed; with <package>
+# <state> [<field>], one more in that state.
 dpkg_db() {
     # Its locks stay: a stand-in holding them must go on holding them.
     find /var/lib/dpkg -mindepth 1 -maxdepth 1 ! -name 'lock*' -exec rm -rf {} +
     mkdir /var/lib/dpkg/info /var/lib/dpkg/updates /var/lib/dpkg/triggers
     : >/var/lib/dpkg/available
-    {
-        for p in dpkg brix-no-md5sums "${1:-}"; do
-            [ -n "$p" ] || continue
-            echo "Package: $p"
-            if [ "$p" = "${1:-}" ]; then
-                echo "Status: $2"
-                [ -z "${3:-}" ] || echo "$3"
-            else
-                echo "Status: install ok installed"
-            fi
-            printf 'Maintainer: Nobody <nobody@example.invalid>\nArchitecture: all\nVersion: 1.0\n'
-            printf 'Description: a package of the check'"'"'s own database\n\n'
-            echo "/usr/share/doc/$p" >"/var/lib/dpkg/info/$p.list"
-        done
-    } >/var/lib/dpkg/status
+    : >/var/lib/dpkg/status
+    db_set dpkg "install ok installed"
+    db_set brix-no-md5sums "install ok installed"
+    db_set brix-before "install ok installed"
+    [ -z "${1:-}" ] || db_set "$1" "$2" "${3:-}"
     echo "/usr/share/doc/dpkg" >/var/lib/dpkg/info/dpkg.md5sums
 }
+# db_set <package> <status> [<field>]: the package in that state (its files those of
+# $CHECK_WORK/pkgs/<package>, if any), version 1.0 (brix-up: 0.9 before it is upgraded).
+db_set() {
+    awk -v p="$1" 'BEGIN { RS = ""; ORS = "\n\n" } $2 != p' /var/lib/dpkg/status >/var/lib/dpkg/status.new
+    version=1.0
+    [ "$1" != brix-up ] || [ -e /var/lib/dpkg/info/brix-up.list ] || version=0.9
+    {
+        echo "Package: $1"
+        echo "Status: $2"
+        [ -z "${3:-}" ] || echo "$3"
+        printf 'Maintainer: Nobody <nobody@example.invalid>\nArchitecture: all\nVersion: %s\n' "$version"
+        printf 'Description: a package of the check'"'"'s own database\n\n'
+    } >>/var/lib/dpkg/status.new
+    mv /var/lib/dpkg/status.new /var/lib/dpkg/status
+    if [ -e "$CHECK_WORK/pkgs/$1/files" ]; then
+        cp "$CHECK_WORK/pkgs/$1/files" "/var/lib/dpkg/info/$1.list"
+    else
+        echo "/usr/share/doc/$1" >"/var/lib/dpkg/info/$1.list"
+    fi
+}
+# enable_service <name>: what a package's set-up does to start its service at boot.
+enable_service() {
+    ln -sfn "/lib/systemd/system/$1.service" "/etc/systemd/system/multi-user.target.wants/$1.service"
+    [ -n "$(find /etc/rc2.d -name "S[0-9][0-9]$1")" ] || ln -s "../init.d/$1" "/etc/rc2.d/S01$1"
+}
+EOF
+. "$work/db.sh"
+package brix-before
+mkdir -p /etc/systemd/system/multi-user.target.wants
 dpkg_db
+
+# Services enabled at boot before any case, in systemd's way and the init scripts': they stay.
+enable_service brix-before
+# enabled <service>: whether it is enabled at boot, both ways; disabled <service>: neither.
+enabled() {
+    [ -L "/etc/systemd/system/multi-user.target.wants/$1.service" ] && [ -n "$(find /etc/rc2.d -name "S[0-9][0-9]$1")" ]
+}
+disabled() {
+    [ ! -L "/etc/systemd/system/multi-user.target.wants/$1.service" ] &&
+        [ -z "$(find /etc/rc2.d /etc/rc3.d /etc/rc4.d /etc/rc5.d -name "S[0-9][0-9]$1")" ]
+}
 
 # dpkg-lock [--inner] <seconds> <command>...: runs the command while holding dpkg's locks as
 # apt holds them (fcntl write locks on lock-frontend, then lock; with --inner only lock, as
@@ -142,26 +202,29 @@ chmod 755 "$work/dpkg-lock"
 cat >"$work/apt" <<'EOF'
 #!/bin/sh
 /usr/sbin/policy-rc.d inn2 start; echo $? >>"$1/answers"
-if [ -n "${4:-}" ]; then
-    ln -s "/lib/systemd/system/$4.service" /etc/systemd/system/multi-user.target.wants/
-    ln -s "../init.d/$4" "/etc/rc2.d/S01$4"
-fi
+[ -z "${4:-}" ] || sh -c '. "$CHECK_WORK/db.sh"; enable_service "$1"' sh "$4"
 echo $$ >"$1/running-$2"
 sleep "$3"
 /usr/sbin/policy-rc.d inn2 start; echo $? >>"$1/answers"
 EOF
 chmod 755 "$work/apt"
 
-# Stand-ins for apt-get, dpkg and dpkg-query, first on PATH where a case puts them: apt's own
-# lock (a second apt at the same time fails at once, as apt does); every call's words noted;
-# an install takes dpkg's locks as apt does (waiting for them as long as DPkg::Lock::Timeout
-# says) and holds them while it runs its hooks (DPkg::Pre-Invoke, DPkg::Post-Invoke) around
-# its work: refused while dpkg's journal holds work (as apt refuses it), and otherwise asking
-# policy-rc.d at its start and end as the stand-in above, then noting the packages installed;
-# `dpkg --configure -a` takes dpkg's locks as dpkg does (failing at once where another holds
-# them; the front one not when its front end says it holds it, DPKG_FRONTEND_LOCKED), asks
-# too, then leaves the database healthy; `dpkg --audit` and a listing of dpkg-query's the
-# real ones, on the check's database; the state of a package named the one noted.
+# Stand-ins for apt-get, dpkg, dpkg-query and update-rc.d, first on PATH where a case puts
+# them: apt's own lock (a second apt at the same time fails at once, as apt does); every
+# call's words noted; an install takes dpkg's locks as apt does (waiting for them as long as
+# DPkg::Lock::Timeout says) and holds them while it runs its hooks around its work
+# (DPkg::Pre-Invoke; DPkg::Pre-Install-Pkgs, given the packages on its input as apt gives
+# them, in the protocol version set for the hook's first word; DPkg::Post-Invoke, not run
+# when a hook before it failed, as apt does): refused while dpkg's journal holds work (as apt
+# refuses it), and otherwise asking policy-rc.d at its start and end as the stand-in above
+# and noting the packages installed, each after what it depends on; a package of the check's
+# own goes into dpkg's database and is set up (with STANDIN_UNPACK=<package>, that one only
+# unpacked; with STANDIN_HOLD set, the install then waits, its pid in $STANDIN/running, to be
+# killed); `dpkg --configure -a` takes dpkg's locks as dpkg does (failing at once where another
+# holds them; the front one not when its front end says it holds it, DPKG_FRONTEND_LOCKED),
+# asks too, then leaves the database healthy; `dpkg --audit` and dpkg-query the real ones, on
+# the check's database, but for the state of a package named, the one noted; update-rc.d
+# <name> disable turns its start links into stop links.
 mkdir "$work/bin"
 cat >"$work/bin/apt-get" <<EOF
 #!/bin/sh
@@ -169,37 +232,91 @@ exec 8>"\$STANDIN/apt.lock"
 flock -n 8 || { echo "E: Could not get lock /var/lib/apt/lists/lock (stand-in)" >&2; exit 100; }
 echo "\$*" >>"\$STANDIN/apt-words"
 [ "\$1" = install ] || { sleep 0.5; exit 0; }
-pre="" post="" wait=0
+wait=0
 for o; do
     case \$o in
-    DPkg::Pre-Invoke::=*) pre=\${o#*=} ;;
-    DPkg::Post-Invoke::=*) post=\${o#*=} ;;
     DPkg::Lock::Timeout=*) wait=\${o#*=} ;;
     esac
 done
-exec "$work/dpkg-lock" "\$wait" "$work/apt-install" "\$pre" "\$post" "\$@"
+exec "$work/dpkg-lock" "\$wait" "$work/apt-install" "\$@"
 EOF
 cat >"$work/apt-install" <<'EOF'
 #!/bin/sh
-pre=$1 post=$2
-shift 2
+. "$CHECK_WORK/db.sh"
+pre="" post="" hooks="" packages=""
+for o; do
+    case $o in
+    DPkg::Pre-Invoke::=*) pre=${o#*=} ;;
+    DPkg::Post-Invoke::=*) post=${o#*=} ;;
+    DPkg::Pre-Install-Pkgs::=*) hooks=${o#*=} ;;
+    -* | install | *::*) ;;
+    *)
+        [ ! -e "$CHECK_WORK/pkgs/$o/depends" ] || packages="$packages $(cat "$CHECK_WORK/pkgs/$o/depends")"
+        packages="$packages $o" ;;
+    esac
+done
 if [ -n "$(ls -A /var/lib/dpkg/updates)" ]; then
     echo "E: dpkg was interrupted, you must manually run 'dpkg --configure -a' to correct the problem." >&2
     exit 100
 fi
 sh -c "$pre" || exit 100
+if [ -n "$hooks" ]; then
+    # apt keys the protocol of a hook by its first word.
+    version=1
+    for o; do
+        case $o in "DPkg::Tools::Options::${hooks%% *}::Version="*) version=${o#*=} ;; esac
+    done
+    for p in $packages; do
+        # The version installed before: none for a package dpkg does not have, or has the
+        # configuration files of alone.
+        before=$(dpkg-query -W -f='${db:Status-Status} ${Version}' "$p" 2>/dev/null) || before=""
+        case $before in "" | not-installed* | config-files*) before=- ;; *) before=${before#* } ;; esac
+        deb=/var/cache/apt/archives/${p}_1.0_all.deb
+        if [ "$version" -lt 2 ]; then
+            echo "$deb"
+        elif [ "$version" -eq 2 ]; then
+            echo "$p $before < 1.0 $deb"
+        elif [ "$before" = - ]; then
+            echo "$p - - none < 1.0 all none $deb"
+        else
+            echo "$p $before all none < 1.0 all none $deb"
+        fi
+    done >"$STANDIN/pkgs-list"
+    if [ "$version" -ge 2 ]; then
+        for p in $packages; do echo "$p ${before:--} < 1.0 **CONFIGURE**"; done >>"$STANDIN/pkgs-list"
+        { printf 'VERSION %s\nAPT::Architecture=amd64\nDPkg::Pre-Install-Pkgs::=%s\nquiet=1\n\n' \
+            "$version" "$(echo "$hooks" | sed 's/%/%25/g; s/ /%20/g; s/=/%3d/g')"; cat "$STANDIN/pkgs-list"; } |
+            sh -c "$hooks" || exit 100
+    else
+        sh -c "$hooks" <"$STANDIN/pkgs-list" || exit 100
+    fi
+fi
 /usr/sbin/policy-rc.d inn2 start; echo $? >>"$STANDIN/answers"
 sleep 0.5
-for p in "$@"; do case $p in -* | install | *::*) ;; *) echo "$p" >>"$STANDIN/installed" ;; esac; done
+for p in $packages; do
+    if [ -d "$CHECK_WORK/pkgs/$p" ]; then
+        if [ "$p" = "${STANDIN_UNPACK:-}" ]; then
+            db_set "$p" "install ok unpacked"
+        else
+            db_set "$p" "install ok installed"
+            sh -c '. "$CHECK_WORK/db.sh"; . "$1"' sh "$CHECK_WORK/pkgs/$p/postinst"
+        fi
+    fi
+    echo "$p" >>"$STANDIN/installed"
+done
+if [ -n "${STANDIN_HOLD:-}" ]; then
+    echo $$ >"$STANDIN/running"
+    sleep 60
+fi
 /usr/sbin/policy-rc.d inn2 start; echo $? >>"$STANDIN/answers"
 sh -c "$post"
 EOF
-cat >"$work/dpkg-configure" <<EOF
+cat >"$work/dpkg-configure" <<'EOF'
 #!/bin/sh
-/usr/sbin/policy-rc.d inn2 start; echo \$? >>"\$STANDIN/answers"
+/usr/sbin/policy-rc.d inn2 start; echo $? >>"$STANDIN/answers"
 rm -f /var/lib/dpkg/updates/*
-sh -c '. "$work/dpkg-db"; dpkg_db'
-echo configured >>"\$STANDIN/configured"
+sh -c '. "$CHECK_WORK/db.sh"; dpkg_db'
+echo configured >>"$STANDIN/configured"
 EOF
 cat >"$work/bin/dpkg" <<EOF
 #!/bin/sh
@@ -209,18 +326,29 @@ case "\$*" in
 *) exit 2 ;;
 esac
 EOF
+# shellcheck disable=SC2016 # dpkg-query's field, as the install asks for it
 cat >"$work/bin/dpkg-query" <<EOF
 #!/bin/sh
-for p; do :; done
-case \$p in -*) exec $real_dpkg_query "\$@" ;; esac
-grep -qx "\$p" "\$STANDIN/installed" 2>/dev/null || exit 1
+if [ "\$#" -ne 3 ] || [ "\$1" != -W ] || [ "\$2" != '-f=\${Status}' ]; then exec $real_dpkg_query "\$@"; fi
+grep -qx "\$3" "\$STANDIN/installed" 2>/dev/null || exit 1
 printf 'install ok installed'
 EOF
-chmod 755 "$work/bin/apt-get" "$work/apt-install" "$work/dpkg-configure" "$work/bin/dpkg" "$work/bin/dpkg-query"
-# dpkg_db, for the stand-in dpkg.
-{ echo "set -e"; sed -n '/^dpkg_db() {/,/^}/p' "$0"; } >"$work/dpkg-db"
+cat >"$work/bin/update-rc.d" <<'EOF'
+#!/bin/sh
+echo "$*" >>"$STANDIN/update-rc.d"
+[ "$2" = disable ] || exit 1
+for link in /etc/rc[2-5].d/S[0-9][0-9]"$1"; do
+    [ ! -L "$link" ] || mv "$link" "${link%/*}/K01$1"
+done
+EOF
+chmod 755 "$work/apt-install" "$work/dpkg-configure" "$work/bin/"*
 export STANDIN="$work/standin"
 mkdir "$STANDIN"
+# fresh_standin: the notes of the stand-ins, empty.
+fresh_standin() {
+    rm -rf "$STANDIN"
+    mkdir "$STANDIN"
+}
 
 # A user with sudo: `id -u` says 1000; sudo runs the command as the check's root, in a
 # session of its own as sudo's terminal of its own puts it (a user's processes killed
@@ -244,31 +372,41 @@ chmod 755 "$work/user-bin/id" "$work/user-bin/sudo"
 # its output in $work/$1.log; notes its status in $work/$1.status.
 need_with_standins() {
     st=0
+    # shellcheck disable=SC2086 # one word a package
     if [ -n "${3:-}" ]; then
-        (unset BRIX_APT_STAMP; STANDIN_SUDO=$3 PATH="$work/user-bin:$work/bin:$PATH" need_packages "$2" \
+        (unset BRIX_APT_STAMP; STANDIN_SUDO=$3 PATH="$work/user-bin:$work/bin:$PATH" need_packages $2 \
             >"$work/$1.log" 2>&1) || st=$?
     else
-        (unset BRIX_APT_STAMP; PATH="$work/bin:$PATH" need_packages "$2" >"$work/$1.log" 2>&1) || st=$?
+        (unset BRIX_APT_STAMP; PATH="$work/bin:$PATH" need_packages $2 >"$work/$1.log" 2>&1) || st=$?
     fi
     echo "$st" >"$work/$1.status"
 }
 
-# What is at policy-rc.d: "none", "link <target>" or "<mode> <checksum>".
+# What is at policy-rc.d: "none", "link <target>" or "<mode> <checksum>"; and " kept" when
+# something is beside it where a guard keeps the machine's own.
 state() {
     if [ -L "$policy" ]; then echo "link $(readlink "$policy")"
     elif [ -e "$policy" ]; then echo "$(stat -c %a "$policy") $(cksum <"$policy")"
     else echo none
-    fi
+    fi | tr '\n' ' '
+    [ ! -e "$kept" ] && [ ! -L "$kept" ] || echo kept
 }
 
-# Sets the machine's own policy-rc.d for case $1.
+# Sets the machine's own policy-rc.d for case $1: a file that allows what invoke-rc.d tells
+# apart from an answer of none (104), a link to a file that cannot run (invoke-rc.d then asks
+# no one), or none.
 machine_own() {
     rm -f "$policy"
     case $1 in
-    file) printf '#!/bin/sh\n# the machine'"'"'s own\nexit 0' >"$policy"; chmod 750 "$policy" ;;
+    file) printf '#!/bin/sh\n# the machine'"'"'s own\nexit 104' >"$policy"; chmod 750 "$policy" ;;
     link) echo 'exit 0' >"$work/target"; ln -s "$work/target" "$policy" ;;
     none) ;;
     esac
+}
+# The answer of the machine's own policy-rc.d to a start, as invoke-rc.d has it (0 where it
+# cannot run), for case $1.
+machine_answer() {
+    case $1 in file) echo 104 ;; *) echo 0 ;; esac
 }
 
 # Waits (up to 30 s) for the file $1.
@@ -285,26 +423,32 @@ all_refused() {
     [ "$(grep -c '^101$' "${2:-$work/answers}" 2>/dev/null)" = "$1" ] && ! grep -qv '^101$' "${2:-$work/answers}"
 }
 
-# Leaves the guard of an install killed outright (as the user when $1 is "user") once it has
-# enabled brix-killed at boot; it names the case in $2 for a failure. The install and what
-# runs it as root (in a session of its own for a user, as sudo puts it) are killed; for a
-# user, the root side of the lock of the installs is left to end by itself.
+# The packages the guard notes.
+noted() { sed -n 's/^# packages: *//p' "$policy" 2>/dev/null; }
+
+# killed_install <user|root> <case> [unpacked]: leaves the guard of an install killed
+# outright (as the user when $1 is "user") once it has set up brix-killed, which enabled its
+# service at boot (with "unpacked", once it has only unpacked it); it names the case in $2 for
+# a failure. The install and what runs it as root (in a session of its own for a user, as
+# sudo puts it) are killed; for a user, the root side of the lock of the installs is left to
+# end by itself.
+package brix-killed
 killed_install() {
-    rm -f "$work"/answers "$work"/running-*
+    fresh_standin
+    dpkg_db
+    # shellcheck disable=SC2016 # expanded by the install's shell
+    set -- "$1" "$2" "${3:-}" '. "$1/scripts/lib/install.sh"; need_packages brix-killed'
     if [ "$1" = user ]; then
-        # shellcheck disable=SC2016 # expanded by the install's shell
-        STANDIN_SUDO=nopasswd PATH="$work/user-bin:$work/bin:$PATH" setsid sh -c \
-            '. "$1/scripts/lib/install.sh"; install_guarded "$2/apt" "$2" k 60 brix-killed' sh "$here" "$work" \
-            >/dev/null 2>&1 &
+        STANDIN_HOLD=1 STANDIN_UNPACK=${3:+brix-killed} STANDIN_SUDO=nopasswd \
+            PATH="$work/user-bin:$work/bin:$PATH" setsid sh -c "$4" sh "$here" >/dev/null 2>&1 &
     else
-        # shellcheck disable=SC2016 # expanded by the install's shell
-        setsid sh -c '. "$1/scripts/lib/install.sh"; install_guarded "$2/apt" "$2" k 60 brix-killed' sh "$here" \
-            "$work" >/dev/null 2>&1 &
+        STANDIN_HOLD=1 STANDIN_UNPACK=${3:+brix-killed} PATH="$work/bin:$PATH" setsid sh -c "$4" sh "$here" \
+            >/dev/null 2>&1 &
     fi
     killed=$!
-    if await "$work/running-k"; then
+    if await "$STANDIN/running"; then
         # Its process group: the third field after the command's name in /proc/<pid>/stat.
-        root_side=$(sed 's/.*) //' "/proc/$(cat "$work/running-k")/stat" | cut -d' ' -f3)
+        root_side=$(sed 's/.*) //' "/proc/$(cat "$STANDIN/running")/stat" | cut -d' ' -f3)
         kill -KILL "-$killed" "-$root_side"
     else
         bad "$2: the install to kill did not start"
@@ -312,9 +456,20 @@ killed_install() {
     fi
     wait "$killed" 2>/dev/null || true
     [ "$(state)" != "$before" ] || bad "$2: the killed install left no guard (the check is void)"
-    enabled brix-killed || bad "$2: the killed install enabled nothing (the check is void)"
+    [ -n "$3" ] || enabled brix-killed || bad "$2: the killed install enabled nothing (the check is void)"
+    [ "$(noted)" = brix-killed ] || bad "$2: the guard left notes \"$(noted)\", not brix-killed"
 }
 
+# after_killed <case>: what the next install leaves after one killed outright: the machine's
+# own policy-rc.d back, the services of the package the killed install brought disabled,
+# those enabled before enabled.
+after_killed() {
+    [ "$(state)" = "$before" ] || bad "$1: policy-rc.d is now $(state), was $before"
+    disabled brix-killed || bad "$1: the service of the package the killed install brought stays enabled at boot"
+    enabled brix-before || bad "$1: a service enabled before was disabled"
+}
+
+package brix-foreign
 for own in file link none; do
     machine_own "$own"
     before=$(state)
@@ -338,44 +493,75 @@ for own in file link none; do
 
     # An install killed outright leaves its guard; the next install, or need_packages with
     # nothing to install (as root, or as a user whose sudo asks no password), puts the
-    # machine's own back.
+    # machine's own back and disables the services of what the killed install brought.
     for next in install need_packages user-need_packages; do
         killed_install root "$own, killed then $next"
+        rm -f "$work"/answers
         case $next in
         install) (install_guarded "$work/apt" "$work" n 0 >/dev/null) ;;
         need_packages) echo dpkg >"$STANDIN/installed"; need_with_standins n dpkg ;;
         user-need_packages) echo dpkg >"$STANDIN/installed"; need_with_standins n dpkg nopasswd ;;
         esac
-        [ "$(state)" = "$before" ] || bad "$own, killed then $next: policy-rc.d is now $(state), was $before"
-        ! enabled brix-killed || bad "$own, killed then $next: what the killed install enabled at boot stays enabled"
-        enabled brix-before || bad "$own, killed then $next: a service enabled before was disabled"
-        [ "$next" != install ] || all_refused 3 || bad "$own, killed then $next: a start was not refused"
-        [ "$next" != user-need_packages ] || grep -q "is replaced by the file it kept" "$work/n.log" ||
+        after_killed "$own, killed then $next"
+        [ "$next" != install ] || all_refused 2 || bad "$own, killed then $next: a start was not refused"
+        [ "$next" != user-need_packages ] || grep -q "left its guard in $policy: it is put back now" "$work/n.log" ||
             bad "$own, killed then $next: it did not say that it put the guard back"
     done
+
+    # A guard left by a kill refuses no one else. Another installer's start gets the answer of
+    # the machine's own policy-rc.d, and its service stays enabled; the killed install's own
+    # dpkg, which may still be at work, is refused. Then the next install disables the
+    # service of what the killed install brought alone. The same where the kill came while
+    # that package was unpacked and the other installer set it up (`dpkg --configure -a`,
+    # as apt asks) before its own: that start gets the machine's answer too.
+    for how in set-up unpacked; do
+        name="$own, killed ($how) then another installer"
+        killed_install root "$name" "$(if [ "$how" = unpacked ]; then echo unpacked; fi)"
+        [ "$how" = unpacked ] || [ "$(answers "$STANDIN/starts")" = "brix-killed 101 " ] ||
+            bad "$name: the killed install's start was answered: $(answers "$STANDIN/starts")"
+        rm -f "$STANDIN/starts"
+        token=$(sed -n 's/^# install: //p' "$policy")
+        [ -n "$token" ] || bad "$name: the guard names no install"
+        answer=0
+        env BRIX_INSTALL_GUARD="$token" /usr/sbin/policy-rc.d brix-killed start || answer=$?
+        [ "$answer" = 101 ] || bad "$name: a start of the killed install's own was answered $answer, not refused"
+        if [ "$how" = unpacked ]; then
+            disabled brix-killed || bad "$name: the package was set up before the kill (the case is void)"
+            db_set brix-killed "install ok installed"
+            (. "$work/pkgs/brix-killed/postinst")
+        fi
+        db_set brix-foreign "install ok installed"
+        (. "$work/pkgs/brix-foreign/postinst")
+        expect=$(machine_answer "$own")
+        want="brix-foreign $expect "
+        [ "$how" = set-up ] || want="brix-killed $expect $want"
+        [ "$(answers "$STANDIN/starts")" = "$want" ] ||
+            bad "$name: the other installer's starts were answered: $(answers "$STANDIN/starts")(not $expect, the answer of the machine's own)"
+        echo dpkg >"$STANDIN/installed"
+        need_with_standins n dpkg
+        after_killed "$name"
+        enabled brix-foreign || bad "$name: the service the other installer enabled was disabled at boot"
+        rm -f /etc/systemd/system/multi-user.target.wants/brix-foreign.service /etc/rc2.d/S01brix-foreign
+    done
+
     # Where the user's sudo asks a password, need_packages with nothing to install says so,
-    # and the command it gives puts the machine's own back.
+    # naming what the guard keeps and how; once sudo asks none, it puts the guard back.
     killed_install root "$own, killed then need_packages, sudo with a password"
+    echo dpkg >"$STANDIN/installed"
     need_with_standins p dpkg password
-    fix=$(sed -n 's/^    sudo /sudo /p' "$work/p.log")
-    if [ -z "$fix" ]; then
-        bad "$own, sudo with a password: need_packages did not say how to put the guard back"
+    if ! grep -q "left its guard in $policy.*(brix-killed).*sudo -v" "$work/p.log"; then
+        bad "$own, sudo with a password: need_packages did not say what the guard keeps and how to put it back"
         cat "$work/p.log"
-    else
-        STANDIN_SUDO=nopasswd PATH="$work/user-bin:$PATH" sh -c "$fix" ||
-            bad "$own, sudo with a password: the command given failed: $fix"
-        [ "$(state)" = "$before" ] ||
-            bad "$own, sudo with a password: after the command given ($fix), policy-rc.d is $(state), was $before"
     fi
-    # That command puts back what the guard replaced, not what the killed install enabled.
-    rm -f /etc/systemd/system/multi-user.target.wants/brix-killed.service /etc/rc2.d/S01brix-killed
+    [ "$(noted)" = brix-killed ] || bad "$own, sudo with a password: the guard was changed"
+    need_with_standins p dpkg nopasswd
+    after_killed "$own, sudo with a password, then without"
     [ "$own" != link ] || [ "$(cat "$work/target")" = "$target_before" ] ||
         bad "$own, killed: the file the link points to was written"
 
     # Two need_packages started together: the second waits for the first, whose lists'
     # refresh or install holds apt's lock, and installs after it.
-    rm -rf "$STANDIN"
-    mkdir "$STANDIN"
+    fresh_standin
     need_with_standins c pkg-c &
     c=$!
     need_with_standins d pkg-d &
@@ -390,8 +576,7 @@ for own in file link none; do
 
     # An install cut short (dpkg's journal holds work): need_packages finishes it, guarded,
     # before it installs.
-    rm -rf "$STANDIN"
-    mkdir "$STANDIN"
+    fresh_standin
     : >/var/lib/dpkg/updates/0000
     need_with_standins e pkg-e
     [ "$(cat "$work/e.status")" = 0 ] || { bad "$own, cut short: need_packages failed"; cat "$work/e.log"; }
@@ -400,6 +585,117 @@ for own in file link none; do
     all_refused 3 "$STANDIN/answers" || bad "$own, cut short: a start was not refused: $(answers "$STANDIN/answers")"
     [ "$(state)" = "$before" ] || bad "$own, cut short: policy-rc.d is now $(state), was $before"
     rm -f /var/lib/dpkg/updates/0000
+done
+
+# Only what the install brings is disabled: it installs brix-new, which upgrades brix-up
+# (installed, enabled) and reinstalls brix-conf (removed, its configuration files and its
+# service's links kept); their set-up makes their links anew, brix-up's with another number,
+# and brix-new's renumbers the start link of brix-before as insserv does (S01 to S02). Only
+# brix-new's service is disabled, and policy-rc.d is as it was.
+machine_own file
+before=$(state)
+package brix-new 'mv /etc/rc2.d/S01brix-before /etc/rc2.d/S02brix-before'
+echo "brix-up brix-conf" >"$work/pkgs/brix-new/depends"
+package brix-up 'rm -f /etc/rc2.d/S*brix-up /etc/systemd/system/multi-user.target.wants/brix-up.service' \
+    'ln -s ../init.d/brix-up /etc/rc2.d/S03brix-up'
+package brix-conf
+fresh_standin
+dpkg_db
+rm -f /var/lib/dpkg/info/brix-up.list
+db_set brix-up "install ok installed"
+db_set brix-conf "deinstall ok config-files"
+for p in brix-up brix-conf; do enable_service "$p"; done
+need_with_standins r brix-new
+[ "$(cat "$work/r.status")" = 0 ] || { bad "renumbered: need_packages failed"; cat "$work/r.log"; }
+grep -q "^brix-up 0.9 all none < 1.0 all none " "$STANDIN/pkgs-list" ||
+    bad "renumbered: the stand-in apt did not give brix-up as an upgrade (the case is void)"
+[ -L /etc/rc2.d/S02brix-before ] || bad "renumbered: brix-before's start link was not renumbered (the case is void)"
+disabled brix-new || bad "renumbered: the service of brix-new, which the install brought, stays enabled at boot"
+for p in brix-before brix-up brix-conf; do
+    enabled "$p" || bad "renumbered: the service of $p, there before the install, was disabled at boot"
+done
+[ "$(cat "$STANDIN/update-rc.d" 2>/dev/null)" = "brix-new disable" ] ||
+    bad "renumbered: update-rc.d was asked to: $(answers "$STANDIN/update-rc.d")"
+[ "$(answers "$STANDIN/starts")" = "brix-up 101 brix-conf 101 brix-new 101 " ] ||
+    bad "renumbered: the starts of the install were answered: $(answers "$STANDIN/starts")"
+[ "$(state)" = "$before" ] || bad "renumbered: policy-rc.d is now $(state), was $before"
+rm -f /etc/rc2.d/*brix-new
+mv /etc/rc2.d/S02brix-before /etc/rc2.d/S01brix-before
+rm -f /etc/rc2.d/*brix-up /etc/rc2.d/*brix-conf /etc/systemd/system/multi-user.target.wants/brix-up.service \
+    /etc/systemd/system/multi-user.target.wants/brix-conf.service
+dpkg_db
+
+# A kill between any two steps of putting the guard back (before each command it runs, one
+# by one, until it runs through) leaves what the next install finishes: the service of the
+# package the guard notes disabled, the machine's own policy-rc.d back, nothing beside it. The
+# commands are stand-ins that count the calls (one at a time: some run together in a pipe)
+# and kill the process group of the hook at the one named. Over a policy-rc.d of the
+# machine's that is a file, before each; for a link and none, whose steps differ in the last
+# alone (the link renamed back, the guard removed), before the last two.
+mkdir "$work/kbin"
+for c in sed grep awk find readlink rm mv ln chmod cat tr cut sort head dpkg-query update-rc.d; do
+    real=$(PATH="$work/bin:$PATH" command -v "$c") || continue
+    cat >"$work/kbin/$c" <<EOF
+#!/bin/sh
+exec 7>"$work/kcount.lock"
+flock 7
+read -r n <"$work/kcount"
+n=\$((n + 1))
+echo "\$n" >"$work/kcount"
+read -r at <"$work/kat"
+[ "\$n" -ne "\$at" ] || kill -KILL 0
+exec 7>&-
+exec "$real" "\$@"
+EOF
+    chmod 755 "$work/kbin/$c"
+done
+package brix-undo
+steps=2
+for own in file link none; do
+    machine_own "$own"
+    before=$(state)
+    at=1
+    [ "$own" = file ] || at=$((steps - 1))
+    first=$at
+    while :; do
+        name="$own, killed putting the guard back, before its command $at"
+        fresh_standin
+        db_set brix-undo "install ok installed"
+        # shellcheck disable=SC2016 # expanded by the hooks' shell
+        BRIX_INSTALL_GUARD=0123456789abcdef BRIX_INSTALL_CODE="$_install_code" sh -c '
+            eval "$BRIX_INSTALL_CODE"
+            _install_hook_set &&
+                printf "VERSION 3\n\nbrix-undo - - none < 1.0 all none /var/cache/apt/archives/brix-undo_1.0_all.deb\n" |
+                _install_hook_note' || bad "$name: the guard was not set"
+        (. "$work/pkgs/brix-undo/postinst")
+        [ "$(noted)" = brix-undo ] || bad "$name: the guard notes \"$(noted)\", not brix-undo (the case is void)"
+        echo 0 >"$work/kcount"
+        echo "$at" >"$work/kat"
+        rm -f "$work/kdone"
+        # shellcheck disable=SC2016 # expanded by the hook's shell
+        BRIX_INSTALL_CODE="$_install_code" PATH="$work/kbin:$work/bin:$PATH" setsid sh -c \
+            'eval "$BRIX_INSTALL_CODE"; _install_hook_back; echo "$?" >"$1/kdone"' sh "$work" >/dev/null 2>&1 || true
+        if [ -e "$work/kdone" ]; then
+            [ "$(cat "$work/kdone")" = 0 ] || bad "$own, putting the guard back: it failed"
+            # It ran through: its steps are counted.
+            [ "$(state)" = "$before" ] || bad "$own, putting the guard back: policy-rc.d is now $(state), was $before"
+            disabled brix-undo || bad "$own, putting the guard back: the service of brix-undo stays enabled"
+            break
+        fi
+        # shellcheck disable=SC2154 # set by the library
+        if ! grep -qx "$_install_mark" "$policy" 2>/dev/null && [ "$(state)" != "$before" ]; then
+            bad "$name: neither the guard nor the machine's own is in place: $(state)"
+        fi
+        echo dpkg >"$STANDIN/installed"
+        need_with_standins k dpkg
+        [ "$(state)" = "$before" ] || bad "$name: after the next install policy-rc.d is $(state), was $before"
+        disabled brix-undo || bad "$name: after the next install the service of brix-undo stays enabled"
+        enabled brix-before || bad "$name: a service enabled before was disabled"
+        at=$((at + 1))
+    done
+    steps=$((at - 1))
+    [ "$steps" -gt 3 ] || bad "$own, putting the guard back: $steps steps (the case is void)"
+    echo "check-install-guard: $own: a kill before each of the commands $first to $steps that put the guard back was finished by the next install"
 done
 
 # What counts as an install cut short: what `dpkg --configure -a` finishes. Each such state
@@ -418,8 +714,7 @@ while read -r name status field; do
     healthy) ;;
     *) dpkg_db "brix-$name" "$(echo "$status" | tr _ ' ')" "$(echo "$field" | tr _ ' ')" ;;
     esac
-    rm -rf "$STANDIN"
-    mkdir "$STANDIN"
+    fresh_standin
     need_with_standins f pkg-f
     [ "$(cat "$work/f.status")" = 0 ] || { bad "cut short, $name: need_packages failed"; cat "$work/f.log"; }
     grep -qx pkg-f "$STANDIN/installed" 2>/dev/null || bad "cut short, $name: pkg-f was not installed"
@@ -455,14 +750,14 @@ cat >"$work/foreign" <<EOF
 /usr/sbin/policy-rc.d foreign-demo start; echo \$? >>"$work/foreign-answers"
 ln -s /lib/systemd/system/foreign-demo.service /etc/systemd/system/multi-user.target.wants/
 if [ "\$1" = half ]; then
-    sh -c '. "$work/dpkg-db"; dpkg_db brix-foreign "install reinstreq half-installed"'
+    sh -c '. "$work/db.sh"; dpkg_db brix-foreign "install reinstreq half-installed"'
     : >/var/lib/dpkg/updates/0001
 fi
 : >"$work/foreign-holds"
 while [ -d "$work" ] && [ ! -e "$work/release" ]; do sleep 0.05; done
 /usr/sbin/policy-rc.d foreign-demo start; echo \$? >>"$work/foreign-answers"
 rm -f /var/lib/dpkg/updates/*
-sh -c '. "$work/dpkg-db"; dpkg_db'
+sh -c '. "$work/db.sh"; dpkg_db'
 EOF
 chmod 755 "$work/foreign"
 # foreign <seconds> [half]: starts it (its pid in $foreign), with what it said in
@@ -477,12 +772,14 @@ await_text() {
     for _ in $(seq 1 600); do ! grep -q "$1" "$2" 2>/dev/null || return 0; sleep 0.05; done
     return 1
 }
-# What the other package manager met, for the case $1: its starts free (none refused by a
-# guard of ours), its service still enabled at boot, and, when the install waited for it,
-# the install saying so once and naming it, with the log $2.
+# What the other package manager met, for the case $1: its starts answered as the machine's
+# own policy-rc.d answers them (none refused by a guard of ours), its service still enabled
+# at boot, and, when the install waited for it, the install saying so once and naming it,
+# with the log $2.
 foreign_untouched() {
     [ "$(grep -c . "$work/foreign-answers" 2>/dev/null)" = 2 ] || bad "$1: the other package manager did not run"
-    ! grep -qx 101 "$work/foreign-answers" || bad "$1: a start of the other package manager was refused by the guard"
+    ! grep -vqx 104 "$work/foreign-answers" ||
+        bad "$1: a start of the other package manager was not answered as the machine's policy-rc.d answers"
     [ -L /etc/systemd/system/multi-user.target.wants/foreign-demo.service ] ||
         bad "$1: the service the other package manager enabled was disabled at boot"
     [ -n "${2:-}" ] || return 0
@@ -499,8 +796,7 @@ before=$(state)
 # unpacked and dpkg's journal filled.
 for half in "" half; do
     name="another package manager${half:+, a package half unpacked}"
-    rm -rf "$STANDIN"
-    mkdir "$STANDIN"
+    fresh_standin
     dpkg_db
     foreign 0 "$half"
     await "$work/foreign-holds" || bad "$name: the stand-in did not take dpkg's lock"
@@ -524,8 +820,7 @@ done
 
 # One that starts while an install is guarded waits for apt's dpkg lock, and runs once the
 # guard is back: it meets no guard, and nothing it enables is disabled.
-rm -rf "$STANDIN"
-mkdir "$STANDIN"
+fresh_standin
 need_with_standins x pkg-x &
 installing=$!
 guarded() { [ -f "$policy" ] && sed -n 2p "$policy" | grep -q '^# brixantello-install-guard:'; }
@@ -539,14 +834,15 @@ wait "$foreign" || bad "started meanwhile: the other package manager failed: $(c
 foreign_untouched "started meanwhile"
 [ "$(state)" = "$before" ] || bad "started meanwhile: policy-rc.d is now $(state), was $before"
 
-# One that holds the lock for good: the install waits the time set (here 2 s), then stops
-# naming it, having installed and finished nothing; TERM to a waiting install ends it at once.
-rm -rf "$STANDIN"
-mkdir "$STANDIN"
+# One that holds the lock for good: the install waits the time set (here 2 s, given with a
+# leading zero, which is no octal number), then stops naming it, having installed and finished
+# nothing; TERM to a waiting install ends it at once.
+fresh_standin
 foreign 0
 await "$work/foreign-holds" || bad "held for good: the stand-in did not take dpkg's lock"
 start=$(date +%s)
-(_install_wait=2; need_with_standins s pkg-s)
+# shellcheck disable=SC2030 # for this install alone
+(export BRIX_INSTALL_WAIT=02; need_with_standins s pkg-s)
 took=$(($(date +%s) - start))
 [ "$(cat "$work/s.status")" = 75 ] || bad "held for good: need_packages ended with $(cat "$work/s.status"), not 75"
 [ "$took" -lt 15 ] || bad "held for good: the install waited $took s, not about 2"
@@ -565,18 +861,31 @@ if kill -0 "-$stopped" 2>/dev/null; then
     kill -KILL "-$stopped"
 fi
 wait "$stopped" 2>/dev/null || true
+grep -q "The install was stopped (SIGTERM)" "$work/t.log" || bad "stopped: the install did not say it was stopped"
 ! grep -q "^install" "$STANDIN/apt-words" 2>/dev/null || bad "stopped: apt was asked to install"
 : >"$work/release"
 wait "$foreign" || true
 foreign_untouched "held for good"
 [ "$(state)" = "$before" ] || bad "held for good: policy-rc.d is now $(state), was $before"
 
+# A wait that is no whole number of seconds is said, naming BRIX_INSTALL_WAIT and the value,
+# before anything is done (apt not asked, no wait begun).
+fresh_standin
+for value in abc 1.5 1e3 -1 0 000 0x10 " 5" 2147483648 99999999999999999999; do
+    # shellcheck disable=SC2030,SC2031 # for this install alone
+    (export BRIX_INSTALL_WAIT="$value"; need_with_standins b pkg-b)
+    [ "$(cat "$work/b.status")" = 2 ] || bad "BRIX_INSTALL_WAIT=\"$value\": need_packages ended with $(cat "$work/b.status"), not 2"
+    grep -q "^BRIX_INSTALL_WAIT is \"$value\": it takes a whole number of seconds" "$work/b.log" ||
+        { bad "BRIX_INSTALL_WAIT=\"$value\" was not said wrong"; cat "$work/b.log"; }
+    [ "$(grep -c . "$work/b.log")" = 1 ] || { bad "BRIX_INSTALL_WAIT=\"$value\": more was said"; cat "$work/b.log"; }
+    [ ! -e "$STANDIN/apt-words" ] || bad "BRIX_INSTALL_WAIT=\"$value\": apt was asked: $(cat "$STANDIN/apt-words")"
+done
+
 # The lock of the installs. A user's install takes it through sudo: a root install started
 # while it runs waits for it, naming its holder; killed outright, it lets go (its root side
 # ends with the user's processes), and the next install, not kept waiting, puts the
 # machine's own back.
-rm -rf "$STANDIN"
-mkdir "$STANDIN"
+fresh_standin
 rm -f "$work"/answers "$work"/running-*
 (STANDIN_SUDO=nopasswd PATH="$work/user-bin:$work/bin:$PATH" install_guarded "$work/apt" "$work" u 1 >"$work/user.log" 2>&1) &
 first=$!
@@ -593,7 +902,7 @@ start=$(date +%s)
 (install_guarded "$work/apt" "$work" n 0 >"$work/after-user.log" 2>&1) || bad "user's install killed: the next install failed"
 [ $(($(date +%s) - start)) -lt 10 ] ||
     { bad "user's install killed: the next install waited $(($(date +%s) - start)) s for the lock"; cat "$work/after-user.log"; }
-[ "$(state)" = "$before" ] || bad "user's install killed: policy-rc.d is now $(state), was $before"
+after_killed "user's install killed"
 
 # Another account cannot open the lock, and its locks on the folders the installs use (the
 # one of policy-rc.d, the one of the lock) keep no install waiting.
@@ -638,7 +947,8 @@ await "$work/held" || bad "stuck: the stand-in did not take the lock"
 rm -f "$work"/running-*
 start=$(date +%s)
 st=0
-(_install_wait=2; install_guarded "$work/apt" "$work" s 0 >"$work/stuck.log" 2>&1) || st=$?
+# shellcheck disable=SC2031 # for this install alone
+(export BRIX_INSTALL_WAIT=2; install_guarded "$work/apt" "$work" s 0 >"$work/stuck.log" 2>&1) || st=$?
 took=$(($(date +%s) - start))
 [ "$st" -ne 0 ] || bad "stuck: the install ended well with the lock held by another"
 [ "$took" -lt 30 ] || bad "stuck: the install waited $took s, not about 2"
@@ -653,5 +963,5 @@ wait "$holder" 2>/dev/null || true
 
 left=$(find "$TMPDIR" -mindepth 1 -printf '%f ')
 [ -z "$left" ] || bad "the installs left ${left}in the temporary folder"
-[ "$fail" -eq 0 ] && echo "OK: guarded installs put the machine's policy-rc.d back and take turns"
+[ "$fail" -eq 0 ] && echo "OK: guarded installs put the machine's policy-rc.d back, refuse no one else and take turns"
 exit "$fail"

@@ -12,9 +12,14 @@
 # clone that account cannot read, as in CI; CI stopped while it makes its folder leaves none,
 # what CI killed outright in its first instants left, the next run removes, and a folder of
 # the name CI draws that another run made meanwhile is left to that run. A stop during
-# the install before the build (Ctrl+C to the test command, TERM to CI; apt a stand-in slow
-# to end) ends the command once apt has ended, with its status, before anything is built;
-# so does INT to apt alone, which then ends well having installed nothing.
+# the install before the build (Ctrl+C to the test command, TERM to CI or to the test
+# command's pid alone, Ctrl+C to a #!/bin/sh script; apt a stand-in slow to end, given INT as
+# Ctrl+C gives it) ends the command once apt has ended, with its status and saying so, before
+# anything is built; so does INT to apt alone, which then ends well having installed nothing.
+# While the install waits for another package manager, TERM, HUP or INT to the pid of the
+# test command, or TERM to the run command's, ends it within seconds, and one killed outright
+# leaves an install that ends its wait by itself: nothing of it runs afterwards, and apt is
+# never begun.
 # Then a run stopped in its first instants (TERM, INT, HUP at 0-40 ms, 30 times) leaves
 # nothing running and no temporary folder; a run stopped or killed outright inside an X
 # session (scripts/lib/x-session.sh, as the windows check has: Xvfb under timeout, as the
@@ -103,7 +108,8 @@ marked() {
 # and checks how the run ended. Sets $marks. With a signal named <SIG>-group, the command
 # runs in a process group of its own and the signal goes to that group as a whole, as
 # Ctrl+C on a terminal sends it; <SIG>-apt sends it to the stand-in apt alone. STOP_BIN
-# names another folder of stand-ins.
+# names another folder of stand-ins; with STOP_WHEN, the signal is sent once the command has
+# said that text, not once the stand-ins run.
 stop() {
     local name=$1 signal=$2 expected=$3 pid start status p t target
     shift 3
@@ -116,19 +122,22 @@ stop() {
     esac
     # Started from a subshell that keeps its status, whose notice of a killed job goes nowhere.
     (
-        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="${STOP_BIN:-$work/bin}:$PATH" \
+        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP -u BRIX_INSTALL_OWNER PATH="${STOP_BIN:-$work/bin}:$PATH" \
             BRIX_STOP_MARKS="$marks" "${group[@]}" "$@" >"$work/$name.log" 2>&1 &
         echo $! >"$marks/pid"
         wait $! && echo 0 >"$marks/status" || echo $? >"$marks/status"
     ) 2>/dev/null &
     for _ in $(seq 1 50); do [ -s "$marks/pid" ] && break; sleep 0.1; done
     pid=$(cat "$marks/pid")
+    local ready="$marks/started"
+    [ -z "${STOP_WHEN:-}" ] || ready="$marks/said"
     for _ in $(seq 1 1200); do
-        if [ -e "$marks/started" ] || ! running "$pid"; then break; fi
+        [ -z "${STOP_WHEN:-}" ] || ! grep -q "$STOP_WHEN" "$work/$name.log" 2>/dev/null || : >"$ready"
+        if [ -e "$ready" ] || ! running "$pid"; then break; fi
         sleep 0.1
     done
-    if [ ! -e "$marks/started" ]; then
-        bad "$name: the stand-in tests did not start"
+    if [ ! -e "$ready" ]; then
+        bad "$name: the stand-in tests did not start${STOP_WHEN:+ (or the command did not say: $STOP_WHEN)}"
         tail -n 20 "$work/$name.log"
         kill "$pid" 2>/dev/null || true
         return
@@ -150,7 +159,7 @@ stop() {
     # What a SIGKILL leaves, the watcher ends and removes within seconds.
     for _ in $(seq 1 150); do
         left=""
-        while read -r p; do ! running "$p" || left="$left $p"; done < <(sort -u "$marks/pids" - < <(marked "BRIX_STOP_MARKS=$marks"))
+        while read -r p; do ! running "$p" || left="$left $p"; done < <({ cat "$marks/pids" 2>/dev/null || true; marked "BRIX_STOP_MARKS=$marks"; } | sort -u)
         while read -r t; do [ ! -e "$t" ] || left="$left $t"; done < <(cat "$marks/tmp" 2>/dev/null)
         [ -n "$left" ] || break
         sleep 0.1
@@ -286,9 +295,10 @@ fi
 # A stop during the install that precedes the build: apt (a stand-in that finishes the step
 # it is in, 2 s, when told to stop, then ends as apt does after an interruption, with 0) ends,
 # and the run with it, before anything is built: Ctrl+C (INT to the terminal's whole
-# foreground group) to the test command, INT to apt alone, and, as root, TERM to CI's pid. They run in a mount
-# namespace where /usr/sbin and /run are folders of their own (the guard the install writes,
-# and the lock of the installs, are theirs).
+# foreground group) to the test command, INT to apt alone, and, as root, TERM to CI's pid;
+# then the stops below. They run in a mount namespace where /usr/sbin, /run and
+# /var/lib/dpkg are folders of their own (the guard the install writes, the lock of the
+# installs and dpkg's locks are theirs).
 mkdir "$work/apt-bin"
 cat >"$work/apt-bin/apt-get" <<'EOF'
 #!/bin/sh
@@ -296,12 +306,14 @@ marks=$BRIX_STOP_MARKS
 [ "$1" != update ] || exit 0
 echo $$ >>"$marks/pids"
 echo $$ >"$marks/apt"
-stopped=0
-trap 'stopped=1' INT TERM HUP
+stopped=""
+trap 'stopped=${stopped:-INT}' INT
+trap 'stopped=${stopped:-TERM}' TERM
+trap 'stopped=${stopped:-HUP}' HUP
 : >"$marks/started"
 i=0
-while [ "$stopped" -eq 0 ] && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
-[ "$stopped" -eq 0 ] || { sleep 2; echo "W: Operation was interrupted before it could finish"; }
+while [ -z "$stopped" ] && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+[ -z "$stopped" ] || { echo "$stopped" >"$marks/apt-signal"; sleep 2; echo "W: Operation was interrupted before it could finish"; }
 : >"$marks/apt-ended"
 EOF
 printf '#!/bin/sh
@@ -313,16 +325,37 @@ exit 0
 cat >"$work/own-sbin" <<'EOF'
 #!/bin/sh
 # own-sbin <empty folder> <command>...: gives /usr/sbin a folder of its own (links to the
-# real one's programs, seen through the empty folder) and /run an empty one (where the lock
-# of the installs is), then runs the command.
+# real one's programs, seen through the empty folder), /run an empty one (where the lock of
+# the installs is) and /var/lib/dpkg an empty one, then runs the command. With HOLD_DPKG, a
+# stand-in for another package manager (hold-dpkg) holds dpkg's lock meanwhile, in a session
+# of its own, until $HOLD_DPKG.release is there.
 set -e
 real=$1
 shift
 mount -t tmpfs -o mode=0755 none /run
+mount -t tmpfs -o mode=0755 none /var/lib/dpkg
 mount --bind /usr/sbin "$real"
 mount -t tmpfs -o mode=0755 none /usr/sbin
 for f in "$real"/*; do ln -s "$f" "/usr/sbin/${f##*/}"; done
+if [ -n "${HOLD_DPKG:-}" ]; then
+    setsid env -u BRIX_STOP_MARKS perl "${0%/*}/hold-dpkg" "$HOLD_DPKG" </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 1 100); do [ ! -s "$HOLD_DPKG.pid" ] || break; sleep 0.1; done
+fi
 exec "$@"
+EOF
+# hold-dpkg <name>: holds dpkg's front lock as apt does (an fcntl lock) until <name>.release
+# is there, two minutes at most; its pid in <name>.pid.
+cat >"$work/hold-dpkg" <<'EOF'
+use Fcntl;
+my $name = $ARGV[0];
+sysopen(my $fh, "/var/lib/dpkg/lock-frontend", O_RDWR | O_CREAT, 0640) or die "lock-frontend: $!";
+my $lock = pack("s s x![q] q q i x![q]", F_WRLCK, 0, 0, 0, 0);
+fcntl($fh, F_SETLK, $lock) or die "lock-frontend: $!";
+open(my $pid, ">", "$name.pid") or die "$name.pid: $!";
+print $pid "$$\n";
+close $pid;
+my $end = time + 120;
+select(undef, undef, undef, 0.1) until -e "$name.release" || time > $end;
 EOF
 chmod 0755 "$work/apt-bin/"* "$work/own-sbin"
 . "$here/scripts/lib/mount-ns.sh"
@@ -354,6 +387,56 @@ if [ -n "$ns" ]; then
             bash "$work/private/.ci/run"
         [ ! -e "$marks/built" ] || bad "ci-install-term: the build started after the install was stopped"
     fi
+
+    # TERM to the test command's pid alone during apt's work ends the install as Ctrl+C does:
+    # apt is given INT, finishes its step and ends; then the command, saying so.
+    # shellcheck disable=SC2086
+    STOP_BIN="$work/apt-bin:$work/bin" stop install-term-pid TERM 143 $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+        env BRIX_PRESET=ci bash "$work/open/scripts/test.sh"
+    [ "$(cat "$marks/apt-signal" 2>/dev/null)" = INT ] ||
+        bad "install-term-pid: apt was given $(cat "$marks/apt-signal" 2>/dev/null || echo nothing), not INT as Ctrl+C gives it"
+    [ -e "$marks/apt-ended" ] || bad "install-term-pid: apt did not end on its own"
+    [ ! -e "$marks/built" ] || bad "install-term-pid: the build started after the install was stopped"
+    grep -q "The install was stopped (SIGTERM)" "$work/install-term-pid.log" ||
+        bad "install-term-pid: the command did not say why it stopped"
+
+    # Ctrl+C to a #!/bin/sh script during its install (dash ends it once the install has
+    # ended): the install says so, and nothing after it runs.
+    # shellcheck disable=SC2016 # expanded by the script
+    printf '#!/bin/sh\nset -e\n. "$1/scripts/lib/install.sh"\nneed_packages brix-stop-check\necho "the script went on"\n' \
+        >"$work/sh-caller"
+    # shellcheck disable=SC2086
+    STOP_BIN="$work/apt-bin:$work/bin" stop install-sh-int INT-group 130 $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+        sh "$work/sh-caller" "$work/open"
+    grep -q "The install was stopped (Ctrl+C, SIGINT)" "$work/install-sh-int.log" ||
+        bad "install-sh-int: the sh script's install did not say it was stopped"
+    ! grep -q "the script went on" "$work/install-sh-int.log" || bad "install-sh-int: the script went on after its install"
+
+    # While the install waits for another package manager (hold-dpkg holds dpkg's lock): TERM,
+    # HUP or INT to the test command's pid, and TERM to the run command's, end it within
+    # seconds with 128 + the signal's number, saying so; the command killed outright (SIGKILL)
+    # leaves an install that ends its wait by itself. Either way nothing of it runs afterwards
+    # (stop checks), and apt is never begun, though the other one then lets go.
+    while read -r sig command; do
+        name="install-wait-$sig-${command%%.sh}"
+        hold="$work/hold-$name"
+        # shellcheck disable=SC2086
+        HOLD_DPKG=$hold STOP_WHEN="Another package manager is at work" STOP_BIN="$work/apt-bin:$work/bin" \
+            stop "$name" "$sig" "$((128 + $(kill -l "$sig")))" $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+            env BRIX_PRESET=ci QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/$command"
+        [ "$sig" = KILL ] || grep -q "The install was stopped (.*SIG$sig)" "$work/$name.log" ||
+            bad "$name: the command did not say why it stopped"
+        : >"$hold.release"
+        for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
+        [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
+        [ ! -e "$marks/built" ] || bad "$name: the build started"
+    done <<'EOF'
+TERM test.sh
+HUP test.sh
+INT test.sh
+KILL test.sh
+TERM run.sh
+EOF
 fi
 
 # A run stopped in its first instants: TERM, INT and HUP at 0-40 ms after its start. bash

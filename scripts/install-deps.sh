@@ -7,11 +7,15 @@
 #          (cmake --preset bench)
 #   fuzz   run's, clang with its fuzzer runtime and symbolizer, the HTML parser (scripts/fuzz.sh)
 # The scripts that drive the program under Xvfb install their own tools when they start.
-# The packages are tools: no service they bring is started, and a server or scheduler the
-# install enables at boot (the news server, and the scheduler and mail agent it pulls in,
-# with their timers) is disabled again (scripts/lib/install.sh).
+# The packages are tools: no service they bring is started, and the servers and schedulers of
+# the packages the install brings (the news server, and the scheduler and mail agent it pulls
+# in, with their timers) are disabled at boot again; packages there before are left as they
+# were (scripts/lib/install.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# The command that started this one is the one whose end ends the install (scripts/lib/install.sh),
+# unless it named another.
+export BRIX_INSTALL_OWNER=${BRIX_INSTALL_OWNER:-$PPID}
 . "$here/lib/install.sh"
 
 # The build (Qt's speech module is found only with the QML integration headers), the
@@ -25,7 +29,8 @@ RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev libcu
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
-# The news server is only started by the tests, unprivileged, on a loopback port.
+# The news server is only started by the tests, unprivileged, on a loopback port. Run as an
+# install of its own (install_run): a stop ends it, said there, as need_packages' install.
 install_news_server() {
   dpkg-query -W -f='${Status}' inn2 2>/dev/null | grep -q "install ok installed" && return 0
   local status=0
@@ -38,20 +43,15 @@ install_news_server() {
   esac
   echo "Installing: inn2"
   _install_packages inn2 || status=$?
-  case $status in
-    0) return 0 ;;
-    # The install lock was not had in time, and that was said: nothing of inn2 was done.
-    75) return "$status" ;;
-    129 | 130 | 143) _install_say_stop "$status"; return "$status" ;;
-  esac
+  # The install lock was not had in time, and that was said (75), or the command has ended
+  # (137): nothing of inn2 was done.
+  case $status in 0 | 75 | 137) return "$status" ;; esac
   if [ -f /etc/news/inn.conf ] && ! grep -q '^domain:' /etc/news/inn.conf; then
     echo "Finishing the news server's set-up with the domain 'localdomain' (/etc/news/inn.conf)."
     echo 'domain: localdomain' | $sudo tee -a /etc/news/inn.conf >/dev/null
     status=0
-    install_guarded dpkg --configure -a </dev/null || status=$?
+    _install_guarded_step dpkg --configure -a </dev/null || status=$?
   fi
-  # A wait for the lock that ran out was said already.
-  [ "$status" -eq 0 ] || [ "$status" -eq 75 ] || _install_say_stop "$status"
   return "$status"
 }
 
@@ -69,4 +69,4 @@ for command in "$@"; do
   esac
 done
 need_packages "${pkgs[@]}"
-[ "$news" -eq 0 ] || install_news_server
+[ "$news" -eq 0 ] || install_run install_news_server

@@ -3,12 +3,13 @@
 # BRIX_PRESET picks the build (default, ci, asan). BRIX_TEST_USER, for a run as root, names
 # an unprivileged account the suites run as (CI), so that they meet what a user's run meets;
 # the build folder is lent to it for the run, and handed back however the run ends.
-# INT, TERM or HUP to the command's pid ends the build and the tests at once
-# (scripts/lib/run-group.sh).
+# INT, TERM or HUP to the command's pid ends the install as Ctrl+C does
+# (scripts/lib/install.sh), and the build and the tests at once (scripts/lib/run-group.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PRESET="${BRIX_PRESET:-default}"
-bash scripts/install-deps.sh test
+. scripts/lib/install.sh
+install_command bash scripts/install-deps.sh test
 . scripts/lib/run-group.sh
 if [ -z "${BRIX_RUN_GROUP:-}" ]; then
   # The packages are in (sudo may have asked for a password on the terminal, which the

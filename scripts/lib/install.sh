@@ -1,31 +1,214 @@
 # shellcheck shell=sh
 # Sourced by every script that installs what it uses (sh and bash alike).
-# The packages are tools: while they install, no service they bring is started, and a server
-# or scheduler the install enables at boot is disabled again; services enabled before, and
-# the boot set-up of the packages pulled in, are left as they were (the guard, below). Another
-# package manager at work (the system's own updates, an install in another terminal) is
-# waited for, and nothing it does is taken for ours.
-# shellcheck disable=SC2030,SC2031 # the guard keeps its state in the subshell it runs in
+# The packages are tools: while they install, no service starts on behalf of the install, and
+# the servers and schedulers of the packages the install brought are disabled at boot again;
+# packages that were there before are never touched (the guard, below). Another package
+# manager at work (the system's own updates, an install in another terminal) is waited for,
+# meets no refusal of ours, and nothing it does is taken for ours.
+# The install runs in a child of the caller's shell (_install_run): a stop of the command
+# (Ctrl+C, or HUP, INT or TERM to its pid) ends it as Ctrl+C does, and an install whose command
+# was killed outright begins nothing more.
+# shellcheck disable=SC2030,SC2031 # the install keeps its state in the subshell it runs in
+# shellcheck disable=SC2154 # _install_policy: set by the root side's code, eval'd below
 
 # need_packages <package>...: installs the Debian packages named that are not installed yet,
 # without their recommendations; `sudo` is used when not root. Nothing is done when all are
 # there. An install that fails, or is stopped (Ctrl+C, TERM, HUP), stops the caller: its
 # status is returned (128 + the signal's number for a stop) and said in a line.
-# It first puts back what a guard left by an install killed outright holds, and disables what
-# that install enabled at boot (as root, or through sudo where it asks no password; otherwise
-# it says how, when no install follows); a wait for dpkg's lock there that ends without it,
-# or a stop, stops the caller as an install does.
+# It first puts back a guard left by an install stopped before its end, which disables the
+# services of the packages that install brought (as root, or through sudo where it asks no
+# password; otherwise it says how, when no install follows); a wait for dpkg's lock there that
+# ends without it, or a stop, stops the caller as an install does.
 need_packages() {
-    _need_missing=$(_install_missing "$@")
-    _need_status=0
-    _install_stale_guard_back "$_need_missing" || _need_status=$?
-    if [ "$_need_status" -eq 0 ] && [ -n "$_need_missing" ]; then
-        echo "Installing:$_need_missing"
-        _install_packages "$@" || _need_status=$?
+    _install_run step _install_need "$@"
+}
+
+# install_guarded <command>...: runs a command that installs or configures packages through
+# dpkg (as root, through sudo when not) while this install holds dpkg's lock, with the guard
+# set around it, and returns its status, as need_packages does.
+install_guarded() {
+    _install_run step _install_guarded_step "$@"
+}
+
+# install_run <function> [<argument>...]: runs a function of the caller's that installs
+# (with _install_packages, _install_guarded_step) as need_packages runs its own.
+install_run() {
+    _install_run step "$@"
+}
+
+# install_command <command>...: runs a command that installs (scripts/install-deps.sh) so that
+# HUP, INT or TERM to this shell reaches it as they reach need_packages' install, and returns
+# its status.
+install_command() {
+    _install_run command "$@"
+}
+
+# _install_run step|command <function or command>...: BRIX_INSTALL_WAIT is checked first (a
+# wrong value is said, status 2, nothing done). A step (a function of the install) runs in a
+# subshell of its own (_install_work), a command as it is.
+# In bash they run as a child this shell waits for: HUP, INT or TERM to this shell is passed on
+# to it, this shell waits for it to end, and returns its status (the child's stop, 128 + the
+# signal's number); then the caller's own traps of those signals are back. (Ctrl+C gives the
+# child the signal itself as well.) dash starts a subshell in the background with INT ignored
+# for good, so there the child runs in the foreground: a stop of the caller's pid ends the
+# caller at once, and the install, left without its command, stops as a stop ends it
+# (_install_child, _install_orphaned).
+_install_run() {
+    _install_wait_valid || return 2
+    _ir_kind=$1
+    shift
+    if [ -z "${BASH_VERSION:-}" ]; then
+        if [ "$_ir_kind" = step ]; then (_install_work "$@"); else "$@"; fi
+        return
     fi
-    # A lock not had in time was said where the wait ended.
-    [ "$_need_status" -eq 0 ] || [ "$_need_status" -eq 75 ] || _install_say_stop "$_need_status"
-    return "$_need_status"
+    # shellcheck disable=SC3045 # bash only
+    _ir_traps=$(trap -p HUP INT TERM)
+    if [ "$_ir_kind" = step ]; then
+        (_install_work "$@") &
+    else
+        # A command started in the background without job control ignores INT.
+        env --default-signal=INT,QUIT "$@" &
+    fi
+    _ir_pid=$!
+    _ir_again=""
+    trap '_ir_again=1; kill -s HUP "$_ir_pid" 2>/dev/null' HUP
+    trap '_ir_again=1; kill -s INT "$_ir_pid" 2>/dev/null' INT
+    trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null' TERM
+    _ir_status=0
+    wait "$_ir_pid" || _ir_status=$?
+    # A signal ends the wait at once: the child's own end is waited for (127: it had ended,
+    # and its status was had before the signal came).
+    while [ -n "$_ir_again" ]; do
+        _ir_again=""
+        _ir_next=0
+        wait "$_ir_pid" || _ir_next=$?
+        [ "$_ir_next" -eq 127 ] || _ir_status=$_ir_next
+    done
+    trap - HUP INT TERM
+    eval "$_ir_traps"
+    return "$_ir_status"
+}
+
+# The wait for a lock another holds, in seconds (an hour unless BRIX_INSTALL_WAIT says
+# otherwise): a whole number from 1 to 2147483647 (apt's own limit), leading zeros ignored.
+# Anything else is said, naming the variable, and fails.
+_install_wait=3600
+_install_wait_valid() {
+    _wv=${BRIX_INSTALL_WAIT:-3600}
+    case $_wv in
+        *[!0-9]*) _wv="" ;;
+        *) _wv=${_wv#"${_wv%%[!0]*}"} ;;
+    esac
+    if [ -n "$_wv" ] && [ "${#_wv}" -le 10 ] && [ "$_wv" -le 2147483647 ]; then
+        _install_wait=$_wv
+        return 0
+    fi
+    echo "BRIX_INSTALL_WAIT is \"$BRIX_INSTALL_WAIT\": it takes a whole number of seconds from 1 to" \
+        "2147483647, how long an install waits for another (an hour when it is not set). Nothing" \
+        "was installed." >&2
+    return 1
+}
+
+# _install_work <function> [<argument>...]: the install, in a subshell of its own. HUP, INT or
+# TERM end it (_install_stopped); a failure is said here, once; a guard apt left is put back
+# however it ends (_install_after_apt).
+_install_work() {
+    set +eu
+    # shellcheck disable=SC3040 # bash only
+    [ -z "${BASH_VERSION:-}" ] || set +o pipefail
+    _install_work_traps
+    trap '_install_on_exit' EXIT
+    _ig_sudo=""
+    [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
+    _install_held="" _install_apt_pending=""
+    # What this install hands down to apt, dpkg and the maintainer scripts, by which the guard
+    # knows it: a value no other process has.
+    _install_token=$(od -An -N8 -tx1 /dev/urandom | tr -d " \n")
+    _iw_status=0
+    "$@" || _iw_status=$?
+    # A wait for a lock that ran out (75) was said where it ended; 137: the command that began
+    # the install has ended, and no one is left to tell.
+    case $_iw_status in
+        0 | 75 | 137) ;;
+        *) echo "The install failed (status $_iw_status): nothing after it runs." >&2 ;;
+    esac
+    exit "$_iw_status"
+}
+
+_install_work_traps() {
+    trap '_install_stopped 129' HUP
+    trap '_install_stopped 130' INT
+    trap '_install_stopped 143' TERM
+}
+
+_install_on_exit() {
+    trap '' HUP INT TERM
+    [ -z "$_install_apt_pending" ] || _install_after_apt
+}
+
+# _install_stopped <status>: ends the install, stopped, saying so (137, the command gone:
+# silently).
+_install_stopped() {
+    [ "$1" -eq 137 ] || _install_say_stop "$1"
+    exit "$1"
+}
+
+# _install_say_stop <status>: says that the install ended the command, and, when apt was at
+# work, what it did (on INT apt lets dpkg finish what it is doing, then ends: a package that
+# dpkg had begun is finished; those it had not begun are not installed).
+_install_say_stop() {
+    case $1 in
+        129) _ss_how="SIGHUP" ;;
+        130) _ss_how="Ctrl+C, SIGINT" ;;
+        *) _ss_how="SIGTERM" ;;
+    esac
+    if [ -n "$_install_apt_pending" ]; then
+        echo "The install was stopped ($_ss_how): apt finished what dpkg was doing then; the packages it" \
+            "had not begun are not installed, and the next run installs them. Nothing after the install runs."
+    else
+        echo "The install was stopped ($_ss_how): nothing after it runs."
+    fi >&2
+}
+
+# _install_child <command>...: runs a step that can take long (apt, the holder of dpkg's lock)
+# as a child, with INT as a command in the foreground has it (a child started in the
+# background without job control ignores it), and waits for it a tenth of a second at a time.
+# HUP, INT or TERM to this shell meanwhile is passed on to it as INT, what Ctrl+C gives it (apt
+# lets dpkg finish what it is doing and ends; a wait ends at once), and so is the end of the
+# command that began the install (_install_orphaned). Once the child has ended, such a stop
+# ends the install; otherwise its status is returned. Nothing is begun once that command has
+# ended.
+_install_child() {
+    ! _install_orphaned || exit 137
+    env --default-signal=INT,QUIT "$@" &
+    _ic_pid=$!
+    _ic_stop=""
+    trap '_ic_stop=${_ic_stop:-129}; _install_interrupt "$_ic_pid"' HUP
+    trap '_ic_stop=${_ic_stop:-130}; _install_interrupt "$_ic_pid"' INT
+    trap '_ic_stop=${_ic_stop:-143}; _install_interrupt "$_ic_pid"' TERM
+    while _install_running "$_ic_pid"; do
+        sleep 0.1
+        [ -n "$_ic_stop" ] || ! _install_orphaned || { _ic_stop=137; _install_interrupt "$_ic_pid"; }
+    done
+    _ic_status=0
+    wait "$_ic_pid" || _ic_status=$?
+    _install_work_traps
+    [ -z "$_ic_stop" ] || _install_stopped "$_ic_stop"
+    return "$_ic_status"
+}
+
+# Whether process <pid> runs (a zombie has ended).
+_install_running() {
+    { read -r _ir_stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    _ir_stat=${_ir_stat##*) }
+    [ "${_ir_stat%% *}" != Z ]
+}
+
+# INT to process <pid>, sent from a process group of its own: sudo passes on no signal sent
+# from the process group it was started in.
+_install_interrupt() {
+    # shellcheck disable=SC2016 # expanded by that shell
+    setsid sh -c 'kill -s INT "$1"' sh "$1" 2>/dev/null || true
 }
 
 # The packages named that are not installed (a list with a blank before each).
@@ -36,102 +219,100 @@ _install_missing() {
     done
 }
 
-# _install_say_stop <status>: says that the install ended the command.
-_install_say_stop() {
-    case $1 in
-        129) echo "The install was stopped (SIGHUP): nothing after it runs." ;;
-        130) echo "The install was stopped (Ctrl+C, SIGINT): nothing after it runs." ;;
-        143) echo "The install was stopped (SIGTERM): nothing after it runs." ;;
-        *) echo "The install failed (status $1): nothing after it runs." ;;
-    esac >&2
+# need_packages' install.
+_install_need() {
+    _in_missing=$(_install_missing "$@")
+    _install_stale_guard_back "$_in_missing" || return
+    [ -n "$_in_missing" ] || return 0
+    echo "Installing:$_in_missing"
+    _install_packages "$@"
 }
 
 # _install_packages <package>...: the install itself, under the lock of the installs (see
-# install_guarded), so that two commands started together do not meet in apt: the package
-# lists are refreshed (in a run that names a stamp file in BRIX_APT_STAMP, .ci/run's many
-# scripts each installing its own, only the first time), an install an earlier command left
-# cut short is finished, then what is still missing is installed, guarded. Each step first
-# waits for another package manager that holds the lock it needs. Fails when apt fails, and
-# when it ends well without having installed them all. apt reads nothing from the terminal:
-# sudo then gives it none of its own, so Ctrl+C reaches this command as well as apt. apt
-# then ends at once while it downloads; once it has begun to unpack, it installs what it has
-# begun to the end, and this command stops when apt has ended.
-_install_packages() (
-    _ig_sudo=""
-    [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
-    trap 'exit 129' HUP
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-    _install_lock || exit
+# _install_guarded_step), so that two commands started together do not meet in apt: the
+# package lists are refreshed (in a run that names a stamp file in BRIX_APT_STAMP, .ci/run's
+# many scripts each installing its own, only the first time), an install an earlier command
+# left cut short is finished, then what is still missing is installed, guarded. Each step
+# first waits for another package manager that holds the lock it needs. Fails when apt fails,
+# and when it ends well without having installed them all. apt reads nothing from the
+# terminal (sudo then gives it none of its own).
+_install_packages() {
+    _install_lock || return
     # What an install this one waited for put in is not asked for again.
     _ip_missing=$(_install_missing "$@")
-    [ -n "$_ip_missing" ] || exit 0
+    [ -n "$_ip_missing" ] || return 0
     if [ -z "${BRIX_APT_STAMP:-}" ] || [ ! -e "$BRIX_APT_STAMP" ]; then
         # apt's refresh fails at once where another holds the lists' lock.
-        _install_wait_free "$_install_lists_lock" || exit
-        $_ig_sudo apt-get update </dev/null 9<&- || exit
+        _install_wait_free "$_install_lists_lock" || return
+        # shellcheck disable=SC2086 # the words of sudo
+        _install_child $_ig_sudo apt-get update </dev/null 9<&- || return
         [ -z "${BRIX_APT_STAMP:-}" ] || : >"$BRIX_APT_STAMP"
     fi
     # A running install fills dpkg's journal and package states as one cut short does: they
     # are read only while no package manager holds dpkg's lock.
     # shellcheck disable=SC2086 # the two locks
-    _install_wait_free $_install_dpkg_locks || exit
+    _install_wait_free $_install_dpkg_locks || return
     _ip_fix=""
     if _install_cut_short; then
         # What dpkg cannot finish (a package whose unpacking was cut, or one whose set-up
         # fails) is left to apt, which completes the first and stops on the second.
         echo "An earlier install was cut short (dpkg was interrupted): it is finished first."
         # Its failure is apt's to finish; a wait for dpkg's lock that ran out was said, and stops.
-        install_guarded dpkg --force-confdef --force-confold --configure -a </dev/null || {
-            _ip_status=$?
-            [ "$_ip_status" -ne 75 ] || exit 75
-        }
+        _ip_status=0
+        _install_guarded_step dpkg --force-confdef --force-confold --configure -a </dev/null || _ip_status=$?
+        [ "$_ip_status" -ne 75 ] || return 75
         _ip_fix=--fix-broken
     fi
-    trap '_install_after_apt' EXIT
+    _install_apt_pending=1
+    _ip_status=0
     # shellcheck disable=SC2086 # one word a package
-    _install_apt $_ip_fix $_ip_missing || exit
+    _install_apt $_ip_fix $_ip_missing || _ip_status=$?
+    _install_after_apt
+    _install_apt_pending=""
+    [ "$_ip_status" -eq 0 ] || return "$_ip_status"
     _ip_left=$(_install_missing "$@")
     if [ -n "$_ip_left" ]; then
         echo "apt ended without installing:$_ip_left" >&2
-        exit 1
+        return 1
     fi
-)
+}
 
 # _install_apt [--fix-broken] <package>...: apt-get install, guarded by apt itself. Its hooks
-# around the runs of dpkg (DPkg::Pre-Invoke, DPkg::Post-Invoke) run while apt holds dpkg's
-# lock: the guard is set and the boot links noted once no other package manager can be at
-# work, and the guard is put back (what this install enabled disabled) before another can
-# begin, so nothing another package manager does meets the guard or is undone. apt waits for
-# dpkg's lock itself as long as the installs wait for one another, for one that took it
-# after the wait above. sudo drops the caller's environment: what the hooks and apt read is
-# set on the far side of it. A configuration file changed on this machine is kept, and no
-# question is asked about it.
+# around its runs of dpkg run while apt holds dpkg's lock: DPkg::Pre-Invoke sets the guard,
+# DPkg::Pre-Install-Pkgs (before dpkg runs) notes in it the packages this install brings
+# (apt names each, with the version installed before, in the third version of that hook's
+# protocol, which apt keys by the hook's first word), DPkg::Post-Invoke disables their
+# services and puts the guard back before another package manager can begin, so nothing
+# another does meets it. apt waits for dpkg's lock itself as long as the installs wait for one
+# another, for one that took it after the wait before. sudo drops the caller's environment:
+# what the hooks, dpkg and the guard read is set on the far side of it. A configuration file
+# changed on this machine is kept, and no question is asked about it.
 _install_apt() {
-    # shellcheck disable=SC2016 # expanded by the hooks' shell
-    $_ig_sudo env DEBIAN_FRONTEND=noninteractive BRIX_INSTALL_CODE="$_install_code" \
+    # shellcheck disable=SC2016,SC2086 # expanded by the hooks' shell; the words of sudo
+    _install_child $_ig_sudo env DEBIAN_FRONTEND=noninteractive BRIX_INSTALL_CODE="$_install_code" \
+        BRIX_INSTALL_GUARD="$_install_token" \
         apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout="$_install_wait" \
-        -o 'DPkg::Pre-Invoke::=eval "$BRIX_INSTALL_CODE" && _install_guard_set' \
-        -o 'DPkg::Post-Invoke::=eval "$BRIX_INSTALL_CODE" && _install_guard_back' \
+        -o 'DPkg::Pre-Invoke::=eval "$BRIX_INSTALL_CODE" && _install_hook_set' \
+        -o 'DPkg::Pre-Install-Pkgs::=eval "$BRIX_INSTALL_CODE" && _install_hook_note' \
+        -o DPkg::Tools::Options::eval::Version=3 \
+        -o 'DPkg::Post-Invoke::=eval "$BRIX_INSTALL_CODE" && _install_hook_back' \
         -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$@" </dev/null 9<&-
 }
 
-# After apt, however this ends: a guard that apt left (it was killed before its hook put the
-# guard back) goes at once where dpkg's lock is free, through sudo only where it asks no
-# password. Where dpkg is still at work (apt's dpkg goes on without it) the guard keeps its
-# services from starting, and the next install puts it back.
+# After apt, however it ended: a guard that apt left (it ended before its last hook, or that
+# hook kept the guard for packages dpkg has not finished) is put back at once where dpkg's lock
+# is free, through sudo only where it asks no password. Where dpkg is still at work, or a
+# package this install brought is not set up yet, the guard stays (it holds no one else) and
+# the next install puts it back.
 _install_after_apt() {
     _install_is_guard || return 0
     if [ -n "$_ig_sudo" ]; then
-        sudo -n true </dev/null >/dev/null 2>&1 || { _install_say_guard_stays; return 0; }
+        sudo -n true </dev/null >/dev/null 2>&1 || return 0
         _ig_sudo="sudo -n"
     fi
-    _install_under_dpkg_lock 0 true 9<&- || _install_say_guard_stays
-}
-
-_install_say_guard_stays() {
-    echo "apt ended before it put back the guard in $_install_policy: it stays (no service" \
-        "starts) until the next install puts it back." >&2
+    # shellcheck disable=SC2086 # the words of sudo
+    $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_GUARD="$_install_token" \
+        perl -e "$_install_holder" 0 true </dev/null 9<&- || true
 }
 
 # Whether dpkg was stopped in the middle of its work, which `dpkg --configure -a` finishes
@@ -146,30 +327,24 @@ _install_cut_short() {
     dpkg-query -W -f='${db:Status-Abbrev}\n' 2>/dev/null | cut -c2 | grep -q '[HUFWt]'
 }
 
-# install_guarded <command>...: runs a command that installs or configures packages through
-# dpkg (as root, through sudo when not) while this install holds dpkg's lock, with the guard
-# set around it, and returns its status. Everything of ours that touches apt or dpkg (the
-# package lists' refresh, finishing an install cut short, the installs) runs under one lock
-# (_install_lock), let go when its holder ends however it ends: a second command waits for
-# the first. Another package manager is waited for (_install_wait_free), then dpkg's lock
-# is taken as apt takes it (_install_holder), and the command runs with it as dpkg runs
-# under apt (DPKG_FRONTEND_LOCKED). It runs in a subshell of its own and leaves the
-# caller's traps alone.
-install_guarded() (
-    _ig_sudo=""
-    [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
-    trap 'exit 129' HUP
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-    _install_lock || exit
+# install_guarded's step. Everything of ours that touches apt or dpkg (the package lists'
+# refresh, finishing an install cut short, the installs) runs under one lock (_install_lock),
+# let go when its holder ends however it ends: a second command waits for the first. Another
+# package manager is waited for (_install_wait_free), then dpkg's lock is taken as apt takes
+# it (_install_holder), and the command runs with it as dpkg runs under apt
+# (DPKG_FRONTEND_LOCKED).
+_install_guarded_step() {
+    _install_lock || return
     # shellcheck disable=SC2086 # the two locks
-    _install_wait_free $_install_dpkg_locks || exit
+    _install_wait_free $_install_dpkg_locks || return
     _install_under_dpkg_lock "$_install_wait" "$@" 9<&-
-)
+}
 
-# _install_under_dpkg_lock <seconds> <command>...: the root side of install_guarded.
+# _install_under_dpkg_lock <seconds> <command>...: the root side of _install_guarded_step.
 _install_under_dpkg_lock() {
-    $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" perl -e "$_install_holder" "$@"
+    # shellcheck disable=SC2086 # the words of sudo
+    _install_child $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_GUARD="$_install_token" \
+        perl -e "$_install_holder" "$@"
 }
 
 # The holder of dpkg's lock, in Perl (perl-base is on every Debian system): <seconds>
@@ -203,31 +378,30 @@ for my $file ("/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock") {
 exec "sh", "-c", "$ENV{BRIX_INSTALL_CODE}\n" . q{_install_guarded_run "$@"}, "sh", (map { fileno $_ } @held), @command;
 '
 
-_install_policy=/usr/sbin/policy-rc.d
-_install_mark="# brixantello-install-guard: kept while packages install (scripts/lib/install.sh)"
-_install_links_mark="# boot links before the install:"
 # The locks of dpkg (its front end, which apt holds through an install, and its own), and
 # the one of apt's package lists.
 _install_dpkg_locks="/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock"
 _install_lists_lock=/var/lib/apt/lists/lock
-# How long an install waits for the one that holds a lock it needs, in seconds: an hour,
-# more than any install of these packages takes.
-_install_wait=${BRIX_INSTALL_WAIT:-3600}
 
-# What the root side runs (the hooks of apt, the holder of dpkg's lock), and this side too:
-# the guard and the words about another package manager. The guard is policy-rc.d,
-# Debian's switch for service starts: for the command's time a guard of ours, which
-# refuses every start and carries the policy-rc.d that was there (its bytes and mode, or
-# where its link pointed) and the links that started services at boot before the command
-# began; when the command ends, the policy-rc.d it carries comes back, and what is enabled at
-# boot that was not before is disabled. A guard left by an install killed outright is known
-# by its second line: the next guard carries on what it carries, and the next put back
-# disables what the killed install enabled too. (A text in quotes, handed to the root side
-# in the environment: no apostrophe in it.)
+# What the root side runs (the hooks of apt, the holder of dpkg's lock, the root side of the
+# lock of the installs), and this side too: the guard, the end of the command that began the
+# install, and the words about another package manager.
+# The guard is policy-rc.d, Debian's switch for service starts, for the time the install holds
+# dpkg's lock. It refuses every start asked for by this install, which it knows by the value
+# of BRIX_INSTALL_GUARD that the install hands down to apt, dpkg and the maintainer scripts;
+# every other caller gets the answer of the machine's own policy-rc.d, kept beside it (a hard
+# link to it, file or link: the same bytes, mode and owner), or where there was none the
+# answer of none (allowed). It notes the packages the install brought (those dpkg did not have
+# installed: not an upgrade, nor a package whose configuration files were kept). When it is
+# put back, their services are disabled at boot, then the machine's own policy-rc.d comes back
+# in one rename. A guard left by an install stopped before that (killed, or with a package dpkg
+# has not finished) refuses no one else, and the next install takes over what it notes.
+# (A text in quotes, handed to the root side in the environment: no apostrophe in it.)
 # shellcheck disable=SC2016 # expanded where it runs
-_install_code="_install_policy=$_install_policy
-_install_mark='$_install_mark'
-_install_links_mark='$_install_links_mark'"'
+_install_code='
+_install_policy=/usr/sbin/policy-rc.d
+_install_kept=/usr/sbin/policy-rc.d.brix-kept
+_install_mark="# brixantello-install-guard: kept while packages install (scripts/lib/install.sh)"
 
 # Whether policy-rc.d is a guard of ours. A guard is put in place whole, readable by all
 # (mode 0755): a policy-rc.d that this side cannot read is the one of the machine.
@@ -236,82 +410,207 @@ _install_is_guard() {
         [ "$(sed -n "2{p;q}" "$_install_policy")" = "$_install_mark" ]
 }
 
-# Prints the guard: it refuses every start; below that, the policy-rc.d that was there ("#
-# none", "# link <target>", or "# mode <mode>" then its bytes in base64 with "# " before each
-# line), then the boot links, "# " before each. A guard left behind already carries the
-# policy-rc.d of the machine, and (but one written before guards carried them) the links
-# from before the install that left it.
-_install_guard_text() {
-    printf "#!/bin/sh\n%s\nexit 101\n" "$_install_mark"
-    if _install_is_guard; then
-        _gt_kept=$(sed "1,3d" "$_install_policy") || return 1
-        printf "%s\n" "$_gt_kept"
-        case $_gt_kept in *"$_install_links_mark"*) return 0 ;; esac
-    elif [ -L "$_install_policy" ]; then
-        printf "# link %s\n" "$(readlink "$_install_policy")"
-    elif [ -e "$_install_policy" ]; then
-        _gt_bytes=$(base64 "$_install_policy") || return 1
-        printf "# mode %s\n" "$(stat -c %a "$_install_policy")"
-        printf "%s\n" "$_gt_bytes" | sed "s/^/# /"
-    else
-        echo "# none"
-    fi
-    echo "$_install_links_mark"
-    _install_boot_links | sed "s/^/# /"
+# _install_guard_field install|packages: what the guard notes: the value of the install it
+# refuses starts to, the packages that install brought.
+_install_guard_field() {
+    sed -n "s/^# $1: *//p" "$_install_policy"
 }
 
-# Sets the guard: written whole beside policy-rc.d, then renamed over it, so that it is never
-# seen half written or with another mode.
-_install_guard_set() {
-    _gs_new=$_install_policy.brix-guard
-    if _install_guard_text >"$_gs_new" && chmod 755 "$_gs_new" && mv -fT "$_gs_new" "$_install_policy"; then
+# _install_guard_write <install> <package>...: puts the guard in place, written whole beside
+# policy-rc.d and renamed over it, so that it is never seen half written or with another mode.
+_install_guard_write() {
+    _gw_install=$1
+    shift
+    _gw_new=$_install_policy.brix-guard
+    if {
+        printf "#!/bin/sh\n%s\n" "$_install_mark"
+        echo "# Refuses service starts to the install below; every other caller gets the answer of"
+        echo "# the policy-rc.d of the machine, kept beside it (where there is none: allowed)."
+        printf "[ \"\${BRIX_INSTALL_GUARD:-}\" != %s ] || exit 101\n" "$_gw_install"
+        printf "[ -x %s ] || exit 0\nexec %s \"\$@\"\n" "$_install_kept" "$_install_kept"
+        printf "# install: %s\n# packages:" "$_gw_install"
+        printf " %s" "$@"
+        echo
+    } >"$_gw_new" && chmod 755 "$_gw_new" && mv -fT "$_gw_new" "$_install_policy"; then
         return 0
     fi
-    rm -f "$_gs_new"
+    rm -f "$_gw_new"
+    return 1
+}
+
+# Sets the guard for the install named in BRIX_INSTALL_GUARD. Over a guard left behind, it
+# takes over the packages that guard notes, and the policy-rc.d it kept; otherwise the one of
+# the machine is kept (a hard link beside it: its bytes, mode and owner, or the link itself).
+_install_guard_set() {
+    case ${BRIX_INSTALL_GUARD:-} in
+        "" | *[!0-9a-f]*) echo "The guard was not given the install it holds." >&2; return 1 ;;
+    esac
+    _gs_packages=""
+    if _install_is_guard; then
+        _install_guard_convert && _gs_packages=$(_install_guard_field packages)
+    else
+        # A copy kept by a guard that is gone (one replaced by someone else, or whose setting
+        # was cut short) is not the policy-rc.d of the machine: that is the one in place.
+        rm -f "$_install_kept" &&
+            if [ -e "$_install_policy" ] || [ -L "$_install_policy" ]; then
+                ln -P "$_install_policy" "$_install_kept"
+            fi
+    fi
+    _gs_status=$?
+    # shellcheck disable=SC2086 # one word a package
+    [ "$_gs_status" -eq 0 ] && _install_guard_write "$BRIX_INSTALL_GUARD" $_gs_packages && return 0
     echo "The guard could not be put in $_install_policy: nothing is installed." >&2
     return 1
 }
 
-# Replaces a guard of ours by the policy-rc.d it carries (a policy-rc.d that is not ours, put
-# there by someone else meanwhile, is left alone), then disables at boot what was enabled
-# since the links it carries were noted.
-_install_guard_back() {
-    _install_is_guard || return 0
-    _gb_kept=$(sed -n "4{p;q}" "$_install_policy")
-    _gb_before=$(sed "1,/^$_install_links_mark\$/d; s/^# //" "$_install_policy")
-    _gb_known=0
-    ! grep -qxF "$_install_links_mark" "$_install_policy" || _gb_known=1
-    _gb_new=$_install_policy.brix-guard
-    case $_gb_kept in
-        "# none") rm -f "$_install_policy" ;;
-        "# link "*) ln -sfn "${_gb_kept#\# link }" "$_install_policy" ;;
+# A guard written before guards kept the policy-rc.d of the machine beside them carries it in
+# itself (its fourth line says how: none, a link, or a mode and its bytes in base64): it is put
+# beside it, as a guard keeps it now.
+_install_guard_convert() {
+    [ -z "$(_install_guard_field install)" ] || return 0
+    _gc_kept=$(sed -n "4{p;q}" "$_install_policy")
+    _gc_new=$_install_kept.new
+    rm -f "$_gc_new"
+    case $_gc_kept in
+        "# none") rm -f "$_install_kept" ;;
+        "# link "*) ln -s "${_gc_kept#\# link }" "$_gc_new" && mv -fT "$_gc_new" "$_install_kept" ;;
         "# mode "*)
-            sed "1,4d; /^$_install_links_mark\$/Q; s/^# //" "$_install_policy" | base64 -d >"$_gb_new" &&
-                chmod "${_gb_kept#\# mode }" "$_gb_new" && mv -fT "$_gb_new" "$_install_policy" ;;
+            sed "1,4d; /^# boot links before the install:\$/Q; s/^# //" "$_install_policy" | base64 -d >"$_gc_new" &&
+                chmod "${_gc_kept#\# mode }" "$_gc_new" && mv -fT "$_gc_new" "$_install_kept" ;;
         *) false ;;
-    esac || {
-        rm -f "$_gb_new"
-        echo "The guard in $_install_policy could not be replaced by the file it kept:" \
-            "services do not start until it is removed by hand." >&2
-    }
-    [ "$_gb_known" -eq 1 ] || return 0
-    _install_boot_links | while IFS= read -r _gb_link; do
-        case "
-$_gb_before
+    esac
+}
+
+# Notes in the guard the packages this install brings, read from apt on standard input
+# (DPkg::Pre-Install-Pkgs, protocol 3: a line "VERSION 3", the configuration of apt up to a blank
+# line, then a line a package: name, version before (- where none), its architecture and
+# Multi-Arch kind, the direction of the change, the version after, its architecture and
+# Multi-Arch kind, and the .deb file when it is unpacked). Those without a version before are
+# new, but for one whose configuration files dpkg kept after its removal: that one, and its
+# services, are as the machine had them. A package of several architectures (Multi-Arch:
+# same) is named with its architecture, as dpkg names it.
+_install_note_packages() {
+    _np_new=$(awk "
+        NR == 1 { if (\$1 != \"VERSION\") exit; version = \$2; next }
+        !listed { if (\$0 == \"\") listed = 1; next }
+        \$2 == \"-\" && \$NF ~ /[.]deb\$/ {
+            if (version >= 3 && \$8 == \"same\") print \$1 \":\" \$7; else print \$1
+        }")
+    [ -n "$_np_new" ] && _install_is_guard || return 0
+    # shellcheck disable=SC2086 # one word a package
+    _np_kept=$(dpkg-query -W -f="\${binary:Package} \${db:Status-Status}\n" $_np_new 2>/dev/null |
+        awk "\$2 == \"config-files\" { print \$1 }")
+    # shellcheck disable=SC2046,SC2086 # one word a package
+    _install_guard_write "$(_install_guard_field install)" $(printf "%s\n" $(_install_guard_field packages) $_np_new |
+        awk -v kept="$_np_kept" "BEGIN { n = split(kept, k); for (i = 1; i <= n; i++) skip[k[i]] = 1 }
+            \$0 != \"\" && !skip[\$0] && !seen[\$0]++")
+}
+
+# Puts the guard back, in an order that a stop at any step leaves for the next install to
+# finish: first the services of the packages it notes are disabled at boot (again, after a
+# stop: it changes nothing twice); a package dpkg has not finished (its set-up, which enables
+# them, is to come: half installed, unpacked, half configured) stays noted, and the guard with
+# it; otherwise the policy-rc.d of the machine comes back last, in one rename (where there was
+# none, the guard is removed). A policy-rc.d that is not ours, put there by someone else
+# meanwhile, is left alone, and a copy kept beside it is no longer the one of the machine.
+_install_guard_back() {
+    if ! _install_is_guard; then
+        rm -f "$_install_kept"
+        return 0
+    fi
+    _install_guard_convert || return 1
+    _gb_packages=$(_install_guard_field packages)
+    if [ -n "$_gb_packages" ]; then
+        # shellcheck disable=SC2086 # one word a package
+        _install_disable_services $_gb_packages
+        # shellcheck disable=SC2086 # one word a package
+        _gb_left=$(dpkg-query -W -f="\${binary:Package} \${db:Status-Status}\n" $_gb_packages 2>/dev/null |
+            awk "\$2 ~ /^(half-installed|unpacked|half-configured)\$/ { print \$1 }")
+        if [ -n "$_gb_left" ]; then
+            # shellcheck disable=SC2086 # one word a package
+            _install_guard_write "$(_install_guard_field install)" $_gb_left
+            return
+        fi
+    fi
+    if [ -e "$_install_kept" ] || [ -L "$_install_kept" ]; then
+        mv -fT "$_install_kept" "$_install_policy"
+    else
+        rm -f "$_install_policy"
+    fi && return 0
+    echo "The guard in $_install_policy could not be replaced by the policy-rc.d of the machine" \
+        "($_install_kept): the next install puts it back." >&2
+    return 1
+}
+
+# The hooks of apt: what they do is done whole, whatever signal comes meanwhile.
+_install_hook_set() { trap "" HUP INT TERM; _install_guard_set; }
+_install_hook_note() { trap "" HUP INT TERM; _install_note_packages; }
+_install_hook_back() { trap "" HUP INT TERM; _install_guard_back; }
+
+# _install_disable_services <package>...: disables at boot the services the packages named
+# bring: their systemd units (services, sockets, timers, paths) where a target a machine
+# reaches once it is up wants them, and their init scripts where they start in a multi-user
+# runlevel (update-rc.d, which turns the start links into stop links so that a later set-up
+# of the package leaves them so, and disables the unit of that name too). Boot set-up
+# (sysinit.target, rcS.d: the kernel settings of procps, the socket folders of x11-common) is
+# not among them. This works on files alone, so also in a chroot or a container where
+# systemd is not running.
+_install_disable_services() {
+    _ds_files=$(for _ds_p; do dpkg-query -L "$_ds_p" 2>/dev/null; done)
+    _ds_units=$(printf "%s\n" "$_ds_files" | grep -E "^(/usr)?/lib/systemd/system/[^/]+[.](service|socket|timer|path)\$" |
+        sed "s,.*/,,")
+    _ds_scripts=$(printf "%s\n" "$_ds_files" | sed -n "s,^/etc/init[.]d/\([^/]*\)\$,\1,p")
+    _ds_links="" _ds_names=""
+    # shellcheck disable=SC2044 # unit names have no blanks
+    for _ds_link in $(find /etc/systemd/system -mindepth 2 -maxdepth 2 -type l \( \
+        -path "*/multi-user.target.wants/*" -o -path "*/graphical.target.wants/*" \
+        -o -path "*/default.target.wants/*" -o -path "*/timers.target.wants/*" \
+        -o -path "*/sockets.target.wants/*" \) 2>/dev/null); do
+        _ds_name=${_ds_link##*/}
+        _ds_target=$(readlink "$_ds_link")
+        # An instance of a template unit: its template.
+        _ds_template=""
+        case $_ds_name in *@*.*) _ds_template=${_ds_name%%@*}@.${_ds_name##*.} ;; esac
+        for _ds_unit in "$_ds_name" "${_ds_target##*/}" "$_ds_template"; do
+            [ -n "$_ds_unit" ] || continue
+            case "
+$_ds_units
 " in
-            *"
-$_gb_link
-"*) ;;
-            *) echo "$_gb_link" ;;
-        esac
-    done | _install_disable_links
+                *"
+$_ds_unit
+"*)
+                    _ds_links="$_ds_links $_ds_link"
+                    _ds_names="$_ds_names ${_ds_unit%.service}"
+                    break ;;
+            esac
+        done
+    done
+    _ds_started=""
+    for _ds_script in $_ds_scripts; do
+        for _ds_link in /etc/rc[2-5].d/S[0-9][0-9]"$_ds_script"; do
+            [ -L "$_ds_link" ] || continue
+            _ds_started="$_ds_started $_ds_script"
+            _ds_names="$_ds_names $_ds_script"
+            break
+        done
+    done
+    [ -n "$_ds_names" ] || return 0
+    # shellcheck disable=SC2086 # one word a name
+    echo "Disabling at boot the services of the packages the install brought (what a script needs, it" \
+        "starts itself):$(printf " %s\n" $_ds_names | awk "!seen[\$0]++" | tr -d "\n")"
+    for _ds_script in $_ds_started; do
+        update-rc.d "$_ds_script" disable >/dev/null 2>&1 || true
+        rm -f /etc/rc[2-5].d/S[0-9][0-9]"$_ds_script"
+    done
+    # shellcheck disable=SC2086 # the links, one word each
+    [ -z "$_ds_links" ] || rm -f $_ds_links
 }
 
 # _install_guarded_run <fd of lock-frontend> <fd of lock> <command>...: the holder of the
-# locks of dpkg once it holds them. It sets the guard, lets go of the inner lock (dpkg takes it itself,
-# told that the front one is held for it), runs the command, and puts the guard back however
-# the command ends: a stop is acted on once the command has ended (its status then 128 + the
-# signal number).
+# locks of dpkg once it holds them. It sets the guard, lets go of the inner lock (dpkg takes it
+# itself, told that the front one is held for it), runs the command, and puts the guard back
+# however the command ends: a stop is acted on once the command has ended (its status then 128
+# + the signal number).
 _install_guarded_run() {
     _gr_stop=""
     trap "_gr_stop=129" HUP
@@ -326,49 +625,20 @@ _install_guarded_run() {
     exit "${_gr_stop:-$_gr_status}"
 }
 
-# The links that start a server or a scheduler at boot, systemd and the init scripts alike:
-# those of the targets a machine reaches once it is up (servers, timers, sockets) and of
-# the multi-user runlevels of the init scripts. Boot set-up (sysinit.target, rcS.d of the
-# init scripts: the kernel settings of procps, the socket folders of x11-common) is not
-# among them.
-_install_boot_links() {
-    find /etc/systemd/system -mindepth 2 -maxdepth 2 \( -path "*/multi-user.target.wants/*" \
-        -o -path "*/graphical.target.wants/*" -o -path "*/default.target.wants/*" \
-        -o -path "*/timers.target.wants/*" -o -path "*/sockets.target.wants/*" \) 2>/dev/null
-    find /etc/rc[2-5].d -maxdepth 1 -name "S[0-9][0-9]*" 2>/dev/null
-    true
-}
-
-# Disables what the links listed on stdin enable. This works on files alone, so also in a
-# chroot or a container where systemd is not running.
-_install_disable_links() {
-    _il_links="" _il_names=""
-    while IFS= read -r _il_link; do
-        [ -L "$_il_link" ] || continue
-        _il_links="$_il_links $_il_link"
-        case "$_il_link" in
-            /etc/rc*.d/S*) _il_name=${_il_link##*/S[0-9][0-9]} ;;
-            *) _il_name=${_il_link##*/}; _il_name=${_il_name%.service} ;;
-        esac
-        case " $_il_names " in
-            *" $_il_name "*) ;;
-            *) _il_names="$_il_names $_il_name" ;;
-        esac
+# Whether the command that began the install (BRIX_INSTALL_OWNER, its pid) has ended: the
+# parents of this shell, followed up, no longer reach it (killed outright, it leaves its
+# children to another parent). Nothing is known without one.
+_install_orphaned() {
+    case ${BRIX_INSTALL_OWNER:-} in "" | *[!0-9]*) return 1 ;; esac
+    _io_pid=$$
+    while [ "$_io_pid" -gt 1 ]; do
+        [ "$_io_pid" -ne "$BRIX_INSTALL_OWNER" ] || return 1
+        { read -r _io_stat <"/proc/$_io_pid/stat"; } 2>/dev/null || return 0
+        _io_stat=${_io_stat##*) }
+        _io_pid=${_io_stat#* }
+        _io_pid=${_io_pid%% *}
     done
-    [ -n "$_il_links" ] || return 0
-    echo "Disabling at boot the services the install enabled (what a script needs, it starts itself):$_il_names"
-    for _il_link in $_il_links; do
-        [ -L "$_il_link" ] || continue
-        case "$_il_link" in
-            /etc/rc*.d/S*)
-                update-rc.d "${_il_link##*/S[0-9][0-9]}" disable >/dev/null 2>&1 || rm -f "$_il_link" ;;
-            *)
-                if command -v systemctl >/dev/null; then
-                    systemctl --root=/ --quiet disable "${_il_link##*/}" 2>/dev/null || true
-                fi
-                rm -f "$_il_link" ;;
-        esac
-    done
+    return 0
 }
 
 # The command line of process <pid>, shortened.
@@ -378,7 +648,7 @@ _install_command_of() {
 
 # <seconds> in words.
 _install_wait_said() {
-    if [ "$1" -lt 120 ]; then echo "$1 seconds"; else echo "$(($1 / 60)) minutes"; fi
+    if [ "$1" -lt 120 ] || [ $(($1 % 60)) -ne 0 ]; then echo "$1 seconds"; else echo "$(($1 / 60)) minutes"; fi
 }
 
 # _install_say_busy <file> <pid> <seconds>: says, once, that another package manager holds
@@ -395,6 +665,15 @@ _install_say_busy_timeout() {
 }
 '
 eval "$_install_code"
+
+# The command whose end ends the install: the first shell of ours that sourced this file, or
+# what a command started by another names (BRIX_INSTALL_OWNER, inherited), when it is indeed
+# among this shell's parents.
+case ${BRIX_INSTALL_OWNER:-} in
+    "" | *[!0-9]*) BRIX_INSTALL_OWNER=$$ ;;
+    *) ! _install_orphaned || BRIX_INSTALL_OWNER=$$ ;;
+esac
+export BRIX_INSTALL_OWNER
 
 # _lock_pids <path> [FLOCK|POSIX]: the pids that /proc/locks (which any account may read)
 # says took a lock of that kind (flock, the default, or fcntl) on <path> (a file or a
@@ -433,7 +712,8 @@ _install_busy() {
 # _install_wait_free <file>...: waits until no other package manager holds a lock on the
 # files, up to $_install_wait seconds, saying once which one holds one. A second at a time:
 # a shell acts on a signal only once the command in its foreground has ended, so a stop
-# during the wait ends the caller within a second. Status 75, said, when time is up.
+# during the wait ends the caller within a second. Status 75, said, when time is up; 137
+# when the command that began the install has ended.
 _install_wait_free() {
     _wf_busy=$(_install_busy "$@")
     [ -n "$_wf_busy" ] || return 0
@@ -441,6 +721,7 @@ _install_wait_free() {
     _install_say_busy $_wf_busy "$_install_wait"
     _wf_end=$(($(date +%s) + _install_wait))
     while _wf_busy=$(_install_busy "$@") && [ -n "$_wf_busy" ]; do
+        ! _install_orphaned || return 137
         if [ "$(date +%s)" -ge "$_wf_end" ]; then
             # shellcheck disable=SC2086 # the file and the pid
             _install_say_busy_timeout $_wf_busy "$_install_wait"
@@ -455,11 +736,13 @@ _install_wait_free() {
 _install_lock_file=/run/brix-install.lock
 
 # Takes the lock of the installs on fd 9, waiting for the install that holds it (naming it)
-# up to $_install_wait seconds; with "try", fails at once instead. A subshell of the holder
-# holds it already. Fails, saying what to do, when the wait ends with the lock still held.
-# As root the lock file is opened here; otherwise a shell through $_ig_sudo (the root side)
-# opens it and holds the lock until fd 9 here, the only writer of its input, is closed:
-# when the caller ends, however it ends. The holder writes its pid and command in the file.
+# up to $_install_wait seconds; with "try", fails at once instead. Held already once taken:
+# the install runs in one subshell, which holds it to its end. Fails, saying what to do, when
+# the wait ends with the lock still held (75); 137 when the command that began the install
+# has ended meanwhile. As root the lock file is opened here; otherwise a shell through
+# $_ig_sudo (the root side) opens it and holds the lock until fd 9 here, the only writer of its
+# input, is closed: when the install ends, however it ends. The holder writes its pid and
+# command in the file.
 _install_lock() {
     [ -z "${_install_held:-}" ] || return 0
     # This shell's pid (a subshell's, which $$ is not), and its command.
@@ -497,24 +780,26 @@ _install_lock() {
 # The root side of the lock, run through sudo: <lock file> <wait|try> <seconds> <pid>
 # <command>. Says "busy" and what the holder wrote when another holds the lock, then
 # "taken", writing <pid> <command> in the file, or "timeout" and the holder once the wait is
-# over; then holds the lock until its input ends. Once it holds it no signal ends it: a
-# stopped install may yet put back a guard that apt left, through sudo, under the lock.
+# over; then holds the lock until its input ends. No signal ends it: it ends with its input,
+# when the install that started it ends, and a wait ends once the command that began the
+# install has ended (_install_orphaned: its parents are followed through sudo).
 # shellcheck disable=SC2016 # expanded by the root side
-_install_lock_root='umask 077
+_install_lock_root='trap "" HUP INT TERM
+eval "$BRIX_INSTALL_CODE"
+umask 077
 command exec 9>>"$1" && chmod 600 "$1" || exit 1
 if ! flock -n 9; then
     echo "busy $(head -n 1 "$1")"
     [ "$2" != try ] || exit 1
-    # A second at a time, so that the wait ends with its caller: once the caller is gone
-    # (by a stop sudo does not pass on, or an INT this side was started ignoring), the
-    # input of this side is at its end, and no one is left to wait for.
+    # A second at a time, so that the wait ends with its caller: once the caller is gone,
+    # the input of this side is at its end, and no one is left to wait for.
     end=$(($(date +%s) + $3))
     until flock -w 1 9; do
         timeout 0.1 cat >/dev/null && exit 1
+        ! _install_orphaned || exit 1
         [ "$(date +%s)" -lt "$end" ] || { echo "timeout $(head -n 1 "$1")"; exit 1; }
     done
 fi
-trap "" HUP INT TERM
 printf "%s %s\n" "$4" "$5" >"$1"
 echo taken
 exec cat >/dev/null'
@@ -526,7 +811,8 @@ _install_lock_through_sudo() {
         return 1
     fi
     # shellcheck disable=SC2086 # _ig_sudo: the words of sudo
-    $_ig_sudo sh -c "$_install_lock_root" sh "$_install_lock_file" "$1" "$_install_wait" "$_il_pid" \
+    $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_OWNER="$BRIX_INSTALL_OWNER" \
+        sh -c "$_install_lock_root" sh "$_install_lock_file" "$1" "$_install_wait" "$_il_pid" \
         "$_il_command" <"$_ls_dir/in" >"$_ls_dir/out" &
     exec 9>"$_ls_dir/in"
     exec 8<"$_ls_dir/out"
@@ -545,7 +831,10 @@ _install_lock_through_sudo() {
     case $_ls_said in
         taken) return 0 ;;
         timeout) _install_say_timeout "$_ls_record" ;;
-        *) [ "$1" = try ] || echo "The lock of the installs could not be taken through sudo." >&2 ;;
+        *)
+            exec 9>&-
+            ! _install_orphaned || return 137
+            [ "$1" = try ] || echo "The lock of the installs could not be taken through sudo." >&2 ;;
     esac
     exec 9>&-
     [ "$_ls_said" != timeout ] || return 75
@@ -553,12 +842,14 @@ _install_lock_through_sudo() {
 }
 
 # lock_wait <seconds> <fd>: waits for the lock on <fd> as `flock -w` does, up to <seconds>
-# (status 75 when the time is up), a second at a time: a shell acts on a signal only once
-# the command in its foreground has ended, so a stop during the wait ends the caller within
-# a second instead of at the wait's end.
+# (status 75 when the time is up; 137 when the command that began the install has ended), a
+# second at a time: a shell acts on a signal only once the command in its foreground has
+# ended, so a stop during the wait ends the caller within a second instead of at the wait's
+# end.
 lock_wait() {
     _lw_end=$(($(date +%s) + $1))
     until flock -w 1 "$2"; do
+        ! _install_orphaned || return 137
         [ "$(date +%s)" -lt "$_lw_end" ] || return 75
     done
 }
@@ -600,53 +891,35 @@ _install_say_timeout() {
         "command again." >&2
 }
 
-# A guard left by an install killed outright (none of ours holds the lock of the installs) is
-# put back, and what that install enabled at boot disabled, under dpkg's lock as an install
-# is guarded: as root, or through sudo where it asks no password. Where it would ask one,
-# and no install follows (<missing> empty: one that runs puts the guard back itself), the
-# user is told how. Status 75 (said) when dpkg's lock was not had in time, 128 + the
-# signal's number when stopped meanwhile.
-_install_stale_guard_back() (
-    _ig_sudo=""
-    _install_is_guard || exit 0
-    if [ "$(id -u)" -ne 0 ]; then
+# A guard left by an install stopped before its end (none of ours holds the lock of the
+# installs) is put back, which disables the services of the packages that install brought,
+# under dpkg's lock as an install is guarded: as root, or through sudo where it asks no
+# password. Where it would ask one, and no install follows (<missing> empty: one that runs
+# puts the guard back itself), the user is told how. Status 75 (said) when dpkg's lock was
+# not had in time.
+_install_stale_guard_back() {
+    _install_is_guard || return 0
+    if [ -n "$_ig_sudo" ]; then
         # Without a terminal: under Debian's `Defaults use_pty` sudo writes to its terminal
         # even when it only answers whether it would ask.
         if ! sudo -n true </dev/null >/dev/null 2>&1; then
             [ -n "$1" ] || [ -n "$(_lock_pids "$_install_lock_file")" ] || _install_say_guard_left
-            exit 0
+            return 0
         fi
         _ig_sudo="sudo -n"
     fi
-    trap 'exit 129' HUP
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-    _install_lock try || exit 0
-    echo "A guard an install left in $_install_policy is replaced by the file it kept."
+    _install_lock try || return 0
+    echo "An install stopped before its end left its guard in $_install_policy: it is put back now."
     # shellcheck disable=SC2086 # the two locks
-    _install_wait_free $_install_dpkg_locks || exit
+    _install_wait_free $_install_dpkg_locks || return
     _install_under_dpkg_lock "$_install_wait" true 9<&-
-)
+}
 
-# Says that a guard is left, and the command that puts back what it replaced.
+# Says that a guard is left, what it keeps, and how to put it back.
 _install_say_guard_left() {
-    _gl_kept=$(sed -n '4{p;q}' "$_install_policy")
-    _gl_file=$_install_policy
-    # Its lines from the fifth up to the boot links (if it carries them), in a command that a
-    # shell's expansions leave as it is.
-    _gl_bytes="sed '1,4d; /^$_install_links_mark/Q; s/^# //' $_gl_file | base64 -d"
-    case $_gl_kept in
-        "# none") _gl_do="sudo rm $_gl_file" ;;
-        "# link "*)
-            _gl_target=$(printf '%s' "${_gl_kept#\# link }" | sed "s/'/'\\\\''/g")
-            _gl_do="sudo ln -sfn '$_gl_target' $_gl_file" ;;
-        "# mode "*)
-            _gl_do="sudo sh -c \"$_gl_bytes >$_gl_file.kept"
-            _gl_do="$_gl_do && chmod ${_gl_kept#\# mode } $_gl_file.kept && mv $_gl_file.kept $_gl_file\"" ;;
-        *) _gl_do="sudo rm $_gl_file (what it replaced is not known)" ;;
-    esac
-    echo "A guard that an install killed outright left in $_gl_file keeps every service on this" \
-        "machine from starting. sudo asks for a password, so it is not put back here: run" \
-        "\`sudo -v\` and this command again, or put back what the guard replaced with:" >&2
-    echo "    $_gl_do" >&2
+    _gl_packages=$(_install_guard_field packages)
+    echo "An install stopped before its end left its guard in $_install_policy (it refuses service" \
+        "starts to this project's installs alone)${_gl_packages:+; the services of the packages it" \
+        "brought ($_gl_packages) stay enabled at boot until it is put back}. sudo asks for a" \
+        "password, so it is not put back here: run \`sudo -v\`, then this command again." >&2
 }

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the commands that build the program and start it on the user's screen
 # (scripts/run.sh, scripts/demo.sh); run from the source tree.
+. scripts/lib/install.sh
 
 # need_display: the program is a desktop program. Without a graphical session it could
 # only end in Qt's abort after the whole build, so the command ends here, before anything
@@ -18,9 +19,10 @@ need_display() {
 # build/default, the folder the test command builds its tests in beside it, so that the
 # program compiles once for both. A folder whose tests were configured keeps them (neither
 # built nor dropped here: the next test command finds them as it left them); any other is
-# configured without them, which needs none of the test packages.
+# configured without them, which needs none of the test packages. HUP, INT or TERM to the
+# command's pid during the install ends it as Ctrl+C does (install_command).
 build_program() {
-    bash scripts/install-deps.sh run
+    install_command bash scripts/install-deps.sh run
     local tests=()
     [ -e build/default/tests/CTestTestfile.cmake ] || tests=(-DBRIX_BUILD_TESTS=OFF)
     cmake --preset default "${tests[@]}" >/dev/null

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts the program under Xvfb on a damaged Set0.dat and a settings file with a broken key
+# Starts the program under Xvfb and openbox on a damaged Set0.dat and a settings file with a broken key
 # line, then on a settings file that is a folder, then twice on a settings file just under
 # the size the reader takes, padded with lines it does not understand. Saves a picture of
 # what the user is told (shots/damaged-set-file.png, shots/unreadable-settings.png) and
@@ -9,7 +9,9 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/lib/install.sh"
 need_packages xvfb xauth xdotool imagemagick python3
-. "$here/scripts/lib/x-session.sh"
+# Under a window manager, as a desktop user meets the boxes: on a bare X server a box a
+# screenshot was taken of could lose its window to the next focus change.
+. "$here/scripts/lib/xvfb-openbox.sh"
 build=${BUILD_DIR:-$here/build/default}
 shots=${SHOTS:-$here/shots}
 mkdir -p "$shots"
@@ -44,6 +46,14 @@ cp "$tmp/big-settings.reg" "$tmp/big-settings.reg.orig"
 cp "$tmp/home/Set0.dat" "$tmp/Set0.dat.orig"
 cat > "$tmp/inside.sh" <<INNER
 #!/bin/sh
+# Presses Return in a box: focused first, then pressed and let go as one key through the X
+# server. (With --window, xdotool sends the press to the focused box, which closes on it, and
+# then fails on the window that is gone before the release: the key stays down and the X
+# server repeats it into the next start's box.)
+press_return() {
+    xdotool windowfocus --sync "\$1" 2>/dev/null || true
+    xdotool key Return
+}
 wait_for() {
     for i in \$(seq 1 600); do
         w=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | head -1) && [ -n "\$w" ] && { echo \$w; return 0; }
@@ -57,8 +67,7 @@ pid=\$!
 box=\$(wait_for "^Damaged data file\\\$") || { echo "FAIL: no message about Set0.dat"; kill \$pid; exit 1; }
 sleep 0.5
 import -window root "$shots/damaged-set-file.png"
-xdotool windowfocus --sync \$box 2>/dev/null || true
-xdotool key --window \$box Return
+press_return \$box
 wait_for "^Brixantello 5.1\\\$" >/dev/null || { echo "FAIL: no main window after the message"; kill \$pid; exit 1; }
 sleep 1
 import -window root "$shots/damaged-set-main.png"
@@ -71,7 +80,7 @@ pid=\$!
 box=\$(wait_for "^Settings file\\\$") || { echo "FAIL: no message about the settings file"; kill \$pid; exit 1; }
 sleep 0.5
 import -window root "$shots/unreadable-settings.png"
-xdotool key --window \$box Return
+press_return \$box
 wait \$pid; rc=\$?
 [ \$rc -ne 0 ] || { echo "FAIL: exit code 0 after refusing the settings file"; exit 1; }
 
@@ -81,8 +90,7 @@ for start in first second; do
     pid=\$!
     if [ \$start = first ]; then
         box=\$(wait_for "^Damaged settings file\\\$") || { echo "FAIL: no message about the settings file near 16 MB"; kill \$pid; exit 1; }
-        xdotool windowfocus --sync \$box 2>/dev/null || true
-        xdotool key --window \$box Return
+        press_return \$box
     fi
     wait_for "^Brixantello 5.1\\\$" >/dev/null || { echo "FAIL: no main window on the \$start start on a settings file near 16 MB"; kill \$pid; exit 1; }
     kill \$pid
@@ -90,7 +98,7 @@ for start in first second; do
 done
 INNER
 chmod +x "$tmp/inside.sh"
-x_session 600 1024x768x24 "$tmp/inside.sh"
+run_inside_wm 600 1024x768x24
 # shellcheck disable=SC2012 # names of our own making
 copy=$(ls "$tmp/home/"Set0.dat.damaged-* 2>/dev/null | head -1)
 [ -n "$copy" ] || { echo "FAIL: no damaged copy kept"; exit 1; }

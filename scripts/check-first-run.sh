@@ -28,8 +28,11 @@ wait_for() {
 net=\$(wait_for "^Brixantello Setting\\\$") || { echo "FAIL: no network settings window"; kill \$pid; exit 1; }
 sleep 0.5
 import -window root "$shots/first-run-1-network.png"
+# Pressed and let go as one key through the X server: with --window, xdotool would send the
+# press to the focused window, which closes on it, fail before the release, and leave Return
+# down, repeated into the questionnaire.
 xdotool windowfocus --sync \$net 2>/dev/null || true
-xdotool key --window \$net Return
+xdotool key Return
 sleep 2.5
 import -window root "$shots/first-run-2-questionnaire.png"
 xdotool search --onlyvisible --name "^Brixantello 5.1\\\$" >/dev/null 2>&1 && { echo "FAIL: main window before the questionnaire closed"; kill \$pid; exit 1; }

@@ -7,7 +7,9 @@
 # machine, and its goal is the speed aimed at; the closing line counts them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh bench
+# TERM or HUP to its pid ends the install as Ctrl+C does (scripts/lib/install.sh).
+. scripts/lib/install.sh
+install_command bash scripts/install-deps.sh bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 # The benchmarks are the sources' names (each bench/*.cpp is one executable), so one the

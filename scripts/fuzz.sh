@@ -5,7 +5,9 @@
 # build/fuzz/findings/<target>/ and named with the command that runs it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh fuzz
+# TERM or HUP to its pid ends the install as Ctrl+C does (scripts/lib/install.sh).
+. scripts/lib/install.sh
+install_command bash scripts/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 SECS="${FUZZ_SECONDS:-120}"

@@ -118,9 +118,10 @@ _install_work() {
     [ -z "${BASH_VERSION:-}" ] || set +o pipefail
     _install_work_traps
     trap '_install_on_exit' EXIT
+    ! _install_orphaned || exit 137
     _ig_sudo=""
     [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
-    _install_held="" _install_apt_pending=""
+    _install_held="" _install_apt_pending="" _install_lock_sudo=""
     # What this install hands down to apt, dpkg and the maintainer scripts, by which the guard
     # knows it: a value no other process has.
     _install_token=$(od -An -N8 -tx1 /dev/urandom | tr -d " \n")
@@ -150,6 +151,9 @@ _install_on_exit() {
 # silently).
 _install_stopped() {
     [ "$1" -eq 137 ] || _install_say_stop "$1"
+    # The sudo that holds the installs' lock for a user, or asks for the password to: the
+    # terminal's Ctrl+C reaches it, a signal to the command's pid does not.
+    [ -z "${_install_lock_sudo:-}" ] || _install_interrupt "$_install_lock_sudo"
     exit "$1"
 }
 
@@ -180,12 +184,14 @@ _install_say_stop() {
 # ended.
 _install_child() {
     ! _install_orphaned || exit 137
+    # Caught before the child starts: a stop in between is passed on once it runs.
+    _ic_pid="" _ic_stop=""
+    trap '_ic_stop=${_ic_stop:-129}; [ -z "$_ic_pid" ] || _install_interrupt "$_ic_pid"' HUP
+    trap '_ic_stop=${_ic_stop:-130}; [ -z "$_ic_pid" ] || _install_interrupt "$_ic_pid"' INT
+    trap '_ic_stop=${_ic_stop:-143}; [ -z "$_ic_pid" ] || _install_interrupt "$_ic_pid"' TERM
     env --default-signal=INT,QUIT "$@" &
     _ic_pid=$!
-    _ic_stop=""
-    trap '_ic_stop=${_ic_stop:-129}; _install_interrupt "$_ic_pid"' HUP
-    trap '_ic_stop=${_ic_stop:-130}; _install_interrupt "$_ic_pid"' INT
-    trap '_ic_stop=${_ic_stop:-143}; _install_interrupt "$_ic_pid"' TERM
+    [ -z "$_ic_stop" ] || _install_interrupt "$_ic_pid"
     while _install_running "$_ic_pid"; do
         sleep 0.1
         [ -n "$_ic_stop" ] || ! _install_orphaned || { _ic_stop=137; _install_interrupt "$_ic_pid"; }
@@ -306,12 +312,13 @@ _install_apt() {
 # the next install puts it back.
 _install_after_apt() {
     _install_is_guard || return 0
-    if [ -n "$_ig_sudo" ]; then
+    _aa_sudo=$_ig_sudo
+    if [ -n "$_aa_sudo" ]; then
         sudo -n true </dev/null >/dev/null 2>&1 || return 0
-        _ig_sudo="sudo -n"
+        _aa_sudo="sudo -n"
     fi
     # shellcheck disable=SC2086 # the words of sudo
-    $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_GUARD="$_install_token" \
+    $_aa_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_GUARD="$_install_token" \
         perl -e "$_install_holder" 0 true </dev/null 9<&- || true
 }
 
@@ -514,6 +521,8 @@ _install_note_packages() {
 # none, the guard is removed). A policy-rc.d that is not ours, put there by someone else
 # meanwhile, is left alone, and a copy kept beside it is no longer the one of the machine.
 _install_guard_back() {
+    # What a write of the guard killed outright left beside it.
+    rm -f "$_install_policy.brix-guard" "$_install_kept.new"
     if ! _install_is_guard; then
         rm -f "$_install_kept"
         return 0
@@ -814,6 +823,7 @@ _install_lock_through_sudo() {
     $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_OWNER="$BRIX_INSTALL_OWNER" \
         sh -c "$_install_lock_root" sh "$_install_lock_file" "$1" "$_install_wait" "$_il_pid" \
         "$_il_command" <"$_ls_dir/in" >"$_ls_dir/out" &
+    _install_lock_sudo=$!
     exec 9>"$_ls_dir/in"
     exec 8<"$_ls_dir/out"
     rm -rf "$_ls_dir"
@@ -822,6 +832,7 @@ _install_lock_through_sudo() {
     if [ "$_ls_said" = busy ]; then
         if [ "$1" = try ]; then
             exec 8<&- 9>&-
+            _install_lock_sudo=""
             return 1
         fi
         _install_say_waiting "$_ls_record"
@@ -833,10 +844,12 @@ _install_lock_through_sudo() {
         timeout) _install_say_timeout "$_ls_record" ;;
         *)
             exec 9>&-
+            _install_lock_sudo=""
             ! _install_orphaned || return 137
             [ "$1" = try ] || echo "The lock of the installs could not be taken through sudo." >&2 ;;
     esac
     exec 9>&-
+    _install_lock_sudo=""
     [ "$_ls_said" != timeout ] || return 75
     return 1
 }
@@ -899,6 +912,16 @@ _install_say_timeout() {
 # not had in time.
 _install_stale_guard_back() {
     _install_is_guard || return 0
+    # Without asking only for this: the install that follows may ask for the password, once
+    # the time sudo remembers it has run out during a wait.
+    _sg_sudo=$_ig_sudo
+    _sg_status=0
+    _install_stale_guard_back_now "$1" || _sg_status=$?
+    _ig_sudo=$_sg_sudo
+    return "$_sg_status"
+}
+
+_install_stale_guard_back_now() {
     if [ -n "$_ig_sudo" ]; then
         # Without a terminal: under Debian's `Defaults use_pty` sudo writes to its terminal
         # even when it only answers whether it would ask.

@@ -113,6 +113,7 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::LinkInSharedFolder:
     case FileWriteError::CopyKeptAside:
     case FileWriteError::LeftCut:
+    case FileWriteError::TooLargeToPutBack:
     case FileWriteError::AlreadyThere:
     case FileWriteError::Failed:
         break;

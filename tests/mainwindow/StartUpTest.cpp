@@ -24,12 +24,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -186,10 +188,17 @@ TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
     const QList<MsgBoxScript::Call> put = boxes.Calls();
     ASSERT_EQ(put.size(), 1);
     EXPECT_EQ(put[0].title, QStringLiteral("File put back"));
-    for (const QString &file : {set, settings})
-        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("A save of %1 was cut short")
-                                               .arg(QDir::toNativeSeparators(QFileInfo(file).canonicalFilePath()))))
+    for (const QString &file : {set, settings}) {
+        const QString shown = QDir::toNativeSeparators(QFileInfo(file).canonicalFilePath());
+        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("A save of %1 was cut short").arg(shown)))
             << put[0].prompt.toStdString();
+        // What the cut write left is kept, and named.
+        const QString aside = DamagedCopyPath(shown, QDate::currentDate());
+        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("What it held after the cut save is kept as %1.").arg(aside)))
+            << put[0].prompt.toStdString();
+        const std::optional<QByteArray> kept = ReadFileBytes(DamagedCopyPath(file, QDate::currentDate()));
+        EXPECT_TRUE(kept && kept->startsWith(QByteArray(12, 'X')));
+    }
 }
 
 TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)

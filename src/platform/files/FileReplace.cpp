@@ -272,19 +272,10 @@ bool MadePrivate(bool userFile, bool exists, const struct stat &old)
 // put there only where nothing stands. 0, or the number of the error.
 int PutInPlace(const FilePlace &place, const QByteArray &temporary, bool newOnly)
 {
+    if (newOnly)
+        return RenameToFreeName(place, temporary, place.Name());
     const int folder = place.Folder();
-    const char *name = place.Name().constData();
-    if (!newOnly)
-        return ::renameat(folder, temporary.constData(), folder, name) == 0 ? 0 : errno;
-    if (::renameat2(folder, temporary.constData(), folder, name, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system that cannot rename so: a second name, which is never made over another.
-    if (::linkat(folder, temporary.constData(), folder, name, 0) != 0)
-        return errno;
-    ::unlinkat(folder, temporary.constData(), 0);
-    return 0;
+    return ::renameat(folder, temporary.constData(), folder, place.Name().constData()) == 0 ? 0 : errno;
 }
 
 // A new file in a folder marked append-only, where a temporary file could never be removed

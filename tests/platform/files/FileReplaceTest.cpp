@@ -1508,6 +1508,40 @@ TEST(FileReplace, ACutWriteOverAnEarlierOneIsPutBackToWhatTheFileHeldBeforeBoth)
     }
 }
 
+// On a file system that cannot rename without replacing what is there (a FUSE one answers
+// EINVAL; here a filter on the call), the copy a write in place keeps is put under its name only
+// where nothing stands: a file that came there meanwhile keeps its bytes, and the save goes on.
+TEST(FileReplace, ACopyIsNeverRenamedOverAFileThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+    ASSERT_TRUE(MadeByHand(path, "old"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
+    const DiskFault::Report report = DiskFault::RunInChild({DiskFault::RefuseRenamesThatKeep}, [&] {
+        QString there;
+        SetReplaceFileLookProbe([&there](const QByteArray &file) {
+            if (!there.isEmpty() || !file.contains(".brixnew-"))
+                return;
+            QByteArray kept = file;
+            there = QFile::decodeName(kept.replace(".brixnew-", ".brixold-"));
+            MadeByHand(there, "a file of that name");
+        });
+        FileWriteError error = FileWriteError::None;
+        const bool written = WriteFileAtomic(path, "new", &error);
+        SetReplaceFileLookProbe({});
+        return QVariantMap{{QStringLiteral("written"), written ? QString() : FileWriteErrorText(error)},
+                           {QStringLiteral("there"), there},
+                           {QStringLiteral("kept"), ReadFileBytes(there).value_or("(gone)")}};
+    });
+    if (report.skipped)
+        GTEST_SKIP() << report.problem.toStdString();
+    ASSERT_TRUE(report.ran) << report.problem.toStdString();
+    EXPECT_EQ(report.values[QStringLiteral("written")].toString(), QString());
+    EXPECT_FALSE(report.values[QStringLiteral("there")].toString().isEmpty()) << "no copy was made";
+    EXPECT_EQ(report.values[QStringLiteral("kept")].toByteArray(), QByteArray("a file of that name"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+}
+
 // On a file system of fixed modes (vfat, exfat: the system refuses any change of a file's
 // mode, here by a filter on the calls), a new file is saved with the mode it was made with,
 // and an old file whose mode a new one cannot be given is written in place and keeps it.

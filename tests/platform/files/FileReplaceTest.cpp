@@ -8,6 +8,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/CacheFile.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -1540,6 +1541,35 @@ TEST(FileReplace, ACopyIsNeverRenamedOverAFileThere)
     EXPECT_FALSE(report.values[QStringLiteral("there")].toString().isEmpty()) << "no copy was made";
     EXPECT_EQ(report.values[QStringLiteral("kept")].toByteArray(), QByteArray("a file of that name"));
     EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+}
+
+// Every new file is made as the writer makes one, the error log an append makes and the
+// program's lock included: private, then the usual mode, so that a folder's list for new files
+// naming another account gives that account no more than the umask gives anyone (here nothing).
+TEST(FileReplace, AnAppendAndTheLockMakeTheirFilesAsEveryNewFileIsMade)
+{
+    const mode_t umask = ::umask(077);
+    ReadUmaskAgain();
+    const auto restore = qScopeGuard([umask] {
+        ::umask(umask);
+        ReadUmaskAgain();
+    });
+    QTemporaryDir dir;
+    if (const int refused = GiveAttribute(dir.path(), "system.posix_acl_default", ListOfA0640FileSharedWith1234())) {
+        ASSERT_EQ(refused, ENOTSUP) << std::strerror(refused);
+        GTEST_SKIP() << "this file system keeps no access lists";
+    }
+    const QString log = dir.filePath(QStringLiteral("ErrorLog.txt"));
+    const QString made = dir.filePath(QStringLiteral("New.dat"));
+    const QString lockFile = dir.filePath(QStringLiteral("Bri510.lck"));
+    ASSERT_TRUE(AppendFileBytes(log, "an entry\r\n"));
+    ASSERT_TRUE(WriteNewFile(made, "new"));
+    const InstanceLock lock(lockFile);
+    ASSERT_TRUE(lock.Taken());
+    for (const QString &path : {made, log, lockFile}) {
+        const Grants grants = GrantsOf(ModeOf(QFile::encodeName(path)), Attribute(path, kAccess));
+        EXPECT_TRUE(NoWider(grants, Grants{})) << path.toStdString() << ": " << grants;
+    }
 }
 
 // On a file system of fixed modes (vfat, exfat: the system refuses any change of a file's

@@ -90,13 +90,11 @@ InstanceLock::InstanceLock(const QString &path)
             ::close(fd);
             return;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int number = errno;
+        // A file system that holds no locks (a network one without its lock service) keeps no
+        // second run out, and stops none either: the run goes on as the writer's do there.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd);
-            if (number == EWOULDBLOCK)
-                m_heldElsewhere = true;
-            else
-                m_cause = WriteErrorOf(number);
+            m_heldElsewhere = true;
             return;
         }
         // A run that ended meanwhile removed the file it held: a lock on it is a lock no other

@@ -17,7 +17,8 @@ class InstanceLock
 public:
     // Takes the lock on the file at `path`: made where it is missing (private, then the usual
     // mode of a new file), never through a link, and only a regular file; this process's id is
-    // written in it, so that a folder whose disk takes nothing is found out here.
+    // written in it, so that a folder whose disk takes nothing is found out here. On a file
+    // system that holds no locks it is taken unlocked.
     explicit InstanceLock(const QString &path);
     // Lets the lock go, and removes the file where its folder lets it (one marked append-only
     // keeps it, and the next run takes the same file).

@@ -18,7 +18,8 @@
 // and so are: MountReadOnly (a folder on a file system mounted read-only), RefuseCuts (the
 // system refuses every cut of a file's length, as an append-only file does),
 // RefuseModeChanges (the system refuses every change of a file's mode, as a file system of
-// fixed modes such as vfat does), BecomeUser (root only: the child runs as another account
+// fixed modes such as vfat does), RefuseRenamesThatKeep (a FUSE file system that renames only
+// over what is there), BecomeUser (root only: the child runs as another account
 // with no group but its own) and EnterUserNamespace (the child's own user namespace, in which
 // only its own user and group are known: no other group can be given to a file).
 #pragma once
@@ -324,6 +325,13 @@ inline QString RefuseModeChanges(bool &refused, int number = EPERM)
 #else
     return Detail::RefuseCalls({__NR_fchmod, __NR_fchmodat}, refused, number);
 #endif
+}
+
+// Every rename that must not replace a name (renameat2 with RENAME_NOREPLACE) fails with
+// EINVAL, as it does on a FUSE file system that implements no such rename.
+inline QString RefuseRenamesThatKeep(bool &refused)
+{
+    return Detail::RefuseCalls({__NR_renameat2}, refused, EINVAL);
 }
 
 // Root only: the child becomes the account uid:gid, with no other group.

@@ -16,13 +16,18 @@ namespace {
 QString Sentence(const CutWrite &cut)
 {
     const QString file = QDir::toNativeSeparators(cut.file);
+    QString said;
     if (cut.error == FileWriteError::None)
-        return QStringLiteral("A save of %1 was cut short (the program was stopped while it wrote the file). "
+        said = QStringLiteral("A save of %1 was cut short (the program was stopped while it wrote the file). "
                               "What the file held before that save has been put back.")
-            .arg(file);
-    return QStringLiteral("A save of %1 was cut short (the program was stopped while it wrote the file), and what "
-                          "the file held before could not be put back: %2. It is kept as %3.")
-        .arg(file, FileWriteErrorText(cut.error), QDir::toNativeSeparators(cut.copy));
+                   .arg(file);
+    else
+        said = QStringLiteral("A save of %1 was cut short (the program was stopped while it wrote the file), and what "
+                              "the file held before could not be put back: %2. It is kept as %3.")
+                   .arg(file, FileWriteErrorText(cut.error), QDir::toNativeSeparators(cut.copy));
+    if (!cut.aside.isEmpty())
+        said += QStringLiteral(" What it held after the cut save is kept as %1.").arg(QDir::toNativeSeparators(cut.aside));
+    return said;
 }
 
 } // namespace

@@ -40,6 +40,7 @@ int ErrorNumber(FileWriteError error)
     case FileWriteError::NotReadNotSavedOver:
     case FileWriteError::CopyKeptAside:
     case FileWriteError::LeftCut:
+    case FileWriteError::TooLargeToPutBack:
     case FileWriteError::TooLarge:
     case FileWriteError::Failed:
     case FileWriteError::None:

@@ -15,6 +15,7 @@
 #include "platform/events/YieldWait.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/InstanceLock.h"
 #include "platform/files/Registry.h"
 #include "platform/MsgBox.h"
 #include "platform/runtime/VbError.h"
@@ -22,19 +23,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 
 #include <algorithm>
 
 SingleInstance::SingleInstance(const QString &folder)
-    : m_lock(std::make_unique<QLockFile>(JoinPath(folder, QStringLiteral("Bri510.lck"))))
+    : m_lock(std::make_unique<InstanceLock>(JoinPath(folder, QStringLiteral("Bri510.lck"))))
 {
-    m_lock->setStaleLockTime(0); // a lock left by a crashed run is taken over
-    m_first = m_lock->tryLock(0);
-    m_cannotLock = !m_first && m_lock->error() != QLockFile::LockFailedError;
-    // The lock says only that it failed; a write of a file of our own there finds out why.
-    if (m_cannotLock)
-        m_cause = FolderWriteProblem(folder);
+    m_first = m_lock->Taken();
+    m_cannotLock = !m_first && !m_lock->HeldElsewhere();
+    m_cause = m_lock->Cause();
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -113,6 +110,7 @@ QString ProgramFolderProblem(FileWriteError cause)
     case FileWriteError::LinkInSharedFolder:
     case FileWriteError::CopyKeptAside:
     case FileWriteError::LeftCut:
+    case FileWriteError::TooLargeToPutBack:
     case FileWriteError::AlreadyThere:
     case FileWriteError::Failed:
         break;
@@ -168,6 +166,15 @@ bool Main()
     g_exitCode = 0;
     g_instance.reset();  // a lock of an earlier start in this process is not another program's
     g_instance = std::make_unique<SingleInstance>(AppPath());
+    if (g_instance->CannotLock() && g_instance->CannotLockCause() == FileWriteError::NotAFile) {
+        const QString lock = JoinPath(AppPath(), QStringLiteral("Bri510.lck"));
+        const QString kind = NotAFileKind(lock);
+        return StopStartUp(QStringLiteral("The program's lock file %1 cannot be used: %2.\r\n"
+                                          "Move it away, then start the program again.")
+                               .arg(QDir::toNativeSeparators(lock),
+                                    kind.isEmpty() ? QStringLiteral("it is a link, not a file") : kind),
+                           QStringLiteral("Program folder"));
+    }
     if (g_instance->CannotLock()) {
         const QString why = ProgramFolderProblem(g_instance->CannotLockCause());
         return StopStartUp(QStringLiteral("The program folder %1 cannot be written%2.\r\n"

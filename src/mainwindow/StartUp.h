@@ -7,25 +7,26 @@
 
 #include <memory>
 
-class QLockFile;
+class InstanceLock;
 
-// Holds the program's instance lock in the program folder; a second holder fails.
+// Holds the program's instance lock in the program folder ("Bri510.lck", InstanceLock.h); a
+// second holder fails.
 class SingleInstance
 {
 public:
     explicit SingleInstance(const QString &folder);
     ~SingleInstance();
     bool IsFirst() const { return m_first; }
-    // True when the lock could not be made at all (the folder cannot be written), as
-    // opposed to a lock held by a running program.
+    // True when the lock could not be taken at all (the folder cannot be written, or no file
+    // stands at the lock's name), as opposed to a lock held by a running program.
     bool CannotLock() const { return m_cannotLock; }
-    // Why, when it could not: what a write of a new file into the folder meets (the disk is
-    // full, a file size limit, no permission, no such folder); None when that write goes
-    // through and only the lock failed.
+    // Why, when it could not: what making or writing the lock's file met (the disk is full, a
+    // file size limit, no permission, a mark, no such folder), or NotAFile where a folder, a
+    // pipe, a link ... stands at its name.
     FileWriteError CannotLockCause() const { return m_cause; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InstanceLock> m_lock;
     bool m_first = false;
     bool m_cannotLock = false;
     FileWriteError m_cause = FileWriteError::None;

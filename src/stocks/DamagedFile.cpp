@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +29,9 @@ QString Canonical(const QString &path)
 // day holds another copy.
 std::optional<QString> FreeCopyPath(const QString &path, const QByteArray &bytes)
 {
-    const QString base = DamagedCopyPath(path, QDate::currentDate());
+    const QDate today = QDate::currentDate();
     for (int n = 1; n < 1000; ++n) {
-        const QString candidate = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        const QString candidate = DamagedCopyPath(path, today, n);
         if (!QFileInfo::exists(candidate))
             return candidate;
         if (ReadFileBytes(candidate) == bytes)
@@ -40,11 +41,6 @@ std::optional<QString> FreeCopyPath(const QString &path, const QByteArray &bytes
 }
 
 } // namespace
-
-QString DamagedCopyPath(const QString &path, const QDate &day)
-{
-    return path + QStringLiteral(".damaged-") + day.toString(QStringLiteral("yyyyMMdd"));
-}
 
 bool SaveOverAllowed(const QString &path)
 {

@@ -2,18 +2,17 @@
 // beside it before anything can save over it, logged, and reported to the user once.
 #pragma once
 
-#include <QDate>
+#include "platform/files/FileReplace.h"
+
 #include <QString>
 
-// Keeps the file at path as DamagedCopyPath (a number is added when another copy of that
+// Keeps the file at path as DamagedCopyPath (FileReplace.h; a number is added when another copy of that
 // day differs), logs it under `where` and tells the user once which file it was and how
 // many of its entries (one / many: "stock" / "stocks") were recovered. When no copy can
 // be made, saves to path are refused for the rest of the run (SaveOverAllowed), with the
 // cause FileWriteError::DamagedNotKept, and the box says why the copy was not made.
 void KeepDamagedFile(const QString &path, int recovered, const QString &one, const QString &many,
                      const QString &where);
-// "<path>.damaged-<yyyyMMdd>".
-QString DamagedCopyPath(const QString &path, const QDate &day);
 // False for a damaged file that could not be kept: saving over it would lose it.
 [[nodiscard]] bool SaveOverAllowed(const QString &path);
 // Forgets what was reported and refused (tests).

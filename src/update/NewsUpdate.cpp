@@ -172,7 +172,7 @@ void UpdateNews()
             const QString symbol = single ? CurrentSymbol : Stocks[row].Symbol;
             const std::optional<QString> headlines = NewsHeadlinePath(symbol);
             if (headlines) {
-                DeleteFileIfExists(page);
+                EmptyCachePage(page);
                 // The headlines are replaced only from a page that arrived whole.
                 if (DownloadPage(page, HostUrlText(Host::PortalQuote, QStringLiteral("/q?s=") + UrlSymbol(symbol)),
                                  WithBaseCaption(QStringLiteral("    Getting ") + symbol + QStringLiteral(" Latest News..."))))

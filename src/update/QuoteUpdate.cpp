@@ -108,7 +108,7 @@ bool UpdateQuoteRow(int row, bool single)
     QString name = Stocks[row].Name;
     try {
         if (symbol.size() >= 2 && IsSafeSymbol(symbol)) {
-            DeleteFileIfExists(QuotePagePath());
+            EmptyCachePage(QuotePagePath());
             DownloadPage(QuotePagePath(),
                          HostUrlText(Host::QuoteServer, QStringLiteral("/fq/quotecom/quote?symbols=") + UrlSymbol(symbol)),
                          WithBaseCaption(QStringLiteral("    Updating Current Price - ") + symbol

@@ -46,7 +46,7 @@ bool UpdateRecRow(int row, int w)
     const QString symbol = Stocks[row].Symbol;
     const int set = CurrentSet;
     try {
-        DeleteFileIfExists(RecPagePath());
+        EmptyCachePage(RecPagePath());
         if (symbol.size() < 2 || !IsSafeSymbol(symbol)) {
             SaveStocks();
             return true;
@@ -120,5 +120,5 @@ void UpdateRec()
             break;
         DoEvents();
     }
-    DeleteFileIfExists(RecPagePath());
+    EmptyCachePage(RecPagePath());
 }

@@ -7,6 +7,7 @@
 
 #include "core/MainHost.h"
 #include "core/TextHelpers.h"
+#include "platform/files/CacheFile.h"
 #include "platform/runtime/TextScan.h"
 
 #include <cstring>
@@ -117,8 +118,11 @@ qint64 FileLength(const QString& path)
     return info.exists() && info.isFile() ? info.size() : -1;
 }
 
-void DeleteFileIfExists(const QString& path)
+void EmptyCachePage(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    const QFileInfo page(path);
+    if ((!page.exists() && !page.isSymLink()) || FileLength(path) == 0)
+        return;
+    if (!WriteCacheFile(path, QByteArray()))
         QFile::remove(path);
 }

@@ -31,4 +31,8 @@ QString TrimBlanks(const QString& text);
 
 // Size in bytes, or -1 when the file does not exist.
 qint64 FileLength(const QString& path);
-void DeleteFileIfExists(const QString& path);
+// Empties the cached page at path, where one is there, before a fetch into it: a fetch that
+// fails then leaves nothing of another stock's page to be read as this one's. The page is
+// replaced with no bytes as every page is replaced, so it keeps its mode and group; only where
+// that is refused is it removed.
+void EmptyCachePage(const QString& path);

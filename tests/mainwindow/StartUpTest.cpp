@@ -24,12 +24,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -186,10 +188,17 @@ TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
     const QList<MsgBoxScript::Call> put = boxes.Calls();
     ASSERT_EQ(put.size(), 1);
     EXPECT_EQ(put[0].title, QStringLiteral("File put back"));
-    for (const QString &file : {set, settings})
-        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("A save of %1 was cut short")
-                                               .arg(QDir::toNativeSeparators(QFileInfo(file).canonicalFilePath()))))
+    for (const QString &file : {set, settings}) {
+        const QString shown = QDir::toNativeSeparators(QFileInfo(file).canonicalFilePath());
+        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("A save of %1 was cut short").arg(shown)))
             << put[0].prompt.toStdString();
+        // What the cut write left is kept, and named.
+        const QString aside = DamagedCopyPath(shown, QDate::currentDate());
+        EXPECT_TRUE(put[0].prompt.contains(QStringLiteral("What it held after the cut save is kept as %1.").arg(aside)))
+            << put[0].prompt.toStdString();
+        const std::optional<QByteArray> kept = ReadFileBytes(DamagedCopyPath(file, QDate::currentDate()));
+        EXPECT_TRUE(kept && kept->startsWith(QByteArray(12, 'X')));
+    }
 }
 
 TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)
@@ -301,6 +310,7 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
         ASSERT_TRUE(f.resize(16 * 1024 * 1024 + 1));
     }
     ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("folder.reg"))));
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("locked/Bri510.lck"))));
     ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("there.reg")), HomeFile(QStringLiteral("back.reg"))));
     ASSERT_TRUE(QFile::link(HomeFile(QStringLiteral("back.reg")), HomeFile(QStringLiteral("there.reg"))));
     // What is no file at all: a pipe no one writes to keeps the start from waiting on it.
@@ -327,6 +337,10 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
         {"unwritable folder", HomeFile(QStringLiteral("afile/home")), HomeFile(QStringLiteral("settings.reg")),
          QStringLiteral("The program folder ") + QDir::toNativeSeparators(HomeFile(QStringLiteral("afile/home")))
              + QStringLiteral(" cannot be written: it does not exist or is not a folder.")},
+        {"the lock a folder", HomeFile(QStringLiteral("locked")), HomeFile(QStringLiteral("settings.reg")),
+         QStringLiteral("The program's lock file ")
+             + QDir::toNativeSeparators(HomeFile(QStringLiteral("locked/Bri510.lck")))
+             + QStringLiteral(" cannot be used: it is a folder.")},
         {"settings a named pipe", m_home.path(), pipe,
          QStringLiteral("The settings file ") + QDir::toNativeSeparators(pipe)
              + QStringLiteral(" cannot be read: it is a named pipe (FIFO).")},
@@ -373,6 +387,36 @@ TEST_F(StartUpTest, UnusableFolderOrSettingsFileStopsWithAMessage)
     EXPECT_FALSE(Main());
     EXPECT_EQ(StartUpExitCode(), 0);
     EXPECT_TRUE(boxes.Calls().isEmpty());
+}
+
+// A program folder marked append-only (no name in it can be removed) starts every time: the
+// lock of the run before is taken again as it stands, and nothing more is left behind.
+TEST_F(StartUpTest, AProgramFolderMarkedAppendOnlyStartsEveryTime)
+{
+    LaterRunWithTwoStocks();
+    ASSERT_TRUE(Main());
+    CloseMainWindow();
+    if (!SetMark(m_home.path(), FS_APPEND_FL, true))
+        GTEST_SKIP() << (::geteuid() == 0 ? "the file system takes no such mark" : "only root may set such a mark");
+    const auto unmark = qScopeGuard([this] { SetMark(m_home.path(), FS_APPEND_FL, false); });
+    const auto entries = [this] {
+        QStringList names = QDir(m_home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeOne(QStringLiteral("Bri510.lck"));
+        return names;
+    };
+    const QStringList before = entries();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        MsgBoxScript boxes;
+        ResetStockTables();
+        EXPECT_TRUE(Main());
+        EXPECT_EQ(StartUpExitCode(), 0);
+        EXPECT_TRUE(boxes.Calls().isEmpty());
+        ASSERT_NE(MainWindowIfLoaded(), nullptr);
+        EXPECT_EQ(MainWindowIfLoaded()->Strip()[1].Caption, QStringLiteral("BOLT"));
+        CloseMainWindow();
+    }
+    EXPECT_EQ(entries(), before);
 }
 
 // A start on a full disk, or under a file size limit that lets no file be written, stops as

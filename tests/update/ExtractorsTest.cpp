@@ -98,7 +98,7 @@ TEST_F(ExtractorsTest, UpdateRecStoresTheValueAndMovesEveryMarkerOfTheStock)
     EXPECT_EQ(asked, (QList<QPair<int, double>>{{305, 2.3}}));
     EXPECT_EQ(host->markers, (QList<QPair<int, int>>{{1, 197}, {4, 197}}));
     EXPECT_EQ(server.RequestedPaths().size(), 2);   // the one-letter symbol is never fetched
-    EXPECT_FALSE(QFileInfo::exists(Cached("Rec.Sh")));
+    EXPECT_EQ(QFileInfo(Cached("Rec.Sh")).size(), 0) << "the last stock's page is left";
 }
 
 TEST_F(ExtractorsTest, HeadlineLinesInTheirExactForm)

@@ -2,11 +2,15 @@
 // stock mode, a set change under a fetch, and a Stop ending the run's tasks.
 #include "TaskTestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "core/SharedState.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TreeView.h"
+#include "platform/files/CacheFile.h"
 #include "stocks/StockFiles.h"
 #include "stocks/StockRecords.h"
 #include "update/UpdateRun.h"
@@ -116,6 +120,28 @@ TEST_F(QuoteUpdateTest, StopDuringTheFirstTaskLeavesTheRemainingTasksIdle)
     EXPECT_EQ(server.RequestedPaths(), QList<QByteArray>({"/fq/quotecom/quote?symbols=ACME"}));
     EXPECT_TRUE(host->Idle());
     EXPECT_EQ(host->panelHistory.value(7).value(host->panelHistory.value(7).size() - 2), QStringLiteral("0/4"));
+}
+
+// The quote page is replaced as every page is, never removed and made anew: a page the user
+// made private stays so (a new page would come with the usual mode); and a stock whose fetch
+// fails reads nothing of the page before it.
+TEST_F(QuoteUpdateTest, TheQuotePageKeepsItsModeAndAFailedFetchReadsNothingOld)
+{
+    const mode_t umask = ::umask(022);
+    ReadUmaskAgain();
+    SetStocks({"ACME", "NONE"});
+    const QString page = Cached("quote.Sh");
+    ASSERT_TRUE(WriteCacheFile(page, Fixture("quote.html")));
+    ASSERT_EQ(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+    UpdatePrices();
+    ::umask(umask);
+    ReadUmaskAgain();
+    EXPECT_EQ(server.RequestedPaths().size(), 2);
+    EXPECT_EQ(Stocks[0].Name, QStringLiteral("Acme & Sons Inc"));
+    EXPECT_EQ(Stocks[1].Name, QStringLiteral("Old NONE"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(page).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #ifndef Q_OS_WIN
 
+#include "platform/files/FileLook.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/WriteRefusal.h"
 
@@ -23,7 +24,9 @@ bool Fail(FileWriteError *error, FileWriteError why)
 }
 
 // The file at the place opened for appending, made where it is missing (never through a link
-// put there since the walk). -1 with errno set.
+// put there since the walk) as the writer makes every new file: private, then given the usual
+// mode, so that a folder's default access list naming another account lets that account in no
+// further than the umask lets anyone. -1 with errno set.
 int OpenForAppending(const FilePlace &place)
 {
     const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -31,8 +34,13 @@ int OpenForAppending(const FilePlace &place)
         int fd = ::openat(place.Folder(), place.Name().constData(), flags);
         if (fd >= 0 || errno != ENOENT)
             return fd;
-        fd = ::openat(place.Folder(), place.Name().constData(), flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        fd = ::openat(place.Folder(), place.Name().constData(), flags | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            // A mode not given leaves it private, which takes the entry as well.
+            [[maybe_unused]] const int given = GiveLook(fd, nullptr, true, place.Shown());
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
     errno = EEXIST;

@@ -1,6 +1,9 @@
 // The one writer: every door's write, on the file the system finds at the end of its path.
 #include "platform/files/FileReplace.h"
 
+#include "platform/files/CutWriteNote.h"
+
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,13 +84,121 @@ std::function<void(const CutWrite &)> &CutWriteNotice()
     return notice;
 }
 
+// A put-back as it is said: nothing is said where the last write finished, never changed the
+// file, or the file was written by other means since; its copies simply go.
+struct PutBackOutcome
+{
+    bool busy = false;                            // a writer holds a copy: nothing was done
+    bool said = false;
+    FileWriteError error = FileWriteError::None;  // None: put back; else why not
+    QByteArray copy;                              // the copy the bytes came from
+    QByteArray aside;                             // the name what the file held is kept by
+    QList<QByteArray> copies;                     // this user's copies the put-back took
+};
+
 CutWrite CutWriteOf(const FilePlace &place, const PutBackOutcome &outcome)
 {
     CutWrite cut;
     cut.file = QFile::decodeName(place.Shown());
     cut.copy = QFile::decodeName(JoinInFolder(place.ShownFolder(), outcome.copy));
-    cut.error = outcome.error ? WriteErrorOf(outcome.error) : FileWriteError::None;
+    if (!outcome.aside.isEmpty())
+        cut.aside = QFile::decodeName(JoinInFolder(place.ShownFolder(), outcome.aside));
+    cut.error = outcome.error;
     return cut;
+}
+
+FileWriteError WriteAt(const FilePlace &place, const Job &job);
+
+// Another name in the same folder, held by its own descriptor.
+bool PlaceBeside(const FilePlace &place, const QByteArray &name, FilePlace &beside)
+{
+    const int folder = ::fcntl(place.Folder(), F_DUPFD_CLOEXEC, 0);
+    if (folder < 0)
+        return false;
+    beside.Hold(folder, place.ShownFolder(), name);
+    beside.Restat();
+    return true;
+}
+
+// Whether the regular file `name` in the place's folder holds exactly `bytes`.
+bool Holds(const FilePlace &place, const QByteArray &name, const QByteArray &bytes)
+{
+    const int fd = ::openat(place.Folder(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    QByteArray held;
+    const bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size()
+                      && ReadAllBytes(fd, bytes.size(), bytes.size(), held) == 0 && held == bytes;
+    ::close(fd);
+    return same;
+}
+
+// What a file held before a cut write was put back in it, kept beside it as a damaged data file
+// is kept (the first free name of the day, or the one that holds these very bytes already),
+// with the file's look, or private: no bytes are lost to the put-back. Its name in `name`.
+FileWriteError KeepAside(const FilePlace &place, const QByteArray &bytes, const FileLook &look, QByteArray &name)
+{
+    const QDate today = QDate::currentDate();
+    for (int n = 1; n < 1000; ++n) {
+        name = place.Name() + QFile::encodeName(DamagedCopyPath(QString(), today, n));
+        FilePlace aside;
+        if (!PlaceBeside(place, name, aside))
+            return WriteErrorOf(errno);
+        if (aside.Exists()) {
+            if (Holds(place, name, bytes))
+                return FileWriteError::None;
+            continue;
+        }
+        const Job job{bytes, true, true, &look};
+        const FileWriteError why = WriteAt(aside, job);
+        if (why != FileWriteError::AlreadyThere)
+            return why;
+    }
+    name.clear();
+    return FileWriteError::AlreadyThere;
+}
+
+// Puts back in the file at `place` what the last write in place cut short there changed, as
+// this user's copies beside it named in `copies` say (PlanPutBack), keeping aside what the file
+// held; a file gone since is made again from them. The copies go once the file is whole.
+PutBackOutcome PutBack(const FilePlace &place, const QList<QByteArray> &copies)
+{
+    PutBackOutcome outcome;
+    const PutBackPlan plan = PlanPutBack(place, copies);
+    outcome.busy = plan.busy;
+    outcome.copies = plan.copies;
+    outcome.copy = plan.copy;
+    if (plan.busy)
+        return outcome;
+    if (plan.error != FileWriteError::None) {
+        outcome.said = true;
+        outcome.error = plan.error;
+        return outcome;
+    }
+    if (!plan.putBack) {
+        RemoveCopies(place, plan);
+        return outcome;
+    }
+    outcome.said = true;
+    FileWriteError why = FileWriteError::None;
+    if (plan.fileThere && !plan.held.isEmpty())
+        why = KeepAside(place, plan.held, FileLook{plan.file, place.Named()}, outcome.aside);
+    if (why != FileWriteError::None) {
+        outcome.aside.clear();
+    } else if (plan.fileThere) {
+        const int failure = PutBackInPlace(place, plan);
+        why = failure ? WriteErrorOf(failure) : FileWriteError::None;
+    } else {
+        const FileLook look{plan.copyStatus, place.Named(plan.copy)};
+        why = WriteAt(place, Job{plan.bytes, true, true, &look});
+    }
+    if (why == FileWriteError::None)
+        RemoveCopies(place, plan);
+    else
+        LeaveCopyForTheUser(place, plan);
+    outcome.error = why;
+    return outcome;
 }
 
 // A write of this file in place that was cut short is put back before the file is written
@@ -98,12 +209,12 @@ QList<QByteArray> PutBackBeforeTheSave(const FilePlace &place)
     const QList<QByteArray> copies = SweepOnce(place);
     if (copies.isEmpty())
         return {};
-    const PutBackOutcome outcome = PutBackCutWrite(place, copies);
-    if (outcome.busy)
+    const PutBackOutcome outcome = PutBack(place, copies);
+    if (outcome.busy || !outcome.said)
         return {};
     if (CutWriteNotice())
         CutWriteNotice()(CutWriteOf(place, outcome));
-    return outcome.error ? copies : QList<QByteArray>();
+    return outcome.error != FileWriteError::None ? outcome.copies : QList<QByteArray>();
 }
 
 void RemoveStaleCopies(const FilePlace &place, const QList<QByteArray> &copies)
@@ -161,19 +272,10 @@ bool MadePrivate(bool userFile, bool exists, const struct stat &old)
 // put there only where nothing stands. 0, or the number of the error.
 int PutInPlace(const FilePlace &place, const QByteArray &temporary, bool newOnly)
 {
+    if (newOnly)
+        return RenameToFreeName(place, temporary, place.Name());
     const int folder = place.Folder();
-    const char *name = place.Name().constData();
-    if (!newOnly)
-        return ::renameat(folder, temporary.constData(), folder, name) == 0 ? 0 : errno;
-    if (::renameat2(folder, temporary.constData(), folder, name, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system that cannot rename so: a second name, which is never made over another.
-    if (::linkat(folder, temporary.constData(), folder, name, 0) != 0)
-        return errno;
-    ::unlinkat(folder, temporary.constData(), 0);
-    return 0;
+    return ::renameat(folder, temporary.constData(), folder, place.Name().constData()) == 0 ? 0 : errno;
 }
 
 // A new file in a folder marked append-only, where a temporary file could never be removed
@@ -198,13 +300,9 @@ FileWriteError WriteUnderItsName(const FilePlace &place, const Job &job)
     return FileWriteError::None;
 }
 
-// Every door's write, on the file at the end of `path` as the system finds it.
-FileWriteError Write(const QByteArray &path, const Job &job)
+// Every door's write, on the file at the place the walk found.
+FileWriteError WriteAt(const FilePlace &place, const Job &job)
 {
-    FilePlace place;
-    const FileWriteError unreached = PlaceFile(path, job.userFile ? LastLink::Follow : LastLink::Keep, place);
-    if (unreached != FileWriteError::None)
-        return WhyRefused(unreached, place);
     const struct stat &old = place.Status();
     if (place.Exists()) {
         // A page's link is replaced as a new page would be.
@@ -274,6 +372,16 @@ FileWriteError Write(const QByteArray &path, const Job &job)
     if (job.userFile)
         SyncFolder(place);
     return done(FileWriteError::None);
+}
+
+// Every door's write, on the file at the end of `path` as the system finds it.
+FileWriteError Write(const QByteArray &path, const Job &job)
+{
+    FilePlace place;
+    const FileWriteError unreached = PlaceFile(path, job.userFile ? LastLink::Follow : LastLink::Keep, place);
+    if (unreached != FileWriteError::None)
+        return WhyRefused(unreached, place);
+    return WriteAt(place, job);
 }
 
 FileWriteError Finish(FileWriteError why, FileWriteError *error)
@@ -403,14 +511,22 @@ QList<CutWrite> PutBackCutWrites(const QString &folder, const ProgramFiles &ours
         if (PlaceFile(JoinInFolder(here.RealFolder(), file), LastLink::Keep, place) != FileWriteError::None
             || (place.Exists() && !S_ISREG(place.Status().st_mode)))
             continue;
-        const PutBackOutcome outcome = PutBackCutWrite(place, byFile.value(file));
-        if (!outcome.busy)
+        const PutBackOutcome outcome = PutBack(place, byFile.value(file));
+        if (outcome.said)
             found << CutWriteOf(place, outcome);
     }
     return found;
 }
 
 #endif
+
+QString DamagedCopyPath(const QString &path, const QDate &day, int n)
+{
+    QString copy = path + QStringLiteral(".damaged-") + day.toString(QStringLiteral("yyyyMMdd"));
+    if (n > 1)
+        copy += QLatin1Char('-') + QString::number(n);
+    return copy;
+}
 
 QString FileWriteErrorText(FileWriteError error)
 {
@@ -457,6 +573,10 @@ QString FileWriteErrorText(FileWriteError error)
         return QStringLiteral("the write stopped part way and the file could not be put back as it was; what it "
                               "held is kept beside it, in a hidden file of its name with \".brixold-\" and six "
                               "letters added");
+    case FileWriteError::TooLargeToPutBack:
+        return QStringLiteral("the copy of what it held, or what it holds now, is larger than the program puts back "
+                              "(%1 MB)")
+            .arg(kMaxCopiedBytes / (1024 * 1024));
     case FileWriteError::None:
     case FileWriteError::Failed:
         break;

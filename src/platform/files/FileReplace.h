@@ -23,8 +23,11 @@
 // - A user's file that a new file cannot stand in for (a second link, a look the new file
 //   cannot be given) or cannot be made beside (a folder this user may not write, one marked
 //   append-only or immutable) is written in place (FileInPlace.h), its old bytes kept beside it
-//   as ".<name>.brixold-XXXXXX" while the folder takes one: a write cut short there is put back
-//   from them at the next start (PutBackCutWrites) or before the next save of that file, and said.
+//   as ".<name>.brixold-XXXXXX" while the folder takes one, with a note of what the write is to
+//   leave: a write cut short there is put back from them at the next start (PutBackCutWrites) or
+//   before the next save of that file, and said, what the file held kept aside; a write that
+//   finished, or a file written by other means since, is left as it is. Only this user's own
+//   copies are ever taken.
 //
 // The doors: WriteFileAtomic / WriteAnsiFileAtomic (AnsiText.h) for a file the user keeps;
 // WriteNewFile for one made only where none is; CopyFileAside; AppendFileBytes (AnsiText.h);
@@ -37,6 +40,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class QDate;
 
 // Why a replacement failed.
 enum class FileWriteError {
@@ -73,6 +78,9 @@ enum class FileWriteError {
     LeftCut,
     // A new file or a copy aside is made only where nothing stands at its name.
     AlreadyThere,
+    // Never from a save: a write in place cut short is not put back where the copy of what the
+    // file held, or what the file holds now, is longer than any the writer puts back.
+    TooLargeToPutBack,
 };
 
 enum class FileKind {
@@ -107,12 +115,18 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, FileWriteError *
 // attributes and mode, or kept private where it cannot take them all: never wider than its file.
 bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error = nullptr);
 
+// "<path>.damaged-<yyyyMMdd>", and "-<n>" after it for the n-th name of that day (n > 1): where
+// what a file held is kept beside it when it cannot stay in it (a damaged data file, a settings
+// file not written back whole, a file a cut write was put back in).
+QString DamagedCopyPath(const QString &path, const QDate &day, int n = 1);
+
 // A write in place that was cut short (the program stopped part way), found by the copy of
 // the old bytes it left beside the file.
 struct CutWrite
 {
     QString file;                                  // the file, as its path was walked
     QString copy;                                  // the copy the old bytes were taken from
+    QString aside;                                 // what the file held then, kept beside it; "" for nothing
     FileWriteError error = FileWriteError::None;   // None: put back; else why not (the copy stays)
 };
 
@@ -162,7 +176,8 @@ struct ProgramFiles
 int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours);
 
 // Puts back the files of `ours` in `folder` whose writes in place were cut short, and says
-// which: for the start, before the files are read.
+// which: for the start, before the files are read. Copies of writes that finished, or of files
+// written by other means since, go without a word; another account's are left alone.
 QList<CutWrite> PutBackCutWrites(const QString &folder, const ProgramFiles &ours);
 
 // Tests: called with the temporary file's name once it exists and again before each piece

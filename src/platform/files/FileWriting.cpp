@@ -70,6 +70,29 @@ int WriteAll(int fd, const QByteArray &bytes, const QByteArray &watched)
     return 0;
 }
 
+int ReadAllBytes(int fd, qint64 sizeHint, qint64 cap, QByteArray &bytes)
+{
+    bytes.resize(qBound<qint64>(0, sizeHint, cap) + 1);
+    qint64 have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > cap)
+                return EFBIG;
+            bytes.resize(qMin<qint64>(bytes.size() * 2, cap + 1));
+        }
+        const ssize_t n = ::pread(fd, bytes.data() + have, size_t(bytes.size() - have), off_t(have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        have += n;
+    }
+    bytes.truncate(have);
+    return have > cap ? EFBIG : 0;
+}
+
 int SyncData(int fd)
 {
 #if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0

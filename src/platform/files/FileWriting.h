@@ -16,6 +16,11 @@ int WriteAll(int fd, const QByteArray &bytes, const QByteArray &watched);
 // The file's bytes (and its length) on the disk; -1 with errno set when the disk refused.
 int SyncData(int fd);
 
+// The file's bytes from its start, however long it is by now, up to `cap` bytes: 0, EFBIG
+// where it holds more, or the number of the error. `sizeHint` (its size when last asked) only
+// sizes the first read, never past the cap.
+int ReadAllBytes(int fd, qint64 sizeHint, qint64 cap, QByteArray &bytes);
+
 class FilePlace;
 
 // A name made or changed in the place's folder reaches the disk. A folder that cannot be

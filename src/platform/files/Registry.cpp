@@ -268,10 +268,10 @@ void MakeFolderFor(const QString &target)
 // these very bytes are kept there already.
 QString SetAsideCopyPath(const QString &path, const QByteArray &bytes, bool &same)
 {
-    const QString base = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QDate today = QDate::currentDate();
     same = false;
     for (int n = 1; n < 1000; ++n) {
-        const QString candidate = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        const QString candidate = DamagedCopyPath(path, today, n);
         if (!QFileInfo::exists(candidate))
             return candidate;
         if (QFileInfo(candidate).size() == bytes.size() && ReadFileBytes(candidate, bytes.size()) == bytes) {

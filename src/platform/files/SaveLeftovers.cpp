@@ -209,7 +209,12 @@ int RenameToFreeName(const FilePlace &place, const QByteArray &from, const QByte
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
-    return ::renameat(folder, from.constData(), folder, to.constData()) == 0 ? 0 : errno;
+    // A file system that cannot rename so: a second name, which is never made over another,
+    // then the first one goes. Where it makes no second name either, nothing is renamed.
+    if (::linkat(folder, from.constData(), folder, to.constData(), 0) != 0)
+        return errno;
+    ::unlinkat(folder, from.constData(), 0);
+    return 0;
 }
 
 // Created exclusively, so that nothing already there, a link included, is written through.

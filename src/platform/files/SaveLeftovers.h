@@ -22,8 +22,9 @@ int CreateTemporary(const FilePlace &place, QByteArray &name, mode_t mode);
 QByteArray KeptName(const QByteArray &temporary);
 
 // A name no other file has: `from` renamed to `to` in the place's folder, never over another
-// file. A file system that cannot rename so is renamed over as usual (a name of six random
-// letters meets another only by chance). 0, or the number of the error.
+// file (EEXIST where one is there). On a file system that cannot rename so, `to` is made as a
+// second name of the file and `from` removed; where it makes no second name either, the error
+// it gave. 0, or the number of the error.
 int RenameToFreeName(const FilePlace &place, const QByteArray &from, const QByteArray &to);
 
 // Before a replacement of the file at `place`: removes what saves of that same file cut short

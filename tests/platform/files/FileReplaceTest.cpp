@@ -8,6 +8,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/CacheFile.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -1226,7 +1227,9 @@ TEST_P(RefusedWrite, AFileWrittenInPlaceIsPutBackWhole)
 // A write in place that stopped part way and could not put the old bytes back (killed, or the
 // disk refused them too) leaves them beside the file, a copy no sweep of leftovers takes. The
 // start puts them back in the file (still the same file: its other name shows them), or the
-// next save of that file does before it writes, says so, and the copy goes.
+// next save of that file does before it writes, says so, and the copy goes. Where the disk
+// refused the old bytes only where it had refused the new ones, the file holds the old bytes
+// whole: the copy left for the user holds just them, and goes without a word.
 TEST(FileReplace, AWriteInPlaceCutShortIsPutBackAtTheStartOrBeforeTheNextSave)
 {
     const QByteArray old = Pattern('o', 900);
@@ -1267,12 +1270,16 @@ TEST(FileReplace, AWriteInPlaceCutShortIsPutBackAtTheStartOrBeforeTheNextSave)
             }
             const QStringList kept = KeptCopies(dir.path());
             ASSERT_EQ(kept.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
-            EXPECT_EQ(ReadFileBytes(dir.filePath(kept.first())), old);
+            // The killed write's copy goes on with its note of what the write was to leave; one
+            // left for the user holds just the old bytes.
+            const QByteArray copy = ReadFileBytes(dir.filePath(kept.first())).value_or(QByteArray());
+            EXPECT_TRUE(killed ? copy.startsWith(old) && copy.size() > old.size() : copy == old);
             if (killed) {
                 EXPECT_NE(ReadFileBytes(path), old) << "the write was not cut";
             }
             RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
             EXPECT_EQ(KeptCopies(dir.path()), kept);
+            const std::optional<QByteArray> cut = ReadFileBytes(path);
 
             QList<CutWrite> said;
             if (atTheStart) {
@@ -1285,10 +1292,15 @@ TEST(FileReplace, AWriteInPlaceCutShortIsPutBackAtTheStartOrBeforeTheNextSave)
                 SetCutWriteNotice({});
                 EXPECT_EQ(ReadFileBytes(other), QByteArray("the next save"));
             }
+            EXPECT_EQ(KeptCopies(dir.path()), QStringList());
+            if (!killed) {
+                EXPECT_TRUE(said.isEmpty());
+                continue;
+            }
             ASSERT_EQ(said.size(), 1);
             EXPECT_EQ(QFileInfo(said[0].file).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
             EXPECT_EQ(said[0].error, FileWriteError::None);
-            EXPECT_EQ(KeptCopies(dir.path()), QStringList());
+            EXPECT_EQ(ReadFileBytes(said[0].aside), cut) << "what the cut write left is not kept";
         }
     }
 }
@@ -1311,6 +1323,253 @@ TEST(FileReplace, ACopyAWriterHoldsIsNotPutBack)
     EXPECT_EQ(PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("LayOut.dat")}, {}}).size(), 1);
     EXPECT_EQ(ReadFileBytes(path), QByteArray("before"));
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// A file made without the writer: a save of this process reads a folder once, at its first save
+// there, for what runs before it left.
+bool MadeByHand(const QString &path, const QByteArray &bytes)
+{
+    QFile made(path);
+    return made.open(QIODevice::WriteOnly | QIODevice::Truncate) && made.write(bytes) == bytes.size();
+}
+
+// A copy named as the writer names one kept for `file` in `folder`, holding `bytes`, owned by
+// `uid` where that is given (root only may).
+QString PlantCopy(const QString &folder, const QString &file, const QString &letters, const QByteArray &bytes,
+                  uid_t uid = uid_t(-1))
+{
+    const QString copy = folder + QStringLiteral("/.") + file + QStringLiteral(".brixold-") + letters;
+    QFile made(copy);
+    if (!made.open(QIODevice::WriteOnly) || made.write(bytes) != bytes.size())
+        return QString();
+    made.close();
+    if (uid != uid_t(-1) && ::chown(QFile::encodeName(copy).constData(), uid, uid) != 0)
+        return QString();
+    return copy;
+}
+
+// A file of a folder that everyone may write, its sticky bit set (/tmp), where any account may
+// put a file of the copies' names beside the user's: another account's copy is never put back
+// nor made the file where it is missing, and is said at no start; a lock another account holds
+// on one, or one as long as a disk (sparse), stops no put-back of the user's own copy, which
+// goes on as it would alone. The user's own huge copy is not read either: said, by its cause.
+TEST(FileReplace, OnlyTheUsersOwnCopyIsPutBack)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t other = 65534;
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const ProgramFiles ours{{QStringLiteral("Portfolio.dat"), QStringLiteral("Set0.dat")}, {}};
+    const QString portfolio = shared + QStringLiteral("/Portfolio.dat");
+    ASSERT_TRUE(MadeByHand(portfolio, "the user's portfolio"));
+    QList<CutWrite> said;
+    SetCutWriteNotice([&said](const CutWrite &cut) { said << cut; });
+    const auto silent = qScopeGuard([] { SetCutWriteNotice({}); });
+
+    if (root) {
+        const QString planted = PlantCopy(shared, QStringLiteral("Portfolio.dat"), QStringLiteral("AAAAAA"), "planted", other);
+        ASSERT_FALSE(planted.isEmpty());
+        for (int start = 1; start <= 2; ++start) {
+            EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty()) << "start " << start;
+            EXPECT_EQ(ReadFileBytes(portfolio), QByteArray("the user's portfolio"));
+        }
+        // Before a save: the save goes on over the user's own bytes, and fails over them alone.
+        EXPECT_TRUE(WriteFileAtomic(portfolio, "saved"));
+        EXPECT_EQ(ReadFileBytes(portfolio), QByteArray("saved"));
+        EXPECT_TRUE(said.isEmpty());
+        ASSERT_TRUE(QFile::remove(portfolio));
+        EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(portfolio)) << "another account's copy made the file";
+        EXPECT_TRUE(QFileInfo::exists(planted));
+    } else {
+        std::cout << "[  SKIPPED ] rows of another account's copy: only root may give a file to another account"
+                  << std::endl;
+    }
+
+    // The user's own write in place of a set, cut short, beside another account's copies of it.
+    const QString set = shared + QStringLiteral("/Set0.dat");
+    const QByteArray old = Pattern('o', 900);
+    ASSERT_TRUE(MadeByHand(set, old));
+    ASSERT_EQ(::link(QFile::encodeName(set).constData(), QFile::encodeName(set + QStringLiteral(".bak")).constData()), 0);
+    ASSERT_TRUE(KillASavePartWay(set));
+    const std::optional<QByteArray> cut = ReadFileBytes(set);
+    QStringList planted;
+    int held = -1;
+    if (root) {
+        planted << PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("000000"), "locked", other)
+                << PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("zzzzzz"), QByteArray(), other);
+        ASSERT_FALSE(planted.contains(QString()));
+        held = ::open(QFile::encodeName(planted[0]).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        ASSERT_EQ(::truncate(QFile::encodeName(planted[1]).constData(), off_t(64) << 30), 0);
+    }
+    const auto release = qScopeGuard([held] {
+        if (held >= 0)
+            ::close(held);
+    });
+    said = PutBackCutWrites(shared, ours);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].error, FileWriteError::None);
+    EXPECT_EQ(ReadFileBytes(set), old);
+    EXPECT_EQ(ReadFileBytes(set + QStringLiteral(".bak")), old) << "not the same file";
+    EXPECT_EQ(ReadFileBytes(said[0].aside), cut);
+    EXPECT_EQ(KeptCopies(shared), QStringList(planted.isEmpty() ? QStringList() : QStringList{
+                                                  QStringLiteral(".Set0.dat.brixold-000000"),
+                                                  QStringLiteral(".Set0.dat.brixold-zzzzzz")}));
+    EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty()) << "said again";
+
+    // The user's own copy, as long as a disk: never read, said by its cause, and left.
+    const QString huge = PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("HUGE00"), QByteArray());
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), off_t(64) << 30), 0);
+    said = PutBackCutWrites(shared, ours);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].error, FileWriteError::TooLargeToPutBack);
+    EXPECT_EQ(said[0].copy, huge);
+    EXPECT_EQ(ReadFileBytes(set), old);
+    EXPECT_TRUE(QFileInfo::exists(huge));
+    ::unlink(QFile::encodeName(huge).constData());
+
+    // A copy of the user's with a second name: no copy the writer makes.
+    const QString linked = PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("LINKED"), "other bytes");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(dir.filePath(QStringLiteral("elsewhere"))).constData()), 0);
+    EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty());
+    EXPECT_EQ(ReadFileBytes(set), old);
+    EXPECT_TRUE(QFileInfo::exists(linked));
+}
+
+// A write in place killed once the file held every new byte (before its copy went), or a file
+// written since by other means (a backup put back, an editor): the file stays as it is, and the
+// copy goes without a word, at the start and before a save alike. A file that holds the old
+// bytes again was never changed: nothing to say either.
+TEST(FileReplace, AFinishedSaveOrAFileWrittenSinceIsLeftAsItIs)
+{
+    const QByteArray old = Pattern('o', 900);
+    const QByteArray saved = Pattern('n', 1024 * 1024);  // what KillASavePartWay saves
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"the save finished", saved},
+        {"the old bytes", old},
+        {"put back from a backup", Pattern('b', 900)},
+        {"written by an editor", QByteArray("a portfolio of my own\n")},
+    };
+    for (const auto &c : cases) {
+        for (const bool atTheStart : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (atTheStart ? ", at the start" : ", before a save"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+            ASSERT_TRUE(MadeByHand(path, old));
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
+            ASSERT_TRUE(KillASavePartWay(path));
+            ASSERT_EQ(KeptCopies(dir.path()).size(), 1);
+            ASSERT_TRUE(MadeByHand(path, c.file));  // as the write, or the user, left it
+            QList<CutWrite> said;
+            if (atTheStart) {
+                said = PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
+                EXPECT_EQ(ReadFileBytes(path), c.file);
+            } else {
+                SetCutWriteNotice([&said](const CutWrite &cut) { said << cut; });
+                EXPECT_TRUE(WriteFileAtomic(path, "the next save"));
+                SetCutWriteNotice({});
+            }
+            EXPECT_TRUE(said.isEmpty());
+            EXPECT_EQ(KeptCopies(dir.path()), QStringList());
+            EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("Set0.bak"), QStringLiteral("Set0.dat")}));
+        }
+    }
+}
+
+// A write in place cut short over a file whose earlier cut write was not put back (its copy,
+// without a note, left for the user): the start puts back what the file held before both. Had
+// the later write finished, both copies go and the file keeps it.
+TEST(FileReplace, ACutWriteOverAnEarlierOneIsPutBackToWhatTheFileHeldBeforeBoth)
+{
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "the later write finished" : "the later write cut short");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+        ASSERT_TRUE(WriteFileAtomic(path, Pattern('x', 700)));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
+        const QString earlier = PlantCopy(dir.path(), QStringLiteral("Set0.dat"), QStringLiteral("EARLY0"), "before both");
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(earlier).constData(), past, 0), 0);
+        ASSERT_TRUE(KillASavePartWay(path));
+        if (finished) {
+            ASSERT_TRUE(MadeByHand(path, Pattern('n', 1024 * 1024)));
+        }
+        const QList<CutWrite> said = PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
+        EXPECT_EQ(said.size(), finished ? 0 : 1);
+        EXPECT_EQ(ReadFileBytes(path), finished ? Pattern('n', 1024 * 1024) : QByteArray("before both"));
+        EXPECT_EQ(KeptCopies(dir.path()), QStringList());
+    }
+}
+
+// On a file system that cannot rename without replacing what is there (a FUSE one answers
+// EINVAL; here a filter on the call), the copy a write in place keeps is put under its name only
+// where nothing stands: a file that came there meanwhile keeps its bytes, and the save goes on.
+TEST(FileReplace, ACopyIsNeverRenamedOverAFileThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Set0.dat"));
+    ASSERT_TRUE(MadeByHand(path, "old"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
+    const DiskFault::Report report = DiskFault::RunInChild({DiskFault::RefuseRenamesThatKeep}, [&] {
+        QString there;
+        SetReplaceFileLookProbe([&there](const QByteArray &file) {
+            if (!there.isEmpty() || !file.contains(".brixnew-"))
+                return;
+            QByteArray kept = file;
+            there = QFile::decodeName(kept.replace(".brixnew-", ".brixold-"));
+            MadeByHand(there, "a file of that name");
+        });
+        FileWriteError error = FileWriteError::None;
+        const bool written = WriteFileAtomic(path, "new", &error);
+        SetReplaceFileLookProbe({});
+        return QVariantMap{{QStringLiteral("written"), written ? QString() : FileWriteErrorText(error)},
+                           {QStringLiteral("there"), there},
+                           {QStringLiteral("kept"), ReadFileBytes(there).value_or("(gone)")}};
+    });
+    if (report.skipped)
+        GTEST_SKIP() << report.problem.toStdString();
+    ASSERT_TRUE(report.ran) << report.problem.toStdString();
+    EXPECT_EQ(report.values[QStringLiteral("written")].toString(), QString());
+    EXPECT_FALSE(report.values[QStringLiteral("there")].toString().isEmpty()) << "no copy was made";
+    EXPECT_EQ(report.values[QStringLiteral("kept")].toByteArray(), QByteArray("a file of that name"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+}
+
+// Every new file is made as the writer makes one, the error log an append makes and the
+// program's lock included: private, then the usual mode, so that a folder's list for new files
+// naming another account gives that account no more than the umask gives anyone (here nothing).
+TEST(FileReplace, AnAppendAndTheLockMakeTheirFilesAsEveryNewFileIsMade)
+{
+    const mode_t umask = ::umask(077);
+    ReadUmaskAgain();
+    const auto restore = qScopeGuard([umask] {
+        ::umask(umask);
+        ReadUmaskAgain();
+    });
+    QTemporaryDir dir;
+    if (const int refused = GiveAttribute(dir.path(), "system.posix_acl_default", ListOfA0640FileSharedWith1234())) {
+        ASSERT_EQ(refused, ENOTSUP) << std::strerror(refused);
+        GTEST_SKIP() << "this file system keeps no access lists";
+    }
+    const QString log = dir.filePath(QStringLiteral("ErrorLog.txt"));
+    const QString made = dir.filePath(QStringLiteral("New.dat"));
+    const QString lockFile = dir.filePath(QStringLiteral("Bri510.lck"));
+    ASSERT_TRUE(AppendFileBytes(log, "an entry\r\n"));
+    ASSERT_TRUE(WriteNewFile(made, "new"));
+    const InstanceLock lock(lockFile);
+    ASSERT_TRUE(lock.Taken());
+    for (const QString &path : {made, log, lockFile}) {
+        const Grants grants = GrantsOf(ModeOf(QFile::encodeName(path)), Attribute(path, kAccess));
+        EXPECT_TRUE(NoWider(grants, Grants{})) << path.toStdString() << ": " << grants;
+    }
 }
 
 // On a file system of fixed modes (vfat, exfat: the system refuses any change of a file's

@@ -13,14 +13,30 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
+
+// The window system's queue of input, as Qt's platform plugins fill it: the declaration Qt's
+// platform headers carry (this machine's Qt ships without them), for the one entry the keys
+// below need. Qt's library exports it.
+class QWindowSystemInterface
+{
+public:
+    class AsynchronousDelivery
+    {
+    };
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                               const QString &text = QString(), bool autoRepeat = false, ushort count = 1);
+};
 
 inline void PostKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -52,6 +68,34 @@ inline void ClickThroughTheWindow(QWidget *target)
 inline void KeyThroughTheWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(window->window()->windowHandle(), key, modifiers);
+}
+
+// Keys that reach the program in one go, as a quick hand's do: the press and release of each
+// (a modifier's own press and release around it) put in the window system's queue for
+// `window` before the program looks at it, so that one turn of its event loop delivers them
+// all, whatever the first of them did to the window.
+struct KeyStroke
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+inline void KeysInOneGo(QWindow *window, const QList<KeyStroke> &strokes)
+{
+    using Queue = QWindowSystemInterface;
+    const auto queue = [window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, type, key, modifiers, text);
+    };
+    for (const KeyStroke &s : strokes) {
+        const bool alt = s.modifiers & Qt::AltModifier;
+        const char ascii = QTest::keyToAscii(s.key);
+        const QString text = ascii ? QString(QChar::fromLatin1(ascii)).toLower() : QString();
+        if (alt)
+            queue(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, QString());
+        queue(QEvent::KeyPress, s.key, s.modifiers, text);
+        queue(QEvent::KeyRelease, s.key, s.modifiers, text);
+        if (alt)
+            queue(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, QString());
+    }
 }
 
 // A key to whichever window is active when it comes, as the window system sends a user's

@@ -6,6 +6,8 @@
 
 #include "WaitFor.h"
 
+#include "platform/events/AfterTheCall.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -13,14 +15,30 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
+
+// The window system's queue of input, as Qt's platform plugins fill it: the declaration Qt's
+// platform headers carry (this machine's Qt ships without them), for the one entry the keys
+// below need. Qt's library exports it.
+class QWindowSystemInterface
+{
+public:
+    class AsynchronousDelivery
+    {
+    };
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                               const QString &text = QString(), bool autoRepeat = false, ushort count = 1);
+};
 
 inline void PostKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -52,6 +70,58 @@ inline void ClickThroughTheWindow(QWidget *target)
 inline void KeyThroughTheWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(window->window()->windowHandle(), key, modifiers);
+}
+
+// Keys that reach the program in one go, as a quick hand's do: the press and release of each
+// (a modifier's own press and release around it) put in the window system's queue for
+// `window` before the program looks at it, so that one turn of its event loop delivers them
+// all, whatever the first of them did to the window.
+struct KeyStroke
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+inline void KeysInOneGo(QWindow *window, const QList<KeyStroke> &strokes)
+{
+    using Queue = QWindowSystemInterface;
+    const auto queue = [window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, type, key, modifiers, text);
+    };
+    for (const KeyStroke &s : strokes) {
+        const bool alt = s.modifiers & Qt::AltModifier;
+        const char ascii = QTest::keyToAscii(s.key);
+        const QString text = ascii ? QString(QChar::fromLatin1(ascii)).toLower() : QString();
+        if (alt)
+            queue(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, QString());
+        queue(QEvent::KeyPress, s.key, s.modifiers, text);
+        queue(QEvent::KeyRelease, s.key, s.modifiers, text);
+        if (alt)
+            queue(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, QString());
+    }
+}
+
+// A key or a click that reaches the window now, as the window system hands it over, and
+// nothing more: QTest's own keys and clicks let the event loop turn once after them, which
+// runs what the program has queued for its next turn.
+inline void KeyBeforeTheNextTurn(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow *handle = window->window()->windowHandle();
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar::fromLatin1(ascii)).toLower() : QString();
+    qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers, text);
+    qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers, text);
+}
+inline void ClickBeforeTheNextTurn(QWidget *target)
+{
+    QWidget *window = target->window();
+    QWindow *handle = window->windowHandle();
+    const QPointF at = target->mapTo(window, target->rect().center());
+    const QPointF global = window->mapToGlobal(at);
+    QTest::lastMouseTimestamp += 1000; // no double click with a click before
+    qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier,
+                        QTest::lastMouseTimestamp);
+    qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                        ++QTest::lastMouseTimestamp);
 }
 
 // A key to whichever window is active when it comes, as the window system sends a user's
@@ -111,18 +181,29 @@ private:
     std::function<void()> m_behind;
 };
 
+// What a screen reader asked of the program is carried out right after its call has been
+// answered, at the program's next turn of the event loop; this waits for that turn (inside
+// it, for a box the request asked, until the box is answered), as the screen reader's next
+// call comes after it.
+inline void AfterTheScreenReadersCall()
+{
+    WAIT_TRUE(!ACallIsPending());
+}
+
 // The screen reader's action on a control, through its accessibility interface: a box's
 // modality does not stop it, only the gate (the control disabled, its window locked under a
-// box or leaving) refuses it. Whatever it does is done when it returns.
+// box or leaving) refuses it. Whatever it does is done when it returns: the call, then what
+// it asked.
 inline void ActLikeAScreenReader(QWidget *control, const QString &action)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->actionInterface(), nullptr);
     accessible->actionInterface()->doAction(action);
+    AfterTheScreenReadersCall();
 }
 
-// The button's own press action: it clicks the button when it is taken.
+// The button's own press action: it clicks the button.
 inline void PressLikeAScreenReader(QAbstractButton *button)
 {
     ActLikeAScreenReader(button, QAccessibleActionInterface::pressAction());
@@ -154,4 +235,5 @@ inline void TypeLikeAScreenReader(QWidget *field, const QString &text)
     ASSERT_NE(accessible->editableTextInterface(), nullptr);
     ASSERT_NE(accessible->textInterface(), nullptr);
     accessible->editableTextInterface()->insertText(accessible->textInterface()->cursorPosition(), text);
+    AfterTheScreenReadersCall();
 }

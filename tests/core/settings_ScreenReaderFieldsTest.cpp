@@ -1,6 +1,7 @@
 // The settings window's text fields written by a screen reader: what it puts into a field is
 // kept as typed text is, and OK stores it.
 #include "settings_Fixture.h"
+#include "UserInput.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -53,6 +54,7 @@ TEST_F(SettingsScreenReader, TextAScreenReaderPutsIntoAFieldIsStoredByOk)
         ASSERT_NE(a->editableTextInterface(), nullptr);
 
         row.edit(a, row.text);
+        AfterTheScreenReadersCall();
         ASSERT_EQ(field->text(), row.text);
         w->cmd_OK->click();
 

@@ -118,6 +118,7 @@ TEST_F(SettingsScreenReaderList, TheListUnderTheClearCacheBoxStaysShutAndEscAnsw
 
         // Once the box is gone the list opens as a click opens it.
         list->actionInterface()->doAction(action);
+        AfterTheScreenReadersCall();
         EXPECT_TRUE(w->cobSqd->view()->isVisible());
         w->cobSqd->hidePopup();
         delete w.data();

@@ -5,6 +5,7 @@
 // opened as the program opens it, from the event loop; the keys and clicks come through the
 // window as the window system gives them, the ones right behind to the window active then.
 #include "MainTestSupport.h"
+#include "RealBoxes.h"
 #include "StuckBoxGuard.h"
 #include "UserInput.h"
 #include "WaitFor.h"
@@ -348,6 +349,64 @@ TEST_F(CancelHolds, NothingTheUserCancelledIsDone)
 
             EXPECT_FALSE(guard.Stuck());
             EXPECT_FALSE(window.done(user));
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// A quick No (N, Esc or Alt+N) and a stray Return that reach the program in one go, both in
+// the window system's queue before it looks: the box takes the No and nothing after it, so
+// the Return never reaches its default button (Yes), hidden as the box is by then.
+TEST_F(CancelHolds, AnAnsweredBoxTakesNothingMore)
+{
+    const struct
+    {
+        const char *box;
+        std::function<void()> ask; // as the program asks it, from the event loop
+    } boxes[] = {
+        {"\"Delete share?\"", [this] { m_menu.mnuTree_Click(6); }},
+        {"the groups dialog's \"Save the changes to ...?\"",
+         [] {
+             StkSet *dialog = ShowGroupsDialog();
+             dialog->lstStk->setCurrentRow(2); // AAA, removed from the list
+             dialog->lblAction_Click(1);
+             dialog->lstSets->setCurrentRow(1); // another set: the edit is asked about
+         }},
+    };
+    const struct
+    {
+        const char *name;
+        KeyStroke no;
+    } answers[] = {
+        {"N", {Qt::Key_N}},
+        {"Esc", {Qt::Key_Escape}},
+        {"Alt+N", {Qt::Key_N, Qt::AltModifier}},
+    };
+    int run = 0;
+    for (const auto &box : boxes)
+        for (const auto &answer : answers) {
+            SCOPED_TRACE(std::string(box.box) + ": " + answer.name + " and Return in one go");
+            Fresh(++run);
+            const StuckBoxGuard guard;
+            RealBoxes real({[&answer](QWidget *shown) {
+                KeysInOneGo(shown->windowHandle(), {answer.no, {Qt::Key_Return}});
+            }});
+            bool returned = false;
+            QObject context;
+            QMetaObject::invokeMethod(
+                &context,
+                [&] {
+                    box.ask();
+                    returned = true;
+                },
+                Qt::QueuedConnection);
+
+            WAIT_TRUE(returned);
+            ASSERT_TRUE(real.Done());
+            EXPECT_FALSE(guard.Stuck());
+            EXPECT_FALSE(Changed(StockSetPath(0))) << "the set was written";
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->isVisible())
                     w->close();

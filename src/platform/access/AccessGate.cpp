@@ -3,6 +3,7 @@
 
 #include "platform/access/ButtonPress.h"
 #include "platform/access/GatedAccess.h"
+#include "platform/events/AfterTheCall.h"
 #include "platform/events/ClosingWindows.h"
 #include "platform/events/ModalLock.h"
 #include "platform/events/PopupWayIn.h"
@@ -51,7 +52,8 @@ bool UserCouldReach(const QWidget* control)
 {
     if (!control || !control->isVisible())
         return false;
-    // Enabled, in a window that is not leaving; a popup's way in is the control it opened
+    // Enabled, in a window that is not leaving nor held for a screen reader's request still to
+    // run (platform/events/AfterTheCall.h); a popup's way in is the control it opened
     // from, which shows and is enabled too. A window that only owns a popup (the main window
     // owns the tray icon's menu) need not show.
     int popups = 0;
@@ -59,7 +61,7 @@ bool UserCouldReach(const QWidget* control)
         if (!w->isEnabled())
             return false;
         const QWidget* window = w->window();
-        if (WindowLeaving(window))
+        if (WindowLeaving(window) || HeldForACall(window))
             return false;
         const QWidget* from = PopupWayIn(window);
         if (!from)

@@ -1,4 +1,4 @@
-// A button's press taken by key or screen reader clicks when it is taken.
+// A button's press by key clicks when it is taken, a screen reader's right after its call.
 #include "platform/access/ButtonPress.h"
 
 #include "platform/access/AccessGate.h"

@@ -6,8 +6,11 @@
 // the user cancelled. A press is the user's choice when it is taken, so the program clicks
 // then, judged by the gate then (UserCouldReach, AccessGate.h: not under a box, not in a
 // window whose close has begun), and nothing can land between the choice and what it does.
-// The pressed look follows the click for what is left of Qt's 100 ms, as a mouse click's
-// release follows its press; it changes nothing but the look.
+// A key's press clicks at the key. A screen reader's press is taken when its call comes and
+// clicks right after the call has been answered (GatedAccess.h), its window taking nothing
+// in between (platform/events/AfterTheCall.h). The pressed look follows the click for what is
+// left of Qt's 100 ms, as a mouse click's release follows its press; it changes nothing but
+// the look.
 #pragma once
 
 class QAbstractButton;

@@ -14,6 +14,7 @@
 
 #include "platform/access/AccessGate.h"
 #include "platform/access/ButtonPress.h"
+#include "platform/events/AfterTheCall.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,6 +29,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -135,8 +137,7 @@ public:
     }
     void setText(QAccessible::Text t, const QString &text) override
     {
-        if (Open())
-            Own()->setText(t, text);
+        Take([t, text](GatedInterface &me) { me.Own()->setText(t, text); });
     }
     QRect rect() const override
     {
@@ -212,16 +213,8 @@ public:
     }
     void doAction(const QString &name) override
     {
-        QAccessibleActionInterface *a = Action();
-        if (!a || !Open())
-            return;
-        if (QAbstractButton *button = ClickedBy(name)) {
-            PressButton(button);
-            return;
-        }
-        if (ToggleOfGroupBox(name))
-            return;
-        a->doAction(name);
+        if (Action())
+            Take([name](GatedInterface &me) { me.Act(name); });
     }
     QStringList keyBindingsForAction(const QString &name) const override
     {
@@ -244,18 +237,15 @@ public:
     }
     void addSelection(int start, int end) override
     {
-        if (QAccessibleTextInterface *t = Text(); t && Open())
-            t->addSelection(start, end);
+        TakeText([start, end](QAccessibleTextInterface *t) { t->addSelection(start, end); });
     }
     void removeSelection(int index) override
     {
-        if (QAccessibleTextInterface *t = Text(); t && Open())
-            t->removeSelection(index);
+        TakeText([index](QAccessibleTextInterface *t) { t->removeSelection(index); });
     }
     void setSelection(int index, int start, int end) override
     {
-        if (QAccessibleTextInterface *t = Text(); t && Open())
-            t->setSelection(index, start, end);
+        TakeText([index, start, end](QAccessibleTextInterface *t) { t->setSelection(index, start, end); });
     }
     int cursorPosition() const override
     {
@@ -264,8 +254,7 @@ public:
     }
     void setCursorPosition(int position) override
     {
-        if (QAccessibleTextInterface *t = Text(); t && Open())
-            t->setCursorPosition(position);
+        TakeText([position](QAccessibleTextInterface *t) { t->setCursorPosition(position); });
     }
     QString text(int start, int end) const override
     {
@@ -307,8 +296,7 @@ public:
     }
     void scrollToSubstring(int start, int end) override
     {
-        if (QAccessibleTextInterface *t = Text(); t && Open())
-            t->scrollToSubstring(start, end);
+        TakeText([start, end](QAccessibleTextInterface *t) { t->scrollToSubstring(start, end); });
     }
     QString attributes(int offset, int *start, int *end) const override
     {
@@ -320,18 +308,15 @@ public:
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override
     {
-        if (QAccessibleEditableTextInterface *e = Editable(); e && Open())
-            e->deleteText(start, end);
+        TakeEdit([start, end](QAccessibleEditableTextInterface *e) { e->deleteText(start, end); });
     }
     void insertText(int offset, const QString &text) override
     {
-        if (QAccessibleEditableTextInterface *e = Editable(); e && Open())
-            e->insertText(offset, text);
+        TakeEdit([offset, text](QAccessibleEditableTextInterface *e) { e->insertText(offset, text); });
     }
     void replaceText(int start, int end, const QString &text) override
     {
-        if (QAccessibleEditableTextInterface *e = Editable(); e && Open())
-            e->replaceText(start, end, text);
+        TakeEdit([start, end, text](QAccessibleEditableTextInterface *e) { e->replaceText(start, end, text); });
     }
 
     // QAccessibleValueInterface
@@ -342,8 +327,11 @@ public:
     }
     void setCurrentValue(const QVariant &value) override
     {
-        if (QAccessibleValueInterface *v = Value(); v && Open())
-            v->setCurrentValue(value);
+        if (Value())
+            Take([value](GatedInterface &me) {
+                if (QAccessibleValueInterface *v = me.Value())
+                    v->setCurrentValue(value);
+            });
     }
     QVariant maximumValue() const override
     {
@@ -379,8 +367,9 @@ public:
     }
 
     // QAccessibleTableInterface: the cells handed out are wrapped; rows and columns are
-    // selected only behind the gate. A change of the model is passed on as it is: it keeps the
-    // wrapped table's own cells in step with the model.
+    // selected only behind the gate, and a selection taken is answered true. A change of the
+    // model is passed on as it is: it keeps the wrapped table's own cells in step with the
+    // model.
     QAccessibleInterface *caption() const override
     {
         QAccessibleTableInterface *t = Table();
@@ -458,23 +447,19 @@ public:
     }
     bool selectRow(int row) override
     {
-        QAccessibleTableInterface *t = Table();
-        return t && Open() && t->selectRow(row);
+        return TakeTable([row](QAccessibleTableInterface *t) { t->selectRow(row); });
     }
     bool selectColumn(int column) override
     {
-        QAccessibleTableInterface *t = Table();
-        return t && Open() && t->selectColumn(column);
+        return TakeTable([column](QAccessibleTableInterface *t) { t->selectColumn(column); });
     }
     bool unselectRow(int row) override
     {
-        QAccessibleTableInterface *t = Table();
-        return t && Open() && t->unselectRow(row);
+        return TakeTable([row](QAccessibleTableInterface *t) { t->unselectRow(row); });
     }
     bool unselectColumn(int column) override
     {
-        QAccessibleTableInterface *t = Table();
-        return t && Open() && t->unselectColumn(column);
+        return TakeTable([column](QAccessibleTableInterface *t) { t->unselectColumn(column); });
     }
     void modelChange(QAccessibleTableModelChangeEvent *event) override
     {
@@ -525,11 +510,62 @@ public:
     }
 
 private:
-    // The button the program clicks for a screen reader's action, when it is taken
-    // (ButtonPress.h): a press (or show-menu) of any button but a tool button (whose press Qt
-    // clicks at once) and a push button with a menu (which opens it at once), which Qt would
-    // carry out as an animated click landing later; and a toggle of any checkable button,
-    // which Qt carries out by flipping the state alone, so that no handler of a click runs.
+    // Takes a change a screen reader asks for where the gate lets it, and makes it right after
+    // the call (platform/events/AfterTheCall.h), judged by the gate again then: the screen
+    // reader has its answer before any handler the change runs (a box it asks, a loop it
+    // runs), and nothing reaches the window in between. The interface is looked up again by
+    // its id: it may have gone with its control meanwhile. True when taken.
+    bool Take(std::function<void(GatedInterface &)> change)
+    {
+        if (!Open())
+            return false;
+        const QAccessible::Id id = QAccessible::uniqueId(this);
+        RunAfterTheCall(ControlOf(Own()), [id, self = this, change = std::move(change)] {
+            if (QAccessible::accessibleInterface(id) == self && self->Open())
+                change(*self);
+        });
+        return true;
+    }
+    bool TakeText(std::function<void(QAccessibleTextInterface *)> change)
+    {
+        return Text() && Take([change = std::move(change)](GatedInterface &me) {
+                   if (QAccessibleTextInterface *t = me.Text())
+                       change(t);
+               });
+    }
+    bool TakeEdit(std::function<void(QAccessibleEditableTextInterface *)> change)
+    {
+        return Editable() && Take([change = std::move(change)](GatedInterface &me) {
+                   if (QAccessibleEditableTextInterface *e = me.Editable())
+                       change(e);
+               });
+    }
+    bool TakeTable(std::function<void(QAccessibleTableInterface *)> change)
+    {
+        return Table() && Take([change = std::move(change)](GatedInterface &me) {
+                   if (QAccessibleTableInterface *t = me.Table())
+                       change(t);
+               });
+    }
+
+    // An action, as a click does it where Qt's own would not.
+    void Act(const QString &name)
+    {
+        if (QAbstractButton *button = ClickedBy(name)) {
+            PressButton(button);
+            return;
+        }
+        if (ToggleOfGroupBox(name))
+            return;
+        if (QAccessibleActionInterface *a = Action())
+            a->doAction(name);
+    }
+
+    // The button the program clicks for a screen reader's action (ButtonPress.h): a press (or
+    // show-menu) of any button but a tool button (whose press Qt clicks at once) and a push
+    // button with a menu (which opens it at once), which Qt would carry out as an animated
+    // click landing later; and a toggle of any checkable button, which Qt carries out by
+    // flipping the state alone, so that no handler of a click runs.
     QAbstractButton *ClickedBy(const QString &name) const
     {
         auto *button = qobject_cast<QAbstractButton *>(m_object.data());

@@ -8,11 +8,14 @@
 // action, a text, a value, a text selection or cursor, an item selection) first asks the gate
 // for the control it belongs to. The interfaces it hands out for a control's parts that are no
 // objects of their own (an item view's cells and headers, a tab bar's tabs) are wrapped alike.
-// Two actions of Qt's interfaces are not what a click does, and the program clicks instead,
-// when the action is taken (ButtonPress.h): a button's press, which Qt carries out as an
-// animated click landing 100 ms later, and the toggle of a check box, a radio button or any
-// checkable button or group box, which Qt carries out by flipping the state alone, so that
-// none of the handlers a click runs would run. Every action takes effect before it returns.
+// Two actions of Qt's interfaces are not what a click does, and the program clicks instead
+// (ButtonPress.h): a button's press, which Qt carries out as an animated click landing 100 ms
+// later, and the toggle of a check box, a radio button or any checkable button or group box,
+// which Qt carries out by flipping the state alone, so that none of the handlers a click runs
+// would run. Every change is taken when its call comes and answered at once, and made right
+// after the call, before anything else reaches its window (platform/events/AfterTheCall.h):
+// what it sets off (a click's handler, a field's, a combo box's list, a menu item's command)
+// may ask a box or run a loop, and the screen reader must have its answer first.
 #pragma once
 
 // Installs the factory; called by UseAccessGate(), after every other factory is installed.

@@ -3,6 +3,7 @@
 
 #include "platform/access/AccessGate.h"
 #include "platform/controls/ActionHolder.h"
+#include "platform/events/AfterTheCall.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -128,7 +129,9 @@ public:
     }
 
     // The press runs the item, and the show-menu action opens or closes a submenu, each only
-    // where a user could click the item.
+    // where a user could click the item: judged when the call comes and again when it is
+    // carried out, right after the call (platform/events/AfterTheCall.h), so that a command
+    // that asks a box or runs a loop leaves the screen reader its answer first.
     QStringList actionNames() const override
     {
         if (!m_action || m_action->isSeparator())
@@ -137,18 +140,12 @@ public:
     }
     void doAction(const QString &name) override
     {
-        if (!Clickable())
+        if (!Clickable(m_action))
             return;
-        if (name == pressAction()) {
-            m_action->trigger();
-        } else if (name == showMenuAction() && Submenu()) {
-            if (Submenu()->isVisible())
-                Submenu()->hide();
-            else if (auto *menu = qobject_cast<QMenu *>(Owner()))
-                menu->setActiveAction(m_action);
-            else if (auto *bar = qobject_cast<QMenuBar *>(Owner()))
-                bar->setActiveAction(m_action);
-        }
+        RunAfterTheCall(OwnerOf(m_action), [action = m_action, name] {
+            if (Clickable(action))
+                Act(action, name);
+        });
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -159,11 +156,28 @@ private:
     // What a user can click: an item shown and enabled, in a menu a click reaches: one that is
     // open (a pop-up menu opens only where the program's way to it is enabled) and acts (a
     // menu of a window locked under a box, closing, or disabled by the program does not).
-    bool Clickable() const
+    static bool Clickable(QAction *action)
     {
-        const QWidget *own = Owner();
-        return own && !m_action->isSeparator() && m_action->isEnabled() && m_action->isVisible()
-               && UserCouldReach(own);
+        const QWidget *own = action ? OwnerOf(action) : nullptr;
+        return own && !action->isSeparator() && action->isEnabled() && action->isVisible() && UserCouldReach(own);
+    }
+
+    static void Act(QAction *action, const QString &name)
+    {
+        if (name == pressAction()) {
+            action->trigger();
+            return;
+        }
+        QMenu *submenu = action->menu();
+        if (name != showMenuAction() || !submenu)
+            return;
+        QWidget *own = OwnerOf(action);
+        if (submenu->isVisible())
+            submenu->hide();
+        else if (auto *menu = qobject_cast<QMenu *>(own))
+            menu->setActiveAction(action);
+        else if (auto *bar = qobject_cast<QMenuBar *>(own))
+            bar->setActiveAction(action);
     }
 
     QPointer<QAction> m_action;

@@ -3,6 +3,7 @@
 #include "platform/events/ClosingWindows.h"
 
 #include "platform/controls/TextToSpeech.h"
+#include "platform/events/AfterTheCall.h"
 #include "platform/events/HandlerStack.h"
 #include "platform/events/PopupWayIn.h"
 #include "platform/net/Inet.h"
@@ -100,13 +101,20 @@ Acts HowItActs(const QEvent *event)
     }
 }
 
-// True when input to the widget would reach a window that is leaving: its own, or for a
+// True when the window takes nothing from the user: it is leaving, or held for a screen
+// reader's request still to run (platform/events/AfterTheCall.h).
+bool TakesNothing(const QWidget *window)
+{
+    return WindowLeaving(window) || HeldForACall(window);
+}
+
+// True when input to the widget would reach a window that takes nothing: its own, or for a
 // control of a popup, the window of the popup's way in (a completer's list is its field's).
-bool InputReachesALeavingWindow(const QWidget *widget)
+bool InputReachesAWindowThatTakesNothing(const QWidget *widget)
 {
     int popups = 0;
     for (const QWidget *window = widget->window(); window;) {
-        if (WindowLeaving(window))
+        if (TakesNothing(window))
             return true;
         const QWidget *from = PopupWayIn(window);
         if (!from || ++popups > MostPopupsOnAWayIn)
@@ -218,10 +226,11 @@ bool RefusedByClosingWindow(QObject *receiver, QEvent *event)
         return false;
     if (event->type() == QEvent::Close && event->spontaneous() && receiver->isWidgetType()) {
         // The window system's close (the title bar, Alt+F4) of a window already on its way
-        // out: the close that runs goes on, and the window stays until it ends. The program's
-        // own close comes to the window as no spontaneous event.
+        // out: the close that runs goes on, and the window stays until it ends. So for a
+        // window held for a request: the request came first. The program's own close comes
+        // to the window as no spontaneous event.
         auto *window = static_cast<QWidget *>(receiver);
-        if (!window->isWindow() || !WindowLeaving(window))
+        if (!window->isWindow() || !TakesNothing(window))
             return false;
         event->ignore();
         return true;
@@ -236,7 +245,7 @@ bool RefusedByClosingWindow(QObject *receiver, QEvent *event)
     // bound of a goodbye to a server).
     if (acts == Acts::ByTimer)
         return WindowClosing(widget->window());
-    return InputReachesALeavingWindow(widget);
+    return InputReachesAWindowThatTakesNothing(widget);
 }
 
 void AfterDelivery(QObject *receiver, QEvent *event)

@@ -44,9 +44,10 @@ bool WindowLeaving(const QWidget *window);
 void RetireWindow(QWidget *window);
 
 // For the event delivery, before an event is delivered: true when it is input or a shortcut
-// for an object of a leaving or closing window (a popup's by the window of its way in, platform/
-// events/PopupWayIn.h), the window system's close of such a window (the title bar's, then
-// ignored), or a timer of a closing window's; such an event is dropped.
+// for an object of a leaving or closing window, or of one held for a screen reader's request
+// still to run (platform/events/AfterTheCall.h; a popup's by the window of its way in,
+// platform/events/PopupWayIn.h), the window system's close of such a window (the title bar's,
+// then ignored), or a timer of a closing window's; such an event is dropped.
 bool RefusedByClosingWindow(QObject *receiver, QEvent *event);
 
 // For the event delivery, once an event has been delivered: a window whose close was accepted

@@ -42,7 +42,8 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
         return Deliver(receiver, event);
     if (event->type() == QEvent::DeferredDelete && HoldDeferredDelete(receiver))
         return true;
-    // A closing window takes no key, click, shortcut or timer, whoever still holds it.
+    // A closing window takes no key, click, shortcut or timer, whoever still holds it; a
+    // leaving one, or one held for a screen reader's request still to run, no input.
     if (RefusedByClosingWindow(receiver, event))
         return true;
     // A close or a hide may be a window going: it is looked at once delivered.

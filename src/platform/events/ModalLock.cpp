@@ -174,6 +174,9 @@ public:
                 Lock(w);
             }
         } else if (!w->isVisible() && m_modals.contains(w)) {
+            // Answered (a button, Esc, the title bar, the program's done): it takes nothing
+            // more, though keys that came with the answer are still on their way to it.
+            MarkLeaving(w);
             m_back = w->parentWidget() ? w->parentWidget()->window() : nullptr;
             Relock();
         }

@@ -13,6 +13,12 @@
 // way in (platform/events/PopupWayIn.h): the completion list of a field in the modal window acts
 // with it, though Qt gives the list no parent.
 //
+// A box or modal dialog that hides has been answered (a button, Esc, the title bar, the
+// program's done): from then on it is leaving (platform/events/ClosingWindows.h) and takes
+// nothing more, so that the first answer stands and a key that came with it (a quick No and a
+// stray Return in one go) cannot answer it again behind its back. A dialog kept for reuse
+// comes back open when it is shown again.
+//
 // The lock gives back only what it took. What the program asks of a window meanwhile counts:
 // a window it disables stays disabled when the box closes, one it enables waits under the box
 // and acts once it has closed; a window closing meanwhile (platform/events/ClosingWindows.h) stays

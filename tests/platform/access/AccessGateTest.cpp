@@ -424,6 +424,8 @@ TEST(AccessGate, EachKindActsOnAWindowThatActs)
         ASSERT_FALSE(w.control.acted());
 
         w.control.act(a);
+        EXPECT_FALSE(w.control.acted()) << "the screen reader has its answer first";
+        AfterTheScreenReadersCall();
 
         EXPECT_TRUE(w.control.acted());
     }
@@ -513,6 +515,7 @@ TEST(AccessGate, AMenuOnlyOwnedByAHiddenWindowOpensAndRuns)
     EXPECT_TRUE(menu->isVisible());
 
     Do(Press)(Of(menu)->child(0));
+    AfterTheScreenReadersCall();
 
     EXPECT_EQ(runs, 1);
     menu->hide();

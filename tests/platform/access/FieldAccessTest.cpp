@@ -2,6 +2,7 @@
 // hands them to the field.
 #include "platform/MsgBox.h"
 #include "RealBoxes.h"
+#include "UserInput.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -103,6 +104,7 @@ TEST(FieldAccess, AScreenReaderWritesOnlyWhereAUserCouldTypeAndAsTypingDoes)
                 ASSERT_NE(a->editableTextInterface(), nullptr);
 
                 e.edit(a);
+                AfterTheScreenReadersCall();
 
                 const bool takes = state == State::Open;
                 EXPECT_EQ(field.text(), takes ? e.edited : QStringLiteral("12345"));
@@ -138,11 +140,13 @@ TEST(FieldAccess, TheFieldReadsAsItShowsAndItsValidatorHolds)
     int end = 0;
     EXPECT_EQ(text->textAtOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("Watch"));
     text->setSelection(0, 0, 4);
+    AfterTheScreenReadersCall();
     EXPECT_EQ(field->selectedText(), QStringLiteral("Tech"));
     text->selection(0, &start, &end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 4);
     text->setCursorPosition(3);
+    AfterTheScreenReadersCall();
     EXPECT_EQ(text->cursorPosition(), 3);
     // Each character's box lies inside the field, the second right of the first.
     const QRect first = text->characterRect(0);
@@ -158,8 +162,10 @@ TEST(FieldAccess, TheFieldReadsAsItShowsAndItsValidatorHolds)
 
     QAccessibleInterface *n = Access(number);
     n->setText(QAccessible::Value, QStringLiteral("abc"));
+    AfterTheScreenReadersCall();
     EXPECT_EQ(number->text(), QStringLiteral("12"));
     n->setText(QAccessible::Value, QStringLiteral("42"));
+    AfterTheScreenReadersCall();
     EXPECT_EQ(number->text(), QStringLiteral("42"));
 }
 
@@ -189,6 +195,7 @@ TEST(FieldAccess, AMultiLineFieldBehindABoxReadsButTakesNoEdit)
         edit->deleteText(0, 4);
         edit->replaceText(0, 4, QStringLiteral("Madam"));
         a->setText(QAccessible::Value, QStringLiteral("gone"));
+        AfterTheScreenReadersCall();
         value = a->text(QAccessible::Value);
         part = text->text(10, 13);
         int start = 0;
@@ -213,6 +220,7 @@ TEST(FieldAccess, AMultiLineFieldBehindABoxReadsButTakesNoEdit)
     EXPECT_NEAR(second.left(), first.left() + first.width(), 1);
 
     edit->replaceText(0, 4, QStringLiteral("Madam"));
+    AfterTheScreenReadersCall();
     EXPECT_EQ(body->toPlainText(), QStringLiteral("Madam Sir,\nthe quote is late."));
     EXPECT_EQ(body->textCursor().position(), 5);
     body->undo();

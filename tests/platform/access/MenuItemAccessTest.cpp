@@ -2,6 +2,7 @@
 // an item runs only where a user could click it.
 #include "platform/MsgBox.h"
 #include "RealBoxes.h"
+#include "UserInput.h"
 #include "WaitFor.h"
 
 #include <QAccessible>
@@ -74,6 +75,7 @@ void Do(QAccessibleInterface *item, const QString &action)
 {
     ASSERT_NE(item->actionInterface(), nullptr);
     item->actionInterface()->doAction(action);
+    AfterTheScreenReadersCall();
 }
 
 void Press(QAccessibleInterface *item)

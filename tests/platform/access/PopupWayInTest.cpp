@@ -4,6 +4,7 @@
 // each is closed and refuses. The save dialog's own completion list, typed into as a user
 // types.
 #include "StuckBoxGuard.h"
+#include "UserInput.h"
 #include "WaitFor.h"
 
 #include <QAccessible>
@@ -48,6 +49,7 @@ std::function<void()> PressFirstItem(QMenu *menu)
         ASSERT_NE(item, nullptr);
         ASSERT_NE(item->actionInterface(), nullptr);
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        AfterTheScreenReadersCall();
     };
 }
 

@@ -1,4 +1,6 @@
 // A screen reader's value for a slider or scroll bar, as the accessibility bus hands it over.
+#include "UserInput.h"
+
 #include <QAccessible>
 #include <QScrollBar>
 #include <QSlider>
@@ -37,6 +39,7 @@ TEST(SliderAccess, AScreenReadersValueMovesOnlyWhereAUserCouldAndAsTheUserDoes)
             EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), 14);
 
             a->valueInterface()->setCurrentValue(9);
+            AfterTheScreenReadersCall();
 
             const bool takes = state == State::Open;
             EXPECT_EQ(slider->value(), takes ? 9 : 0);

@@ -286,16 +286,24 @@ public:
     int presses = 0, clicks = 0, toggles = 0, ticks = 0;
 };
 
-// What a screen reader does, as the accessibility bus delivers it: later, as an event of its
-// own, through the control's accessibility interface.
-void ActLikeAScreenReaderLater(QAbstractButton *control, const QString &action)
+// What a screen reader does, as the accessibility bus delivers it: later, each call as an
+// event of its own, through the control's accessibility interface. A screen reader sends its
+// next call once it has the answer to the one before, so each comes after what the one before
+// asked (which the program queues before it answers).
+using Call = std::pair<QPointer<QAbstractButton>, QString>;
+void ActLikeAScreenReaderLater(QList<Call> calls)
 {
+    if (calls.isEmpty())
+        return;
     QMetaObject::invokeMethod(
-        control,
-        [control, action] {
-            if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control))
+        QCoreApplication::instance(),
+        [calls] {
+            QList<Call> rest = calls;
+            const auto [control, action] = rest.takeFirst();
+            if (QAccessibleInterface *accessible = control ? QAccessible::queryAccessibleInterface(control) : nullptr)
                 if (accessible->actionInterface())
                     accessible->actionInterface()->doAction(action);
+            ActLikeAScreenReaderLater(rest);
         },
         Qt::QueuedConnection);
 }
@@ -332,10 +340,11 @@ TEST_P(ClosedWindowTest, AHeldWindowActsNoMoreByAnyRoute)
         QMetaObject::invokeMethod(held, [&] { held->LetGoBy(GetParam().second); }, Qt::QueuedConnection);
         WAIT_TRUE(DeletePending(held) && (GetParam().second == LetGo::ReleasedShown || !held->isVisible()));
         ticksAtClose = held->ticks;
-        for (BusyWindow *w : {held.data(), &open}) {
-            ActLikeAScreenReaderLater(w->apply, QAccessibleActionInterface::pressAction());
-            ActLikeAScreenReaderLater(w->option, QAccessibleActionInterface::toggleAction());
-        }
+        QList<Call> calls;
+        for (BusyWindow *w : {held.data(), &open})
+            calls << Call{w->apply, QAccessibleActionInterface::pressAction()}
+                  << Call{w->option, QAccessibleActionInterface::toggleAction()};
+        ActLikeAScreenReaderLater(calls);
         PostKey(held->apply, Qt::Key_Space);
         PostClick(held->apply);
         PostClick(held->option);

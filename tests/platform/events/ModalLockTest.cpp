@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -211,6 +212,52 @@ TEST(ModalLock, AModalDialogLocksTheOtherWindowsAsABoxDoes)
     EXPECT_TRUE(other.window->isEnabled());
     EXPECT_EQ(mainWindow.window->focusWidget(), mainWindow.field);
     EXPECT_EQ(other.window->focusWidget(), other.other);
+}
+
+// A box takes nothing once answered: keys that come with the answer in one go (a quick No,
+// OK or Esc and a stray key behind it) reach it no more, so the first answer stands; a dialog
+// kept for reuse and shown again takes its keys again.
+TEST(ModalLock, AnAnsweredBoxTakesNothingMoreUntilShownAgain)
+{
+    Window owner;
+    owner.Show();
+    QApplication::setActiveWindow(owner.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner.window));
+    // Kept for reuse, its focus on OK, the default button, as a box has it.
+    QPointer<QDialog> kept = new QDialog(owner.window);
+    auto *ok = new QPushButton(QStringLiteral("OK"), kept);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, kept, &QDialog::accept);
+    const auto answerKept = [&] {
+        ok->setFocus();
+        return kept->exec() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("cancelled");
+    };
+    const struct
+    {
+        const char *box;
+        std::function<QString()> ask;
+        QList<KeyStroke> keys;
+        const char *answer;
+    } cases[] = {
+        {"a message box, N and Return",
+         [&] { return QString::number(MsgBox(owner.window, QStringLiteral("Delete?"), vbYesNo | vbQuestion)); },
+         {{Qt::Key_N}, {Qt::Key_Return}}, "7"},
+        {"an input box, Return and Esc",
+         [&] { return InputBox(owner.window, QStringLiteral("Name?"), QString(), QStringLiteral("Tech")); },
+         {{Qt::Key_Return}, {Qt::Key_Escape}}, "Tech"},
+        {"a modal dialog, Esc and Return", answerKept, {{Qt::Key_Escape}, {Qt::Key_Return}}, "cancelled"},
+        {"the same dialog shown again, Return", answerKept, {{Qt::Key_Return}}, "accepted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        RealBoxes boxes({[&c](QWidget *box) { KeysInOneGo(box->windowHandle(), c.keys); }});
+
+        const QString answer = c.ask();
+
+        ASSERT_TRUE(boxes.Done());
+        EXPECT_EQ(answer, QLatin1String(c.answer));
+    }
+    delete kept.data();
 }
 
 // A window behind a box keeps its pictures and icons as they were, as behind any modal box; a

@@ -499,41 +499,39 @@ EOF
 
     # While the install waits for another package manager (hold-dpkg holds dpkg's lock): TERM,
     # HUP or INT to the test command's pid, Ctrl+C to it (INT to its whole group: the install
-    # gets it from the terminal and passed on by the command), and TERM to the run command's,
-    # end it within seconds with 128 + the signal's number, saying so once and whole; the
-    # command killed outright (SIGKILL) leaves an install that ends its wait by itself. Either
-    # way nothing of it runs afterwards (stop checks), and apt is never begun, though the
-    # other one then lets go.
-    n=0
-    while read -r sig command; do
-        n=$((n + 1))
-        name="install-wait-$n-$sig-${command%%.sh}"
-        hold="$work/hold-$name"
-        base=${sig%-group}
-        # shellcheck disable=SC2086
-        HOLD_DPKG=$hold STOP_WHEN="Another package manager is at work" STOP_BIN="$work/apt-bin:$work/bin" \
-            stop "$name" "$sig" "$((128 + $(kill -l "$base")))" $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
-            env BRIX_PRESET=ci QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/$command"
-        if [ "$base" != KILL ]; then
-            if [ "$(grep -c "The install was stopped (.*SIG$base): nothing after it runs.$" "$work/$name.log")" != 1 ] ||
-                [ "$(grep -c "stopped" "$work/$name.log")" != 1 ] || grep -q "write error" "$work/$name.log"; then
-                bad "$name: the command did not say once, whole, why it stopped"
-                cat "$work/$name.log"
+    # gets it from the terminal and passed on by the command, whose install may have ended
+    # already: a race, tried many times), and TERM to the run command's, end it within seconds
+    # with 128 + the signal's number, saying so once and whole; the command killed outright
+    # (SIGKILL) leaves an install that ends its wait by itself. Either way nothing of it runs
+    # afterwards (stop checks), and apt is never begun, though the other one then lets go.
+    while read -r sig command times; do
+        for n in $(seq 1 "$times"); do
+            name="install-wait-$sig-${command%%.sh}-$n"
+            hold="$work/hold-$name"
+            base=${sig%-group}
+            # shellcheck disable=SC2086
+            HOLD_DPKG=$hold STOP_WHEN="Another package manager is at work" STOP_BIN="$work/apt-bin:$work/bin" \
+                stop "$name" "$sig" "$((128 + $(kill -l "$base")))" $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+                env BRIX_PRESET=ci QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/$command"
+            if [ "$base" != KILL ]; then
+                if [ "$(grep -c "The install was stopped (.*SIG$base): nothing after it runs.$" "$work/$name.log")" != 1 ] ||
+                    [ "$(grep -c "stopped" "$work/$name.log")" != 1 ] || grep -q "write error" "$work/$name.log"; then
+                    bad "$name: the command did not say once, whole, why it stopped"
+                    cat "$work/$name.log"
+                fi
             fi
-        fi
-        : >"$hold.release"
-        for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
-        [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
-        [ ! -e "$marks/built" ] || bad "$name: the build started"
+            : >"$hold.release"
+            for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
+            [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
+            [ ! -e "$marks/built" ] || bad "$name: the build started"
+        done
     done <<'EOF'
-TERM test.sh
-HUP test.sh
-INT test.sh
-INT-group test.sh
-INT-group test.sh
-INT-group test.sh
-KILL test.sh
-TERM run.sh
+TERM test.sh 1
+HUP test.sh 1
+INT test.sh 1
+INT-group test.sh 20
+KILL test.sh 1
+TERM run.sh 1
 EOF
 fi
 

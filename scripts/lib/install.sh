@@ -70,9 +70,11 @@ _install_run() {
     fi
     _ir_pid=$!
     _ir_again=""
-    trap '_ir_again=1; kill -s HUP "$_ir_pid" 2>/dev/null' HUP
-    trap '_ir_again=1; kill -s INT "$_ir_pid" 2>/dev/null' INT
-    trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null' TERM
+    # The child may have ended already (Ctrl+C reached it too): a kill that fails must not end
+    # a caller under `set -e`, whose errexit holds in a trap as anywhere.
+    trap '_ir_again=1; kill -s HUP "$_ir_pid" 2>/dev/null || :' HUP
+    trap '_ir_again=1; kill -s INT "$_ir_pid" 2>/dev/null || :' INT
+    trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null || :' TERM
     _ir_status=0
     wait "$_ir_pid" || _ir_status=$?
     # A signal ends the wait at once: the child's own end is waited for (127: it had ended,

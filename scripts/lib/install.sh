@@ -46,7 +46,7 @@ install_command() {
 # wrong value is said, status 2, nothing done). A step (a function of the install) runs in a
 # subshell of its own (_install_work), a command as it is.
 # In bash they run as a child this shell waits for: HUP, INT or TERM to this shell is passed on
-# to it, this shell waits for it to end, and returns its status (the child's stop, 128 + the
+# to it, this shell waits for it to end, and returns its status (after a stop, 128 + the
 # signal's number); then the caller's own traps of those signals are back. (Ctrl+C gives the
 # child the signal itself as well.) dash starts a subshell in the background with INT ignored
 # for good, so there the child runs in the foreground: a stop of the caller's pid ends the
@@ -77,14 +77,13 @@ _install_run() {
     trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null || :' TERM
     _ir_status=0
     wait "$_ir_pid" || _ir_status=$?
-    # A signal ends the wait at once: the child's own end is waited for (127: it had ended,
-    # and its status was had before the signal came).
-    while [ -n "$_ir_again" ]; do
-        _ir_again=""
-        _ir_next=0
-        wait "$_ir_pid" || _ir_next=$?
-        [ "$_ir_next" -eq 127 ] || _ir_status=$_ir_next
-    done
+    # A signal ends the wait at once, with 128 + its number, the status returned; it is passed
+    # on, and the child's own end is then waited for a tenth of a second at a time. (Waited for
+    # again, a child that ended meanwhile answers -1 in bash 5.2, or the wait goes on for
+    # another child of this shell.)
+    if [ -n "$_ir_again" ]; then
+        while _install_running "$_ir_pid"; do sleep 0.1; done
+    fi
     trap - HUP INT TERM
     eval "$_ir_traps"
     return "$_ir_status"
@@ -605,14 +604,14 @@ _install_busy() {
 # during the wait ends the caller within a second. Status 75, said, when time is up; 137
 # when the command that began the install has ended.
 _install_wait_free() {
-    _wf_busy=$(_install_busy "$@")
+    _wf_busy=$(_install_unstopped _install_busy "$@")
     [ -n "$_wf_busy" ] || return 0
     # shellcheck disable=SC2086 # the file and the pid
     _install_say_busy $_wf_busy "$_install_wait"
-    _wf_end=$(($(date +%s) + _install_wait))
-    while _wf_busy=$(_install_busy "$@") && [ -n "$_wf_busy" ]; do
+    _wf_end=$(($(_install_unstopped date +%s) + _install_wait))
+    while _wf_busy=$(_install_unstopped _install_busy "$@") && [ -n "$_wf_busy" ]; do
         ! _install_orphaned || return 137
-        if [ "$(date +%s)" -ge "$_wf_end" ]; then
+        if [ "$(_install_unstopped date +%s)" -ge "$_wf_end" ]; then
             # shellcheck disable=SC2086 # the file and the pid
             _install_say_busy_timeout $_wf_busy "$_install_wait"
             return 75
@@ -741,11 +740,19 @@ _install_lock_through_sudo() {
 # ended, so a stop during the wait ends the caller within a second instead of at the wait's
 # end.
 lock_wait() {
-    _lw_end=$(($(date +%s) + $1))
+    _lw_end=$(($(_install_unstopped date +%s) + $1))
     until flock -w 1 "$2"; do
         ! _install_orphaned || return 137
-        [ "$(date +%s)" -lt "$_lw_end" ] || return 75
+        [ "$(_install_unstopped date +%s)" -lt "$_lw_end" ] || return 75
     done
+}
+
+# _install_unstopped <command>...: runs it with HUP and INT ignored, for a value a wait acts
+# on: Ctrl+C (or a hang-up) reaches every process of the command's group, and a helper it ended
+# would give an empty value that the wait took for an answer (no other package manager at
+# work, or the time up) before its own trap ran.
+_install_unstopped() {
+    (trap "" HUP INT; "$@")
 }
 
 # lock_takers <path>: the processes that took an flock lock on <path> (_lock_pids) and still

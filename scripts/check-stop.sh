@@ -7,19 +7,23 @@
 # test run starts - a server in the background, a script with a temporary folder of its own
 # that only its exit trap removes, a step in a process group of its own (timeout), one in
 # a session of its own (setsid), and one that starts another in a session of its own when
-# told to end (which must be told to end too, not killed later) - and wait. As root the
-# suites run as another account (the build lent to it) and .ci/run goes on in a copy of a
-# clone that account cannot read, as in CI; CI stopped while it makes its folder leaves none,
-# what CI killed outright in its first instants left, the next run removes, and a folder of
-# the name CI draws that another run made meanwhile is left to that run. A stop during
-# the install before the build (Ctrl+C to the test command, TERM to CI or to the test
-# command's pid alone, Ctrl+C to a #!/bin/sh script; apt a stand-in slow to end, given INT as
-# Ctrl+C gives it) ends the command once apt has ended, with its status and saying so, before
-# anything is built; so does INT to apt alone, which then ends well having installed nothing.
-# While the install waits for another package manager, TERM, HUP or INT to the pid of the
-# test command, or TERM to the run command's, ends it within seconds, and one killed outright
-# leaves an install that ends its wait by itself: nothing of it runs afterwards, and apt is
-# never begun.
+# told to end (which must be told to end too, not killed later) - and wait; so is the news
+# server's fetch (apt-cache and apt-get download). As root the suites run as another account
+# (the build lent to it) and .ci/run goes on in a copy of a clone that account cannot read,
+# as in CI; CI stopped while it makes its folder leaves none, what CI killed outright in its
+# first instants left, the next run removes, and a folder of the name CI draws that another
+# run made meanwhile is left to that run. A stop during the news server's fetch (TERM, Ctrl+C)
+# ends the test command before the build, the server unpacked before left whole and nothing
+# of the fetch beside it. A stop during the install before the build (Ctrl+C to the test
+# command, TERM to CI or to the test command's pid alone, Ctrl+C to a #!/bin/sh script; apt a
+# stand-in slow to end, given INT as Ctrl+C gives it) ends the command once apt has ended,
+# with its status and saying so once, and what apt did (nothing before dpkg began, what is
+# not installed yet, every package in), before anything is built; so does INT to apt alone,
+# which then ends well having installed nothing. While the install waits for another package
+# manager, TERM, HUP or INT to the pid of the test command, Ctrl+C to it, or TERM to the run
+# command's, ends it within seconds, saying so once and whole, and one killed outright leaves
+# an install that ends its wait by itself: nothing of it runs afterwards, and apt is never
+# begun.
 # Then a run stopped in its first instants (TERM, INT, HUP at 0-40 ms, 30 times) leaves
 # nothing running and no temporary folder; a run stopped or killed outright inside an X
 # session (scripts/lib/x-session.sh, as the windows check has: Xvfb under timeout, as the
@@ -28,8 +32,10 @@
 # by itself in a group of its own
 # (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given
 # no temporary folder, stops at once making nothing. Besides the pids a case notes, any
-# process still carrying the case's mark in its environment counts as left. Installs what
-# the test command and the X session install. Exits non-zero on a fault.
+# process still carrying the case's mark in its environment counts as left. Every command is
+# started with HUP and INT at their defaults, as from a terminal, also where this check runs
+# under nohup. Installs what the test command and the X session install. Exits non-zero on a
+# fault.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -83,6 +89,38 @@ wait
 EOF
 chmod 0755 "$work/bin/cmake" "$work/bin/ctest" "$work/bin/late-step"
 
+# The news server's fetch (scripts/fetch-news-server.sh) on stand-ins: apt-cache gives
+# NEWS_VERSION (or 1.0) as apt's candidate of each package, and apt-get download makes a
+# package of that version holding stand-ins for the programs the test runs (false; with NEWS_SLOW
+# set, it says it runs and waits instead, its pid noted); everything else goes to apt-get.
+cat >"$work/bin/apt-cache" <<'EOF'
+#!/bin/sh
+[ "$1" = policy ] || exit 1
+shift
+for p; do printf '%s:\n  Installed: (none)\n  Candidate: %s\n' "$p" "${NEWS_VERSION:-1.0}"; done
+EOF
+cat >"$work/bin/apt-get" <<EOF
+#!/bin/sh
+[ "\$1" = download ] || exec $(command -v apt-get) "\$@"
+if [ -n "\${NEWS_SLOW:-}" ]; then
+    echo \$\$ >>"\$BRIX_STOP_MARKS/pids"
+    : >"\$BRIX_STOP_MARKS/started"
+    exec sleep 600
+fi
+for word; do
+    case \$word in *::*) continue ;; *=*) ;; *) continue ;; esac
+    d=\$(mktemp -d)
+    mkdir -p "\$d/DEBIAN" "\$d/usr/lib/news/bin"
+    for program in innd nnrpd makehistory makedbz; do cp /bin/false "\$d/usr/lib/news/bin/\$program"; done
+    chmod -R 0755 "\$d"
+    printf 'Package: %s\\nVersion: %s\\nArchitecture: all\\nMaintainer: Nobody <nobody@example.invalid>\\nDescription: a stand-in\\n' \\
+        "\${word%%=*}" "\${word#*=}" >"\$d/DEBIAN/control"
+    dpkg-deb -b "\$d" "\${word%%=*}_\${word#*=}_all.deb" >/dev/null || exit 100
+    rm -rf "\$d"
+done
+EOF
+chmod 0755 "$work/bin/apt-cache" "$work/bin/apt-get"
+
 # A clone without its builds and history, in a folder of the check's own; open to others
 # or not ($2: a mode).
 clone() {
@@ -120,9 +158,11 @@ stop() {
     *-group) signal=${signal%-group} group=(setsid) ;;
     *-apt) signal=${signal%-apt} to_apt=1 ;;
     esac
-    # Started from a subshell that keeps its status, whose notice of a killed job goes nowhere.
+    # Started from a subshell that keeps its status, whose notice of a killed job goes nowhere,
+    # with INT and HUP at their defaults, as a command started from a terminal has them: under
+    # nohup this script has HUP ignored, and a shell cannot catch a signal it starts with ignored.
     (
-        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP -u BRIX_INSTALL_OWNER PATH="${STOP_BIN:-$work/bin}:$PATH" \
+        env --default-signal=INT,HUP -u BRIX_RUN_GROUP -u BRIX_APT_STAMP -u BRIX_INSTALL_OWNER PATH="${STOP_BIN:-$work/bin}:$PATH" \
             BRIX_STOP_MARKS="$marks" "${group[@]}" "$@" >"$work/$name.log" 2>&1 &
         echo $! >"$marks/pid"
         wait $! && echo 0 >"$marks/status" || echo $? >"$marks/status"
@@ -191,6 +231,24 @@ stop test-term TERM 143 env BRIX_PRESET=ci BRIX_TEST_USER=$user bash "$work/open
 [ "$(stat -c %u:%g "$work/open/build/ci")" = "$owner" ] || bad "test-term: the build folder was not handed back"
 stop test-int INT 130 env BRIX_PRESET=ci BRIX_TEST_USER=$user bash "$work/open/scripts/test.sh"
 
+# A stop while the test command fetches the news server anew (its candidate now 2.0; apt-get
+# download a stand-in that waits): TERM to its pid, and Ctrl+C, end it with its status before
+# anything is built, the tree unpacked before still in place, whole, and nothing of the
+# stopped fetch left beside it.
+news="$work/open/build/ci/news"
+[ "$(cat "$news/root/versions" 2>/dev/null)" = "$(printf 'inn2=1.0\ninn2-inews=1.0')" ] ||
+    bad "fetch: the test command did not fetch the news server (the check is void)"
+for sig in TERM INT-group; do
+    NEWS_VERSION=2.0 NEWS_SLOW=1 stop "fetch-$sig" "$sig" "$((128 + $(kill -l "${sig%-group}")))" \
+        env BRIX_PRESET=ci BRIX_TEST_USER=$user bash "$work/open/scripts/test.sh"
+    [ ! -e "$marks/built" ] || bad "fetch-$sig: the build started after the fetch was stopped"
+    grep -q "The news server's fetch was stopped" "$work/fetch-$sig.log" || bad "fetch-$sig: the fetch did not say it was stopped"
+    [ "$(cat "$news/root/versions" 2>/dev/null)" = "$(printf 'inn2=1.0\ninn2-inews=1.0')" ] ||
+        bad "fetch-$sig: the news server unpacked before is no longer in place, whole"
+    left=$(find "$news" -mindepth 1 -maxdepth 1 ! -name root)
+    [ -z "$left" ] || bad "fetch-$sig: the stopped fetch left $left"
+done
+
 # CI, as root in a copy of a clone the test account cannot read (/var/tmp/brix-ci.*).
 if [ "$need_root_parts" -eq 1 ]; then
     clone "$work/private" 0700
@@ -225,7 +283,7 @@ EOF
     for i in 1 2 3; do
         marks="$work/marks-ci-early-$i"
         mkdir -m 1777 "$marks"
-        env --default-signal=INT -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/slow-bin:$work/bin:$PATH" \
+        env --default-signal=INT,HUP -u BRIX_RUN_GROUP -u BRIX_APT_STAMP PATH="$work/slow-bin:$work/bin:$PATH" \
             BRIX_STOP_MARKS="$marks" bash "$work/private/.ci/run" >"$work/ci-early-$i.log" 2>&1 &
         pid=$!
         for _ in $(seq 1 300); do [ ! -e "$marks/making" ] || break; sleep 0.1; done
@@ -300,10 +358,15 @@ fi
 # /var/lib/dpkg are folders of their own (the guard the install writes, the lock of the
 # installs and dpkg's locks are theirs).
 mkdir "$work/apt-bin"
+# With STANDIN_APT_STOP "download", apt is stopped before dpkg has begun; with "some", dpkg
+# has written its database (a package done) and the others are not installed; with "all",
+# every package is in (dpkg-query says so from then on).
 cat >"$work/apt-bin/apt-get" <<'EOF'
 #!/bin/sh
 marks=$BRIX_STOP_MARKS
 [ "$1" != update ] || exit 0
+# The simulation that looks for packages apt would remove: none.
+[ "$1" != -s ] || exit 0
 echo $$ >>"$marks/pids"
 echo $$ >"$marks/apt"
 stopped=""
@@ -313,12 +376,22 @@ trap 'stopped=${stopped:-HUP}' HUP
 : >"$marks/started"
 i=0
 while [ -z "$stopped" ] && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
-[ -z "$stopped" ] || { echo "$stopped" >"$marks/apt-signal"; sleep 2; echo "W: Operation was interrupted before it could finish"; }
+if [ -n "$stopped" ]; then
+    echo "$stopped" >"$marks/apt-signal"
+    sleep 2
+    case ${STANDIN_APT_STOP:-some} in
+    download) ;;
+    all) echo "Package: brix-stop-check" >/var/lib/dpkg/status; : >"$marks/all-in" ;;
+    *) echo "Package: brix-stop-check" >/var/lib/dpkg/status; echo "W: Operation was interrupted before it could finish" ;;
+    esac
+fi
 : >"$marks/apt-ended"
 EOF
-printf '#!/bin/sh
-exit 1
-' >"$work/apt-bin/dpkg-query"
+cat >"$work/apt-bin/dpkg-query" <<'EOF'
+#!/bin/sh
+[ -e "$BRIX_STOP_MARKS/all-in" ] && [ "$2" = '-f=${Status}' ] || exit 1
+printf 'install ok installed'
+EOF
 printf '#!/bin/sh
 exit 0
 ' >"$work/apt-bin/dpkg"
@@ -389,16 +462,28 @@ if [ -n "$ns" ]; then
     fi
 
     # TERM to the test command's pid alone during apt's work ends the install as Ctrl+C does:
-    # apt is given INT, finishes its step and ends; then the command, saying so.
-    # shellcheck disable=SC2086
-    STOP_BIN="$work/apt-bin:$work/bin" stop install-term-pid TERM 143 $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
-        env BRIX_PRESET=ci bash "$work/open/scripts/test.sh"
-    [ "$(cat "$marks/apt-signal" 2>/dev/null)" = INT ] ||
-        bad "install-term-pid: apt was given $(cat "$marks/apt-signal" 2>/dev/null || echo nothing), not INT as Ctrl+C gives it"
-    [ -e "$marks/apt-ended" ] || bad "install-term-pid: apt did not end on its own"
-    [ ! -e "$marks/built" ] || bad "install-term-pid: the build started after the install was stopped"
-    grep -q "The install was stopped (SIGTERM)" "$work/install-term-pid.log" ||
-        bad "install-term-pid: the command did not say why it stopped"
+    # apt is given INT, finishes its step and ends; then the command, saying so, and saying
+    # what apt did: nothing before dpkg began, what is not installed yet after, and nothing
+    # of what is left once every package was in.
+    while IFS='|' read -r how said; do
+        name="install-term-pid-$how"
+        # shellcheck disable=SC2086
+        STANDIN_APT_STOP=$how STOP_BIN="$work/apt-bin:$work/bin" stop "$name" TERM 143 $ns sh "$work/own-sbin" \
+            "$(mktemp -d -p "$work")" env BRIX_PRESET=ci bash "$work/open/scripts/test.sh"
+        [ "$(cat "$marks/apt-signal" 2>/dev/null)" = INT ] ||
+            bad "$name: apt was given $(cat "$marks/apt-signal" 2>/dev/null || echo nothing), not INT as Ctrl+C gives it"
+        [ -e "$marks/apt-ended" ] || bad "$name: apt did not end on its own"
+        [ ! -e "$marks/built" ] || bad "$name: the build started after the install was stopped"
+        if [ "$(grep -c "The install was stopped (SIGTERM)$said" "$work/$name.log")" != 1 ] ||
+            [ "$(grep -c "The install was stopped" "$work/$name.log")" != 1 ]; then
+            bad "$name: the command did not say once why it stopped, and that$said"
+            cat "$work/$name.log"
+        fi
+    done <<'EOF'
+download| before dpkg began: apt installed nothing
+some|: apt let dpkg finish what it was doing then and began nothing more. Not installed yet: cmake 
+all| once every package was in: nothing after it runs
+EOF
 
     # Ctrl+C to a #!/bin/sh script during its install (dash ends it once the install has
     # ended): the install says so, and nothing after it runs.
@@ -413,29 +498,40 @@ if [ -n "$ns" ]; then
     ! grep -q "the script went on" "$work/install-sh-int.log" || bad "install-sh-int: the script went on after its install"
 
     # While the install waits for another package manager (hold-dpkg holds dpkg's lock): TERM,
-    # HUP or INT to the test command's pid, and TERM to the run command's, end it within
-    # seconds with 128 + the signal's number, saying so; the command killed outright (SIGKILL)
-    # leaves an install that ends its wait by itself. Either way nothing of it runs afterwards
-    # (stop checks), and apt is never begun, though the other one then lets go.
-    while read -r sig command; do
-        name="install-wait-$sig-${command%%.sh}"
-        hold="$work/hold-$name"
-        # shellcheck disable=SC2086
-        HOLD_DPKG=$hold STOP_WHEN="Another package manager is at work" STOP_BIN="$work/apt-bin:$work/bin" \
-            stop "$name" "$sig" "$((128 + $(kill -l "$sig")))" $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
-            env BRIX_PRESET=ci QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/$command"
-        [ "$sig" = KILL ] || grep -q "The install was stopped (.*SIG$sig)" "$work/$name.log" ||
-            bad "$name: the command did not say why it stopped"
-        : >"$hold.release"
-        for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
-        [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
-        [ ! -e "$marks/built" ] || bad "$name: the build started"
+    # HUP or INT to the test command's pid, Ctrl+C to it (INT to its whole group: the install
+    # gets it from the terminal and passed on by the command, whose install may have ended
+    # already: a race, tried many times), and TERM to the run command's, end it within seconds
+    # with 128 + the signal's number, saying so once and whole; the command killed outright
+    # (SIGKILL) leaves an install that ends its wait by itself. Either way nothing of it runs
+    # afterwards (stop checks), and apt is never begun, though the other one then lets go.
+    while read -r sig command times; do
+        for n in $(seq 1 "$times"); do
+            name="install-wait-$sig-${command%%.sh}-$n"
+            hold="$work/hold-$name"
+            base=${sig%-group}
+            # shellcheck disable=SC2086
+            HOLD_DPKG=$hold STOP_WHEN="Another package manager is at work" STOP_BIN="$work/apt-bin:$work/bin" \
+                stop "$name" "$sig" "$((128 + $(kill -l "$base")))" $ns sh "$work/own-sbin" "$(mktemp -d -p "$work")" \
+                env BRIX_PRESET=ci QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/$command"
+            if [ "$base" != KILL ]; then
+                if [ "$(grep -c "The install was stopped (.*SIG$base): nothing after it runs.$" "$work/$name.log")" != 1 ] ||
+                    [ "$(grep -c "stopped" "$work/$name.log")" != 1 ] || grep -q "write error" "$work/$name.log"; then
+                    bad "$name: the command did not say once, whole, why it stopped"
+                    cat "$work/$name.log"
+                fi
+            fi
+            : >"$hold.release"
+            for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
+            [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
+            [ ! -e "$marks/built" ] || bad "$name: the build started"
+        done
     done <<'EOF'
-TERM test.sh
-HUP test.sh
-INT test.sh
-KILL test.sh
-TERM run.sh
+TERM test.sh 1
+HUP test.sh 1
+INT test.sh 1
+INT-group test.sh 20
+KILL test.sh 1
+TERM run.sh 1
 EOF
 fi
 
@@ -450,7 +546,7 @@ early() {
         t="$work/early-$i"
         mkdir -m 1777 "$t"
         # shellcheck disable=SC2016 # expanded by the run's shell
-        env --default-signal=INT -u BRIX_RUN_GROUP BRIX_STOP_EARLY="$i" TMPDIR="$t" \
+        env --default-signal=INT,HUP -u BRIX_RUN_GROUP BRIX_STOP_EARLY="$i" TMPDIR="$t" \
             bash -c '. "$1"; run_in_group "" sh -c "sleep 600 & sleep 600"' early \
             "$here/scripts/lib/run-group.sh" >/dev/null 2>&1 &
         pid=$!
@@ -554,14 +650,15 @@ stop self-TERM TERM 143 sh "$work/bin/self-step" "$here"
 stop self-KILL KILL 137 sh "$work/bin/self-step" "$here"
 
 # The news server test where no temporary folder can be made: it stops at once, and makes
-# no server folder at the top of the file system.
+# no server folder at the top of the file system (the server a stand-in, unpacked by the
+# fetch).
+PATH="$work/bin:$PATH" bash "$here/scripts/fetch-news-server.sh" "$work/nntp-news" >/dev/null
 news_before=0
 [ ! -e /news ] || news_before=1
 status=0
-TMPDIR=$work/none timeout 60 bash "$here/tests/messaging/real_nntp_test.sh" /bin/false >"$work/nntp.log" 2>&1 ||
-    status=$?
+TMPDIR=$work/none timeout 60 bash "$here/tests/messaging/real_nntp_test.sh" /bin/false "$work/nntp-news" \
+    >"$work/nntp.log" 2>&1 || status=$?
 case $status in
-77) echo "real_nntp: skipped (inn2 is not installed)" ;;
 1) [ "$news_before" -eq 1 ] || [ ! -e /news ] || bad "real_nntp: /news was made" ;;
 *) bad "real_nntp: status $status without a work folder"; tail -n 5 "$work/nntp.log" ;;
 esac

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, fetches and unpacks the news server for its test in the build folder
+# (scripts/fetch-news-server.sh: nothing of it is installed), builds everything and runs every
+# test.
 # BRIX_PRESET picks the build (default, ci, asan). BRIX_TEST_USER, for a run as root, names
 # an unprivileged account the suites run as (CI), so that they meet what a user's run meets;
 # the build folder is lent to it for the run, and handed back however the run ends.
-# INT, TERM or HUP to the command's pid ends the install as Ctrl+C does
+# INT, TERM or HUP to the command's pid ends the install and the fetch as Ctrl+C does
 # (scripts/lib/install.sh), and the build and the tests at once (scripts/lib/run-group.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PRESET="${BRIX_PRESET:-default}"
 . scripts/lib/install.sh
 install_command bash scripts/install-deps.sh test
+install_command bash scripts/fetch-news-server.sh "build/$PRESET/news"
 . scripts/lib/run-group.sh
 if [ -z "${BRIX_RUN_GROUP:-}" ]; then
   # The packages are in (sudo may have asked for a password on the terminal, which the
@@ -50,7 +53,7 @@ fi
 # made (a chroot, some containers), the news server test runs apart as root when this run
 # is root's, and through sudo when sudo asks no password.
 news_as_root=0
-if [ -x /usr/lib/news/bin/innconfval ] && [ "$("${as_runner[@]}" id -u)" -ne 0 ]; then
+if [ "$("${as_runner[@]}" id -u)" -ne 0 ]; then
   . scripts/lib/userns.sh
   if ! why=$(news_userns_refused "${as_runner[@]}"); then
     echo "The news server test runs innd as the news account in a user namespace of its own: no sudo needed."

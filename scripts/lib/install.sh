@@ -1,44 +1,43 @@
 # shellcheck shell=sh
 # Sourced by every script that installs what it uses (sh and bash alike).
-# The packages are tools: while they install, no service starts on behalf of the install, and
-# the servers and schedulers of the packages the install brought are disabled at boot again;
-# packages that were there before are never touched (the guard, below). Another package
-# manager at work (the system's own updates, an install in another terminal) is waited for,
-# meets no refusal of ours, and nothing it does is taken for ours.
-# The install runs in a child of the caller's shell (_install_run): a stop of the command
-# (Ctrl+C, or HUP, INT or TERM to its pid) ends it as Ctrl+C does, and an install whose command
-# was killed outright begins nothing more.
+# The packages are tools and plain libraries, and none of them brings a service: the install
+# leaves the machine's service policy as it is (no policy-rc.d of its own, nothing disabled),
+# and apt removes nothing (a package that a new one conflicts with is said, with it, before
+# anything is installed, and nothing is). Another package manager at work (the system's own
+# updates, an install in another terminal) is waited for, and nothing it does is taken for
+# ours. The install runs in a child of the caller's shell (_install_run): a stop of the
+# command (Ctrl+C, or HUP, INT or TERM to its pid) ends it as Ctrl+C does, and an install whose
+# command was killed outright begins nothing more.
 # shellcheck disable=SC2030,SC2031 # the install keeps its state in the subshell it runs in
-# shellcheck disable=SC2154 # _install_policy: set by the root side's code, eval'd below
+# shellcheck disable=SC2154 # _install_guard_said: set by the root side's code, eval'd below
 
 # need_packages <package>...: installs the Debian packages named that are not installed yet,
 # without their recommendations; `sudo` is used when not root. Nothing is done when all are
 # there. An install that fails, or is stopped (Ctrl+C, TERM, HUP), stops the caller: its
 # status is returned (128 + the signal's number for a stop) and said in a line.
-# It first puts back a guard left by an install stopped before its end, which disables the
-# services of the packages that install brought (as root, or through sudo where it asks no
-# password; otherwise it says how, when no install follows); a wait for dpkg's lock there that
+# It first puts the machine's own policy-rc.d back where an earlier version of these scripts
+# left its guard in its place (_install_guard_left_back); a wait for dpkg's lock there that
 # ends without it, or a stop, stops the caller as an install does.
 need_packages() {
     _install_run step _install_need "$@"
 }
 
-# install_guarded <command>...: runs a command that installs or configures packages through
-# dpkg (as root, through sudo when not) while this install holds dpkg's lock, with the guard
-# set around it, and returns its status, as need_packages does.
-install_guarded() {
-    _install_run step _install_guarded_step "$@"
+# refresh_package_lists: refreshes apt's package lists as an install does before it installs
+# (root's, through sudo when not root), and returns its status as need_packages does.
+refresh_package_lists() {
+    _install_run step _install_refresh
 }
 
-# install_run <function> [<argument>...]: runs a function of the caller's that installs
-# (with _install_packages, _install_guarded_step) as need_packages runs its own.
-install_run() {
-    _install_run step "$@"
+# install_locked <command>...: runs a command that installs or configures packages through
+# dpkg (as root, through sudo when not) while this install holds the lock of the installs and
+# dpkg's lock, and returns its status, as need_packages does.
+install_locked() {
+    _install_run step _install_locked_step "$@"
 }
 
-# install_command <command>...: runs a command that installs (scripts/install-deps.sh) so that
-# HUP, INT or TERM to this shell reaches it as they reach need_packages' install, and returns
-# its status.
+# install_command <command>...: runs a command that installs (scripts/install-deps.sh, the
+# news server's fetch) so that HUP, INT or TERM to this shell reaches it as they reach
+# need_packages' install, and returns its status.
 install_command() {
     _install_run command "$@"
 }
@@ -47,7 +46,7 @@ install_command() {
 # wrong value is said, status 2, nothing done). A step (a function of the install) runs in a
 # subshell of its own (_install_work), a command as it is.
 # In bash they run as a child this shell waits for: HUP, INT or TERM to this shell is passed on
-# to it, this shell waits for it to end, and returns its status (the child's stop, 128 + the
+# to it, this shell waits for it to end, and returns its status (after a stop, 128 + the
 # signal's number); then the caller's own traps of those signals are back. (Ctrl+C gives the
 # child the signal itself as well.) dash starts a subshell in the background with INT ignored
 # for good, so there the child runs in the foreground: a stop of the caller's pid ends the
@@ -71,19 +70,20 @@ _install_run() {
     fi
     _ir_pid=$!
     _ir_again=""
-    trap '_ir_again=1; kill -s HUP "$_ir_pid" 2>/dev/null' HUP
-    trap '_ir_again=1; kill -s INT "$_ir_pid" 2>/dev/null' INT
-    trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null' TERM
+    # The child may have ended already (Ctrl+C reached it too): a kill that fails must not end
+    # a caller under `set -e`, whose errexit holds in a trap as anywhere.
+    trap '_ir_again=1; kill -s HUP "$_ir_pid" 2>/dev/null || :' HUP
+    trap '_ir_again=1; kill -s INT "$_ir_pid" 2>/dev/null || :' INT
+    trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null || :' TERM
     _ir_status=0
     wait "$_ir_pid" || _ir_status=$?
-    # A signal ends the wait at once: the child's own end is waited for (127: it had ended,
-    # and its status was had before the signal came).
-    while [ -n "$_ir_again" ]; do
-        _ir_again=""
-        _ir_next=0
-        wait "$_ir_pid" || _ir_next=$?
-        [ "$_ir_next" -eq 127 ] || _ir_status=$_ir_next
-    done
+    # A signal ends the wait at once, with 128 + its number, the status returned; it is passed
+    # on, and the child's own end is then waited for a tenth of a second at a time. (Waited for
+    # again, a child that ended meanwhile answers -1 in bash 5.2, or the wait goes on for
+    # another child of this shell.)
+    if [ -n "$_ir_again" ]; then
+        while _install_running "$_ir_pid"; do sleep 0.1; done
+    fi
     trap - HUP INT TERM
     eval "$_ir_traps"
     return "$_ir_status"
@@ -110,21 +110,17 @@ _install_wait_valid() {
 }
 
 # _install_work <function> [<argument>...]: the install, in a subshell of its own. HUP, INT or
-# TERM end it (_install_stopped); a failure is said here, once; a guard apt left is put back
-# however it ends (_install_after_apt).
+# TERM end it (_install_stopped); a failure is said here, once.
 _install_work() {
     set +eu
     # shellcheck disable=SC3040 # bash only
     [ -z "${BASH_VERSION:-}" ] || set +o pipefail
     _install_work_traps
-    trap '_install_on_exit' EXIT
     ! _install_orphaned || exit 137
     _ig_sudo=""
     [ "$(id -u)" -eq 0 ] || _ig_sudo=sudo
-    _install_held="" _install_apt_pending="" _install_lock_sudo=""
-    # What this install hands down to apt, dpkg and the maintainer scripts, by which the guard
-    # knows it: a value no other process has.
-    _install_token=$(od -An -N8 -tx1 /dev/urandom | tr -d " \n")
+    _install_held="" _install_apt_pending="" _install_dpkg_before="" _install_lock_sudo=""
+    _install_stopping=""
     _iw_status=0
     "$@" || _iw_status=$?
     # A wait for a lock that ran out (75) was said where it ended; 137: the command that began
@@ -142,14 +138,14 @@ _install_work_traps() {
     trap '_install_stopped 143' TERM
 }
 
-_install_on_exit() {
-    trap '' HUP INT TERM
-    [ -z "$_install_apt_pending" ] || _install_after_apt
-}
-
-# _install_stopped <status>: ends the install, stopped, saying so (137, the command gone:
-# silently).
+# _install_stopped <status>: ends the install, stopped, saying so once (137, the command gone:
+# silently). Ctrl+C reaches the install twice, from the terminal and passed on by the command
+# that runs it: from the first stop on, the others are ignored, so that none says it again
+# or cuts the saying short.
 _install_stopped() {
+    trap '' HUP INT TERM
+    [ -z "$_install_stopping" ] || return 0
+    _install_stopping=1
     [ "$1" -eq 137 ] || _install_say_stop "$1"
     # The sudo that holds the installs' lock for a user, or asks for the password to: the
     # terminal's Ctrl+C reaches it, a signal to the command's pid does not.
@@ -158,20 +154,37 @@ _install_stopped() {
 }
 
 # _install_say_stop <status>: says that the install ended the command, and, when apt was at
-# work, what it did (on INT apt lets dpkg finish what it is doing, then ends: a package that
-# dpkg had begun is finished; those it had not begun are not installed).
+# work, what it had done. On INT apt lets dpkg finish what it is doing, then ends: before
+# dpkg has begun nothing is installed; after, the packages dpkg had not finished are named.
 _install_say_stop() {
     case $1 in
         129) _ss_how="SIGHUP" ;;
         130) _ss_how="Ctrl+C, SIGINT" ;;
         *) _ss_how="SIGTERM" ;;
     esac
-    if [ -n "$_install_apt_pending" ]; then
-        echo "The install was stopped ($_ss_how): apt finished what dpkg was doing then; the packages it" \
-            "had not begun are not installed, and the next run installs them. Nothing after the install runs."
-    else
+    if [ -z "$_install_apt_pending" ]; then
         echo "The install was stopped ($_ss_how): nothing after it runs."
+    elif [ "$(_install_dpkg_mark)" = "$_install_dpkg_before" ]; then
+        echo "The install was stopped ($_ss_how) before dpkg began: apt installed nothing, and the" \
+            "next run installs the packages. Nothing after the install runs."
+    else
+        # shellcheck disable=SC2086 # one word a package
+        _ss_left=$(_install_missing $_install_apt_pending)
+        if [ -z "$_ss_left" ]; then
+            echo "The install was stopped ($_ss_how) once every package was in: nothing after it runs."
+        else
+            echo "The install was stopped ($_ss_how): apt let dpkg finish what it was doing then and" \
+                "began nothing more. Not installed yet:$_ss_left; the next run installs them. Nothing" \
+                "after the install runs."
+        fi
     fi >&2
+}
+
+# What dpkg has written: its database's identity (a new file each time dpkg writes it whole)
+# and its journal. The same before and after apt: dpkg never began.
+_install_dpkg_mark() {
+    stat -c '%i %y %s' /var/lib/dpkg/status 2>/dev/null
+    ls -A /var/lib/dpkg/updates 2>/dev/null
 }
 
 # _install_child <command>...: runs a step that can take long (apt, the holder of dpkg's lock)
@@ -228,52 +241,50 @@ _install_missing() {
 # need_packages' install.
 _install_need() {
     _in_missing=$(_install_missing "$@")
-    _install_stale_guard_back "$_in_missing" || return
+    _install_guard_left_back "$_in_missing" || return
     [ -n "$_in_missing" ] || return 0
     echo "Installing:$_in_missing"
     _install_packages "$@"
 }
 
 # _install_packages <package>...: the install itself, under the lock of the installs (see
-# _install_guarded_step), so that two commands started together do not meet in apt: the
-# package lists are refreshed (in a run that names a stamp file in BRIX_APT_STAMP, .ci/run's
-# many scripts each installing its own, only the first time), an install an earlier command
-# left cut short is finished, then what is still missing is installed, guarded. Each step
+# _install_locked_step), so that two commands started together do not meet in apt: the
+# package lists are refreshed (_install_refresh), what dpkg left unfinished is finished, then
+# what is still missing is installed, unless apt would remove a package for it. Each step
 # first waits for another package manager that holds the lock it needs. Fails when apt fails,
 # and when it ends well without having installed them all. apt reads nothing from the
 # terminal (sudo then gives it none of its own).
 _install_packages() {
     _install_lock || return
+    # Where sudo asked a password before this install had it, a guard an earlier version left
+    # is put back now.
+    _install_guard_left_back held || return
     # What an install this one waited for put in is not asked for again.
     _ip_missing=$(_install_missing "$@")
     [ -n "$_ip_missing" ] || return 0
-    if [ -z "${BRIX_APT_STAMP:-}" ] || [ ! -e "$BRIX_APT_STAMP" ]; then
-        # apt's refresh fails at once where another holds the lists' lock.
-        _install_wait_free "$_install_lists_lock" || return
-        # shellcheck disable=SC2086 # the words of sudo
-        _install_child $_ig_sudo apt-get update </dev/null 9<&- || return
-        [ -z "${BRIX_APT_STAMP:-}" ] || : >"$BRIX_APT_STAMP"
-    fi
+    _install_refresh || return
     # A running install fills dpkg's journal and package states as one cut short does: they
     # are read only while no package manager holds dpkg's lock.
     # shellcheck disable=SC2086 # the two locks
     _install_wait_free $_install_dpkg_locks || return
     _ip_fix=""
-    if _install_cut_short; then
+    if _install_left_unfinished; then
         # What dpkg cannot finish (a package whose unpacking was cut, or one whose set-up
         # fails) is left to apt, which completes the first and stops on the second.
-        echo "An earlier install was cut short (dpkg was interrupted): it is finished first."
+        _install_say_unfinished
         # Its failure is apt's to finish; a wait for dpkg's lock that ran out was said, and stops.
         _ip_status=0
-        _install_guarded_step dpkg --force-confdef --force-confold --configure -a </dev/null || _ip_status=$?
+        _install_locked_step dpkg --force-confdef --force-confold --configure -a </dev/null || _ip_status=$?
         [ "$_ip_status" -ne 75 ] || return 75
         _ip_fix=--fix-broken
     fi
-    _install_apt_pending=1
+    # shellcheck disable=SC2086 # one word a package
+    _install_no_removal $_ip_fix $_ip_missing || return
+    _install_dpkg_before=$(_install_dpkg_mark)
+    _install_apt_pending=$_ip_missing
     _ip_status=0
     # shellcheck disable=SC2086 # one word a package
     _install_apt $_ip_fix $_ip_missing || _ip_status=$?
-    _install_after_apt
     _install_apt_pending=""
     [ "$_ip_status" -eq 0 ] || return "$_ip_status"
     _ip_left=$(_install_missing "$@")
@@ -283,82 +294,95 @@ _install_packages() {
     fi
 }
 
-# _install_apt [--fix-broken] <package>...: apt-get install, guarded by apt itself. Its hooks
-# around its runs of dpkg run while apt holds dpkg's lock: DPkg::Pre-Invoke sets the guard,
-# DPkg::Pre-Install-Pkgs (before dpkg runs) notes in it the packages this install brings
-# (apt names each, with the version installed before, in the third version of that hook's
-# protocol, which apt keys by the hook's first word), DPkg::Post-Invoke disables their
-# services and puts the guard back before another package manager can begin, so nothing
-# another does meets it. apt waits for dpkg's lock itself as long as the installs wait for one
-# another, for one that took it after the wait before. sudo drops the caller's environment:
-# what the hooks, dpkg and the guard read is set on the far side of it. A configuration file
-# changed on this machine is kept, and no question is asked about it.
+# The package lists' refresh, under the lock of the installs; in a run that names a stamp
+# file in BRIX_APT_STAMP (.ci/run's many scripts each installing its own), only the first time.
+_install_refresh() {
+    _install_lock || return
+    [ -z "${BRIX_APT_STAMP:-}" ] || [ ! -e "$BRIX_APT_STAMP" ] || return 0
+    # apt's refresh fails at once where another holds the lists' lock.
+    _install_wait_free "$_install_lists_lock" || return
+    # shellcheck disable=SC2086 # the words of sudo
+    _install_child $_ig_sudo apt-get update </dev/null 9<&- || return
+    [ -z "${BRIX_APT_STAMP:-}" ] || : >"$BRIX_APT_STAMP"
+}
+
+# _install_no_removal [--fix-broken] <package>...: fails, saying so and naming them, where apt
+# would remove packages to install these (one conflicts with a package asked for, or with what
+# that brings): the install removes nothing (--no-remove), so it installs nothing then. apt
+# is asked in a simulation, which any account may run and which changes nothing.
+_install_no_removal() {
+    _nr_removed=$(LC_ALL=C apt-get -s install --no-install-recommends "$@" </dev/null 2>/dev/null 9<&- |
+        sed -n "s/^Remv \([^ ]*\).*/\1/p" | tr "\n" " ")
+    [ -n "$_nr_removed" ] || return 0
+    _nr_asked=$(printf " %s" "$@" | sed "s/ --fix-broken//")
+    echo "To install$_nr_asked, apt would remove ${_nr_removed% } (a package that one of them, or what it" \
+        "brings, conflicts with). The install removes nothing, so nothing is installed: remove" \
+        "${_nr_removed% } yourself if it is not needed, then run the command again." >&2
+    return 1
+}
+
+# _install_apt [--fix-broken] <package>...: apt-get install, which removes nothing. apt waits
+# for dpkg's lock itself as long as the installs wait for one another, for one that took it
+# after the wait before. A configuration file changed on this machine is kept, and no
+# question is asked about it.
 _install_apt() {
-    # shellcheck disable=SC2016,SC2086 # expanded by the hooks' shell; the words of sudo
-    _install_child $_ig_sudo env DEBIAN_FRONTEND=noninteractive BRIX_INSTALL_CODE="$_install_code" \
-        BRIX_INSTALL_GUARD="$_install_token" \
-        apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout="$_install_wait" \
-        -o 'DPkg::Pre-Invoke::=eval "$BRIX_INSTALL_CODE" && _install_hook_set' \
-        -o 'DPkg::Pre-Install-Pkgs::=eval "$BRIX_INSTALL_CODE" && _install_hook_note' \
-        -o DPkg::Tools::Options::eval::Version=3 \
-        -o 'DPkg::Post-Invoke::=eval "$BRIX_INSTALL_CODE" && _install_hook_back' \
+    # shellcheck disable=SC2086 # the words of sudo
+    _install_child $_ig_sudo env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends --no-remove -o DPkg::Lock::Timeout="$_install_wait" \
         -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$@" </dev/null 9<&-
 }
 
-# After apt, however it ended: a guard that apt left (it ended before its last hook, or that
-# hook kept the guard for packages dpkg has not finished) is put back at once where dpkg's lock
-# is free, through sudo only where it asks no password. Where dpkg is still at work, or a
-# package this install brought is not set up yet, the guard stays (it holds no one else) and
-# the next install puts it back.
-_install_after_apt() {
-    _install_is_guard || return 0
-    _aa_sudo=$_ig_sudo
-    if [ -n "$_aa_sudo" ]; then
-        sudo -n true </dev/null >/dev/null 2>&1 || return 0
-        _aa_sudo="sudo -n"
-    fi
-    # shellcheck disable=SC2086 # the words of sudo
-    $_aa_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_GUARD="$_install_token" \
-        perl -e "$_install_holder" 0 true </dev/null 9<&- || true
-}
-
-# Whether dpkg was stopped in the middle of its work, which `dpkg --configure -a` finishes
-# (apt refuses every install until it has run): its journal holds updates not yet taken in,
-# or a package is half installed, unpacked, half configured, or awaits or has triggers
-# pending (the second letter of dpkg's status abbreviation: H, U, F, W, t). What else
-# `dpkg --audit` lists (a package without its md5sums file, say) that command never
-# changes: it is no sign of an install cut short.
-_install_cut_short() {
+# Whether dpkg left work unfinished, which `dpkg --configure -a` finishes (apt refuses every
+# install until it has run): its journal holds updates not yet taken in (dpkg was stopped in
+# the middle of its work), or a package is half installed, unpacked, half configured, or
+# awaits or has triggers pending (the second letter of dpkg's status abbreviation: H, U, F, W,
+# t). What else `dpkg --audit` lists (a package without its md5sums file, say) that command
+# never changes: it is nothing to finish.
+_install_left_unfinished() {
     [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ] && return 0
     # shellcheck disable=SC2016 # dpkg-query's field
     dpkg-query -W -f='${db:Status-Abbrev}\n' 2>/dev/null | cut -c2 | grep -q '[HUFWt]'
 }
 
-# install_guarded's step. Everything of ours that touches apt or dpkg (the package lists'
-# refresh, finishing an install cut short, the installs) runs under one lock (_install_lock),
-# let go when its holder ends however it ends: a second command waits for the first. Another
-# package manager is waited for (_install_wait_free), then dpkg's lock is taken as apt takes
-# it (_install_holder), and the command runs with it as dpkg runs under apt
+# Says what dpkg left unfinished, as it is: dpkg stopped in the middle of its work (its
+# journal), and the packages it has not finished, each with its state (as a package that
+# `dpkg -i` unpacked without what it depends on is left), the first eight by name.
+_install_say_unfinished() {
+    if [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ]; then
+        echo "dpkg was stopped in the middle of its work (its journal holds changes not yet taken in)."
+    fi
+    # shellcheck disable=SC2016 # dpkg-query's fields
+    _su_list=$(dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package} ${db:Status-Status}\n' 2>/dev/null |
+        awk 'substr($1, 2, 1) ~ /[HUFWt]/ { n++; if (n <= 8) printf " %s (%s)", $2, $3 }
+            END { if (n > 8) printf " and %d more", n - 8 }')
+    [ -z "$_su_list" ] || echo "Packages dpkg has not finished setting up:$_su_list."
+    echo "What dpkg left is finished first (dpkg --configure -a), then apt completes what that leaves."
+}
+
+# install_locked's step. Everything of ours that touches apt or dpkg (the package lists'
+# refresh, finishing what dpkg left, the installs) runs under one lock (_install_lock), let go
+# when its holder ends however it ends: a second command waits for the first. Another package
+# manager is waited for (_install_wait_free), then dpkg's lock is taken as apt takes it
+# (_install_holder), and the command runs with it as dpkg runs under apt
 # (DPKG_FRONTEND_LOCKED).
-_install_guarded_step() {
+_install_locked_step() {
     _install_lock || return
     # shellcheck disable=SC2086 # the two locks
     _install_wait_free $_install_dpkg_locks || return
     _install_under_dpkg_lock "$_install_wait" "$@" 9<&-
 }
 
-# _install_under_dpkg_lock <seconds> <command>...: the root side of _install_guarded_step.
+# _install_under_dpkg_lock <seconds> <command>...: the root side of _install_locked_step.
 _install_under_dpkg_lock() {
     # shellcheck disable=SC2086 # the words of sudo
-    _install_child $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" BRIX_INSTALL_GUARD="$_install_token" \
-        perl -e "$_install_holder" "$@"
+    _install_child $_ig_sudo env BRIX_INSTALL_CODE="$_install_code" perl -e "$_install_holder" "$@"
 }
 
 # The holder of dpkg's lock, in Perl (perl-base is on every Debian system): <seconds>
 # <command>... takes dpkg's two locks as apt and dpkg take them (fcntl write locks on
 # lock-frontend, then lock), waiting for them up to <seconds>, a fifth of a second at a time
 # (saying once who holds them; when time is up it says so too, and ends with 75). Then it
-# becomes a shell that keeps them (_install_guarded_run): the lock of a process stays with it
+# becomes a shell that keeps them (_install_locked_run): the lock of a process stays with it
 # through exec as long as the descriptor stays open.
 # shellcheck disable=SC2016 # Perl's own
 _install_holder='use Fcntl;
@@ -382,7 +406,7 @@ for my $file ("/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock") {
     }
     push @held, $fh;
 }
-exec "sh", "-c", "$ENV{BRIX_INSTALL_CODE}\n" . q{_install_guarded_run "$@"}, "sh", (map { fileno $_ } @held), @command;
+exec "sh", "-c", "$ENV{BRIX_INSTALL_CODE}\n" . q{_install_locked_run "$@"}, "sh", (map { fileno $_ } @held), @command;
 '
 
 # The locks of dpkg (its front end, which apt holds through an install, and its own), and
@@ -390,248 +414,104 @@ exec "sh", "-c", "$ENV{BRIX_INSTALL_CODE}\n" . q{_install_guarded_run "$@"}, "sh
 _install_dpkg_locks="/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock"
 _install_lists_lock=/var/lib/apt/lists/lock
 
-# What the root side runs (the hooks of apt, the holder of dpkg's lock, the root side of the
-# lock of the installs), and this side too: the guard, the end of the command that began the
-# install, and the words about another package manager.
-# The guard is policy-rc.d, Debian's switch for service starts, for the time the install holds
-# dpkg's lock. It refuses every start asked for by this install, which it knows by the value
-# of BRIX_INSTALL_GUARD that the install hands down to apt, dpkg and the maintainer scripts;
-# every other caller gets the answer of the machine's own policy-rc.d, kept beside it (a hard
-# link to it, file or link: the same bytes, mode and owner), or where there was none the
-# answer of none (allowed). It notes the packages the install brought (those dpkg did not have
-# installed: not an upgrade, nor a package whose configuration files were kept). When it is
-# put back, their services are disabled at boot, then the machine's own policy-rc.d comes back
-# in one rename. A guard left by an install stopped before that (killed, or with a package dpkg
-# has not finished) refuses no one else, and the next install takes over what it notes.
+# What the root side runs (the holder of dpkg's lock, the root side of the lock of the
+# installs), and this side too: the end of the command that began the install, the words
+# about another package manager, and what puts back a guard an earlier version left.
 # (A text in quotes, handed to the root side in the environment: no apostrophe in it.)
 # shellcheck disable=SC2016 # expanded where it runs
 _install_code='
+# _install_locked_run <fd of lock-frontend> <fd of lock> <command>...: the holder of the
+# locks of dpkg once it holds them. It lets go of the inner lock (dpkg takes it itself, told
+# that the front one is held for it) and runs the command, which a stop lets end as apt lets
+# dpkg end: it is acted on once the command has ended (its status then 128 + the signal
+# number).
+_install_locked_run() {
+    _lr_stop=""
+    trap "_lr_stop=129" HUP
+    trap "_lr_stop=130" INT
+    trap "_lr_stop=143" TERM
+    eval "exec $2>&-"
+    shift 2
+    _lr_status=0
+    DPKG_FRONTEND_LOCKED=1 "$@" || _lr_status=$?
+    exit "${_lr_stop:-$_lr_status}"
+}
+
+# An earlier version of these scripts kept service starts from its installs with a guard in
+# place of policy-rc.d, the switch of Debian for them: a file whose second line is the mark below.
+# It kept the policy-rc.d of the machine beside it (policy-rc.d.brix-kept: a hard link to the
+# file, or to the link) or, before that, in itself (its fourth line "# none", "# link
+# <target>", or "# mode <mode>" and then the bytes in base64, a line each after "# ", up to the
+# boot links it noted); what it noted of packages and boot links is in the guard. A guard
+# stopped while being written or taken over left policy-rc.d.brix-guard or
+# policy-rc.d.brix-kept.new beside it.
 _install_policy=/usr/sbin/policy-rc.d
 _install_kept=/usr/sbin/policy-rc.d.brix-kept
 _install_mark="# brixantello-install-guard: kept while packages install (scripts/lib/install.sh)"
+_install_guard_said="An earlier version of these scripts, stopped during an install, left its guard in $_install_policy"
 
-# Whether policy-rc.d is a guard of ours. A guard is put in place whole, readable by all
-# (mode 0755): a policy-rc.d that this side cannot read is the one of the machine.
+# Whether policy-rc.d is such a guard. A guard was put in place whole, readable by all (mode
+# 0755): a policy-rc.d that this side cannot read is the one of the machine.
 _install_is_guard() {
     [ -f "$_install_policy" ] && [ ! -L "$_install_policy" ] && [ -r "$_install_policy" ] &&
         [ "$(sed -n "2{p;q}" "$_install_policy")" = "$_install_mark" ]
 }
 
-# _install_guard_field install|packages: what the guard notes: the value of the install it
-# refuses starts to, the packages that install brought.
-_install_guard_field() {
-    sed -n "s/^# $1: *//p" "$_install_policy"
+# Whether anything of such a guard is left.
+_install_guard_left() {
+    _install_is_guard || [ -e "$_install_kept" ] || [ -L "$_install_kept" ] ||
+        [ -e "$_install_policy.brix-guard" ] || [ -e "$_install_kept.new" ] || [ -L "$_install_kept.new" ]
 }
 
-# _install_guard_write <install> <package>...: puts the guard in place, written whole beside
-# policy-rc.d and renamed over it, so that it is never seen half written or with another mode.
-_install_guard_write() {
-    _gw_install=$1
-    shift
-    _gw_new=$_install_policy.brix-guard
-    if {
-        printf "#!/bin/sh\n%s\n" "$_install_mark"
-        echo "# Refuses service starts to the install below; every other caller gets the answer of"
-        echo "# the policy-rc.d of the machine, kept beside it (where there is none: allowed)."
-        printf "[ \"\${BRIX_INSTALL_GUARD:-}\" != %s ] || exit 101\n" "$_gw_install"
-        printf "[ -x %s ] || exit 0\nexec %s \"\$@\"\n" "$_install_kept" "$_install_kept"
-        printf "# install: %s\n# packages:" "$_gw_install"
-        printf " %s" "$@"
-        echo
-    } >"$_gw_new" && chmod 755 "$_gw_new" && mv -fT "$_gw_new" "$_install_policy"; then
-        return 0
-    fi
-    rm -f "$_gw_new"
-    return 1
-}
-
-# Sets the guard for the install named in BRIX_INSTALL_GUARD. Over a guard left behind, it
-# takes over the packages that guard notes, and the policy-rc.d it kept; otherwise the one of
-# the machine is kept (a hard link beside it: its bytes, mode and owner, or the link itself).
-_install_guard_set() {
-    case ${BRIX_INSTALL_GUARD:-} in
-        "" | *[!0-9a-f]*) echo "The guard was not given the install it holds." >&2; return 1 ;;
-    esac
-    _gs_packages=""
-    if _install_is_guard; then
-        _install_guard_convert && _gs_packages=$(_install_guard_field packages)
-    else
-        # A copy kept by a guard that is gone (one replaced by someone else, or whose setting
-        # was cut short) is not the policy-rc.d of the machine: that is the one in place.
-        rm -f "$_install_kept" &&
-            if [ -e "$_install_policy" ] || [ -L "$_install_policy" ]; then
-                ln -P "$_install_policy" "$_install_kept"
-            fi
-    fi
-    _gs_status=$?
-    # shellcheck disable=SC2086 # one word a package
-    [ "$_gs_status" -eq 0 ] && _install_guard_write "$BRIX_INSTALL_GUARD" $_gs_packages && return 0
-    echo "The guard could not be put in $_install_policy: nothing is installed." >&2
-    return 1
-}
-
-# A guard written before guards kept the policy-rc.d of the machine beside them carries it in
-# itself (its fourth line says how: none, a link, or a mode and its bytes in base64): it is put
-# beside it, as a guard keeps it now.
-_install_guard_convert() {
-    [ -z "$(_install_guard_field install)" ] || return 0
-    _gc_kept=$(sed -n "4{p;q}" "$_install_policy")
-    _gc_new=$_install_kept.new
-    rm -f "$_gc_new"
-    case $_gc_kept in
-        "# none") rm -f "$_install_kept" ;;
-        "# link "*) ln -s "${_gc_kept#\# link }" "$_gc_new" && mv -fT "$_gc_new" "$_install_kept" ;;
-        "# mode "*)
-            sed "1,4d; /^# boot links before the install:\$/Q; s/^# //" "$_install_policy" | base64 -d >"$_gc_new" &&
-                chmod "${_gc_kept#\# mode }" "$_gc_new" && mv -fT "$_gc_new" "$_install_kept" ;;
-        *) false ;;
-    esac
-}
-
-# Notes in the guard the packages this install brings, read from apt on standard input
-# (DPkg::Pre-Install-Pkgs, protocol 3: a line "VERSION 3", the configuration of apt up to a blank
-# line, then a line a package: name, version before (- where none), its architecture and
-# Multi-Arch kind, the direction of the change, the version after, its architecture and
-# Multi-Arch kind, and the .deb file when it is unpacked). Those without a version before are
-# new, but for one whose configuration files dpkg kept after its removal: that one, and its
-# services, are as the machine had them. A package of several architectures (Multi-Arch:
-# same) is named with its architecture, as dpkg names it.
-_install_note_packages() {
-    _np_new=$(awk "
-        NR == 1 { if (\$1 != \"VERSION\") exit; version = \$2; next }
-        !listed { if (\$0 == \"\") listed = 1; next }
-        \$2 == \"-\" && \$NF ~ /[.]deb\$/ {
-            if (version >= 3 && \$8 == \"same\") print \$1 \":\" \$7; else print \$1
-        }")
-    [ -n "$_np_new" ] && _install_is_guard || return 0
-    # shellcheck disable=SC2086 # one word a package
-    _np_kept=$(dpkg-query -W -f="\${binary:Package} \${db:Status-Status}\n" $_np_new 2>/dev/null |
-        awk "\$2 == \"config-files\" { print \$1 }")
-    # shellcheck disable=SC2046,SC2086 # one word a package
-    _install_guard_write "$(_install_guard_field install)" $(printf "%s\n" $(_install_guard_field packages) $_np_new |
-        awk -v kept="$_np_kept" "BEGIN { n = split(kept, k); for (i = 1; i <= n; i++) skip[k[i]] = 1 }
-            \$0 != \"\" && !skip[\$0] && !seen[\$0]++")
-}
-
-# Puts the guard back, in an order that a stop at any step leaves for the next install to
-# finish: first the services of the packages it notes are disabled at boot (again, after a
-# stop: it changes nothing twice); a package dpkg has not finished (its set-up, which enables
-# them, is to come: half installed, unpacked, half configured) stays noted, and the guard with
-# it; otherwise the policy-rc.d of the machine comes back last, in one rename (where there was
-# none, the guard is removed). A policy-rc.d that is not ours, put there by someone else
-# meanwhile, is left alone, and a copy kept beside it is no longer the one of the machine.
-_install_guard_back() {
-    # What a write of the guard killed outright left beside it.
+# Puts the policy-rc.d of the machine back in the place of the guard, as it was (its bytes,
+# mode and owner, or the link), in one rename; where there was none, the guard goes. What the
+# guard noted is not acted on: nothing is disabled. Where the guard was removed by someone
+# since, the copy it kept is the one of the machine, and goes back; where another policy-rc.d
+# stands there now, the copy is left beside it, said. Says what it did, in a line.
+_install_guard_remove() {
+    trap "" HUP INT TERM
     rm -f "$_install_policy.brix-guard" "$_install_kept.new"
-    if ! _install_is_guard; then
-        rm -f "$_install_kept"
-        return 0
-    fi
-    _install_guard_convert || return 1
-    _gb_packages=$(_install_guard_field packages)
-    if [ -n "$_gb_packages" ]; then
-        # shellcheck disable=SC2086 # one word a package
-        _install_disable_services $_gb_packages
-        # shellcheck disable=SC2086 # one word a package
-        _gb_left=$(dpkg-query -W -f="\${binary:Package} \${db:Status-Status}\n" $_gb_packages 2>/dev/null |
-            awk "\$2 ~ /^(half-installed|unpacked|half-configured)\$/ { print \$1 }")
-        if [ -n "$_gb_left" ]; then
-            # shellcheck disable=SC2086 # one word a package
-            _install_guard_write "$(_install_guard_field install)" $_gb_left
-            return
+    if _install_is_guard; then
+        _gr_done="the policy-rc.d of the machine is back in its place, as it was"
+        if [ -e "$_install_kept" ] || [ -L "$_install_kept" ]; then
+            mv -fT "$_install_kept" "$_install_policy" || return
+        elif grep -q "^# install: " "$_install_policy" || [ "$(sed -n "4{p;q}" "$_install_policy")" = "# none" ]; then
+            rm -f "$_install_policy" || return
+            _gr_done="the machine had none, and the guard is removed"
+        elif ! _install_guard_restore "$(sed -n "4{p;q}" "$_install_policy")"; then
+            rm -f "$_install_kept.new"
+            echo "$_install_guard_said; what it kept of the policy-rc.d of the machine could not be" \
+                "put back, so it stays." >&2
+            return 1
+        fi
+        echo "$_install_guard_said: $_gr_done; no service is disabled."
+    elif [ -e "$_install_kept" ] || [ -L "$_install_kept" ]; then
+        if [ ! -e "$_install_policy" ] && [ ! -L "$_install_policy" ]; then
+            mv -fT "$_install_kept" "$_install_policy" || return
+            echo "$_install_kept, the policy-rc.d of the machine that an earlier version of these" \
+                "scripts kept while its guard stood in its place, is back in its place (the guard was" \
+                "removed since)."
+        elif [ "$(stat -c %d:%i "$_install_kept")" = "$(stat -c %d:%i "$_install_policy")" ]; then
+            # A second name of the one in place, made by a guard whose setting was cut short.
+            rm -f "$_install_kept"
+        else
+            echo "$_install_kept is the policy-rc.d this machine had before an earlier version of" \
+                "these scripts put its guard in its place; another one stands there now, so it is" \
+                "left as it is: remove it, or put it back yourself."
         fi
     fi
-    if [ -e "$_install_kept" ] || [ -L "$_install_kept" ]; then
-        mv -fT "$_install_kept" "$_install_policy"
-    else
-        rm -f "$_install_policy"
-    fi && return 0
-    echo "The guard in $_install_policy could not be replaced by the policy-rc.d of the machine" \
-        "($_install_kept): the next install puts it back." >&2
-    return 1
 }
 
-# The hooks of apt: what they do is done whole, whatever signal comes meanwhile.
-_install_hook_set() { trap "" HUP INT TERM; _install_guard_set; }
-_install_hook_note() { trap "" HUP INT TERM; _install_note_packages; }
-_install_hook_back() { trap "" HUP INT TERM; _install_guard_back; }
-
-# _install_disable_services <package>...: disables at boot the services the packages named
-# bring: their systemd units (services, sockets, timers, paths) where a target a machine
-# reaches once it is up wants them, and their init scripts where they start in a multi-user
-# runlevel (update-rc.d, which turns the start links into stop links so that a later set-up
-# of the package leaves them so, and disables the unit of that name too). Boot set-up
-# (sysinit.target, rcS.d: the kernel settings of procps, the socket folders of x11-common) is
-# not among them. This works on files alone, so also in a chroot or a container where
-# systemd is not running.
-_install_disable_services() {
-    _ds_files=$(for _ds_p; do dpkg-query -L "$_ds_p" 2>/dev/null; done)
-    _ds_units=$(printf "%s\n" "$_ds_files" | grep -E "^(/usr)?/lib/systemd/system/[^/]+[.](service|socket|timer|path)\$" |
-        sed "s,.*/,,")
-    _ds_scripts=$(printf "%s\n" "$_ds_files" | sed -n "s,^/etc/init[.]d/\([^/]*\)\$,\1,p")
-    _ds_links="" _ds_names=""
-    # shellcheck disable=SC2044 # unit names have no blanks
-    for _ds_link in $(find /etc/systemd/system -mindepth 2 -maxdepth 2 -type l \( \
-        -path "*/multi-user.target.wants/*" -o -path "*/graphical.target.wants/*" \
-        -o -path "*/default.target.wants/*" -o -path "*/timers.target.wants/*" \
-        -o -path "*/sockets.target.wants/*" \) 2>/dev/null); do
-        _ds_name=${_ds_link##*/}
-        _ds_target=$(readlink "$_ds_link")
-        # An instance of a template unit: its template.
-        _ds_template=""
-        case $_ds_name in *@*.*) _ds_template=${_ds_name%%@*}@.${_ds_name##*.} ;; esac
-        for _ds_unit in "$_ds_name" "${_ds_target##*/}" "$_ds_template"; do
-            [ -n "$_ds_unit" ] || continue
-            case "
-$_ds_units
-" in
-                *"
-$_ds_unit
-"*)
-                    _ds_links="$_ds_links $_ds_link"
-                    _ds_names="$_ds_names ${_ds_unit%.service}"
-                    break ;;
-            esac
-        done
-    done
-    _ds_started=""
-    for _ds_script in $_ds_scripts; do
-        for _ds_link in /etc/rc[2-5].d/S[0-9][0-9]"$_ds_script"; do
-            [ -L "$_ds_link" ] || continue
-            _ds_started="$_ds_started $_ds_script"
-            _ds_names="$_ds_names $_ds_script"
-            break
-        done
-    done
-    [ -n "$_ds_names" ] || return 0
-    # shellcheck disable=SC2086 # one word a name
-    echo "Disabling at boot the services of the packages the install brought (what a script needs, it" \
-        "starts itself):$(printf " %s\n" $_ds_names | awk "!seen[\$0]++" | tr -d "\n")"
-    for _ds_script in $_ds_started; do
-        update-rc.d "$_ds_script" disable >/dev/null 2>&1 || true
-        rm -f /etc/rc[2-5].d/S[0-9][0-9]"$_ds_script"
-    done
-    # shellcheck disable=SC2086 # the links, one word each
-    [ -z "$_ds_links" ] || rm -f $_ds_links
-}
-
-# _install_guarded_run <fd of lock-frontend> <fd of lock> <command>...: the holder of the
-# locks of dpkg once it holds them. It sets the guard, lets go of the inner lock (dpkg takes it
-# itself, told that the front one is held for it), runs the command, and puts the guard back
-# however the command ends: a stop is acted on once the command has ended (its status then 128
-# + the signal number).
-_install_guarded_run() {
-    _gr_stop=""
-    trap "_gr_stop=129" HUP
-    trap "_gr_stop=130" INT
-    trap "_gr_stop=143" TERM
-    _install_guard_set || exit 1
-    eval "exec $2>&-"
-    shift 2
-    _gr_status=0
-    DPKG_FRONTEND_LOCKED=1 "$@" || _gr_status=$?
-    _install_guard_back
-    exit "${_gr_stop:-$_gr_status}"
+# _install_guard_restore <fourth line of a guard>: the policy-rc.d that a guard of the first
+# kind kept in itself, made beside it and renamed over it.
+_install_guard_restore() {
+    case $1 in
+        "# link "*) ln -s "${1#\# link }" "$_install_kept.new" ;;
+        "# mode "*)
+            sed "1,4d; /^# boot links before the install:\$/Q; s/^# //" "$_install_policy" |
+                base64 -d >"$_install_kept.new" && chmod "${1#\# mode }" "$_install_kept.new" ;;
+        *) false ;;
+    esac && mv -fT "$_install_kept.new" "$_install_policy"
 }
 
 # Whether the command that began the install (BRIX_INSTALL_OWNER, its pid) has ended: the
@@ -724,14 +604,14 @@ _install_busy() {
 # during the wait ends the caller within a second. Status 75, said, when time is up; 137
 # when the command that began the install has ended.
 _install_wait_free() {
-    _wf_busy=$(_install_busy "$@")
+    _wf_busy=$(_install_unstopped _install_busy "$@")
     [ -n "$_wf_busy" ] || return 0
     # shellcheck disable=SC2086 # the file and the pid
     _install_say_busy $_wf_busy "$_install_wait"
-    _wf_end=$(($(date +%s) + _install_wait))
-    while _wf_busy=$(_install_busy "$@") && [ -n "$_wf_busy" ]; do
+    _wf_end=$(($(_install_unstopped date +%s) + _install_wait))
+    while _wf_busy=$(_install_unstopped _install_busy "$@") && [ -n "$_wf_busy" ]; do
         ! _install_orphaned || return 137
-        if [ "$(date +%s)" -ge "$_wf_end" ]; then
+        if [ "$(_install_unstopped date +%s)" -ge "$_wf_end" ]; then
             # shellcheck disable=SC2086 # the file and the pid
             _install_say_busy_timeout $_wf_busy "$_install_wait"
             return 75
@@ -860,11 +740,19 @@ _install_lock_through_sudo() {
 # ended, so a stop during the wait ends the caller within a second instead of at the wait's
 # end.
 lock_wait() {
-    _lw_end=$(($(date +%s) + $1))
+    _lw_end=$(($(_install_unstopped date +%s) + $1))
     until flock -w 1 "$2"; do
         ! _install_orphaned || return 137
-        [ "$(date +%s)" -lt "$_lw_end" ] || return 75
+        [ "$(_install_unstopped date +%s)" -lt "$_lw_end" ] || return 75
     done
+}
+
+# _install_unstopped <command>...: runs it with HUP and INT ignored, for a value a wait acts
+# on: Ctrl+C (or a hang-up) reaches every process of the command's group, and a helper it ended
+# would give an empty value that the wait took for an answer (no other package manager at
+# work, or the time up) before its own trap ran.
+_install_unstopped() {
+    (trap "" HUP INT; "$@")
 }
 
 # lock_takers <path>: the processes that took an flock lock on <path> (_lock_pids) and still
@@ -904,45 +792,44 @@ _install_say_timeout() {
         "command again." >&2
 }
 
-# A guard left by an install stopped before its end (none of ours holds the lock of the
-# installs) is put back, which disables the services of the packages that install brought,
-# under dpkg's lock as an install is guarded: as root, or through sudo where it asks no
-# password. Where it would ask one, and no install follows (<missing> empty: one that runs
-# puts the guard back itself), the user is told how. Status 75 (said) when dpkg's lock was
-# not had in time.
-_install_stale_guard_back() {
-    _install_is_guard || return 0
-    # Without asking only for this: the install that follows may ask for the password, once
-    # the time sudo remembers it has run out during a wait.
-    _sg_sudo=$_ig_sudo
-    _sg_status=0
-    _install_stale_guard_back_now "$1" || _sg_status=$?
-    _ig_sudo=$_sg_sudo
-    return "$_sg_status"
+# _install_guard_left_back <packages missing | held>: where an earlier version of these
+# scripts left its guard, and no install of ours holds the lock of the installs, puts the
+# policy-rc.d of the machine back (_install_guard_remove) under dpkg's lock, as an install
+# runs dpkg: as root, or through sudo where it asks no password. Where it would ask one, an
+# install that follows (<packages missing> not empty) does it once it holds the lock of the
+# installs, for which sudo asked ("held"); with none to follow, the user is told how. Status 75
+# (said) when dpkg's lock was not had in time; a failure to put it back is said, and the
+# install goes on.
+_install_guard_left_back() {
+    _install_guard_left || return 0
+    _gb_sudo=$_ig_sudo
+    _gb_status=0
+    _install_guard_left_back_now "$1" || _gb_status=$?
+    _ig_sudo=$_gb_sudo
+    [ "$_gb_status" -ne 75 ] || return 75
 }
 
-_install_stale_guard_back_now() {
-    if [ -n "$_ig_sudo" ]; then
-        # Without a terminal: under Debian's `Defaults use_pty` sudo writes to its terminal
-        # even when it only answers whether it would ask.
-        if ! sudo -n true </dev/null >/dev/null 2>&1; then
-            [ -n "$1" ] || [ -n "$(_lock_pids "$_install_lock_file")" ] || _install_say_guard_left
-            return 0
+_install_guard_left_back_now() {
+    if [ "$1" != held ]; then
+        if [ -n "$_ig_sudo" ]; then
+            # Without a terminal: under Debian's `Defaults use_pty` sudo writes to its terminal
+            # even when it only answers whether it would ask.
+            if ! sudo -n true </dev/null >/dev/null 2>&1; then
+                [ -n "$1" ] || [ -n "$(_lock_pids "$_install_lock_file")" ] || _install_say_guard_left
+                return 0
+            fi
+            _ig_sudo="sudo -n"
         fi
-        _ig_sudo="sudo -n"
+        _install_lock try || return 0
     fi
-    _install_lock try || return 0
-    echo "An install stopped before its end left its guard in $_install_policy: it is put back now."
     # shellcheck disable=SC2086 # the two locks
     _install_wait_free $_install_dpkg_locks || return
-    _install_under_dpkg_lock "$_install_wait" true 9<&-
+    # shellcheck disable=SC2016 # expanded by the root side
+    _install_under_dpkg_lock "$_install_wait" sh -c 'eval "$BRIX_INSTALL_CODE"; _install_guard_remove' 9<&-
 }
 
-# Says that a guard is left, what it keeps, and how to put it back.
+# Says that a guard is left, and how to have it put back.
 _install_say_guard_left() {
-    _gl_packages=$(_install_guard_field packages)
-    echo "An install stopped before its end left its guard in $_install_policy (it refuses service" \
-        "starts to this project's installs alone)${_gl_packages:+; the services of the packages it" \
-        "brought ($_gl_packages) stay enabled at boot until it is put back}. sudo asks for a" \
-        "password, so it is not put back here: run \`sudo -v\`, then this command again." >&2
+    echo "$_install_guard_said, or the policy-rc.d of the machine that it kept beside it. sudo asks" \
+        "for a password, so it is not put back here: run \`sudo -v\`, then this command again." >&2
 }

@@ -1,8 +1,12 @@
 #!/bin/bash
-# Runs the news reader against a real news server: Debian's inn2, started on a free loopback
-# port from a throw-away folder, with forty thousand generated groups and six posted
-# articles. Exits 77 (skipped) when the server is not installed. The history database is
-# sized for a handful of articles so that it is made in moments.
+# Runs the news reader against a real news server: Debian's inn2, unpacked in <news folder>
+# (the build folder's news/, where the test command fetches it: scripts/fetch-news-server.sh)
+# and started from a throw-away folder, with forty thousand generated groups and six posted
+# articles, on a free loopback port. Exits 77 (skipped) when the server is not unpacked there.
+# The history database is sized for a handful of articles so that it is made in moments.
+# The server's programs and libraries are copied into the throw-away folder, which the news
+# account can read whoever unpacked them, and run from there with their libraries named
+# (LD_LIBRARY_PATH: their run path is the installed package's folder).
 # innd runs only as the news account, which it checks before it reads its configuration.
 # Started by root it becomes that account itself. Anyone else runs it in a user namespace
 # of their own where their ids are the news account's, which needs no privilege and leaves
@@ -11,13 +15,14 @@
 # test fails saying why: it never passes without a server.
 set -u
 tests="$1"
+unpacked="$2/root"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/lib/userns.sh"
-innconfval=/usr/lib/news/bin/innconfval
-[ -x "$innconfval" ] || { echo "inn2 not installed: skipped"; exit 77; }
-bin=$(INNCONF=/etc/news/inn.conf "$innconfval" pathbin 2>/dev/null)
-control=$(INNCONF=/etc/news/inn.conf "$innconfval" pathcontrol 2>/dev/null)
-[ -n "$bin" ] && [ -x "$bin/innd" ] || { echo "innd not installed: skipped"; exit 77; }
+if [ ! -s "$unpacked/versions" ] || [ ! -x "$unpacked/usr/lib/news/bin/innd" ]; then
+    echo "The news server is not unpacked in $2 (the test command fetches it there:" \
+         "bash scripts/fetch-news-server.sh $2): skipped"
+    exit 77
+fi
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
 
@@ -46,6 +51,8 @@ fi
 # Without it the server's folder would be /news, which the exit trap removes as root.
 work=$(mktemp -d) && [ -d "$work" ] || { echo "FAIL: no work folder could be made"; exit 1; }
 srv="$work/news"
+lib="$work/inn"
+bin="$lib/bin"
 server=
 pid=
 # Stops the server by its pid: asked first, then forced after a second (it may sleep
@@ -62,6 +69,7 @@ stop_server() {
     server=
 }
 trap 'stop_server; [ ${#as_root[@]} -eq 0 ] || "${as_root[@]}" rm -rf "$srv"; rm -rf "$work"' EXIT
+cp -R "$unpacked/usr/lib/news" "$lib" && chmod -R a+rX "$lib" || { echo "FAIL: the server's programs could not be copied"; exit 1; }
 port=$("$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 for d in etc db spool spool/articles spool/overview spool/incoming spool/incoming/tmp spool/outgoing \
          spool/archive run log http filter; do
@@ -71,7 +79,7 @@ done
 cat >"$srv/etc/inn.conf" <<CONF
 pathnews: $srv
 pathbin: $bin
-pathcontrol: $control
+pathcontrol: $bin/control
 pathdb: $srv/db
 pathetc: $srv/etc
 pathfilter: $srv/filter
@@ -120,7 +128,7 @@ echo 'ME:*::' >"$srv/etc/newsfeeds"
 : >"$srv/etc/expire.ctl"
 : >"$srv/etc/moderators"
 : >"$srv/etc/passwd.nntp"
-cp /etc/news/inn-secrets.conf "$srv/etc/" 2>/dev/null || : >"$srv/etc/inn-secrets.conf"
+: >"$srv/etc/inn-secrets.conf"
 
 generated=40000
 {
@@ -144,10 +152,11 @@ export INNCONF="$srv/etc/inn.conf"
 if [ "$(id -u)" -eq 0 ]; then
     chown -R news:news "$srv"
 elif [ ${#as_root[@]} -gt 0 ]; then
-    # sudo starts from a clean environment.
     "${as_root[@]}" chown -R news:news "$srv" || { echo "sudo chown of the server's folder failed"; exit 1; }
-    as_news=("${as_root[@]}" env "INNCONF=$INNCONF")
+    as_news=("${as_root[@]}")
 fi
+# sudo starts from a clean environment: what the programs need is set past it.
+as_news+=(env "INNCONF=$INNCONF" "LD_LIBRARY_PATH=$lib")
 ( cd "$srv/db" && "${as_news[@]}" "$bin/makehistory" -s 1000 && "${as_news[@]}" "$bin/makedbz" -i -o -s 1000 ) >"$work/setup.log" 2>&1 ||
     { echo "history set-up failed"; cat "$work/setup.log"; exit 1; }
 

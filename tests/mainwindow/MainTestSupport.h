@@ -4,6 +4,7 @@
 
 #include "mainwindow/Hooks.h"
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,3 +51,13 @@ Node *NodeNamed(TreeView *tree, const QString &caption);
 Node *ChildOf(TreeView *tree, const QString &parent, const QString &caption);
 // A left click on the node's row, scrolled into view first, as the user clicks it.
 void ClickNode(TreeView *tree, Node *node);
+
+// The first shown top-level window of class W (the Relax window, a dialog), or null.
+template <class W>
+W *ShownWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<W *>(top); w && w->isVisible())
+            return w;
+    return nullptr;
+}

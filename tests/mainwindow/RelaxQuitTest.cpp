@@ -27,14 +27,6 @@ const std::function<void()> RealEndProgram = frmMain::EndProgram();
 
 constexpr const char RouteVariable[] = "BRIX_RELAX_QUIT_ROUTE";
 
-GRP *RelaxWindow()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *g = qobject_cast<GRP *>(top); g && g->isVisible())
-            return g;
-    return nullptr;
-}
-
 } // namespace
 
 class RelaxQuitTest : public MainTest
@@ -56,14 +48,14 @@ TEST_F(RelaxQuitTest, Child)
     bool rippling = false;
     QTimer::singleShot(0, w, [&] {
         QTest::keyClick(w->windowHandle(), Qt::Key_F9);
-        GRP *relax = RelaxWindow();
+        GRP *relax = ShownWindow<GRP>();
         ASSERT_NE(relax, nullptr);
         relax->Manip()->Display = [&, shown = relax->Manip()->Display](const QImage &frame) {
             framesAfterQuit += sinceQuit.isValid();
             shown(frame);
         };
         QTimer::singleShot(300, w, [&] {
-            rippling = RelaxWindow() && RelaxWindow()->Manip()->IsPlay() == QLatin1String("False");
+            rippling = ShownWindow<GRP>() && ShownWindow<GRP>()->Manip()->IsPlay() == QLatin1String("False");
             std::printf("quitting by %s\n", route.constData());
             std::fflush(stdout);
             sinceQuit.start();

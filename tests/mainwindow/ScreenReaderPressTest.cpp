@@ -21,18 +21,6 @@
 
 #include <functional>
 
-namespace {
-
-GRP *RelaxWindow()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *g = qobject_cast<GRP *>(top); g && g->isVisible())
-            return g;
-    return nullptr;
-}
-
-} // namespace
-
 class ScreenReaderPress : public WiredMainTest
 {
 };
@@ -53,10 +41,10 @@ TEST_F(ScreenReaderPress, TheCallIsAnsweredBeforeTheBoxOrTheRipple)
         {"the Relax window's Start",
          [w]() -> QAbstractButton * {
              KeyThroughTheWindow(w, Qt::Key_F9);
-             return RelaxWindow() ? RelaxWindow()->StartButton() : nullptr;
+             return ShownWindow<GRP>() ? ShownWindow<GRP>()->StartButton() : nullptr;
          },
-         [] { return RelaxWindow() && RelaxWindow()->StartButton()->text() == QLatin1String("Stop"); },
-         [] { RelaxWindow()->ExitButton()->click(); }},
+         [] { return ShownWindow<GRP>() && ShownWindow<GRP>()->StartButton()->text() == QLatin1String("Stop"); },
+         [] { ShownWindow<GRP>()->ExitButton()->click(); }},
     };
     for (const auto &press : presses) {
         SCOPED_TRACE(press.name);

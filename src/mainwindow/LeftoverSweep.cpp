@@ -23,7 +23,8 @@ QString NameOf(const QString &path)
 }
 
 // "<file>.damaged-<yyyyMMdd>", with "-<n>" where that day's name held another copy: the name
-// a damaged data file, or a settings file that could not be written back whole, is kept by.
+// a damaged data file, a settings file that could not be written back whole, or what a file
+// held when a cut write of it was put back, is kept by.
 bool IsKeptCopyOf(const QString &name, const QStringList &files)
 {
     static const QRegularExpression kept(QStringLiteral("^(.+)\\.damaged-[0-9]{8}(-[0-9]+)?$"));
@@ -35,16 +36,16 @@ bool IsKeptCopyOf(const QString &name, const QStringList &files)
 
 ProgramFiles ProgramFolderFiles()
 {
-    QStringList data;
-    for (int set = 0; set < SetCount; ++set)
-        data << NameOf(StockSetPath(set));
-    data << NameOf(PortfolioPath()) << NameOf(USMarketPath());
     ProgramFiles files;
-    files.names = data;
-    files.names << NameOf(LayOutPath()) << NameOf(ServerListPath()) << QString::fromLatin1(CacheName::Tip)
+    for (int set = 0; set < SetCount; ++set)
+        files.names << NameOf(StockSetPath(set));
+    files.names << NameOf(PortfolioPath()) << NameOf(USMarketPath()) << NameOf(LayOutPath())
+                << NameOf(ServerListPath()) << QString::fromLatin1(CacheName::Tip)
                 << QString::fromLatin1(CacheName::VersionFile) << SummaryPictureNames()
                 << QString::fromLatin1(WriteCheckName);
-    files.ofKind = [data](const QString &name) { return IsKeptCopyOf(name, data); };
+    // A damaged file is kept aside, and so is what any file held when a cut write of it was put
+    // back: the copies of each are the program's own.
+    files.ofKind = [names = files.names](const QString &name) { return IsKeptCopyOf(name, names); };
     return files;
 }
 

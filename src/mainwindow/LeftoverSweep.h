@@ -7,9 +7,10 @@
 
 #include <QString>
 
-// In the program folder: the sets, the portfolio and the index table with the copies kept of
-// them when found damaged, the column layout, the news reader's group list, the tip, the
-// version reply, the summary's pictures and the folder's write check.
+// In the program folder: the sets, the portfolio, the index table, the column layout, the news
+// reader's group list, the tip, the version reply, the summary's pictures and the folder's
+// write check, with the copies kept aside of any of them (found damaged, or what it held when
+// a cut write of it was put back).
 ProgramFiles ProgramFolderFiles();
 // In a folder of the cache tree, named as CacheFolders names it: the pages the updates and
 // the reports write there.

@@ -115,6 +115,7 @@ TEST_F(StartUpTest, LeftoversOfCutSavesAreRemovedAtTheStart)
     for (const char *made :
          {"Set0.dat", "Set20.dat", "Portfolio.dat", "US.dat", "LayOut.dat", "Server.lst", "Tip.Sh", "Bri511.txt",
           "bar.jpg", "write-check", "Set3.dat.damaged-20240131", "Portfolio.dat.damaged-20240131-2",
+          "LayOut.dat.damaged-20240131", "Server.lst.damaged-20240131-3",
           "Cache/DataSheet/IBM_ABS.Sh", "Cache/DataSheet/BRK.B_P.Sh", "Cache/DataSheet/quote.Sh",
           "Cache/DataSheet/BrMAS_Q.Sh", "Cache/DataSheet/F_Growth.Sh", "Cache/News/IBM.txt", "Cache/News/Temp.htm",
           "Cache/Reports/Stock Prices.Htm", "Cache/Reports/Summary/IBM.htm",

@@ -54,15 +54,6 @@ std::optional<QPoint> BareBackground(QWidget *window)
     return std::nullopt;
 }
 
-template <class T>
-T *OpenWindowOf()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 // A click on the main window's bare background shows a box naming each open window in turn.
 // While the first box is open a screen reader presses Exit on the Relax window, or Close on
 // the stock screen when the box names the Relax window. Every box is answered with Enter;
@@ -74,7 +65,7 @@ TEST_F(ClosedUnderAHandlerTest, BackgroundClickBoxesGoOnPastAWindowClosedUnderTh
     main->ClickSideButton(5);
     QPointer<GRP> relax;
     QPointer<Scr> screen;
-    WAIT_TRUE((relax = OpenWindowOf<GRP>()) && (screen = OpenWindowOf<Scr>()));
+    WAIT_TRUE((relax = ShownWindow<GRP>()) && (screen = ShownWindow<Scr>()));
     ASSERT_TRUE(relax && screen);
     QApplication::setActiveWindow(main);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));

@@ -9,7 +9,8 @@
 # root/versions names the packages' versions. A tree is made whole beside the one in place and
 # renamed into place with its versions written, so a fetch or unpack cut short is never taken
 # for whole; one whose versions are apt's candidates is used as it is, and nothing is fetched.
-# Where apt-get download fails (package lists older than the archive), the lists are refreshed
+# Where apt-get download fails, a tree unpacked before is used as it is (offline, say), said;
+# where there is none (package lists older than the archive), the lists are refreshed
 # (scripts/lib/install.sh) and it tries once more. HUP, INT or TERM end it at once, with 128 +
 # the signal's number, leaving nothing half made.
 set -euo pipefail
@@ -74,6 +75,12 @@ download() {
 }
 echo "Fetching the news server for its test into $folder (nothing of it is installed): $(echo "$wanted" | paste -sd ' ')"
 if ! download; then
+  # Offline, say: the tree unpacked before still serves the test.
+  if [ -s "$folder/root/versions" ]; then
+    echo "apt-get download of the news server failed: the one unpacked before is used" \
+      "($(paste -sd ' ' "$folder/root/versions"))."
+    exit 0
+  fi
   echo "apt-get download failed: the package lists are refreshed, and it tries once more."
   . "$here/scripts/lib/install.sh"
   refresh_package_lists

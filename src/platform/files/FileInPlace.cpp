@@ -4,6 +4,7 @@
 #ifndef Q_OS_WIN
 
 #include "platform/files/CutWriteNote.h"
+#include "platform/files/FileIdentity.h"
 #include "platform/files/FileLook.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/FileWriting.h"
@@ -97,11 +98,6 @@ void Drop(const FilePlace &place, const QByteArray &kept, int &held)
     if (held >= 0)
         ::close(held);
     held = -1;
-}
-
-bool SameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Unchanged since it was read: the same file, of the same length and time of change.

@@ -18,6 +18,7 @@ InstanceLock::~InstanceLock() = default;
 
 #else
 
+#include "platform/files/FileIdentity.h"
 #include "platform/files/FileLook.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/WriteRefusal.h"
@@ -29,15 +30,6 @@ InstanceLock::~InstanceLock() = default;
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool SameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-} // namespace
 
 InstanceLock::InstanceLock(const QString &path)
 {

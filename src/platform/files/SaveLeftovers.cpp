@@ -2,6 +2,7 @@
 // creation, and the sweep of what a killed writer left of the program's own files.
 #include "platform/files/SaveLeftovers.h"
 
+#include "platform/files/FileIdentity.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/FileReplace.h"
 #include "platform/files/PathBytes.h"
@@ -91,11 +92,6 @@ QByteArray TemporaryName(const QByteArray &target, qsizetype nameMax)
     for (int i = 0; i < kRandomLetters; ++i, random /= 62)
         name += letters[random % 62];
     return name;
-}
-
-bool SameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Removes one leftover: a regular file of this user that no writer holds (its lock is

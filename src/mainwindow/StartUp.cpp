@@ -26,8 +26,17 @@
 
 #include <algorithm>
 
-SingleInstance::SingleInstance(const QString &folder)
-    : m_lock(std::make_unique<InstanceLock>(JoinPath(folder, QStringLiteral("Bri510.lck"))))
+namespace {
+
+// The program's one-run lock, in the program folder.
+QString LockPath(const QString &folder)
+{
+    return JoinPath(folder, QStringLiteral("Bri510.lck"));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &folder) : m_lock(std::make_unique<InstanceLock>(LockPath(folder)))
 {
     m_first = m_lock->Taken();
     m_cannotLock = !m_first && !m_lock->HeldElsewhere();
@@ -118,6 +127,78 @@ QString ProgramFolderProblem(FileWriteError cause)
     return FileWriteErrorText(cause);
 }
 
+// What of another account's stood at the lock's name, in words that follow the file's name.
+QString InTheWay(const InstanceLock::Stranger &stranger)
+{
+    using Kind = InstanceLock::Stranger::Kind;
+    switch (stranger.kind) {
+    case Kind::Thing:
+        return QStringLiteral("belongs to another account, %1").arg(stranger.account);
+    case Kind::Process:
+        return QStringLiteral("is held by a process of another account, %1 (process %2)")
+            .arg(stranger.account, QString::number(stranger.process));
+    case Kind::UnseenProcess:
+    case Kind::None:
+        break;
+    }
+    return QStringLiteral("is held by a process that this user cannot see, and that is no run of this user's");
+}
+
+// Why the start could not take the program's one-run lock, and what to do.
+QString WhyNotLocked(const InstanceLock &lock)
+{
+    const QString file = QDir::toNativeSeparators(lock.File());
+    switch (lock.Refused()) {
+    case InstanceLock::Refusal::NotAFile: {
+        const QString kind = NotAFileKind(lock.File());
+        return QStringLiteral("The program's lock file %1 cannot be used: %2.\r\n"
+                              "Move it away, then start the program again.")
+            .arg(file, kind.isEmpty() ? QStringLiteral("it is a link, not a file") : kind);
+    }
+    case InstanceLock::Refusal::LockFile:
+        return QStringLiteral("The program's lock file %1 cannot be used: %2.\r\n"
+                              "Move it away, then start the program again.")
+            .arg(file, FileWriteErrorText(lock.Cause()));
+    case InstanceLock::Refusal::OtherMachine:
+        return QStringLiteral("The program's lock file %1 says that the program runs on the machine %2 (process %3). "
+                              "The file system the program folder is on keeps no locks, so that cannot be "
+                              "checked from here.\r\nIf the program does not run there, remove %1, then start "
+                              "the program again.")
+            .arg(file, lock.OtherMachine(), QString::number(lock.OtherMachineProcess()));
+    case InstanceLock::Refusal::NoNameLeft:
+        return QStringLiteral("The program's lock file %1 %2, and every name beside it that the program would take "
+                              "instead belongs to another account, so this user's runs cannot be kept to one.\r\n"
+                              "Have those files removed by their owners or an administrator, then start the "
+                              "program again.")
+            .arg(file, InTheWay(lock.WentRound()));
+    case InstanceLock::Refusal::None:
+    case InstanceLock::Refusal::Folder:
+        break;
+    }
+    const QString why = ProgramFolderProblem(lock.Cause());
+    return QStringLiteral("The program folder %1 cannot be written%2.\r\n"
+                          "The program keeps its data files there; it stops now.")
+        .arg(QDir::toNativeSeparators(AppPath()), why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+}
+
+// Where another account's file, or another account's lock, stood at the lock's name: the
+// start goes on with the lock on a name of the user's, and says so, with what to do.
+void SayWhatTheLockWentRound(const InstanceLock &lock)
+{
+    const InstanceLock::Stranger &stranger = lock.WentRound();
+    if (stranger.kind == InstanceLock::Stranger::Kind::None)
+        return;
+    const QString then = stranger.kind == InstanceLock::Stranger::Kind::Thing
+                             ? QStringLiteral("Nothing in it is read. Where it is no longer needed, remove it, or "
+                                              "have its owner or an administrator remove it.")
+                             : QStringLiteral("Once that process ends, the program takes its usual file again.");
+    MsgBox(QStringLiteral("The program's lock file %1 %2, so this user's runs of the program are kept to one by "
+                          "%3 instead. The program goes on.\r\n%4")
+               .arg(QDir::toNativeSeparators(LockPath(AppPath())), InTheWay(stranger),
+                    QDir::toNativeSeparators(lock.File()), then),
+           vbOKOnly | vbExclamation, QStringLiteral("Program folder"));
+}
+
 // Waits while the splash is up; the window keeps painting. A click on the splash ends the
 // wait, and so does the splash closed by any other route: the start goes on at once.
 void WaitSplashDelay(int milliseconds)
@@ -166,25 +247,11 @@ bool Main()
     g_exitCode = 0;
     g_instance.reset();  // a lock of an earlier start in this process is not another program's
     g_instance = std::make_unique<SingleInstance>(AppPath());
-    if (g_instance->CannotLock() && g_instance->CannotLockCause() == FileWriteError::NotAFile) {
-        const QString lock = JoinPath(AppPath(), QStringLiteral("Bri510.lck"));
-        const QString kind = NotAFileKind(lock);
-        return StopStartUp(QStringLiteral("The program's lock file %1 cannot be used: %2.\r\n"
-                                          "Move it away, then start the program again.")
-                               .arg(QDir::toNativeSeparators(lock),
-                                    kind.isEmpty() ? QStringLiteral("it is a link, not a file") : kind),
-                           QStringLiteral("Program folder"));
-    }
-    if (g_instance->CannotLock()) {
-        const QString why = ProgramFolderProblem(g_instance->CannotLockCause());
-        return StopStartUp(QStringLiteral("The program folder %1 cannot be written%2.\r\n"
-                                          "The program keeps its data files there; it stops now.")
-                               .arg(QDir::toNativeSeparators(AppPath()),
-                                    why.isEmpty() ? QString() : QStringLiteral(": ") + why),
-                           QStringLiteral("Program folder"));
-    }
+    if (g_instance->CannotLock())
+        return StopStartUp(WhyNotLocked(g_instance->Lock()), QStringLiteral("Program folder"));
     if (!g_instance->IsFirst())
         return false;
+    SayWhatTheLockWentRound(g_instance->Lock());
     // What a write in place cut short left is put back before anything is read.
     const QList<CutWrite> cut = PutBackCutSaves();
     RemoveLeftoversOfCutSaves();

@@ -17,13 +17,15 @@ public:
     explicit SingleInstance(const QString &folder);
     ~SingleInstance();
     bool IsFirst() const { return m_first; }
-    // True when the lock could not be taken at all (the folder cannot be written, or no file
-    // stands at the lock's name), as opposed to a lock held by a running program.
+    // True when the lock could not be taken at all (the folder cannot be written, no file
+    // stands at the lock's name, ...), as opposed to a lock held by a run of this user's.
     bool CannotLock() const { return m_cannotLock; }
     // Why, when it could not: what making or writing the lock's file met (the disk is full, a
     // file size limit, no permission, a mark, no such folder), or NotAFile where a folder, a
     // pipe, a link ... stands at its name.
     FileWriteError CannotLockCause() const { return m_cause; }
+    // The lock, for what it says: why not, where it went round another account's file.
+    const InstanceLock &Lock() const { return *m_lock; }
 
 private:
     std::unique_ptr<InstanceLock> m_lock;

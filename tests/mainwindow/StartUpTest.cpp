@@ -2,6 +2,7 @@
 // and the strip's selection rules in the real window.
 #include "DiskFault.h"
 #include "FileMarks.h"
+#include "LockTrouble.h"
 #include "MainTestSupport.h"
 #include "NotAFile.h"
 
@@ -17,6 +18,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/CacheNames.h"
+#include "platform/files/InstanceLock.h"
 #include "platform/files/Registry.h"
 #include "platform/MsgBox.h"
 #include "stocks/StockFiles.h"
@@ -418,6 +420,117 @@ TEST_F(StartUpTest, AProgramFolderMarkedAppendOnlyStartsEveryTime)
         CloseMainWindow();
     }
     EXPECT_EQ(entries(), before);
+}
+
+// Another account's file at the lock's name (one anyone may read, which that account holds a
+// lock on; or one this user may not read) neither ends the start quietly nor stops it as a
+// folder that cannot be written: a box names the file, its owner, the name the lock is held by
+// instead and what to do, and the start goes on (here to the settings file, a folder, which
+// ends it before any window: the start runs in a process of its own, where no window is shown).
+TEST_F(StartUpTest, AnotherAccountsLockFileIsSaidAndTheStartGoesOn)
+{
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    ASSERT_EQ(::chmod(QFile::encodeName(m_home.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(HomeFile(QStringLiteral("folder.reg"))));
+    RegistryStore::Instance().Open(HomeFile(QStringLiteral("folder.reg")));
+    for (const bool readable : {true, false}) {
+        const char *row = readable ? "a file anyone may read, held" : "a private file";
+        SCOPED_TRACE(row);
+        const QString folder = HomeFile(QLatin1String(readable ? "held" : "private"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        SetAppPath(folder);
+        const QString lock = JoinPath(folder, QStringLiteral("Bri510.lck"));
+        const LockTrouble::StrangersFile theirs(lock, readable, readable);
+        ASSERT_TRUE(theirs.Problem().isEmpty()) << theirs.Problem().toStdString();
+        const DiskFault::Report report = DiskFault::RunInChild({theirs.InChild()}, [&] {
+            MsgBoxScript boxes;
+            QVariantMap out;
+            out[QStringLiteral("own name")] = JoinPath(folder, QStringLiteral("Bri510-%1.lck").arg(::geteuid()));
+            out[QStringLiteral("started")] = Main();
+            out[QStringLiteral("exit")] = StartUpExitCode();
+            QStringList told;
+            QVariantList buttons;
+            for (const MsgBoxScript::Call &call : boxes.Calls()) {
+                told << call.prompt;
+                buttons << call.buttons;
+            }
+            out[QStringLiteral("told")] = told;
+            out[QStringLiteral("buttons")] = buttons;
+            return out;
+        });
+        if (report.skipped) {
+            std::cout << "[  SKIPPED ] row \"" << row << "\": " << report.problem.toStdString() << std::endl;
+            continue;
+        }
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        const QStringList told = report.values[QStringLiteral("told")].toStringList();
+        ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told[0].startsWith(
+            QStringLiteral("The program's lock file %1 belongs to another account, nobody (user id %2), so this "
+                           "user's runs of the program are kept to one by %3 instead. The program goes on.\r\n")
+                .arg(QDir::toNativeSeparators(lock))
+                .arg(LockTrouble::kOtherUid)
+                .arg(QDir::toNativeSeparators(report.values[QStringLiteral("own name")].toString()))))
+            << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("have its owner or an administrator remove it")));
+        EXPECT_EQ(report.values[QStringLiteral("buttons")].toList().value(0).toInt(), vbOKOnly | vbExclamation);
+        EXPECT_TRUE(told[1].startsWith(QStringLiteral("The settings file "))) << "the start did not go on";
+        EXPECT_TRUE(m_calls.isEmpty());
+    }
+}
+
+// Where the file system holds no locks, a run of the user's that holds the lock's file ends a
+// second start quietly, as a lock does; a file that names a run on another machine, which
+// cannot be asked from here, stops the start with a box that says so and what to do.
+TEST_F(StartUpTest, WhereTheFileSystemHoldsNoLocksTheLockFileKeepsASecondRunOut)
+{
+    MainHooks().ShowNetSetting = [this] { m_calls << QStringLiteral("NetSetting"); };
+    const QString lock = HomeFile(QStringLiteral("Bri510.lck"));
+    const auto start = [] {
+        MsgBoxScript boxes;
+        QVariantMap out;
+        out[QStringLiteral("started")] = Main();
+        out[QStringLiteral("exit")] = StartUpExitCode();
+        QStringList told;
+        for (const MsgBoxScript::Call &call : boxes.Calls())
+            told << call.prompt;
+        out[QStringLiteral("told")] = told;
+        return out;
+    };
+    const DiskFault::Report report = DiskFault::RunInChild({LockTrouble::RefuseLocks}, [&] {
+        QVariantMap out;
+        {
+            const InstanceLock running(lock);
+            out[QStringLiteral("running")] = running.Taken();
+            out[QStringLiteral("second")] = start();
+        }
+        QFile elsewhere(lock);
+        if (elsewhere.open(QIODevice::WriteOnly) && elsewhere.write("4242\nhost=elsewhere.example\n") > 0) {
+            elsewhere.close();
+            out[QStringLiteral("elsewhere")] = start();
+        }
+        return out;
+    });
+    if (report.skipped)
+        GTEST_SKIP() << report.problem.toStdString();
+    ASSERT_TRUE(report.ran) << report.problem.toStdString();
+    ASSERT_TRUE(report.values[QStringLiteral("running")].toBool());
+    const QVariantMap second = report.values[QStringLiteral("second")].toMap();
+    EXPECT_FALSE(second[QStringLiteral("started")].toBool());
+    EXPECT_EQ(second[QStringLiteral("exit")].toInt(), 0);
+    EXPECT_TRUE(second[QStringLiteral("told")].toStringList().isEmpty());
+    const QVariantMap elsewhere = report.values[QStringLiteral("elsewhere")].toMap();
+    EXPECT_FALSE(elsewhere[QStringLiteral("started")].toBool());
+    EXPECT_EQ(elsewhere[QStringLiteral("exit")].toInt(), 1);
+    const QStringList told = elsewhere[QStringLiteral("told")].toStringList();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The program's lock file %1 says that the program runs on the "
+                                                  "machine elsewhere.example (process 4242).")
+                                       .arg(QDir::toNativeSeparators(lock))))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("If the program does not run there, remove ")));
+    EXPECT_TRUE(m_calls.isEmpty());
 }
 
 // A start on a full disk, or under a file size limit that lets no file be written, stops as

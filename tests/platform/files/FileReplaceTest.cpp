@@ -1543,9 +1543,10 @@ TEST(FileReplace, ACopyIsNeverRenamedOverAFileThere)
     EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
 }
 
-// Every new file is made as the writer makes one, the error log an append makes and the
-// program's lock included: private, then the usual mode, so that a folder's list for new files
-// naming another account gives that account no more than the umask gives anyone (here nothing).
+// Every new file is made as the writer makes one, the error log an append makes included:
+// private, then the usual mode, so that a folder's list for new files naming another account
+// gives that account no more than the umask gives anyone (here nothing); the program's lock,
+// private whatever the umask, gives it nothing either.
 TEST(FileReplace, AnAppendAndTheLockMakeTheirFilesAsEveryNewFileIsMade)
 {
     const mode_t umask = ::umask(077);

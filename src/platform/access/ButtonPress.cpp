@@ -105,9 +105,14 @@ public:
 
 } // namespace
 
+bool PressClicks(const QAbstractButton *button)
+{
+    return button && !ShowsAPress(button) && UserCouldReach(button);
+}
+
 void PressButton(QAbstractButton *button)
 {
-    if (!button || ShowsAPress(button) || !UserCouldReach(button))
+    if (!PressClicks(button))
         return;
     // As a click of the mouse gives it: a check box or radio button takes the focus.
     if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))

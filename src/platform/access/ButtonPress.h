@@ -15,9 +15,12 @@
 
 class QAbstractButton;
 
-// Clicks the button now if a user's click could land on it now, then shows it pressed for a
-// moment. A press taken while the button still shows the one before is that same press held
-// (a key held down repeats it), as with Qt's own.
+// True when a press now clicks the button: a user's click could land on it now, and it does
+// not still show the press before (a press taken then is that same press held, as a key held
+// down repeats it, as with Qt's own, and clicks nothing more).
+bool PressClicks(const QAbstractButton *button);
+
+// Clicks the button now if a press clicks it (PressClicks), then shows it pressed for a moment.
 void PressButton(QAbstractButton *button);
 
 // From now on a button's own access key or shortcut, and a message box's key for a button,

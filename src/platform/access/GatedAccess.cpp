@@ -14,9 +14,11 @@
 
 #include "platform/access/AccessGate.h"
 #include "platform/access/ButtonPress.h"
+#include "platform/access/ItemViewSelection.h"
 #include "platform/events/AfterTheCall.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
@@ -149,13 +151,21 @@ public:
         QAccessibleInterface *own = Own();
         return own ? own->role() : QAccessible::NoRole;
     }
+    // As the wrapped one reads, but a field the gate would refuse reads as taking no text now:
+    // the bus's bridge answers every edit of a text true without asking (Qt 6.4), so what the
+    // state says is all a screen reader learns of whether its edit is taken.
     QAccessible::State state() const override
     {
-        if (QAccessibleInterface *own = Own())
-            return own->state();
-        QAccessible::State gone;
-        gone.invalid = true;
-        return gone;
+        QAccessibleInterface *own = Own();
+        if (!own) {
+            QAccessible::State gone;
+            gone.invalid = true;
+            return gone;
+        }
+        QAccessible::State s = own->state();
+        if (s.editable && !Open())
+            s.editable = false;
+        return s;
     }
     QColor foregroundColor() const override
     {
@@ -195,11 +205,18 @@ public:
         return nullptr;
     }
 
-    // QAccessibleActionInterface
+    // QAccessibleActionInterface: only the actions taken now are offered, none where the gate
+    // refuses, as a disabled control offers none. The bus's bridge answers an action true when
+    // the names hold it, after passing it on, and fails one they do not hold, so a press the
+    // program would not take is not answered as done.
     QStringList actionNames() const override
     {
         QAccessibleActionInterface *a = Action();
-        return a ? a->actionNames() : QStringList();
+        if (!a || !Open())
+            return {};
+        QStringList names = a->actionNames();
+        names.removeIf([this](const QString &name) { return !Offers(name); });
+        return names;
     }
     QString localizedActionName(const QString &name) const override
     {
@@ -213,8 +230,11 @@ public:
     }
     void doAction(const QString &name) override
     {
-        if (Action())
-            Take([name](GatedInterface &me) { me.Act(name); });
+        if (actionNames().contains(name))
+            Take([name](GatedInterface &me) {
+                if (me.actionNames().contains(name))
+                    me.Act(name);
+            });
     }
     QStringList keyBindingsForAction(const QString &name) const override
     {
@@ -319,7 +339,11 @@ public:
         TakeEdit([start, end, text](QAccessibleEditableTextInterface *e) { e->replaceText(start, end, text); });
     }
 
-    // QAccessibleValueInterface
+    // QAccessibleValueInterface: read as the wrapped one reads, but for the step and the
+    // minimum of a control the gate refuses. The bus's bridge offers an increase and a
+    // decrease on every control with a value and carries them out by setting the value a step
+    // on, answering true, unless it knows neither the step nor the minimum to work one out
+    // from: so neither is known while the value is not taken, and the call fails.
     QVariant currentValue() const override
     {
         QAccessibleValueInterface *v = Value();
@@ -341,12 +365,12 @@ public:
     QVariant minimumValue() const override
     {
         QAccessibleValueInterface *v = Value();
-        return v ? v->minimumValue() : QVariant();
+        return v && Open() ? v->minimumValue() : QVariant();
     }
     QVariant minimumStepSize() const override
     {
         QAccessibleValueInterface *v = Value();
-        return v ? v->minimumStepSize() : QVariant();
+        return v && Open() ? v->minimumStepSize() : QVariant();
     }
 
     // QAccessibleImageInterface
@@ -367,9 +391,10 @@ public:
     }
 
     // QAccessibleTableInterface: the cells handed out are wrapped; rows and columns are
-    // selected only behind the gate, and a selection taken is answered true. A change of the
-    // model is passed on as it is: it keeps the wrapped table's own cells in step with the
-    // model.
+    // selected only behind the gate, and a selection is answered as the view's own table
+    // would answer it (ItemViewSelection.h): true only where it is taken and the row or column
+    // is there and the view's selection allows it. A change of the model is passed on as it
+    // is: it keeps the wrapped table's own cells in step with the model.
     QAccessibleInterface *caption() const override
     {
         QAccessibleTableInterface *t = Table();
@@ -445,22 +470,10 @@ public:
         QAccessibleTableInterface *t = Table();
         return t && t->isRowSelected(row);
     }
-    bool selectRow(int row) override
-    {
-        return TakeTable([row](QAccessibleTableInterface *t) { t->selectRow(row); });
-    }
-    bool selectColumn(int column) override
-    {
-        return TakeTable([column](QAccessibleTableInterface *t) { t->selectColumn(column); });
-    }
-    bool unselectRow(int row) override
-    {
-        return TakeTable([row](QAccessibleTableInterface *t) { t->unselectRow(row); });
-    }
-    bool unselectColumn(int column) override
-    {
-        return TakeTable([column](QAccessibleTableInterface *t) { t->unselectColumn(column); });
-    }
+    bool selectRow(int row) override { return TakeSelection(SelectionRequest::SelectRow, row); }
+    bool selectColumn(int column) override { return TakeSelection(SelectionRequest::SelectColumn, column); }
+    bool unselectRow(int row) override { return TakeSelection(SelectionRequest::UnselectRow, row); }
+    bool unselectColumn(int column) override { return TakeSelection(SelectionRequest::UnselectColumn, column); }
     void modelChange(QAccessibleTableModelChangeEvent *event) override
     {
         if (QAccessibleTableInterface *t = Table())
@@ -514,7 +527,10 @@ private:
     // the call (platform/events/AfterTheCall.h), judged by the gate again then: the screen
     // reader has its answer before any handler the change runs (a box it asks, a loop it
     // runs), and nothing reaches the window in between. The interface is looked up again by
-    // its id: it may have gone with its control meanwhile. True when taken.
+    // its id: it may have gone with its control meanwhile. True when taken: the answer is
+    // what the gate found at the call. Nothing of the user's lands before the change, but the
+    // program's own work may (a timer's box, a window it closes); then the change is dropped,
+    // as a click under that box would be.
     bool Take(std::function<void(GatedInterface &)> change)
     {
         if (!Open())
@@ -540,12 +556,35 @@ private:
                        change(e);
                });
     }
-    bool TakeTable(std::function<void(QAccessibleTableInterface *)> change)
+    // A row's or column's selection is answered by the view's own rules; when it is made, the
+    // view's table judges it again.
+    bool TakeSelection(SelectionRequest request, int index)
     {
-        return Table() && Take([change = std::move(change)](GatedInterface &me) {
-                   if (QAccessibleTableInterface *t = me.Table())
-                       change(t);
-               });
+        if (!ViewTakesSelection(View(), Table(), request, index))
+            return false;
+        return Take([request, index](GatedInterface &me) {
+            QAccessibleTableInterface *t = me.Table();
+            if (!t)
+                return;
+            switch (request) {
+            case SelectionRequest::SelectRow: t->selectRow(index); break;
+            case SelectionRequest::SelectColumn: t->selectColumn(index); break;
+            case SelectionRequest::UnselectRow: t->unselectRow(index); break;
+            case SelectionRequest::UnselectColumn: t->unselectColumn(index); break;
+            }
+        });
+    }
+
+    // An action of the wrapped interface the program would carry out now (the gate aside): a
+    // button's press or toggle only where it clicks (ButtonPress.h: not a press that would
+    // only hold the one still showing), an item's toggle only in a view that selects.
+    bool Offers(const QString &name) const
+    {
+        if (const QAbstractButton *button = ClickedBy(name))
+            return PressClicks(button);
+        if (name == QAccessibleActionInterface::toggleAction() && m_part && Cell())
+            return ViewSelectsItems(qobject_cast<const QAbstractItemView *>(ControlOf(Own())));
+        return true;
     }
 
     // An action, as a click does it where Qt's own would not.
@@ -647,6 +686,7 @@ private:
         QAccessibleInterface *own = Own();
         return own ? own->tableCellInterface() : nullptr;
     }
+    const QAbstractItemView *View() const { return qobject_cast<const QAbstractItemView *>(m_object.data()); }
 
     QAccessibleInterface *const m_own;
     const QAccessible::Id m_ownId;

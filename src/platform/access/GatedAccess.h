@@ -15,7 +15,11 @@
 // would run. Every change is taken when its call comes and answered at once, and made right
 // after the call, before anything else reaches its window (platform/events/AfterTheCall.h):
 // what it sets off (a click's handler, a field's, a combo box's list, a menu item's command)
-// may ask a box or run a loop, and the screen reader must have its answer first.
+// may ask a box or run a loop, and the screen reader must have its answer first. The answer
+// is what the program will do: a control the gate refuses offers no action (the call then
+// fails, as on a disabled control), nor a step of its value, and reads as taking no text; a
+// row's or column's selection is answered as the view's own rules judge it
+// (ItemViewSelection.h).
 #pragma once
 
 // Installs the factory; called by UseAccessGate(), after every other factory is installed.

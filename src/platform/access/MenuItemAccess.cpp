@@ -129,18 +129,20 @@ public:
     }
 
     // The press runs the item, and the show-menu action opens or closes a submenu, each only
-    // where a user could click the item: judged when the call comes and again when it is
-    // carried out, right after the call (platform/events/AfterTheCall.h), so that a command
-    // that asks a box or runs a loop leaves the screen reader its answer first.
+    // where a user could click the item: offered only there (the bus's bridge answers an
+    // action true only when the names hold it, so a press of an item no click reaches, one of
+    // a closed menu, fails), judged when the call comes and again when it is carried out,
+    // right after the call (platform/events/AfterTheCall.h), so that a command that asks a box
+    // or runs a loop leaves the screen reader its answer first.
     QStringList actionNames() const override
     {
-        if (!m_action || m_action->isSeparator())
+        if (!Clickable(m_action))
             return {};
         return {Submenu() ? showMenuAction() : pressAction()};
     }
     void doAction(const QString &name) override
     {
-        if (!Clickable(m_action))
+        if (!actionNames().contains(name))
             return;
         RunAfterTheCall(OwnerOf(m_action), [action = m_action, name] {
             if (Clickable(action))

@@ -7,8 +7,9 @@
 // the box closed or the loop ended, and the screen reader, which waits for its answer, frozen
 // meanwhile, unable to read the very box the press opened. So the entry point only takes the
 // request (judged by the gate then) and queues what it does behind the call; until that has
-// run, the request's window takes nothing else by any route, so that a key, click or action
-// that came after the request still lands after what it does.
+// run, the request's window takes nothing else by any route: a key, click or action that comes
+// in between is dropped, not kept for later, so that nothing lands before what the request
+// does.
 #pragma once
 
 #include <functional>

@@ -2,10 +2,12 @@
 // accessibility interface, or the interface of the part of it (a cell, a tab, a menu item)
 // that its parent's interface hands out, kept from while its window acted. On a window that
 // closed while a handler runs and on one locked under a real box, the action, text, value or
-// selection changes nothing, no popup opens (one already open closes), and the keys still
-// reach the main window or the box; on a window that acts, each takes effect.
+// selection changes nothing and is not answered as done, no popup opens (one already open
+// closes), and the keys still reach the main window or the box; on a window that acts, each
+// takes effect and is answered so.
 #include "platform/events/ClosingWindows.h"
 #include "platform/MsgBox.h"
+#include "AccessBus.h"
 #include "RealBoxes.h"
 #include "StuckBoxGuard.h"
 #include "UserInput.h"
@@ -38,16 +40,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// What a screen reader is told of a request: the bus's reply to an action or a selection; for
+// an edit of a field's text, which the bus answers true whatever becomes of it, whether the
+// field read as taking text; none for a value set, a text's cursor moved or a spin box typed
+// into, which the bus answers alike whatever becomes of them.
+using Answer = std::optional<bool>;
 
 // One control of a window as a screen reader meets it.
 struct Control
 {
     // The interface the screen reader keeps: reached while the window acts.
     std::function<QAccessibleInterface *()> reach;
-    // What it asks of it.
-    std::function<void(QAccessibleInterface *)> act;
+    // What it asks of it, and what it is answered.
+    std::function<Answer(QAccessibleInterface *)> act;
     // Whether that took effect.
     std::function<bool()> acted;
 };
@@ -59,17 +68,28 @@ QAccessibleInterface *Of(QObject *o)
     return QAccessible::queryAccessibleInterface(o);
 }
 
-std::function<void(QAccessibleInterface *)> Do(const QString &action)
+// The action as the bus calls it.
+std::function<Answer(QAccessibleInterface *)> Do(const QString &action)
 {
-    return [action](QAccessibleInterface *a) {
-        ASSERT_NE(a->actionInterface(), nullptr);
-        a->actionInterface()->doAction(action);
+    return [action](QAccessibleInterface *a) -> Answer { return BusDoAction(a, action); };
+}
+
+// An edit of a text, answered by whether the field read as taking text.
+std::function<Answer(QAccessibleInterface *)> Edit(std::function<void(QAccessibleInterface *)> edit)
+{
+    return [edit](QAccessibleInterface *a) -> Answer {
+        const bool takes = a->state().editable;
+        EXPECT_NE(a->editableTextInterface(), nullptr);
+        if (a->editableTextInterface())
+            edit(a);
+        return takes;
     };
 }
 
 const QString Press = QAccessibleActionInterface::pressAction();
 const QString Toggle = QAccessibleActionInterface::toggleAction();
 const QString ShowMenu = QAccessibleActionInterface::showMenuAction();
+const QString StepUp = QAccessibleActionInterface::increaseAction();
 
 template <class W>
 W *Add(QWidget *window, W *w)
@@ -136,26 +156,47 @@ Control ComboListOpen(QWidget *window)
             Do(Toggle), [c] { return c->view()->selectionModel()->isSelected(c->model()->index(2, 0)); }};
 }
 
-Control SpinValue(QWidget *window)
+// A value set: the bus answers it with no word.
+std::function<Answer(QAccessibleInterface *)> SetValue(int value)
 {
-    auto *s = Add(window, new QSpinBox);
-    s->setRange(0, 10);
-    return {[s] { return Of(s); },
-            [](QAccessibleInterface *a) {
-                ASSERT_NE(a->valueInterface(), nullptr);
-                a->valueInterface()->setCurrentValue(7);
-            },
-            [s] { return s->value() == 7; }};
+    return [value](QAccessibleInterface *a) -> Answer {
+        EXPECT_NE(a->valueInterface(), nullptr);
+        if (a->valueInterface())
+            a->valueInterface()->setCurrentValue(value);
+        return std::nullopt;
+    };
 }
 
-Control SpinType(QWidget *window)
+QSpinBox *Spin(QWidget *window)
 {
     auto *s = Add(window, new QSpinBox);
     s->setRange(0, 10);
+    return s;
+}
+
+Control SpinValue(QWidget *window)
+{
+    QSpinBox *s = Spin(window);
+    return {[s] { return Of(s); }, SetValue(7), [s] { return s->value() == 7; }};
+}
+
+// A step of the value, as the bus offers it to every control with a value.
+Control SpinStep(QWidget *window)
+{
+    QSpinBox *s = Spin(window);
+    return {[s] { return Of(s); }, Do(StepUp), [s] { return s->value() == 1; }};
+}
+
+// Typed into a spin box: Qt's spin box does not say whether it takes text.
+Control SpinType(QWidget *window)
+{
+    QSpinBox *s = Spin(window);
     return {[s] { return Of(s); },
-            [](QAccessibleInterface *a) {
-                ASSERT_NE(a->editableTextInterface(), nullptr);
-                a->editableTextInterface()->replaceText(0, 1, QStringLiteral("3"));
+            [](QAccessibleInterface *a) -> Answer {
+                EXPECT_NE(a->editableTextInterface(), nullptr);
+                if (a->editableTextInterface())
+                    a->editableTextInterface()->replaceText(0, 1, QStringLiteral("3"));
+                return std::nullopt;
             },
             [s] { return s->value() == 3; }};
 }
@@ -194,11 +235,11 @@ std::function<QAccessibleInterface *()> CellOf(QAbstractItemView *view, int row,
     };
 }
 
-std::function<void(QAccessibleInterface *)> SelectRow(int row)
+std::function<Answer(QAccessibleInterface *)> SelectRow(int row)
 {
-    return [row](QAccessibleInterface *a) {
-        ASSERT_NE(a->tableInterface(), nullptr);
-        a->tableInterface()->selectRow(row);
+    return [row](QAccessibleInterface *a) -> Answer {
+        EXPECT_NE(a->tableInterface(), nullptr);
+        return a->tableInterface() && a->tableInterface()->selectRow(row);
     };
 }
 
@@ -211,16 +252,23 @@ Control TabBar(QWidget *window)
     return {[t] { return Of(t)->child(2); }, Do(Press), [t] { return t->currentIndex() == 2; }};
 }
 
-Control ScrollBar(QWidget *window)
+QScrollBar *Scroll(QWidget *window)
 {
     auto *s = Add(window, new QScrollBar(Qt::Horizontal));
     s->setRange(0, 20);
-    return {[s] { return Of(s); },
-            [](QAccessibleInterface *a) {
-                ASSERT_NE(a->valueInterface(), nullptr);
-                a->valueInterface()->setCurrentValue(5);
-            },
-            [s] { return s->value() == 5; }};
+    return s;
+}
+
+Control ScrollBar(QWidget *window)
+{
+    QScrollBar *s = Scroll(window);
+    return {[s] { return Of(s); }, SetValue(5), [s] { return s->value() == 5; }};
+}
+
+Control ScrollStep(QWidget *window)
+{
+    QScrollBar *s = Scroll(window);
+    return {[s] { return Of(s); }, Do(StepUp), [s] { return s->value() == 1; }};
 }
 
 // A label that acts as a link: what a screen reader can do to it is give it the focus.
@@ -244,17 +292,15 @@ Control LineType(QWidget *window)
 {
     auto *f = Add(window, new QLineEdit(QStringLiteral("IBM")));
     return {[f] { return Of(f); },
-            [](QAccessibleInterface *a) {
-                ASSERT_NE(a->editableTextInterface(), nullptr);
-                a->editableTextInterface()->insertText(0, QStringLiteral("x"));
-            },
+            Edit([](QAccessibleInterface *a) { a->editableTextInterface()->insertText(0, QStringLiteral("x")); }),
             [f] { return f->text() != QStringLiteral("IBM"); }};
 }
 
 Control LineValue(QWidget *window)
 {
     auto *f = Add(window, new QLineEdit(QStringLiteral("IBM")));
-    return {[f] { return Of(f); }, [](QAccessibleInterface *a) { a->setText(QAccessible::Value, QStringLiteral("MSFT")); },
+    return {[f] { return Of(f); },
+            Edit([](QAccessibleInterface *a) { a->setText(QAccessible::Value, QStringLiteral("MSFT")); }),
             [f] { return f->text() != QStringLiteral("IBM"); }};
 }
 
@@ -263,9 +309,11 @@ Control LineCursor(QWidget *window)
     auto *f = Add(window, new QLineEdit(QStringLiteral("IBM")));
     f->setCursorPosition(0);
     return {[f] { return Of(f); },
-            [](QAccessibleInterface *a) {
-                ASSERT_NE(a->textInterface(), nullptr);
-                a->textInterface()->setSelection(0, 1, 3);
+            [](QAccessibleInterface *a) -> Answer {
+                EXPECT_NE(a->textInterface(), nullptr);
+                if (a->textInterface())
+                    a->textInterface()->setSelection(0, 1, 3);
+                return std::nullopt;
             },
             [f] { return f->hasSelectedText(); }};
 }
@@ -274,10 +322,9 @@ Control TextType(QWidget *window)
 {
     auto *f = Add(window, new QPlainTextEdit(QStringLiteral("Dear Sir,")));
     return {[f] { return Of(f); },
-            [](QAccessibleInterface *a) {
-                ASSERT_NE(a->editableTextInterface(), nullptr);
+            Edit([](QAccessibleInterface *a) {
                 a->editableTextInterface()->replaceText(0, 4, QStringLiteral("Hello"));
-            },
+            }),
             [f] { return f->toPlainText() != QStringLiteral("Dear Sir,"); }};
 }
 
@@ -310,6 +357,7 @@ const struct
     {"combo box: press", [](QWidget *w) { return ComboAction(w, Press); }},
     {"combo box, its list open: select an item", ComboListOpen},
     {"spin box: set its value", SpinValue},
+    {"spin box: step its value", SpinStep},
     {"spin box: type", SpinType},
     {"list: select an item",
      [](QWidget *w) {
@@ -340,7 +388,10 @@ const struct
      [](QWidget *w) {
          QTableWidget *t = Table(w);
          return Control{CellOf(t, 1, 1),
-                        [](QAccessibleInterface *a) { a->setText(QAccessible::Name, QStringLiteral("x")); },
+                        [](QAccessibleInterface *a) -> Answer {
+                            a->setText(QAccessible::Name, QStringLiteral("x"));
+                            return std::nullopt;
+                        },
                         [t] { return t->item(1, 1)->text() == QStringLiteral("x"); }};
      }},
     {"table: select a row",
@@ -351,6 +402,7 @@ const struct
      }},
     {"tab bar: switch to a tab", TabBar},
     {"scroll bar: set its value", ScrollBar},
+    {"scroll bar: step its value", ScrollStep},
     {"link label: take the focus", LinkFocus},
     {"line edit: type", LineType},
     {"line edit: set its value", LineValue},
@@ -413,7 +465,8 @@ struct MainWindow
 
 } // namespace
 
-// On a window that acts, each takes effect: the gate stops only what a click could not do.
+// On a window that acts, each takes effect and is not told otherwise: the gate stops only
+// what a click could not do.
 TEST(AccessGate, EachKindActsOnAWindowThatActs)
 {
     for (const auto &kind : kKinds) {
@@ -423,17 +476,18 @@ TEST(AccessGate, EachKindActsOnAWindowThatActs)
         ASSERT_NE(a, nullptr);
         ASSERT_FALSE(w.control.acted());
 
-        w.control.act(a);
+        const Answer answer = w.control.act(a);
         EXPECT_FALSE(w.control.acted()) << "the screen reader has its answer first";
         AfterTheScreenReadersCall();
 
+        EXPECT_NE(answer, false);
         EXPECT_TRUE(w.control.acted());
     }
 }
 
 // Closed while a handler runs, a window is kept until the handler returns; a screen reader
-// that kept one of its controls acts on it then. Nothing happens, no popup is left open, and
-// the main window takes the keys.
+// that kept one of its controls acts on it then. Nothing happens and it is not told otherwise,
+// no popup is left open, and the main window takes the keys.
 TEST(AccessGate, NoKindActsOnAWindowClosedWhileAHandlerRuns)
 {
     MainWindow main;
@@ -445,13 +499,14 @@ TEST(AccessGate, NoKindActsOnAWindowClosedWhileAHandlerRuns)
 
         bool closing = false;
         bool acted = true;
+        Answer answer;
         QWidget *popup = nullptr;
         bool keys = false;
         RunAsHandler([&] {
             w.window->close();
             closing = WindowClosing(w.window);
             QCoreApplication::processEvents();
-            w.control.act(a);
+            answer = w.control.act(a);
             acted = w.control.acted();
             QCoreApplication::processEvents();
             popup = QApplication::activePopupWidget();
@@ -459,6 +514,7 @@ TEST(AccessGate, NoKindActsOnAWindowClosedWhileAHandlerRuns)
         });
 
         EXPECT_TRUE(closing);
+        EXPECT_NE(answer, true);
         EXPECT_FALSE(acted);
         EXPECT_EQ(popup, nullptr);
         EXPECT_TRUE(keys);
@@ -469,7 +525,8 @@ TEST(AccessGate, NoKindActsOnAWindowClosedWhileAHandlerRuns)
 }
 
 // Under a real box, a screen reader acts on a control of the window behind it: nothing
-// happens, no popup opens (one open before is closed) and Esc still answers the box.
+// happens and it is not told otherwise, no popup opens (one open before is closed) and Esc
+// still answers the box.
 TEST(AccessGate, NoKindActsOnAWindowLockedUnderABox)
 {
     for (const auto &kind : kKinds) {
@@ -479,10 +536,11 @@ TEST(AccessGate, NoKindActsOnAWindowLockedUnderABox)
         ASSERT_NE(a, nullptr);
 
         bool acted = true;
+        Answer told;
         QWidget *popup = nullptr;
         const StuckBoxGuard guard;
         RealBoxes boxes({[&](QWidget *box) {
-            w.control.act(a);
+            told = w.control.act(a);
             acted = w.control.acted();
             QCoreApplication::processEvents();
             popup = QApplication::activePopupWidget();
@@ -494,6 +552,7 @@ TEST(AccessGate, NoKindActsOnAWindowLockedUnderABox)
         ASSERT_FALSE(guard.Stuck()) << "the box was left open";
         ASSERT_TRUE(boxes.Done());
         EXPECT_EQ(answer, vbNo) << "Esc answered the box";
+        EXPECT_NE(told, true);
         EXPECT_FALSE(acted);
         EXPECT_EQ(popup, nullptr);
         EXPECT_FALSE(w.control.acted()) << "nor once the box was gone";
@@ -514,7 +573,7 @@ TEST(AccessGate, AMenuOnlyOwnedByAHiddenWindowOpensAndRuns)
     QCoreApplication::processEvents();
     EXPECT_TRUE(menu->isVisible());
 
-    Do(Press)(Of(menu)->child(0));
+    EXPECT_EQ(Do(Press)(Of(menu)->child(0)), true);
     AfterTheScreenReadersCall();
 
     EXPECT_EQ(runs, 1);

@@ -64,7 +64,8 @@ Field MakeField(Kind kind, QWidget *window, int *typed)
 // Each way a screen reader writes into a field, one-line or multi-line, takes effect where a
 // user could type, and there as typing does (the handlers a window follows for typing run);
 // nowhere else: not in a disabled field, a field of a disabled window (as every window behind
-// a box is), a hidden field or a read-only field.
+// a box is), a hidden field or a read-only field, and only where it takes effect does the
+// field read as taking text (the bus answers every edit true, whatever becomes of it).
 TEST(FieldAccess, AScreenReaderWritesOnlyWhereAUserCouldTypeAndAsTypingDoes)
 {
     const struct
@@ -102,11 +103,13 @@ TEST(FieldAccess, AScreenReaderWritesOnlyWhereAUserCouldTypeAndAsTypingDoes)
                 window.show();
                 QAccessibleInterface *a = Access(field.widget);
                 ASSERT_NE(a->editableTextInterface(), nullptr);
+                const bool editable = a->state().editable;
 
                 e.edit(a);
                 AfterTheScreenReadersCall();
 
                 const bool takes = state == State::Open;
+                EXPECT_EQ(editable, takes);
                 EXPECT_EQ(field.text(), takes ? e.edited : QStringLiteral("12345"));
                 EXPECT_EQ(typed, takes ? 1 : 0);
                 EXPECT_EQ(a->state().readOnly, state == State::ReadOnly);
@@ -190,7 +193,9 @@ TEST(FieldAccess, AMultiLineFieldBehindABoxReadsButTakesNoEdit)
     QString value, part, word;
     QRect first, second;
     bool disabled = false;
+    bool editable = true;
     RealBoxes boxes({[&](QWidget *box) {
+        editable = a->state().editable;
         edit->insertText(0, QStringLiteral("x"));
         edit->deleteText(0, 4);
         edit->replaceText(0, 4, QStringLiteral("Madam"));
@@ -211,6 +216,7 @@ TEST(FieldAccess, AMultiLineFieldBehindABoxReadsButTakesNoEdit)
     ASSERT_TRUE(boxes.Done());
     EXPECT_EQ(body->toPlainText(), before);
     EXPECT_TRUE(disabled);
+    EXPECT_FALSE(editable);
     EXPECT_EQ(value, before);
     EXPECT_EQ(part, QStringLiteral("the"));
     EXPECT_EQ(word, QStringLiteral("quote"));
@@ -219,6 +225,7 @@ TEST(FieldAccess, AMultiLineFieldBehindABoxReadsButTakesNoEdit)
     EXPECT_TRUE(field.contains(first)) << first.x() << "," << first.y();
     EXPECT_NEAR(second.left(), first.left() + first.width(), 1);
 
+    EXPECT_TRUE(a->state().editable);
     edit->replaceText(0, 4, QStringLiteral("Madam"));
     AfterTheScreenReadersCall();
     EXPECT_EQ(body->toPlainText(), QStringLiteral("Madam Sir,\nthe quote is late."));

@@ -1,6 +1,7 @@
 // A screen reader's presses on menu items, as the accessibility bus hands them to the items:
-// an item runs only where a user could click it.
+// an item runs only where a user could click it, and a press is answered true only there.
 #include "platform/MsgBox.h"
+#include "AccessBus.h"
 #include "RealBoxes.h"
 #include "UserInput.h"
 #include "WaitFor.h"
@@ -71,23 +72,25 @@ QAccessibleInterface *Item(QWidget *menu, QAction *action)
     return nullptr;
 }
 
-void Do(QAccessibleInterface *item, const QString &action)
+// The action as the bus calls it, once carried out; the bus's answer.
+bool Do(QAccessibleInterface *item, const QString &action)
 {
-    ASSERT_NE(item->actionInterface(), nullptr);
-    item->actionInterface()->doAction(action);
+    EXPECT_NE(item->actionInterface(), nullptr);
+    const bool answer = BusDoAction(item, action);
     AfterTheScreenReadersCall();
+    return answer;
 }
 
-void Press(QAccessibleInterface *item)
+bool Press(QAccessibleInterface *item)
 {
-    Do(item, QAccessibleActionInterface::pressAction());
+    return Do(item, QAccessibleActionInterface::pressAction());
 }
 
 } // namespace
 
 // Under a real box no item of the window behind runs, whether it is in its menu bar, in a menu
-// of the bar or in a pop-up menu whose item the screen reader caught while it showed, and no
-// menu of the bar opens; once the box is gone each runs.
+// of the bar or in a pop-up menu whose item the screen reader caught while it showed, no menu
+// of the bar opens, and none is answered as done; once the box is gone each runs.
 TEST(MenuItemAccess, NoItemRunsUnderABoxAndEachRunsOnceTheBoxIsGone)
 {
     MenuWindow w;
@@ -104,10 +107,9 @@ TEST(MenuItemAccess, NoItemRunsUnderABoxAndEachRunsOnceTheBoxIsGone)
 
     bool shownDisabled = false;
     bool fileOpened = false;
+    bool answered = true;
     RealBoxes boxes({[&](QWidget *box) {
-        Press(onAir);
-        Press(run);
-        Do(file, QAccessibleActionInterface::showMenuAction());
+        answered = Press(onAir) | Press(run) | Do(file, QAccessibleActionInterface::showMenuAction());
         fileOpened = w.file->isVisible();
         shownDisabled = run->state().disabled && onAir->state().disabled;
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
@@ -118,24 +120,26 @@ TEST(MenuItemAccess, NoItemRunsUnderABoxAndEachRunsOnceTheBoxIsGone)
     EXPECT_EQ(w.runs.value(w.onAir) + w.runs.value(w.run), 0);
     EXPECT_FALSE(fileOpened);
     EXPECT_TRUE(shownDisabled);
+    EXPECT_FALSE(answered);
 
-    Press(run);
+    EXPECT_TRUE(Press(run));
     EXPECT_EQ(w.runs.value(w.run), 1);
     w.PopUp();
-    Press(onAir);
+    EXPECT_TRUE(Press(onAir));
     EXPECT_EQ(w.runs.value(w.onAir), 1);
     w.popup->hide();
-    Do(file, QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(Do(file, QAccessibleActionInterface::showMenuAction()));
     WAIT_TRUE(w.file->isVisible());
     QAccessibleInterface *open = Item(w.file, w.open);
     ASSERT_NE(open, nullptr);
-    Press(open);
+    EXPECT_TRUE(Press(open));
     EXPECT_EQ(w.runs.value(w.open), 1);
 }
 
 // A pop-up menu's item runs on a press only as a click in the open menu would run it: not
 // once the menu has closed (the program opens it only where its way to it is enabled), not
-// while hidden or disabled, and not when the program has disabled the item's window.
+// while hidden or disabled, and not when the program has disabled the item's window; and only
+// there does it offer its press and is the press answered true.
 TEST(MenuItemAccess, APopUpMenuItemRunsOnlyWhereAClickWould)
 {
     enum class State { Open, MenuClosed, ItemHidden, ItemDisabled, WindowDisabled };
@@ -156,8 +160,12 @@ TEST(MenuItemAccess, APopUpMenuItemRunsOnlyWhereAClickWould)
         if (state == State::WindowDisabled)
             w.window.setEnabled(false);
 
-        Press(onAir);
+        const bool offered = !onAir->actionInterface()->actionNames().isEmpty();
+        const bool answer = Press(onAir);
 
-        EXPECT_EQ(w.runs.value(w.onAir), state == State::Open ? 1 : 0);
+        const bool runs = state == State::Open;
+        EXPECT_EQ(w.runs.value(w.onAir), runs ? 1 : 0);
+        EXPECT_EQ(offered, runs);
+        EXPECT_EQ(answer, runs);
     }
 }

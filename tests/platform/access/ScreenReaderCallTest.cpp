@@ -7,6 +7,7 @@
 #include "platform/events/GuardedApplication.h"
 #include "platform/MsgBox.h"
 #include "platform/runtime/VbError.h"
+#include "AccessBus.h"
 #include "RealBoxes.h"
 #include "StuckBoxGuard.h"
 #include "UserInput.h"
@@ -86,8 +87,8 @@ void CallPress(QWidget *button)
 
 // Help's click asks a real box, or yields in a loop as a ripple does. The press's call returns
 // before either has begun; a key, Return (the default button's), a click on OK and a screen
-// reader's press on OK that come between the call and the click do nothing; then the click
-// runs once, and the window takes its keys again.
+// reader's press on OK that come between the call and the click do nothing (the press is
+// answered so); then the click runs once, and the window takes its keys again.
 TEST(ScreenReaderCall, APressIsAnsweredBeforeItsClickAsksABoxOrRunsALoop)
 {
     const struct
@@ -126,7 +127,8 @@ TEST(ScreenReaderCall, APressIsAnsweredBeforeItsClickAsksABoxOrRunsALoop)
         KeyBeforeTheNextTurn(&w.window, Qt::Key_X);
         KeyBeforeTheNextTurn(&w.window, Qt::Key_Return);
         ClickBeforeTheNextTurn(w.ok);
-        CallPress(w.ok);
+        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(w.ok);
+        EXPECT_FALSE(BusDoAction(ok, QAccessibleActionInterface::pressAction())) << "its window is held";
         EXPECT_EQ(w.helps, 0);
         WAIT_TRUE(w.helpsDone == 1);
         AfterTheScreenReadersCall();

@@ -1,4 +1,5 @@
 // A screen reader's value for a slider or scroll bar, as the accessibility bus hands it over.
+#include "AccessBus.h"
 #include "UserInput.h"
 
 #include <QAccessible>
@@ -8,8 +9,9 @@
 #include <gtest/gtest.h>
 
 // The value moves the thumb only where a user could move it: not in a disabled slider, one of
-// a disabled window (as every window behind a box is) or a hidden one. Where it moves it, it moves it
-// as the user does: the program's handlers of a user's move (actionTriggered) see it.
+// a disabled window (as every window behind a box is) or a hidden one. Where it moves it, it
+// moves it as the user does: the program's handlers of a user's move (actionTriggered) see
+// it. So for the step the bus offers every control with a value, answered true only there.
 TEST(SliderAccess, AScreenReadersValueMovesOnlyWhereAUserCouldAndAsTheUserDoes)
 {
     enum class State { Open, Disabled, WindowDisabled, Hidden };
@@ -47,6 +49,11 @@ TEST(SliderAccess, AScreenReadersValueMovesOnlyWhereAUserCouldAndAsTheUserDoes)
             EXPECT_EQ(changes, takes ? 1 : 0);
             EXPECT_EQ(a->text(QAccessible::Value), QString::number(slider->value()));
             EXPECT_EQ(a->state().disabled, state == State::Disabled || state == State::WindowDisabled);
+
+            const bool stepped = BusDoAction(a, QAccessibleActionInterface::decreaseAction());
+            AfterTheScreenReadersCall();
+            EXPECT_EQ(stepped, takes);
+            EXPECT_EQ(slider->value(), takes ? 8 : 0);
         }
     }
 }

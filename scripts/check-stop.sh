@@ -389,8 +389,9 @@ fi
 EOF
 cat >"$work/apt-bin/dpkg-query" <<'EOF'
 #!/bin/sh
-[ -e "$BRIX_STOP_MARKS/all-in" ] && [ "$2" = '-f=${Status}' ] || exit 1
-printf 'install ok installed'
+[ -e "$BRIX_STOP_MARKS/all-in" ] && [ "$2" = '-f=${Package} ${Status}\n' ] || exit 1
+shift 2
+for p; do echo "$p install ok installed"; done
 EOF
 printf '#!/bin/sh
 exit 0

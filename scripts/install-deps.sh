@@ -17,8 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 export BRIX_INSTALL_OWNER=${BRIX_INSTALL_OWNER:-$PPID}
 . "$here/lib/install.sh"
 
+# Installed as the install counts it (held at its version or not: scripts/lib/install.sh).
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+  [ -z "$(_install_missing "$1")" ]
 }
 
 # libcurl's headers: the build takes them of any flavour, and the flavours conflict, so the

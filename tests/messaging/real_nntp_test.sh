@@ -84,9 +84,11 @@ stop_server() {
         "${as_root[@]}" kill "$p" 2>/dev/null
         for _ in $(seq 10); do running "$p" || break; sleep 0.1; done
         "${as_root[@]}" kill -9 "$p" 2>/dev/null
-        rm -f "$work/innd.pid"
     fi
+    # Reaped before anything else runs, so that the shell's notice of a server it killed goes
+    # nowhere.
     [ -z "$server" ] || wait "$server" 2>/dev/null
+    rm -f "$work/innd.pid"
     server=
 }
 # The processes that carry the mark (those that look carry none).

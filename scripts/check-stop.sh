@@ -380,6 +380,7 @@ while IFS='|' read -r fails said; do
         bad "$name: the fetch's cause, and why the news server's test was skipped, were not said as they are"
         cat "$work/$name.log"
     fi
+    echo "$name: ended with status $status, saying: $(tail -n 1 "$work/$name.log" | cut -c1-100)..."
 done <<'EOF'
 offline|apt-get download ended with status 100, saying "E: Failed to fetch http://deb.debian.org/debian/pool/main/i/inn2/inn2_1.0_amd64.deb  Temporary failure resolving 'deb.debian.org'"
 unknown|apt knows no inn2 inn2-inews: no package source apt has lists of offers them; the sources are named in /etc/apt/sources.list and /etc/apt/sources.list.d
@@ -429,6 +430,7 @@ if [ "$need_root_parts" -eq 1 ]; then
         bad "foreign-lock: a lock file root left kept the user's run command from building (status $status)"
         cat "$work/foreign-lock.log"
     fi
+    echo "foreign-lock: the user's run command, beside a lock file root left, built and ended with status $status"
 fi
 
 # CI, as root in a copy of a clone the test account cannot read (/var/tmp/brix-ci.*).
@@ -592,7 +594,7 @@ mount -t tmpfs -o mode=0755 none /run
 mount -t tmpfs -o mode=0755 none /var/lib/dpkg
 mount --bind /usr/sbin "$real"
 mount -t tmpfs -o mode=0755 none /usr/sbin
-for f in "$real"/*; do ln -s "$f" "/usr/sbin/${f##*/}"; done
+ln -s "$real"/* /usr/sbin/
 if [ -n "${HOLD_DPKG:-}" ]; then
     setsid env -u BRIX_STOP_MARKS perl "${0%/*}/hold-dpkg" "$HOLD_DPKG" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 1 100); do [ ! -s "$HOLD_DPKG.pid" ] || break; sleep 0.1; done
@@ -704,7 +706,8 @@ EOF
                 fi
             fi
             : >"$hold.release"
-            for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
+            holder=$(cat "$hold.pid")
+            for _ in $(seq 1 50); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
             [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
             [ ! -e "$marks/built" ] || bad "$name: the build started"
         done

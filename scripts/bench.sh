@@ -7,11 +7,12 @@
 # machine, and its goal is the speed aimed at; the closing line counts them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# TERM or HUP to its pid ends the install as Ctrl+C does (scripts/lib/install.sh).
+# HUP, INT or TERM to its pid ends the install as Ctrl+C does (scripts/lib/install.sh), and the
+# build at once, one build of ours at a time in build/bench (scripts/lib/build.sh).
 . scripts/lib/install.sh
 install_command bash scripts/install-deps.sh bench
-cmake --preset bench >/dev/null
-cmake --build --preset bench
+. scripts/lib/build.sh
+build_in build/bench sh -c 'cmake --preset bench >/dev/null && cmake --build --preset bench'
 # The benchmarks are the sources' names (each bench/*.cpp is one executable), so one the
 # build did not make is missed, and nothing else in the build folder is taken for one.
 failed=()

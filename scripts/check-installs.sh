@@ -22,7 +22,7 @@
 # bounded time, which then stops naming it.
 # No package removed: apt is always told to remove nothing, and where it would remove one (a
 # conflict) the install says so, naming it, and installs nothing; libcurl's headers are taken
-# of the flavour the machine has (scripts/install-deps.sh).
+# of the flavour the machine has, held at its version or not (scripts/install-deps.sh).
 # A guard an earlier version of these scripts left in place of policy-rc.d (each of the forms
 # it had, over a policy-rc.d of the machine's that is a file with its own mode and no end of
 # line, a link, or none; one removed by someone since; a copy beside another policy-rc.d; what
@@ -265,12 +265,19 @@ case "\$*" in
 *) exit 2 ;;
 esac
 EOF
-# shellcheck disable=SC2016 # dpkg-query's field, as the install asks for it
+# shellcheck disable=SC2016 # dpkg-query's fields, as the install asks for them
 cat >"$work/bin/dpkg-query" <<EOF
 #!/bin/sh
-if [ "\$#" -ne 3 ] || [ "\$1" != -W ] || [ "\$2" != '-f=\${Status}' ]; then exec $real_dpkg_query "\$@"; fi
-grep -qx "\$3" "\$STANDIN/installed" 2>/dev/null || exit 1
-printf 'install ok installed'
+if [ "\$1" != -W ] || [ "\$2" != '-f=\${Package} \${Status}\\n' ]; then exec $real_dpkg_query "\$@"; fi
+shift 2
+status=0
+for p; do
+    if grep -qx "\$p" "\$STANDIN/held" 2>/dev/null; then echo "\$p hold ok installed"
+    elif grep -qx "\$p" "\$STANDIN/installed" 2>/dev/null; then echo "\$p install ok installed"
+    else echo "dpkg-query: no packages found matching \$p" >&2; status=1
+    fi
+done
+exit "\$status"
 EOF
 chmod 755 "$work/apt-install" "$work/dpkg-configure" "$work/bin/"*
 export STANDIN="$work/standin"
@@ -452,11 +459,14 @@ grep -q "To install brix-flavour-c, apt would remove brix-flavour-a brix-flavour
     { bad "conflict: the install did not say what apt would remove"; cat "$work/v.log"; }
 ! grep -q "^install" "$STANDIN/apt-words" 2>/dev/null || bad "conflict: apt was asked to install: $(cat "$STANDIN/apt-words")"
 
-# libcurl's headers: the flavour the machine has is kept (none of the others asked for), and
-# OpenSSL's asked for only where there is none.
-for flavour in libcurl4-gnutls-dev libcurl4-nss-dev libcurl4-openssl-dev ""; do
+# libcurl's headers: the flavour the machine has is kept (none of the others asked for), also
+# one held at its version (apt-mark hold), and OpenSSL's asked for only where there is none.
+for flavour in libcurl4-gnutls-dev libcurl4-nss-dev libcurl4-openssl-dev held:libcurl4-gnutls-dev ""; do
     fresh_standin
-    [ -z "$flavour" ] || echo "$flavour" >"$STANDIN/installed"
+    case $flavour in
+    held:*) echo "${flavour#held:}" >"$STANDIN/held" ;;
+    ?*) echo "$flavour" >"$STANDIN/installed" ;;
+    esac
     st=0
     (unset BRIX_APT_STAMP; PATH="$work/bin:$PATH" bash "$here/scripts/install-deps.sh" run >"$work/curl.log" 2>&1) || st=$?
     [ "$st" = 0 ] || { bad "libcurl ${flavour:-none}: install-deps.sh run failed"; cat "$work/curl.log"; }

@@ -13,8 +13,17 @@
 # as in CI; CI stopped while it makes its folder leaves none, what CI killed outright in its
 # first instants left, the next run removes, and a folder of the name CI draws that another
 # run made meanwhile is left to that run. A stop during the news server's fetch (TERM, Ctrl+C)
-# ends the test command before the build, the server unpacked before left whole and nothing
-# of the fetch beside it. A stop during the install before the build (Ctrl+C to the test
+# ends the test command before the build, and one killed outright (SIGKILL) leaves no fetch
+# running on; the server unpacked before is left whole and nothing of the fetch beside it; a
+# stop while the fetch puts a tree in place, or takes over one an earlier version unpacked,
+# leaves a whole tree in place. A fetch that fails (offline, no package source offering the
+# server, a program ldd cannot read) says why, and the test command offline builds and runs
+# every test all the same, saying at the end why the news server's test was skipped. TERM,
+# INT and HUP to the run command's pid end its build at once with 128 + the signal's number,
+# nothing it started left; while it builds in build/default, a second run command and a test
+# command wait for it, saying so, building nothing, and the test command builds once it has
+# ended; a lock file of the builds that another account left keeps no user from building.
+# A stop during the install before the build (Ctrl+C to the test
 # command, TERM to CI or to the test command's pid alone, Ctrl+C to a #!/bin/sh script; apt a
 # stand-in slow to end, given INT as Ctrl+C gives it) ends the command once apt has ended,
 # with its status and saying so once, and what apt did (nothing before dpkg began, what is
@@ -31,7 +40,10 @@
 # leave no process, no X lock or socket, and the socket folder as it was; so does a check run
 # by itself in a group of its own
 # (scripts/lib/self-group.sh), stopped or killed outright. Last, the news server test, given
-# no temporary folder, stops at once making nothing. Besides the pids a case notes, any
+# no temporary folder, stops at once making nothing, and killed outright or stopped while it
+# waits for its server (as root, as a user whose innd root starts through sudo, and as a user
+# in a user namespace of their own) leaves no process, innd included, and nothing in the
+# temporary folder. Besides the pids a case notes, any
 # process still carrying the case's mark in its environment counts as left. Every command is
 # started with HUP and INT at their defaults, as from a terminal, also where this check runs
 # under nohup. Installs what the test command and the X session install. Exits non-zero on a
@@ -45,16 +57,26 @@ fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
 mkdir "$work/bin"
+# The build: with BUILD_SLOW, it starts what a test run starts (below) and waits; without,
+# it ends at once, the program it was asked for a stand-in that ends well.
 cat >"$work/bin/cmake" <<'EOF'
 #!/bin/sh
 : >"$BRIX_STOP_MARKS/built"
 [ "$1" != --preset ] || mkdir -p "build/$2"
+[ "$1" = --build ] || exit 0
+[ -z "${BUILD_SLOW:-}" ] || exec "$(dirname "$0")/ctest"
+case "$*" in
+*Bri510*) mkdir -p build/default/src/app && printf '#!/bin/sh\nexit 0\n' >build/default/src/app/Bri510 &&
+    chmod 0755 build/default/src/app/Bri510 ;;
+esac
 EOF
 # What a test run has running when the signal comes; each process adds its pid to the
 # marks, each temporary folder its path.
 cat >"$work/bin/ctest" <<'EOF'
 #!/bin/sh
 marks=$BRIX_STOP_MARKS
+# With TESTS_QUICK, the tests run and pass at once.
+if [ -n "${TESTS_QUICK:-}" ]; then : >"$marks/tested"; exit 0; fi
 echo $$ >>"$marks/pids"
 pwd >"$marks/cwd"
 mktemp -d >>"$marks/tmp"
@@ -93,14 +115,28 @@ chmod 0755 "$work/bin/cmake" "$work/bin/ctest" "$work/bin/late-step"
 # NEWS_VERSION (or 1.0) as apt's candidate of each package, and apt-get download makes a
 # package of that version holding stand-ins for the programs the test runs (false; with NEWS_SLOW
 # set, it says it runs and waits instead, its pid noted); everything else goes to apt-get.
+# With NEWS_FAILS "offline", apt-get download fails as it does offline, and the refresh of the
+# package lists says it could not fetch them; with "unknown", besides, apt knows neither
+# package (no package source offers them); with "static", the server's innd is no dynamic
+# executable.
 cat >"$work/bin/apt-cache" <<'EOF'
 #!/bin/sh
 [ "$1" = policy ] || exit 1
 shift
+[ "${NEWS_FAILS:-}" != unknown ] || exit 0
 for p; do printf '%s:\n  Installed: (none)\n  Candidate: %s\n' "$p" "${NEWS_VERSION:-1.0}"; done
 EOF
 cat >"$work/bin/apt-get" <<EOF
 #!/bin/sh
+case \${NEWS_FAILS:-}:\$1 in
+offline:update | unknown:update)
+    echo "W: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Temporary failure resolving 'deb.debian.org'"
+    echo "W: Some index files failed to download. They have been ignored, or old ones used instead."
+    exit 0 ;;
+offline:download)
+    echo "E: Failed to fetch http://deb.debian.org/debian/pool/main/i/inn2/inn2_1.0_amd64.deb  Temporary failure resolving 'deb.debian.org'" >&2
+    exit 100 ;;
+esac
 [ "\$1" = download ] || exec $(command -v apt-get) "\$@"
 if [ -n "\${NEWS_SLOW:-}" ]; then
     echo \$\$ >>"\$BRIX_STOP_MARKS/pids"
@@ -109,17 +145,25 @@ if [ -n "\${NEWS_SLOW:-}" ]; then
 fi
 for word; do
     case \$word in *::*) continue ;; *=*) ;; *) continue ;; esac
-    d=\$(mktemp -d)
-    mkdir -p "\$d/DEBIAN" "\$d/usr/lib/news/bin"
-    for program in innd nnrpd makehistory makedbz; do cp /bin/false "\$d/usr/lib/news/bin/\$program"; done
-    chmod -R 0755 "\$d"
-    printf 'Package: %s\\nVersion: %s\\nArchitecture: all\\nMaintainer: Nobody <nobody@example.invalid>\\nDescription: a stand-in\\n' \\
-        "\${word%%=*}" "\${word#*=}" >"\$d/DEBIAN/control"
-    dpkg-deb -b "\$d" "\${word%%=*}_\${word#*=}_all.deb" >/dev/null || exit 100
-    rm -rf "\$d"
+    deb="\${word%%=*}_\${word#*=}_all.deb"
+    # Each package made once (the same again for each fetch of it).
+    made="$work/debs/\${NEWS_FAILS:-whole}-\$deb"
+    if [ ! -e "\$made" ]; then
+        d=\$(mktemp -d)
+        mkdir -p "\$d/DEBIAN" "\$d/usr/lib/news/bin"
+        for program in innd nnrpd makehistory makedbz; do cp /bin/false "\$d/usr/lib/news/bin/\$program"; done
+        [ "\${NEWS_FAILS:-}" != static ] || echo '#!/bin/sh' >"\$d/usr/lib/news/bin/innd"
+        chmod -R 0755 "\$d"
+        printf 'Package: %s\\nVersion: %s\\nArchitecture: all\\nMaintainer: Nobody <nobody@example.invalid>\\nDescription: a stand-in\\n' \\
+            "\${word%%=*}" "\${word#*=}" >"\$d/DEBIAN/control"
+        dpkg-deb -b "\$d" "\$made.\$\$" >/dev/null && mv "\$made.\$\$" "\$made" || exit 100
+        rm -rf "\$d"
+    fi
+    cp "\$made" "\$deb" || exit 100
 done
 EOF
 chmod 0755 "$work/bin/apt-cache" "$work/bin/apt-get"
+mkdir -m 1777 "$work/debs"
 
 # A clone without its builds and history, in a folder of the check's own; open to others
 # or not ($2: a mode).
@@ -147,17 +191,25 @@ marked() {
 # runs in a process group of its own and the signal goes to that group as a whole, as
 # Ctrl+C on a terminal sends it; <SIG>-apt sends it to the stand-in apt alone. STOP_BIN
 # names another folder of stand-ins; with STOP_WHEN, the signal is sent once the command has
-# said that text, not once the stand-ins run.
+# said that text, not once the stand-ins run. Made of three steps a case may also take apart:
+# launch, ready and ended.
 stop() {
-    local name=$1 signal=$2 expected=$3 pid start status p t target
+    local name=$1 signal=$2 expected=$3
     shift 3
+    launch "$name" "$signal" "$@"
+    ready "$name" || return 0
+    ended "$name" "$signal" "$expected"
+}
+
+# launch <name> <signal> <command>...: starts the command as stop does; its marks folder is
+# $work/marks-<name> (set in $marks), its output $work/<name>.log.
+launch() {
+    local name=$1 signal=$2
+    shift 2
     marks="$work/marks-$name"
     mkdir -m 1777 "$marks"
-    local group=() to_apt=0
-    case $signal in
-    *-group) signal=${signal%-group} group=(setsid) ;;
-    *-apt) signal=${signal%-apt} to_apt=1 ;;
-    esac
+    local group=()
+    case $signal in *-group) group=(setsid) ;; esac
     # Started from a subshell that keeps its status, whose notice of a killed job goes nowhere,
     # with INT and HUP at their defaults, as a command started from a terminal has them: under
     # nohup this script has HUP ignored, and a shell cannot catch a signal it starts with ignored.
@@ -168,31 +220,48 @@ stop() {
         wait $! && echo 0 >"$marks/status" || echo $? >"$marks/status"
     ) 2>/dev/null &
     for _ in $(seq 1 50); do [ -s "$marks/pid" ] && break; sleep 0.1; done
+}
+
+# ready <name>: waits (up to two minutes) until the stand-ins of the command launched run, or
+# it has said STOP_WHEN; fails, saying so and killing it, when they did not.
+ready() {
+    local name=$1 pid ready
+    marks="$work/marks-$name"
     pid=$(cat "$marks/pid")
-    local ready="$marks/started"
+    ready="$marks/started"
     [ -z "${STOP_WHEN:-}" ] || ready="$marks/said"
     for _ in $(seq 1 1200); do
         [ -z "${STOP_WHEN:-}" ] || ! grep -q "$STOP_WHEN" "$work/$name.log" 2>/dev/null || : >"$ready"
         if [ -e "$ready" ] || ! running "$pid"; then break; fi
         sleep 0.1
     done
-    if [ ! -e "$ready" ]; then
-        bad "$name: the stand-in tests did not start${STOP_WHEN:+ (or the command did not say: $STOP_WHEN)}"
-        tail -n 20 "$work/$name.log"
-        kill "$pid" 2>/dev/null || true
-        return
-    fi
-    start=$SECONDS
+    [ -e "$ready" ] && return 0
+    bad "$name: the stand-in tests did not start${STOP_WHEN:+ (or the command did not say: $STOP_WHEN)}"
+    tail -n 20 "$work/$name.log"
+    kill "$pid" 2>/dev/null || true
+    return 1
+}
+
+# ended <name> <signal> <expected status>: sends the signal to the command launched (as stop
+# says), and checks that it ended within 30 s with that status, and that nothing it started
+# runs and no temporary folder of it is left.
+ended() {
+    local name=$1 signal=$2 expected=$3 pid start status p t target left
+    marks="$work/marks-$name"
+    pid=$(cat "$marks/pid")
     target=$pid
-    [ "${#group[@]}" -eq 0 ] || target=-$pid
-    [ "$to_apt" -eq 0 ] || target=$(cat "$marks/apt")
+    case $signal in
+    *-group) signal=${signal%-group} target=-$pid ;;
+    *-apt) signal=${signal%-apt} target=$(cat "$marks/apt") ;;
+    esac
+    start=$SECONDS
     kill "-$signal" -- "$target"
     for _ in $(seq 1 300); do running "$pid" || break; sleep 0.1; done
     if running "$pid"; then
         bad "$name: still running 30 s after SIG$signal"
         kill -KILL "$pid" 2>/dev/null || true
     fi
-    wait
+    for _ in $(seq 1 50); do [ -s "$marks/status" ] && break; sleep 0.1; done
     status=$(cat "$marks/status")
     echo "$name: ended $((SECONDS - start)) s after SIG$signal with status $status"
     [ "$status" -eq "$expected" ] || { bad "$name: status $status, not $expected"; tail -n 20 "$work/$name.log"; }
@@ -233,21 +302,136 @@ stop test-int INT 130 env BRIX_PRESET=ci BRIX_TEST_USER=$user bash "$work/open/s
 
 # A stop while the test command fetches the news server anew (its candidate now 2.0; apt-get
 # download a stand-in that waits): TERM to its pid, and Ctrl+C, end it with its status before
-# anything is built, the tree unpacked before still in place, whole, and nothing of the
-# stopped fetch left beside it.
+# anything is built, and the command killed outright (SIGKILL) leaves no fetch running on; the
+# tree unpacked before is still in place, whole, and nothing of the stopped fetch is left
+# beside it.
 news="$work/open/build/ci/news"
-[ "$(cat "$news/root/versions" 2>/dev/null)" = "$(printf 'inn2=1.0\ninn2-inews=1.0')" ] ||
-    bad "fetch: the test command did not fetch the news server (the check is void)"
-for sig in TERM INT-group; do
+whole() { [ "$(cat "$1/server/versions" 2>/dev/null)" = "$(printf 'inn2=%s\ninn2-inews=%s' "$2" "$2")" ]; }
+# What is in a news folder besides the link to the tree in use and that tree.
+beside() { find "$1" -mindepth 1 -maxdepth 1 ! -name server ! -name "$(readlink "$1/server")"; }
+whole "$news" 1.0 || bad "fetch: the test command did not fetch the news server (the check is void)"
+for sig in TERM INT-group KILL; do
     NEWS_VERSION=2.0 NEWS_SLOW=1 stop "fetch-$sig" "$sig" "$((128 + $(kill -l "${sig%-group}")))" \
         env BRIX_PRESET=ci BRIX_TEST_USER=$user bash "$work/open/scripts/test.sh"
     [ ! -e "$marks/built" ] || bad "fetch-$sig: the build started after the fetch was stopped"
-    grep -q "The news server's fetch was stopped" "$work/fetch-$sig.log" || bad "fetch-$sig: the fetch did not say it was stopped"
-    [ "$(cat "$news/root/versions" 2>/dev/null)" = "$(printf 'inn2=1.0\ninn2-inews=1.0')" ] ||
-        bad "fetch-$sig: the news server unpacked before is no longer in place, whole"
-    left=$(find "$news" -mindepth 1 -maxdepth 1 ! -name root)
+    [ "$sig" = KILL ] || grep -q "The news server's fetch was stopped" "$work/fetch-$sig.log" ||
+        bad "fetch-$sig: the fetch did not say it was stopped"
+    whole "$news" 1.0 || bad "fetch-$sig: the news server unpacked before is no longer in place, whole"
+    left=$(beside "$news")
     [ -z "$left" ] || bad "fetch-$sig: the stopped fetch left $left"
 done
+
+# A stop while the fetch puts a tree in place (mv, a stand-in, slowed there, the signal sent
+# meanwhile): the link in place names a whole tree, and the next fetch leaves nothing else
+# beside it. So also while it takes over a tree an earlier version unpacked in news/root, a
+# folder: that tree stays in use.
+mkdir "$work/mv-bin"
+cat >"$work/mv-bin/mv" <<EOF
+#!/bin/sh
+for last; do :; done
+case \$last in
+*/server | */tree.*) : >"\$BRIX_STOP_MARKS/started"; sleep 1 ;;
+esac
+exec $(command -v mv) "\$@"
+EOF
+chmod 0755 "$work/mv-bin/mv"
+PATH="$work/bin:$PATH" bash "$here/scripts/fetch-news-server.sh" "$work/swap-news" >/dev/null
+mkdir "$work/taken-news"
+cp -R "$work/swap-news/server/." "$work/taken-news/root"
+for case in swap:2.0 taken:1.0; do
+    folder="$work/${case%%:*}-news"
+    NEWS_VERSION=2.0 STOP_BIN="$work/mv-bin:$work/bin" stop "fetch-${case%%:*}" TERM 143 \
+        bash "$here/scripts/fetch-news-server.sh" "$folder"
+    whole "$folder" "${case#*:}" || bad "fetch-${case%%:*}: the tree in place is not the whole ${case#*:}"
+    PATH="$work/bin:$PATH" NEWS_VERSION=3.0 bash "$here/scripts/fetch-news-server.sh" "$folder" >/dev/null ||
+        bad "fetch-${case%%:*}: the next fetch failed"
+    whole "$folder" 3.0 || bad "fetch-${case%%:*}: the next fetch put no whole tree in place"
+    left=$(beside "$folder")
+    [ -z "$left" ] || bad "fetch-${case%%:*}: the next fetch left $left"
+done
+
+# A news server that cannot be fetched stops nothing: offline before the first fetch (apt's
+# refresh of its lists failing too), the test command builds and runs every test (stand-ins
+# that end at once) and ends well; it says the fetch's cause in apt's own words, never that the
+# lists were refreshed, and at the end that the news server's test was skipped, and why. The
+# fetch says its cause as well, in its last line, with no package source offering the server,
+# and with a program ldd cannot read.
+clone "$work/offline" 0755
+while IFS='|' read -r fails said; do
+    name="fetch-fails-$fails"
+    marks="$work/marks-$name"
+    mkdir -m 1777 "$marks"
+    status=0
+    if [ "$fails" = offline ]; then
+        env -u BRIX_RUN_GROUP -u BRIX_APT_STAMP -u BRIX_INSTALL_OWNER PATH="$work/bin:$PATH" BRIX_STOP_MARKS="$marks" \
+            NEWS_FAILS="$fails" TESTS_QUICK=1 BRIX_PRESET=ci BRIX_TEST_USER=$user \
+            timeout 120 bash "$work/offline/scripts/test.sh" >"$work/$name.log" 2>&1 || status=$?
+        [ "$status" -eq 0 ] || bad "$name: the test command ended with status $status"
+        [ -e "$marks/built" ] && [ -e "$marks/tested" ] || bad "$name: the tests were not built and run"
+        last="The news server's test (real_nntp) was skipped: the news server could not be fetched: $said"
+    else
+        env -u BRIX_APT_STAMP PATH="$work/bin:$PATH" NEWS_FAILS="$fails" timeout 120 \
+            bash "$here/scripts/fetch-news-server.sh" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+        [ "$status" -eq 1 ] || bad "$name: the fetch ended with status $status, not 1"
+        last="The news server could not be fetched: $said."
+    fi
+    if ! grep -qF "The news server could not be fetched: $said" "$work/$name.log" ||
+        [ "$(tail -n 1 "$work/$name.log")" != "$last" ] || grep -q "lists refreshed" "$work/$name.log"; then
+        bad "$name: the fetch's cause, and why the news server's test was skipped, were not said as they are"
+        cat "$work/$name.log"
+    fi
+    echo "$name: ended with status $status, saying: $(tail -n 1 "$work/$name.log" | cut -c1-100)..."
+done <<'EOF'
+offline|apt-get download ended with status 100, saying "E: Failed to fetch http://deb.debian.org/debian/pool/main/i/inn2/inn2_1.0_amd64.deb  Temporary failure resolving 'deb.debian.org'"
+unknown|apt knows no inn2 inn2-inews: no package source apt has lists of offers them; the sources are named in /etc/apt/sources.list and /etc/apt/sources.list.d
+static|ldd cannot list the libraries that the news server's innd links (it says "not a dynamic executable")
+EOF
+
+# The run command's build (a stand-in that starts what a test run starts, and waits): TERM,
+# INT and HUP to its pid end it at once with 128 + the signal's number, nothing it started
+# running on, the program not started.
+for sig in TERM INT HUP; do
+    BUILD_SLOW=1 stop "run-$sig" "$sig" "$((128 + $(kill -l "$sig")))" \
+        env QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/run.sh"
+done
+
+# One build of ours at a time in a folder. While a run command builds in build/default, a
+# second run command waits, saying so and building nothing, and a stop then ends it with its
+# status; a test command started next waits too, and builds once the first has ended (here:
+# stopped), never beside it.
+BUILD_SLOW=1 launch build-first TERM env QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/run.sh"
+if ready build-first; then
+    BUILD_SLOW=1 STOP_WHEN="Another build is at work in .*build/default" stop build-waits INT 130 \
+        env QT_QPA_PLATFORM=offscreen bash "$work/open/scripts/run.sh"
+    [ ! -e "$marks/built" ] || bad "build-waits: it built beside the build at work"
+    BUILD_SLOW=1 launch build-next TERM env BRIX_TEST_USER=$user bash "$work/open/scripts/test.sh"
+    STOP_WHEN="Another build is at work in .*build/default" ready build-next || true
+    [ ! -e "$work/marks-build-next/built" ] || bad "build-next: it built beside the build at work"
+    ended build-first TERM 143
+    ready build-next && ended build-next TERM 143
+fi
+
+# A lock file of the builds another account left in the user's build folder (root's, which
+# the user cannot open), held by none: the user's run command builds all the same, saying
+# nothing of another build, and ends well.
+if [ "$need_root_parts" -eq 1 ]; then
+    clone "$work/users" 0755
+    mkdir -p "$work/users/build/default"
+    chown -R nobody: "$work/users"
+    install -m 0600 /dev/null "$work/users/build/default/.brix-build.lock"
+    marks="$work/marks-foreign-lock"
+    mkdir -m 1777 "$marks"
+    status=0
+    (cd "$work/users" && env -u BRIX_RUN_GROUP -u BRIX_APT_STAMP -u BRIX_INSTALL_OWNER PATH="$work/bin:$PATH" \
+        BRIX_STOP_MARKS="$marks" QT_QPA_PLATFORM=offscreen TMPDIR=/tmp timeout 120 \
+        setpriv --reuid=nobody --regid=nogroup --clear-groups bash scripts/run.sh) >"$work/foreign-lock.log" 2>&1 ||
+        status=$?
+    if [ "$status" -ne 0 ] || [ ! -e "$marks/built" ] || grep -q "Another build" "$work/foreign-lock.log"; then
+        bad "foreign-lock: a lock file root left kept the user's run command from building (status $status)"
+        cat "$work/foreign-lock.log"
+    fi
+    echo "foreign-lock: the user's run command, beside a lock file root left, built and ended with status $status"
+fi
 
 # CI, as root in a copy of a clone the test account cannot read (/var/tmp/brix-ci.*).
 if [ "$need_root_parts" -eq 1 ]; then
@@ -389,8 +573,9 @@ fi
 EOF
 cat >"$work/apt-bin/dpkg-query" <<'EOF'
 #!/bin/sh
-[ -e "$BRIX_STOP_MARKS/all-in" ] && [ "$2" = '-f=${Status}' ] || exit 1
-printf 'install ok installed'
+[ -e "$BRIX_STOP_MARKS/all-in" ] && [ "$2" = '-f=${Package} ${Status}\n' ] || exit 1
+shift 2
+for p; do echo "$p install ok installed"; done
 EOF
 printf '#!/bin/sh
 exit 0
@@ -409,7 +594,7 @@ mount -t tmpfs -o mode=0755 none /run
 mount -t tmpfs -o mode=0755 none /var/lib/dpkg
 mount --bind /usr/sbin "$real"
 mount -t tmpfs -o mode=0755 none /usr/sbin
-for f in "$real"/*; do ln -s "$f" "/usr/sbin/${f##*/}"; done
+ln -s "$real"/* /usr/sbin/
 if [ -n "${HOLD_DPKG:-}" ]; then
     setsid env -u BRIX_STOP_MARKS perl "${0%/*}/hold-dpkg" "$HOLD_DPKG" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 1 100); do [ ! -s "$HOLD_DPKG.pid" ] || break; sleep 0.1; done
@@ -521,7 +706,8 @@ EOF
                 fi
             fi
             : >"$hold.release"
-            for _ in $(seq 1 50); do ! kill -0 "$(cat "$hold.pid")" 2>/dev/null || sleep 0.1; done
+            holder=$(cat "$hold.pid")
+            for _ in $(seq 1 50); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
             [ ! -e "$marks/apt" ] || bad "$name: apt was begun"
             [ ! -e "$marks/built" ] || bad "$name: the build started"
         done
@@ -662,6 +848,74 @@ case $status in
 1) [ "$news_before" -eq 1 ] || [ ! -e /news ] || bad "real_nntp: /news was made" ;;
 *) bad "real_nntp: status $status without a work folder"; tail -n 5 "$work/nntp.log" ;;
 esac
+
+# The news server test killed outright (SIGKILL) or stopped while it waits for its server
+# (innd a stand-in that runs on, noting its pid): within seconds nothing it started runs,
+# innd included, and nothing of it is left in the temporary folder. As root (innd started
+# directly); as a user whose innd root starts through sudo (stand-ins: `id -u` says 1000, no
+# user namespace can be made, and sudo, asking no password, runs the command as root in a
+# session of its own with the environment cleared, noting it), where root must also end innd
+# and remove the server's folder; and as a user (nobody) in a user namespace of their own,
+# where the kernel lets one be made.
+tree="$work/nntp-stand/tree.stand"
+mkdir -p "$tree/usr/lib/news/bin"
+printf 'inn2=1.0\n' >"$tree/versions"
+ln -s tree.stand "$work/nntp-stand/server"
+# The marks of the case that runs: the stand-in innd may run with a cleared environment.
+cat >"$tree/usr/lib/news/bin/innd" <<EOF
+#!/bin/sh
+m=\$(cat "$work/nntp-marks")
+echo \$\$ >>"\$m/pids"
+: >"\$m/started"
+exec sleep 600
+EOF
+printf '#!/bin/sh\nexit 0\n' >"$tree/usr/lib/news/bin/makehistory"
+cp "$tree/usr/lib/news/bin/makehistory" "$tree/usr/lib/news/bin/makedbz"
+chmod -R a+rX "$work/nntp-stand"
+chmod 0755 "$tree/usr/lib/news/bin/"*
+mkdir "$work/sudo-bin"
+cat >"$work/sudo-bin/id" <<'EOF'
+#!/bin/sh
+[ "$*" != -u ] || { echo 1000; exit 0; }
+exec /usr/bin/id "$@"
+EOF
+printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$work/sudo-bin/unshare"
+cat >"$work/sudo-bin/sudo" <<EOF
+#!/bin/sh
+[ "\$1" != -n ] || shift
+echo "\$*" >>"\$(cat "$work/nntp-marks")/as-root"
+exec setsid env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "\$@"
+EOF
+chmod 0755 "$work/sudo-bin/"*
+nntp_cases="KILL:self"
+if [ "$need_root_parts" -eq 1 ]; then
+    nntp_cases="KILL:self KILL:sudo TERM:sudo"
+    as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    ! "${as_nobody[@]}" unshare --user --map-user=news --map-group=news true 2>/dev/null || nntp_cases+=" KILL:nobody"
+elif ! unshare --user --map-user=news --map-group=news true 2>/dev/null; then
+    echo "The news server test as a user: NOT RUN: no user namespace can be made here."
+    nntp_cases=""
+fi
+for case in $nntp_cases; do
+    sig=${case%%:*} who=${case#*:}
+    name="nntp-$sig-$who"
+    echo "$work/marks-$name" >"$work/nntp-marks"
+    t="$work/nntp-tmp-$name"
+    mkdir -m 1777 "$t"
+    prefix=()
+    case $who in
+    sudo) prefix=(env PATH="$work/sudo-bin:$PATH") ;;
+    nobody) prefix=("${as_nobody[@]}") ;;
+    esac
+    stop "$name" "$sig" "$((128 + $(kill -l "$sig")))" "${prefix[@]}" env TMPDIR="$t" \
+        bash "$here/tests/messaging/real_nntp_test.sh" /bin/false "$work/nntp-stand"
+    for _ in $(seq 1 100); do [ -n "$(ls -A "$t")" ] || break; sleep 0.1; done
+    [ -z "$(ls -A "$t")" ] || bad "$name: the test left $(ls -A "$t") in the temporary folder"
+    if [ "$who" = sudo ] && ! { grep -q "^kill [0-9]" "$marks/as-root" && grep -q "^rm -rf $t/.*/news\$" "$marks/as-root"; }; then
+        bad "$name: root did not end innd and remove the server's folder"
+        cat "$marks/as-root"
+    fi
+done
 
 [ "$fail" -eq 0 ] && echo "OK: the runs stop when told"
 exit "$fail"

@@ -5,11 +5,12 @@
 # build/fuzz/findings/<target>/ and named with the command that runs it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# TERM or HUP to its pid ends the install as Ctrl+C does (scripts/lib/install.sh).
+# HUP, INT or TERM to its pid ends the install as Ctrl+C does (scripts/lib/install.sh), and the
+# build at once, one build of ours at a time in build/fuzz (scripts/lib/build.sh).
 . scripts/lib/install.sh
 install_command bash scripts/install-deps.sh fuzz
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+. scripts/lib/build.sh
+build_in build/fuzz sh -c 'cmake --preset fuzz >/dev/null && cmake --build --preset fuzz'
 SECS="${FUZZ_SECONDS:-120}"
 # The font libraries' one-time caches are not leaks of ours.
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

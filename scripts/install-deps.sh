@@ -17,8 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 export BRIX_INSTALL_OWNER=${BRIX_INSTALL_OWNER:-$PPID}
 . "$here/lib/install.sh"
 
+# Installed as the install counts it (held at its version or not: scripts/lib/install.sh).
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+  [ -z "$(_install_missing "$1")" ]
 }
 
 # libcurl's headers: the build takes them of any flavour, and the flavours conflict, so the
@@ -33,6 +34,10 @@ done
 # for: the metric twins of Arial and Times New Roman (the set a browser install brings too,
 # so a machine holds one version of them), and DejaVu, the program's last choice and the
 # desktop's own sans, named so that it comes even where the twins would stand in for it.
+# The flite voice plays its speech through Qt's multimedia library, which Debian builds against
+# GStreamer: GStreamer comes with it (a dependency), and with GStreamer its gst-ptp-helper,
+# given the file capabilities cap_net_bind_service,cap_net_admin=ep (README.md says so). The
+# other voice, speech-dispatcher's, brings a service.
 RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev "$curl_dev"
      qt6-speech-flite-plugin fonts-liberation fonts-dejavu-core)
 

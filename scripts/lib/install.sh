@@ -230,11 +230,15 @@ _install_interrupt() {
     setsid sh -c 'kill -s INT "$1"' sh "$1" 2>/dev/null || true
 }
 
-# The packages named that are not installed (a list with a blank before each).
+# The packages named that are not installed (a list with a blank before each), asked of dpkg in
+# one call. One held at its version (apt-mark hold: "hold ok installed") is installed.
 _install_missing() {
+    [ $# -gt 0 ] || return 0
+    # shellcheck disable=SC2016 # dpkg-query's fields
+    _im_have=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+        sed -n 's/ [a-z]* ok installed$//p' | tr '\n' ' ')"
     for _im_p in "$@"; do
-        dpkg-query -W -f='${Status}' "$_im_p" 2>/dev/null | grep -q "install ok installed" ||
-            printf ' %s' "$_im_p"
+        case $_im_have in *" $_im_p "*) ;; *) printf ' %s' "$_im_p" ;; esac
     done
 }
 

@@ -20,13 +20,18 @@ need_display() {
 # program compiles once for both. A folder whose tests were configured keeps them (neither
 # built nor dropped here: the next test command finds them as it left them); any other is
 # configured without them, which needs none of the test packages. HUP, INT or TERM to the
-# command's pid during the install ends it as Ctrl+C does (install_command).
+# command's pid ends the install as Ctrl+C does (install_command), and the build at once, with
+# everything it started (scripts/lib/build.sh: build_in); a build of ours already at work in
+# build/default (another run command, the test command) is waited for, never joined. The
+# program started afterwards holds no lock of the folder's builds.
 build_program() {
     install_command bash scripts/install-deps.sh run
-    local tests=()
-    [ -e build/default/tests/CTestTestfile.cmake ] || tests=(-DBRIX_BUILD_TESTS=OFF)
-    cmake --preset default "${tests[@]}" >/dev/null
-    cmake --build --preset default --target Bri510
+    . scripts/lib/build.sh
+    # shellcheck disable=SC2016 # expanded by the build's shell
+    build_in build/default bash -c '
+        tests=()
+        [ -e build/default/tests/CTestTestfile.cmake ] || tests=(-DBRIX_BUILD_TESTS=OFF)
+        cmake --preset default "${tests[@]}" >/dev/null && cmake --build --preset default --target Bri510'
     program=build/default/src/app/Bri510
     if [ -d build/run ]; then
         echo "build/run, where earlier versions built the program for this command, is no longer" \

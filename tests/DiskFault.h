@@ -19,9 +19,10 @@
 // system refuses every cut of a file's length, as an append-only file does),
 // RefuseModeChanges (the system refuses every change of a file's mode, as a file system of
 // fixed modes such as vfat does), RefuseRenamesThatKeep (a FUSE file system that renames only
-// over what is there), BecomeUser (root only: the child runs as another account
-// with no group but its own) and EnterUserNamespace (the child's own user namespace, in which
-// only its own user and group are known: no other group can be given to a file).
+// over what is there), RefuseLinks (one that makes no second name of a file), FailFlushes (a
+// failing disk: every flush answers EIO), BecomeUser (root only: the child runs as another
+// account with no group but its own) and EnterUserNamespace (the child's own user namespace, in
+// which only its own user and group are known: no other group can be given to a file).
 #pragma once
 
 #include "platform/events/ProcessSignals.h"
@@ -332,6 +333,25 @@ inline QString RefuseModeChanges(bool &refused, int number = EPERM)
 inline QString RefuseRenamesThatKeep(bool &refused)
 {
     return Detail::RefuseCalls({__NR_renameat2}, refused, EINVAL);
+}
+
+// Every second name of a file (link, linkat) fails with EPERM, as on a file system that makes
+// none (vfat; a FUSE one answers so or with ENOSYS).
+inline QString RefuseLinks(bool &refused)
+{
+#if defined(__NR_link)
+    return Detail::RefuseCalls({__NR_linkat, __NR_link}, refused);
+#else
+    return Detail::RefuseCalls({__NR_linkat}, refused);
+#endif
+}
+
+// Every flush of a file to the disk (fsync, fdatasync) fails with EIO, as on a disk that is
+// failing: what was written may or may not be on it. May be called inside the work, from the
+// moment the disk is to fail on.
+inline QString FailFlushes(bool &refused)
+{
+    return Detail::RefuseCalls({__NR_fsync, __NR_fdatasync}, refused, EIO);
 }
 
 // Root only: the child becomes the account uid:gid, with no other group.

@@ -1,6 +1,7 @@
-// Files whose last write in place was cut short (the program stopped while it wrote them),
-// found at the start or before a later save of the same file: what each held before is put
-// back by the writer, and said here, in the error log and in one box that names each file.
+// Files whose last write in place was cut short (the program stopped while it wrote them), or
+// may have been, found at the start or before a later save of the same file: what each held
+// before is put back by the writer, or kept for the user beside it under a name of its own, and
+// said here, in the error log and in one box that names each file and each copy.
 #pragma once
 
 #include "platform/files/FileReplace.h"

@@ -62,7 +62,7 @@ void LogFileNotSaved(FileWriteError error, const QString &path, const QString &s
 {
     const int number = ErrorNumber(error);
     QString text = StandardErrorDescription(number) + QStringLiteral(": ") + QDir::toNativeSeparators(path)
-                   + QStringLiteral(" (") + FileWriteErrorText(error) + QLatin1Char(')');
+                   + QStringLiteral(" (") + FileWriteErrorText(error, path) + QLatin1Char(')');
     if (!about.isEmpty())
         text += QStringLiteral(" - ") + about;
     LogError(text, float(number), source, where, false);
@@ -71,7 +71,7 @@ void LogFileNotSaved(FileWriteError error, const QString &path, const QString &s
 QString FileNotSavedSentence(const QString &path, FileWriteError error)
 {
     return QStringLiteral("The file %1 could not be saved: %2.")
-        .arg(QDir::toNativeSeparators(path), FileWriteErrorText(error));
+        .arg(QDir::toNativeSeparators(path), FileWriteErrorText(error, path));
 }
 
 void SayFileNotSaved(const QString &path, const QString &kept, FileWriteError error)

@@ -22,9 +22,9 @@ QString NameOf(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// "<file>.damaged-<yyyyMMdd>", with "-<n>" where that day's name held another copy: the name
-// a damaged data file, a settings file that could not be written back whole, or what a file
-// held when a cut write of it was put back, is kept by.
+// "<file>.damaged-<yyyyMMdd>", with "-<n>" where that day's name was taken: the name a damaged
+// data file, a settings file that could not be written back whole, what a file held when a cut
+// write of it was put back, or the old bytes a save could not bring back, is kept by.
 bool IsKeptCopyOf(const QString &name, const QStringList &files)
 {
     static const QRegularExpression kept(QStringLiteral("^(.+)\\.damaged-[0-9]{8}(-[0-9]+)?$"));
@@ -44,7 +44,7 @@ ProgramFiles ProgramFolderFiles()
                 << QString::fromLatin1(CacheName::VersionFile) << SummaryPictureNames()
                 << QString::fromLatin1(WriteCheckName);
     // A damaged file is kept aside, and so is what any file held when a cut write of it was put
-    // back: the copies of each are the program's own.
+    // back: the leftovers of their making are the program's own.
     files.ofKind = [names = files.names](const QString &name) { return IsKeptCopyOf(name, names); };
     return files;
 }
@@ -80,7 +80,7 @@ QList<CutWrite> PutBackCutSaves()
     const QList<CutWrite> settings = PutBackCutWrites(QFileInfo(target).path(), SettingsFolderFiles(NameOf(target)));
     cut += settings;
     for (const CutWrite &one : settings)
-        if (one.error == FileWriteError::None && QFileInfo(one.file).fileName() == NameOf(target)) {
+        if (one.error == FileWriteError::None && !one.unsure && QFileInfo(one.file).fileName() == NameOf(target)) {
             RegistryStore::Instance().Reload();
             break;
         }

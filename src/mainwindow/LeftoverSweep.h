@@ -9,8 +9,8 @@
 
 // In the program folder: the sets, the portfolio, the index table, the column layout, the news
 // reader's group list, the tip, the version reply, the summary's pictures and the folder's
-// write check, with the copies kept aside of any of them (found damaged, or what it held when
-// a cut write of it was put back).
+// write check, with the copies kept aside of any of them (KeepCopyAside, KeptAside.h): the sweep
+// takes what the making of one left, and no put-back ever judges them.
 ProgramFiles ProgramFolderFiles();
 // In a folder of the cache tree, named as CacheFolders names it: the pages the updates and
 // the reports write there.

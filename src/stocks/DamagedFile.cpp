@@ -6,13 +6,9 @@
 #include "platform/MsgBox.h"
 #include "platform/runtime/VbError.h"
 
-#include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <optional>
 
 namespace {
 
@@ -22,22 +18,6 @@ QSet<QString> g_unkept;
 QString Canonical(const QString &path)
 {
     return QFileInfo(path).absoluteFilePath();
-}
-
-// The copy's path: today's name, or today's name with a number when that name holds
-// another copy. Empty when the same bytes are already kept; nullopt when every name of the
-// day holds another copy.
-std::optional<QString> FreeCopyPath(const QString &path, const QByteArray &bytes)
-{
-    const QDate today = QDate::currentDate();
-    for (int n = 1; n < 1000; ++n) {
-        const QString candidate = DamagedCopyPath(path, today, n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-        if (ReadFileBytes(candidate) == bytes)
-            return QString();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -57,22 +37,15 @@ void KeepDamagedFile(const QString &path, int recovered, const QString &one, con
                      const QString &where)
 {
     const QString key = Canonical(path);
-    const auto bytes = ReadFileBytes(path);
     QString kept;
-    bool keptOk = false;
     QString why;  // why no copy could be made
-    if (!bytes) {
+    FileWriteError error = FileWriteError::None;
+    bool keptOk = false;
+    if (!ReadFileBytes(path)) {
         why = QStringLiteral("it could not be read again");
-    } else if (const std::optional<QString> copy = FreeCopyPath(path, *bytes); !copy) {
-        why = QStringLiteral("every name for a copy of today holds another copy");
-    } else if (copy->isEmpty()) {
-        keptOk = true;  // this very file is kept already
-        kept = DamagedCopyPath(path, QDate::currentDate());
     } else {
-        kept = *copy;
-        FileWriteError error = FileWriteError::None;
         // The copy opens what it holds to no one the file kept out.
-        keptOk = CopyFileAside(path, kept, &error);
+        keptOk = KeepCopyAside(path, &kept, &error);
         why = FileWriteErrorText(error);
     }
     if (!keptOk)

@@ -6,11 +6,12 @@
 
 #include <QString>
 
-// Keeps the file at path as DamagedCopyPath (FileReplace.h; a number is added when another copy of that
-// day differs), logs it under `where` and tells the user once which file it was and how
-// many of its entries (one / many: "stock" / "stocks") were recovered. When no copy can
-// be made, saves to path are refused for the rest of the run (SaveOverAllowed), with the
-// cause FileWriteError::DamagedNotKept, and the box says why the copy was not made.
+// Keeps the file at path beside it under the first free name of the day (KeepCopyAside,
+// FileReplace.h: never a name already there; the same damage read again in a run is not kept
+// again), logs it under `where` and tells the user once which file it was and how many of its
+// entries (one / many: "stock" / "stocks") were recovered. When no copy can be made, saves to
+// path are refused for the rest of the run (SaveOverAllowed), with the cause
+// FileWriteError::DamagedNotKept, and the box says why the copy was not made.
 void KeepDamagedFile(const QString &path, int recovered, const QString &one, const QString &many,
                      const QString &where);
 // False for a damaged file that could not be kept: saving over it would lose it.

@@ -33,7 +33,7 @@ QString LeftSentence(bool existed, bool shown, qsizetype count)
 
 QString FileLine(const FileNotSavedEntry& file)
 {
-    return QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + FileWriteErrorText(file.error);
+    return QDir::toNativeSeparators(file.path) + QStringLiteral(": ") + FileWriteErrorText(file.error, file.path);
 }
 
 QString FilesText(const QList<FileNotSavedEntry>& files)

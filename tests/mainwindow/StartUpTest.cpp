@@ -12,12 +12,14 @@
 #include "core/SharedState.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
+#include "mainwindow/LeftoverSweep.h"
 #include "mainwindow/RatingPicture.h"
 #include "mainwindow/StartUp.h"
 #include "messaging/MailConfig.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/CacheNames.h"
+#include "platform/files/CutWriteNote.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/Registry.h"
 #include "platform/MsgBox.h"
@@ -155,10 +157,10 @@ TEST_F(StartUpTest, LeftoversOfCutSavesAreRemovedAtTheStart)
         EXPECT_TRUE(QFileInfo::exists(HomeFile(name))) << name.toStdString();
 }
 
-// A write in place that a killed run cut short (its copy of the old bytes beside a file that
-// holds new bytes over the old tail, as the writer leaves it) is put back before anything is
-// read: the set and the settings read are what they held before it; and it is said once, in
-// one box that names each file. The copies go.
+// A write in place that a killed run cut short (its copy of the old bytes, with the note of what
+// the write was to leave, beside a file that holds new bytes over the old tail, as the writer
+// leaves it) is put back before anything is read: the set and the settings read are what they
+// held before it; and it is said once, in one box that names each file. The copies go.
 TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
 {
     LaterRunWithTwoStocks();
@@ -171,7 +173,7 @@ TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
         const QString copy = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".brixold-Ab3dE9");
         QFile kept(copy);
         ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-        kept.write(before);
+        kept.write(before + NoteOfWrite(before, QByteArray(before.size() + 100, 'X')));
         kept.close();
         copies << copy;
         QFile cut(file);
@@ -202,6 +204,38 @@ TEST_F(StartUpTest, WritesInPlaceCutShortArePutBackBeforeTheyAreReadAndSaid)
         const std::optional<QByteArray> kept = ReadFileBytes(DamagedCopyPath(file, QDate::currentDate()));
         EXPECT_TRUE(kept && kept->startsWith(QByteArray(12, 'X')));
     }
+}
+
+// A copy an earlier version of the program left beside the set, without a note, cannot tell a
+// save cut short from one that finished: the start leaves the set as it is (its stocks are
+// read), keeps the copy for the user under a name of its own, and says so as what may have
+// happened; no later start says it again.
+TEST_F(StartUpTest, ACopyAnEarlierVersionLeftIsKeptAndTheSetLeftAsItIs)
+{
+    LaterRunWithTwoStocks();
+    const QString set = HomeFile(QStringLiteral("Set0.dat"));
+    const QString copy = HomeFile(QStringLiteral(".Set0.dat.brixold-Ab3dE9"));
+    WriteHome(QStringLiteral(".Set0.dat.brixold-Ab3dE9"), "what the set held before");
+    const QByteArray before = *ReadFileBytes(set);
+    MsgBoxScript boxes;
+    ASSERT_TRUE(Main());
+    frmMain *main = MainWindowIfLoaded();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Strip()[1].Caption, QStringLiteral("BOLT"));
+    EXPECT_EQ(ReadFileBytes(set), before);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    const QString kept = DamagedCopyPath(set, QDate::currentDate());
+    EXPECT_EQ(ReadFileBytes(kept), QByteArray("what the set held before"));
+    const QList<MsgBoxScript::Call> said = boxes.Calls();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, QStringLiteral("Copy of a file kept"));
+    const QString shown = QDir::toNativeSeparators(QFileInfo(set).canonicalFilePath());
+    EXPECT_TRUE(said[0].prompt.startsWith(QStringLiteral("A save of %1 may have been cut short").arg(shown)))
+        << said[0].prompt.toStdString();
+    EXPECT_TRUE(said[0].prompt.endsWith(
+        QStringLiteral("the copy is kept as %1.").arg(QDir::toNativeSeparators(QFileInfo(kept).canonicalFilePath()))))
+        << said[0].prompt.toStdString();
+    EXPECT_TRUE(PutBackCutSaves().isEmpty()) << "said again";
 }
 
 TEST_F(StartUpTest, LaterRunShowsTheMainWindowWithoutWaiting)

@@ -168,7 +168,8 @@ TEST_F(PropertiesWindowTest, OkFindsItsStockAfterTheSetChanged)
 
 // OK while another set is current writes the window's own set file, read as that set's reader
 // reads it: a file that cannot be read is said and the alerts stay in the window; a damaged
-// one is copied aside before the save, or, when no copy can be made, is not saved over.
+// one is copied aside before the save, under the next name of the day where something stands
+// at the first (here a link to nowhere, which is left as it is).
 TEST_F(PropertiesWindowTest, OkIntoAnotherSetsFileKeepsWhatTheFileHeld)
 {
     const QString path = StockSetPath(0);
@@ -183,28 +184,27 @@ TEST_F(PropertiesWindowTest, OkIntoAnotherSetsFileKeepsWhatTheFileHeld)
         std::function<void()> prepare;
         QStringList told;  // title: prompt
         bool saved;
+        QString copiedTo;
     } cases[] = {
         {"a folder in its place",
          [&] { ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path)); },
          {QStringLiteral("File not saved: The file %1 could not be read: it is a folder.\r\n%2")
               .arg(QDir::toNativeSeparators(path), kept)},
-         false},
+         false, QString()},
         {"damaged, copied aside", [&] { WriteBytes(QStringLiteral("Set0.dat"), damaged); },
-         {QStringLiteral("Damaged data file")}, true},
-        {"damaged, no copy can be made",
+         {QStringLiteral("Damaged data file")}, true, copy},
+        {"damaged, the copy's first name taken",
          [&] {
              WriteBytes(QStringLiteral("Set0.dat"), damaged);
              ASSERT_TRUE(QFile::link(FilePath(QStringLiteral("missing/copy")), copy));
          },
-         {QStringLiteral("Damaged data file"),
-          QStringLiteral("File not saved: ") + FileNotSavedSentence(path, FileWriteError::DamagedNotKept)
-              + QStringLiteral("\r\n") + kept},
-         false},
+         {QStringLiteral("Damaged data file")}, true, DamagedCopyPath(path, QDate::currentDate(), 2)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ResetDamagedFiles();
         QFile::remove(copy);
+        QFile::remove(DamagedCopyPath(path, QDate::currentDate(), 2));
         QDir(path).removeRecursively();
         CurrentSet = 0;
         WriteBytes(QStringLiteral("Set0.dat"), whole);
@@ -228,7 +228,9 @@ TEST_F(PropertiesWindowTest, OkIntoAnotherSetsFileKeepsWhatTheFileHeld)
         if (c.saved) {
             WAIT_TRUE(window.isNull());
             EXPECT_EQ(OnDisk(0, 0).LowAlert, 7.0f);
-            EXPECT_EQ(FileBytes(QFileInfo(copy).fileName()), damaged) << "the damaged file kept aside";
+            EXPECT_EQ(FileBytes(QFileInfo(c.copiedTo).fileName()), damaged) << "the damaged file kept aside";
+            EXPECT_TRUE(c.copiedTo == copy || QFileInfo(copy).isSymLink()) << "the name taken was taken over";
+            EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("missing"))));
         } else {
             EXPECT_TRUE(window && window->isVisible() && window->txtTarget[0]->text() == QStringLiteral("7"))
                 << "the window stays open with the alerts typed";

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+
+#include <iostream>
 #include <sys/stat.h>
 
 
@@ -432,13 +434,9 @@ TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
         std::vector<DiskFault::Setup> fault;
         QString why;
     } cases[] = {
-        {"every name for today's copy is taken",
-         [&] {
-             WriteBytes(QFileInfo(copy).fileName(), "another copy");
-             for (int n = 2; n < 1000; ++n)
-                 WriteBytes(QFileInfo(copy).fileName() + QStringLiteral("-%1").arg(n), "another copy");
-         },
-         {}, QStringLiteral("every name for a copy of today holds another copy")},
+        {"the file system is mounted read-only", [] {},
+         {[this](bool &refused) { return DiskFault::MountReadOnly(m_home.path(), refused); }},
+         FileWriteErrorText(FileWriteError::ReadOnlyFileSystem)},
         {"the disk takes no copy", [] {},
          {[](bool &refused) { return DiskFault::LimitFileSize(4096, refused); }},
          FileWriteErrorText(FileWriteError::TooLarge)},
@@ -463,6 +461,10 @@ TEST_F(StocksTest, ADamagedFileNotCopiedAsideIsNotSavedOverAndTheBoxesSayWhy)
                                {QStringLiteral("told"), told},
                                {QStringLiteral("file"), ReadFileBytes(path).value_or(QByteArray())}};
         });
+        if (report.skipped) {
+            std::cout << "[  SKIPPED ] row \"" << c.what << "\": " << report.problem.toStdString() << std::endl;
+            continue;
+        }
         ASSERT_TRUE(report.ran) << report.problem.toStdString();
         EXPECT_FALSE(report.values[QStringLiteral("stored")].toBool());
         EXPECT_EQ(report.values[QStringLiteral("file")].toByteArray(), damaged);

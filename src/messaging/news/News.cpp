@@ -440,7 +440,7 @@ void News::cmdSave_Click()
         FileWriteError error = FileWriteError::Failed;
         if (!WriteAnsiFileAtomic(ServerListPath(), text, &error)) {
             // The list is not on the disk: Save stays there for another try.
-            SetStatus(QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(error));
+            SetStatus(QStringLiteral("Could not write Server.lst: ") + FileWriteErrorText(error, ServerListPath()));
             return;
         }
     }

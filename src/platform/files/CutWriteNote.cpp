@@ -11,7 +11,7 @@ namespace {
 // The note's end: its mark, the old and the new size, the pieces' length, and a sum of the whole
 // copy before it, so that a copy that merely ends in bytes like these is taken for one without.
 constexpr char kMark[8] = {'B', 'R', 'I', 'X', 'N', 'O', 'T', 'E'};
-constexpr qint64 kEndLength = 40;
+constexpr qint64 kEndLength = kNoteEndLength;
 constexpr qint64 kSumLength = 8;
 // Small pieces, so that a file written by other means is told from a cut write even where it
 // differs from the old bytes in a few places only: a cut write leaves at most two pieces that
@@ -59,6 +59,13 @@ qint64 NumberAt(const QByteArray &from, qint64 at)
 qint64 MaxCopyBytes()
 {
     return kMaxCopiedBytes + Pieces(kMaxCopiedBytes, kPiece) * kSumLength + kEndLength;
+}
+
+qint64 CopyReadCap(QByteArrayView end)
+{
+    const bool marked = end.size() >= kEndLength
+                        && std::memcmp(end.data() + end.size() - kEndLength, kMark, sizeof kMark) == 0;
+    return marked ? MaxCopyBytes() : kMaxCopiedBytes;
 }
 
 QByteArray NoteOfWrite(const QByteArray &old, const QByteArray &bytes)

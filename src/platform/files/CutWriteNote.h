@@ -9,9 +9,16 @@
 
 // The most bytes, old or new, a write in place keeps a copy of beside its file: the program's
 // files are far smaller, and a larger one keeps its old bytes in memory only. No copy is read
-// past what such a write makes (MaxCopyBytes).
+// past what such a write makes (MaxCopyBytes with its note, CopyReadCap).
 constexpr qint64 kMaxCopiedBytes = 64 * 1024 * 1024;
 qint64 MaxCopyBytes();
+
+// How many of a copy's last bytes tell whether it may have a note.
+constexpr qint64 kNoteEndLength = 40;
+// How far a copy is ever read, by its last bytes (`end`, up to kNoteEndLength of them): one that
+// ends as a note ends, to MaxCopyBytes(); any other to kMaxCopiedBytes, the most a copy without a
+// note holds.
+qint64 CopyReadCap(QByteArrayView end);
 
 // The note of a write of `bytes` over `old`, to follow the old bytes in the copy: the sizes of
 // both and a sum of each piece of the new bytes.

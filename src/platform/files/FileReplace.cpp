@@ -11,15 +11,21 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #else
+#include "platform/files/CutWritePutBack.h"
+#include "platform/files/FileIdentity.h"
 #include "platform/files/FileInPlace.h"
 #include "platform/files/FileLook.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/FileWriting.h"
+#include "platform/files/KeptAside.h"
 #include "platform/files/PathBytes.h"
 #include "platform/files/SaveLeftovers.h"
 #include "platform/files/WriteRefusal.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QHash>
+#include <QMutex>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -60,13 +66,7 @@ bool Replace(const QString &path, const QByteArray &bytes, FileKind kind, FileWr
 // A new file that cannot be made beside the old one: its folder refused it.
 FileWriteError WhyNotMade(int number)
 {
-    return number == EACCES || number == EPERM ? FileWriteError::FolderNotWritable : WriteErrorOf(number);
-}
-
-// The system refuses this user a new name in the folder (its permissions, or a mark).
-bool FolderTakesNoNewFile(int number)
-{
-    return number == EACCES || number == EPERM;
+    return FolderTakesNoNewName(number) ? FileWriteError::FolderNotWritable : WriteErrorOf(number);
 }
 
 // What one call of a door asks of the writer.
@@ -78,157 +78,17 @@ struct Job
     const FileLook *lookOf; // the file a copy aside stands for; null: the old file's, or none
 };
 
-std::function<void(const CutWrite &)> &CutWriteNotice()
-{
-    static std::function<void(const CutWrite &)> notice;
-    return notice;
-}
-
-// A put-back as it is said: nothing is said where the last write finished, never changed the
-// file, or the file was written by other means since; its copies simply go.
-struct PutBackOutcome
-{
-    bool busy = false;                            // a writer holds a copy: nothing was done
-    bool said = false;
-    FileWriteError error = FileWriteError::None;  // None: put back; else why not
-    QByteArray copy;                              // the copy the bytes came from
-    QByteArray aside;                             // the name what the file held is kept by
-    QList<QByteArray> copies;                     // this user's copies the put-back took
-};
-
-CutWrite CutWriteOf(const FilePlace &place, const PutBackOutcome &outcome)
-{
-    CutWrite cut;
-    cut.file = QFile::decodeName(place.Shown());
-    cut.copy = QFile::decodeName(JoinInFolder(place.ShownFolder(), outcome.copy));
-    if (!outcome.aside.isEmpty())
-        cut.aside = QFile::decodeName(JoinInFolder(place.ShownFolder(), outcome.aside));
-    cut.error = outcome.error;
-    return cut;
-}
-
-FileWriteError WriteAt(const FilePlace &place, const Job &job);
-
-// Another name in the same folder, held by its own descriptor.
-bool PlaceBeside(const FilePlace &place, const QByteArray &name, FilePlace &beside)
-{
-    const int folder = ::fcntl(place.Folder(), F_DUPFD_CLOEXEC, 0);
-    if (folder < 0)
-        return false;
-    beside.Hold(folder, place.ShownFolder(), name);
-    beside.Restat();
-    return true;
-}
-
-// Whether the regular file `name` in the place's folder holds exactly `bytes`.
-bool Holds(const FilePlace &place, const QByteArray &name, const QByteArray &bytes)
-{
-    const int fd = ::openat(place.Folder(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    QByteArray held;
-    const bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size()
-                      && ReadAllBytes(fd, bytes.size(), bytes.size(), held) == 0 && held == bytes;
-    ::close(fd);
-    return same;
-}
-
-// What a file held before a cut write was put back in it, kept beside it as a damaged data file
-// is kept (the first free name of the day, or the one that holds these very bytes already),
-// with the file's look, or private: no bytes are lost to the put-back. Its name in `name`.
-FileWriteError KeepAside(const FilePlace &place, const QByteArray &bytes, const FileLook &look, QByteArray &name)
-{
-    const QDate today = QDate::currentDate();
-    for (int n = 1; n < 1000; ++n) {
-        name = place.Name() + QFile::encodeName(DamagedCopyPath(QString(), today, n));
-        FilePlace aside;
-        if (!PlaceBeside(place, name, aside))
-            return WriteErrorOf(errno);
-        if (aside.Exists()) {
-            if (Holds(place, name, bytes))
-                return FileWriteError::None;
-            continue;
-        }
-        const Job job{bytes, true, true, &look};
-        const FileWriteError why = WriteAt(aside, job);
-        if (why != FileWriteError::AlreadyThere)
-            return why;
-    }
-    name.clear();
-    return FileWriteError::AlreadyThere;
-}
-
-// Puts back in the file at `place` what the last write in place cut short there changed, as
-// this user's copies beside it named in `copies` say (PlanPutBack), keeping aside what the file
-// held; a file gone since is made again from them. The copies go once the file is whole.
-PutBackOutcome PutBack(const FilePlace &place, const QList<QByteArray> &copies)
-{
-    PutBackOutcome outcome;
-    const PutBackPlan plan = PlanPutBack(place, copies);
-    outcome.busy = plan.busy;
-    outcome.copies = plan.copies;
-    outcome.copy = plan.copy;
-    if (plan.busy)
-        return outcome;
-    if (plan.error != FileWriteError::None) {
-        outcome.said = true;
-        outcome.error = plan.error;
-        return outcome;
-    }
-    if (!plan.putBack) {
-        RemoveCopies(place, plan);
-        return outcome;
-    }
-    outcome.said = true;
-    FileWriteError why = FileWriteError::None;
-    if (plan.fileThere && !plan.held.isEmpty())
-        why = KeepAside(place, plan.held, FileLook{plan.file, place.Named()}, outcome.aside);
-    if (why != FileWriteError::None) {
-        outcome.aside.clear();
-    } else if (plan.fileThere) {
-        const int failure = PutBackInPlace(place, plan);
-        why = failure ? WriteErrorOf(failure) : FileWriteError::None;
-    } else {
-        const FileLook look{plan.copyStatus, place.Named(plan.copy)};
-        why = WriteAt(place, Job{plan.bytes, true, true, &look});
-    }
-    if (why == FileWriteError::None)
-        RemoveCopies(place, plan);
-    else
-        LeaveCopyForTheUser(place, plan);
-    outcome.error = why;
-    return outcome;
-}
-
-// A write of this file in place that was cut short is put back before the file is written
-// again, and said. Copies that could not be put back go once the new bytes are there
-// (RemoveStaleCopies): those bytes are the file's from then on.
-QList<QByteArray> PutBackBeforeTheSave(const FilePlace &place)
-{
-    const QList<QByteArray> copies = SweepOnce(place);
-    if (copies.isEmpty())
-        return {};
-    const PutBackOutcome outcome = PutBack(place, copies);
-    if (outcome.busy || !outcome.said)
-        return {};
-    if (CutWriteNotice())
-        CutWriteNotice()(CutWriteOf(place, outcome));
-    return outcome.error != FileWriteError::None ? outcome.copies : QList<QByteArray>();
-}
-
-void RemoveStaleCopies(const FilePlace &place, const QList<QByteArray> &copies)
-{
-    for (const QByteArray &copy : copies)
-        ::unlinkat(place.Folder(), copy.constData(), 0);
-}
-
-// The user's file written in place, for one a new file cannot stand in for or be made beside.
+// The user's file written in place, for one a new file cannot stand in for or be made beside:
+// what lies beside it is looked at first, so that it has at most one copy at a time. A copy of
+// its old bytes that could not be put back is the user's at once, under a name of its own.
 FileWriteError ReplaceInPlace(const FilePlace &place, const QByteArray &bytes, bool copyBeside)
 {
+    PutBackBeforeTheSave(place, true);
     const InPlaceOutcome outcome = WriteInPlace(place, bytes, copyBeside);
-    if (outcome.copyKept)
+    if (!outcome.copy.isEmpty()) {
+        NoteCopyKept(place, HandOver(place, {outcome.copy, outcome.copyStatus, &outcome.old, true}));
         return FileWriteError::CopyKeptAside;
+    }
     if (outcome.leftCut)
         return FileWriteError::LeftCut;
     if (outcome.error)
@@ -279,8 +139,9 @@ int PutInPlace(const FilePlace &place, const QByteArray &temporary, bool newOnly
 }
 
 // A new file in a folder marked append-only, where a temporary file could never be removed
-// or renamed: made under its own name, private until it has its look. A failure part way
-// leaves it empty (the folder keeps every name made in it).
+// or renamed, or on a file system that puts no file under a new name without a risk of
+// replacing another: made under its own name, only where nothing stands, private until it has
+// its look. A failure part way leaves it empty (the folder keeps every name made in it).
 FileWriteError WriteUnderItsName(const FilePlace &place, const Job &job)
 {
     const int fd = ::openat(place.Folder(), place.Name().constData(),
@@ -314,16 +175,6 @@ FileWriteError WriteAt(const FilePlace &place, const Job &job)
             return WhyRefused(WriteErrorOf(errno), place);
     }
     const bool exists = place.Exists() && S_ISREG(old.st_mode);
-    QList<QByteArray> stale;
-    if (job.userFile && exists)
-        stale = PutBackBeforeTheSave(place);
-    else
-        SweepOnce(place);
-    const auto done = [&](FileWriteError why) {
-        if (why == FileWriteError::None)
-            RemoveStaleCopies(place, stale);
-        return why;
-    };
     // A page's attributes are not carried: only a user's file needs a name for them.
     const FileLook oldLook{old, job.userFile && exists ? place.Named() : QByteArray()};
     const FileLook *look = job.lookOf ? job.lookOf : exists ? &oldLook : nullptr;
@@ -332,11 +183,15 @@ FileWriteError WriteAt(const FilePlace &place, const Job &job)
     const bool folderMarked = marks.appendOnly || marks.immutable;
     // A second name of the file would keep the old bytes were a new file put in its place.
     if (job.userFile && exists && (old.st_nlink > 1 || folderMarked))
-        return done(ReplaceInPlace(place, job.bytes, !folderMarked));
+        return ReplaceInPlace(place, job.bytes, !folderMarked);
+    if (job.userFile && exists)
+        PutBackBeforeTheSave(place, false);
+    else
+        LookBeside(place, false);
     if (folderMarked) {
         if (marks.immutable || !job.userFile)
             return FileWriteError::FolderUnchangeable;
-        return done(WriteUnderItsName(place, job));
+        return WriteUnderItsName(place, job);
     }
 
     for (int attempt = 1;; ++attempt) {
@@ -346,14 +201,14 @@ FileWriteError WriteAt(const FilePlace &place, const Job &job)
         const int fd = CreateTemporary(place, temporary, made);
         if (fd < 0) {
             const int number = errno;
-            if (job.userFile && exists && FolderTakesNoNewFile(number))
-                return done(ReplaceInPlace(place, job.bytes, false));
+            if (job.userFile && exists && FolderTakesNoNewName(number))
+                return ReplaceInPlace(place, job.bytes, false);
             return WhyRefused(WhyNotMade(number), place);
         }
         int failure = Fill(fd, JoinInFolder(place.ShownFolder(), temporary), job, look, madePrivate);
         if (failure == kLookNotCarried) {
             ::unlinkat(place.Folder(), temporary.constData(), 0);
-            return done(ReplaceInPlace(place, job.bytes, true));
+            return ReplaceInPlace(place, job.bytes, true);
         }
         if (!failure) {
             failure = PutInPlace(place, temporary, job.newOnly);
@@ -365,14 +220,58 @@ FileWriteError WriteAt(const FilePlace &place, const Job &job)
         }
         if (failure) {
             ::unlinkat(place.Folder(), temporary.constData(), 0);
+            // A file system that can put no file under a new name without a risk of replacing
+            // another (renamed only over what is there, and no second name): the new file is
+            // made under its own name at once, as in an append-only folder.
+            if (failure == kNoNameKeeps)
+                return WriteUnderItsName(place, job);
             return WhyRefused(WriteErrorOf(failure), place);
         }
         break;
     }
     if (job.userFile)
         SyncFolder(place);
-    return done(FileWriteError::None);
+    return FileWriteError::None;
 }
+
+// The bytes of the file at `from`, read through the descriptor it was judged by, and its look
+// taken from there.
+FileWriteError ReadSource(const QString &from, QByteArray &bytes, FileLook &look)
+{
+    FilePlace source;
+    FileWriteError why = PlaceFile(QFile::encodeName(from), LastLink::Follow, source);
+    if (why == FileWriteError::None && !source.Exists())
+        why = FileWriteError::PathNotFound;
+    else if (why == FileWriteError::None && !S_ISREG(source.Status().st_mode))
+        why = FileWriteError::NotAFile;
+    if (why != FileWriteError::None)
+        return why;
+    const int fd = ::openat(source.Folder(), source.Name().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return WriteErrorOf(errno);
+    look.named = source.Named();
+    int failure = ::fstat(fd, &look.status) != 0 ? errno : 0;
+    for (char piece[65536]; !failure;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failure = errno;
+        if (n <= 0)
+            break;
+        bytes.append(piece, n);
+    }
+    ::close(fd);
+    return failure ? WriteErrorOf(failure) : FileWriteError::None;
+}
+
+// A copy KeepCopyAside made in this run: a second call for the same bytes names it again.
+struct KeptThisRun
+{
+    QString copy;
+    QByteArray sum;
+    struct stat status {};
+};
 
 // Every door's write, on the file at the end of `path` as the system finds it.
 FileWriteError Write(const QByteArray &path, const Job &job)
@@ -421,6 +320,28 @@ bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error
     return WriteNewFile(to, source.readAll(), error);
 }
 
+bool KeepCopyAside(const QString &path, QString *kept, FileWriteError *error)
+{
+    const QDate today = QDate::currentDate();
+    for (int n = 1; n < 1000; ++n) {
+        const QString copy = DamagedCopyPath(path, today, n);
+        FileWriteError why = FileWriteError::None;
+        if (CopyFileAside(path, copy, &why)) {
+            if (kept)
+                *kept = copy;
+            return true;
+        }
+        if (why != FileWriteError::AlreadyThere)
+            return Fail(error, why);
+    }
+    return Fail(error, FileWriteError::AlreadyThere);
+}
+
+QString FileWriteErrorText(FileWriteError error, const QString &)
+{
+    return FileWriteErrorText(error);
+}
+
 void SetCutWriteNotice(std::function<void(const CutWrite &)>) {}
 
 QList<CutWrite> PutBackCutWrites(const QString &, const ProgramFiles &)
@@ -442,80 +363,68 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, FileWriteError *
     return Finish(Write(QFile::encodeName(path), job), error) == FileWriteError::None;
 }
 
-// The source is read through the descriptor it was judged by, and its look taken from there.
 bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error)
 {
-    FilePlace source;
-    FileWriteError why = PlaceFile(QFile::encodeName(from), LastLink::Follow, source);
-    if (why == FileWriteError::None && !source.Exists())
-        why = FileWriteError::PathNotFound;
-    else if (why == FileWriteError::None && !S_ISREG(source.Status().st_mode))
-        why = FileWriteError::NotAFile;
-    if (why != FileWriteError::None)
-        return Fail(error, why);
-    const int fd = ::openat(source.Folder(), source.Name().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(error, WriteErrorOf(errno));
-    FileLook look{{}, source.Named()};
     QByteArray bytes;
-    int failure = ::fstat(fd, &look.status) != 0 ? errno : 0;
-    for (char piece[65536]; !failure;) {
-        const ssize_t n = ::read(fd, piece, sizeof piece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failure = errno;
-        if (n <= 0)
-            break;
-        bytes.append(piece, n);
-    }
-    ::close(fd);
-    if (failure)
-        return Fail(error, WriteErrorOf(failure));
+    FileLook look;
+    const FileWriteError unread = ReadSource(from, bytes, look);
+    if (unread != FileWriteError::None)
+        return Fail(error, unread);
     const Job job{bytes, true, true, &look};
     return Finish(Write(QFile::encodeName(to), job), error) == FileWriteError::None;
 }
 
-void SetCutWriteNotice(std::function<void(const CutWrite &)> notice)
+bool KeepCopyAside(const QString &path, QString *kept, FileWriteError *error)
 {
-    CutWriteNotice() = std::move(notice);
+    QByteArray bytes;
+    FileLook look;
+    FileWriteError why = ReadSource(path, bytes, look);
+    if (why != FileWriteError::None)
+        return Fail(error, why);
+    const QByteArray sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    static QMutex lock;
+    static QHash<QString, KeptThisRun> keptThisRun;  // by the file's path
+    {
+        const QMutexLocker locked(&lock);
+        const auto earlier = keptThisRun.constFind(path);
+        struct stat now {};
+        if (earlier != keptThisRun.cend() && earlier->sum == sum
+            && ::lstat(QFile::encodeName(earlier->copy).constData(), &now) == 0 && Unchanged(now, earlier->status)) {
+            if (kept)
+                *kept = earlier->copy;
+            return Finish(FileWriteError::None, error) == FileWriteError::None;
+        }
+    }
+    FilePlace near;
+    why = PlaceFile(QFile::encodeName(path), LastLink::Keep, near);
+    QByteArray name;
+    if (why == FileWriteError::None)
+        why = KeepBeside(near, bytes, look, name);
+    if (why != FileWriteError::None)
+        return Fail(error, WhyRefused(why, near));
+    KeptThisRun made{QFile::decodeName(JoinInFolder(near.ShownFolder(), name)), sum, {}};
+    if (::fstatat(near.Folder(), name.constData(), &made.status, AT_SYMLINK_NOFOLLOW) == 0) {
+        const QMutexLocker locked(&lock);
+        keptThisRun.insert(path, made);
+    }
+    if (kept)
+        *kept = made.copy;
+    return Finish(FileWriteError::None, error) == FileWriteError::None;
 }
 
-QList<CutWrite> PutBackCutWrites(const QString &folder, const ProgramFiles &ours)
+FileWriteError WriteNewFileAt(const FilePlace &place, const QByteArray &bytes, const FileLook &look)
 {
-    QList<CutWrite> found;
-    FilePlace here;
-    if (folder.isEmpty()
-        || PlaceFile(JoinInFolder(QFile::encodeName(folder), "."), LastLink::Follow, here) != FileWriteError::None)
-        return found;
-    // The copies by the file each was kept for: one of the program's, by its whole name.
-    QHash<QByteArray, QList<QByteArray>> byFile;
-    QList<QByteArray> files;
-    for (const QByteArray &copy : KeptCopiesIn(here.Folder())) {
-        QByteArray file;
-        for (const QString &name : ours.names)
-            if (IsLeftoverOf(copy, QFile::encodeName(name), here.Folder()))
-                file = QFile::encodeName(name);
-        if (file.isEmpty() && ours.ofKind && ours.ofKind(QFile::decodeName(MadeFor(copy))))
-            file = MadeFor(copy);
-        if (file.isEmpty())
-            continue;
-        if (!byFile.contains(file))
-            files << file;
-        byFile[file] << copy;
-    }
-    for (const QByteArray &file : files) {
-        FilePlace place;
-        // The copy is beside the file it was kept for, never a link: a name that is a link
-        // now is left alone.
-        if (PlaceFile(JoinInFolder(here.RealFolder(), file), LastLink::Keep, place) != FileWriteError::None
-            || (place.Exists() && !S_ISREG(place.Status().st_mode)))
-            continue;
-        const PutBackOutcome outcome = PutBack(place, byFile.value(file));
-        if (outcome.said)
-            found << CutWriteOf(place, outcome);
-    }
-    return found;
+    return WriteAt(place, Job{bytes, true, true, &look});
+}
+
+QString FileWriteErrorText(FileWriteError error, const QString &path)
+{
+    const QString copy = error == FileWriteError::CopyKeptAside && !path.isEmpty() ? CopyKeptOf(path) : QString();
+    if (copy.isEmpty())
+        return FileWriteErrorText(error);
+    return QStringLiteral("the write stopped part way and the file could not be put back as it was; what it held "
+                          "is kept as %1")
+        .arg(QDir::toNativeSeparators(copy));
 }
 
 #endif
@@ -571,11 +480,9 @@ QString FileWriteErrorText(FileWriteError error)
         return QStringLiteral("it goes through a link in a shared folder that another account owns");
     case FileWriteError::CopyKeptAside:
         return QStringLiteral("the write stopped part way and the file could not be put back as it was; what it "
-                              "held is kept beside it, in a hidden file of its name with \".brixold-\" and six "
-                              "letters added");
+                              "held is kept beside it, under its name with \".damaged-\" and the day's date added");
     case FileWriteError::TooLargeToPutBack:
-        return QStringLiteral("the copy of what it held, or what it holds now, is larger than the program puts back "
-                              "(%1 MB)")
+        return QStringLiteral("the copy is larger than any the program makes (%1 MB), so it was not read")
             .arg(kMaxCopiedBytes / (1024 * 1024));
     case FileWriteError::None:
     case FileWriteError::Failed:

@@ -20,18 +20,25 @@
 //   replacement of the same file removes it, and the start-up removes those of the files the
 //   program writes in its own folders (RemoveSaveLeftovers), each only when no running writer
 //   holds it. A name of that form made for any other file is the user's and stays.
+// - A new file is put under its name only where nothing stands there (a rename that does not
+//   replace, or a second name then the first removed); on a file system that does neither it
+//   is made under its own name at once, as in a folder marked append-only.
 // - A user's file that a new file cannot stand in for (a second link, a look the new file
 //   cannot be given) or cannot be made beside (a folder this user may not write, one marked
 //   append-only or immutable) is written in place (FileInPlace.h), its old bytes kept beside it
 //   as ".<name>.brixold-XXXXXX" while the folder takes one, with a note of what the write is to
-//   leave: a write cut short there is put back from them at the next start (PutBackCutWrites) or
-//   before the next save of that file, and said, what the file held kept aside; a write that
-//   finished, or a file written by other means since, is left as it is. Only this user's own
-//   copies are ever taken.
+//   leave. Every such save first looks at what lies beside its file, so that a file has at most
+//   one copy. The copy lives for the save that made it, which removes it however it ends, unless
+//   the old bytes could not be put back: then it is the user's at once, under a name the user
+//   sees (KeptAside.h, "<name>.damaged-<yyyyMMdd>"), which no save or start reads, judges or
+//   removes again. A copy a kill left is judged at the next start (PutBackCutWrites) or before
+//   the next save of that file: a write cut short is put back from it, and said, what the file
+//   held kept aside; a write that finished, or a file written by other means since, is left as
+//   it is. Only this user's own copies are ever taken.
 //
 // The doors: WriteFileAtomic / WriteAnsiFileAtomic (AnsiText.h) for a file the user keeps;
-// WriteNewFile for one made only where none is; CopyFileAside; AppendFileBytes (AnsiText.h);
-// WriteCacheFile (CacheFile.h) for a downloaded page.
+// WriteNewFile for one made only where none is; CopyFileAside and KeepCopyAside;
+// AppendFileBytes (AnsiText.h); WriteCacheFile (CacheFile.h) for a downloaded page.
 #pragma once
 
 #include <QByteArray>
@@ -71,15 +78,16 @@ enum class FileWriteError {
     // own rule for such links, held whatever the machine's setting.
     LinkInSharedFolder,
     // A file written in place stopped part way and its old bytes could not be put back: they
-    // are kept beside it as ".<name>.brixold-XXXXXX".
+    // are the user's, kept beside it under a name of their own (FileWriteErrorText with the
+    // file's path names it).
     CopyKeptAside,
     // A file written in place stopped part way, its old bytes could not be put back, and its
     // folder took no copy of them.
     LeftCut,
     // A new file or a copy aside is made only where nothing stands at its name.
     AlreadyThere,
-    // Never from a save: a write in place cut short is not put back where the copy of what the
-    // file held, or what the file holds now, is longer than any the writer puts back.
+    // Never from a save: a copy of what a file held, beside it, is longer than any the writer
+    // makes, and is not read.
     TooLargeToPutBack,
 };
 
@@ -115,23 +123,40 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, FileWriteError *
 // attributes and mode, or kept private where it cannot take them all: never wider than its file.
 bool CopyFileAside(const QString &from, const QString &to, FileWriteError *error = nullptr);
 
+// A copy of the file at `path`, kept beside `path` as a new file under the first free name of
+// the day (DamagedCopyPath: the numbered names, then numbers drawn at random past them): read
+// and given its look as CopyFileAside does. A name anything stands at, whoever's it is and
+// whatever it holds, means the next one; no account can hold them all. The same bytes kept
+// aside by an earlier call of this run are not kept again: that copy is named, where it is
+// still there. The copy's path in `kept`.
+bool KeepCopyAside(const QString &path, QString *kept, FileWriteError *error = nullptr);
+
 // "<path>.damaged-<yyyyMMdd>", and "-<n>" after it for the n-th name of that day (n > 1): where
 // what a file held is kept beside it when it cannot stay in it (a damaged data file, a settings
-// file not written back whole, a file a cut write was put back in).
+// file not written back whole, a file a cut write was put back in, the old bytes of a write in
+// place that could not be put back).
 QString DamagedCopyPath(const QString &path, const QDate &day, int n = 1);
 
-// A write in place that was cut short (the program stopped part way), found by the copy of
-// the old bytes it left beside the file.
+// A write in place that was cut short (the program stopped part way), or may have been, found
+// by the copy of the old bytes it left beside the file.
 struct CutWrite
 {
-    QString file;                                  // the file, as its path was walked
-    QString copy;                                  // the copy the old bytes were taken from
-    QString aside;                                 // what the file held then, kept beside it; "" for nothing
-    FileWriteError error = FileWriteError::None;   // None: put back; else why not (the copy stays)
+    QString file;    // the file, as its path was walked
+    QString copy;    // where what the file held before that save is kept for the user; "" where it went back
+    QString aside;   // what the file held then, kept beside it before the put-back; "" for nothing
+    // None: put back (or, `unsure`, left as it is); else why it was not put back.
+    FileWriteError error = FileWriteError::None;
+    // The copy cannot tell a save cut short from one that finished: it has no note (an earlier
+    // version's), or is longer than any the writer makes (TooLargeToPutBack). The file is left as
+    // it is, in case that save finished.
+    bool unsure = false;
+    // The copy, or the file, could not be read: the copy is not judged, the file left as it is.
+    bool unread = false;
 };
 
-// Called from inside a save that first put back its file's write cut short (a file the start
-// does not look at, such as an export): it must not yield; an empty function ends it.
+// Called from inside a save that first put back its file's write cut short, or handed a copy
+// beside it to the user (a file the start does not look at, such as an export): it must not
+// yield; an empty function ends it.
 void SetCutWriteNotice(std::function<void(const CutWrite &)> notice);
 
 // The file a user's file is written to, as the system finds it: the folders on the way
@@ -154,6 +179,9 @@ QString NotAFileKind(const QString &path);
 
 // The cause in words, for a message: "the disk is full", "the file is too large ...".
 QString FileWriteErrorText(FileWriteError error);
+// The same for a refused write of the file at `path`: CopyKeptAside names the copy its old
+// bytes are kept in.
+QString FileWriteErrorText(FileWriteError error, const QString &path);
 
 // Why no new file can be written into `folder`, found by writing one (a few kilobytes under
 // the temporary name above, made for WriteCheckName, removed again): DiskFull, TooLarge (a
@@ -175,9 +203,10 @@ struct ProgramFiles
 // no writer holds now. Returns how many it removed.
 int RemoveSaveLeftovers(const QString &folder, const ProgramFiles &ours);
 
-// Puts back the files of `ours` in `folder` whose writes in place were cut short, and says
-// which: for the start, before the files are read. Copies of writes that finished, or of files
-// written by other means since, go without a word; another account's are left alone.
+// Puts back the files named in `ours` in `folder` whose writes in place were cut short, and
+// says which: for the start, before the files are read. Copies of writes that finished, or of
+// files written by other means since, go without a word; a copy that cannot be judged or put
+// back is the user's, under a name of its own, and said; another account's are left alone.
 QList<CutWrite> PutBackCutWrites(const QString &folder, const ProgramFiles &ours);
 
 // Tests: called with the temporary file's name once it exists and again before each piece

@@ -3,7 +3,6 @@
 
 #include "platform/files/AnsiText.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,25 +262,6 @@ void MakeFolderFor(const QString &target)
     QDir().mkpath(QFileInfo(target).absolutePath());
 }
 
-// Where a settings file that cannot be written back whole is kept: the name a damaged
-// data file gets, with a number when that name holds other bytes. `same` is set when
-// these very bytes are kept there already.
-QString SetAsideCopyPath(const QString &path, const QByteArray &bytes, bool &same)
-{
-    const QDate today = QDate::currentDate();
-    same = false;
-    for (int n = 1; n < 1000; ++n) {
-        const QString candidate = DamagedCopyPath(path, today, n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-        if (QFileInfo(candidate).size() == bytes.size() && ReadFileBytes(candidate, bytes.size()) == bytes) {
-            same = true;
-            return candidate;
-        }
-    }
-    return QString();
-}
-
 // A root's place as a key's parent (-1 - its number); 0 for a name that is no root.
 qsizetype RootPlace(const QString &spelledInCapitals)
 {
@@ -343,7 +323,7 @@ void RegistryStore::Reload()
     const auto bytes = ReadFileBytes(m_filePath, kMaxRegistryBytes, &error);
     if (bytes) {
         ParseRegText(DecodeAnsi(*bytes));
-        SetAsideToFit(*bytes);
+        SetAsideToFit();
         return;
     }
     m_loadProblem = LoadProblemOf(m_filePath, error);
@@ -757,7 +737,7 @@ void RegistryStore::ParseRegText(const QString &text)
         m_parseNotes.append(QStringLiteral("%1 more lines noted as above, not listed one by one").arg(unnoted));
 }
 
-void RegistryStore::SetAsideToFit(const QByteArray &original)
+void RegistryStore::SetAsideToFit()
 {
     qsizetype size = TextSize();  // one byte a character once encoded
     if (size <= kMaxRegistryBytes)
@@ -770,9 +750,9 @@ void RegistryStore::SetAsideToFit(const QByteArray &original)
                                 .arg(mb));
         return;
     }
-    bool same = false;
-    const QString copy = SetAsideCopyPath(m_filePath, original, same);
-    if (copy.isEmpty() || (!same && !CopyFileAside(m_filePath, copy))) {
+    // Kept as a damaged data file is, under a name of its own.
+    QString copy;
+    if (!KeepCopyAside(m_filePath, &copy)) {
         // Every save is refused for its size, so the file stays as it is.
         m_parseNotes.append(QStringLiteral("the file would be written back larger than %1 MB, and no copy of it "
                                            "could be kept beside it: it is not saved over")
@@ -885,6 +865,6 @@ bool RegistryStore::Save()
     // The folder of the file, or of the file a link leads to, is made for the first save.
     MakeFolderFor(FinalLinkTarget(m_filePath));
     m_lastSaveOk = WriteFileAtomic(m_filePath, bytes, &m_lastSaveError);
-    m_lastSaveProblem = m_lastSaveOk ? QString() : FileWriteErrorText(m_lastSaveError);
+    m_lastSaveProblem = m_lastSaveOk ? QString() : FileWriteErrorText(m_lastSaveError, m_filePath);
     return m_lastSaveOk;
 }

@@ -134,7 +134,7 @@ private:
     void DropKeysFrom(qsizetype count);
     // After a load whose text would be written back larger than the reader takes: keeps the
     // file byte for byte beside it and leaves out of the store what cannot be kept.
-    void SetAsideToFit(const QByteArray &original);
+    void SetAsideToFit();
 
     QString m_filePath;
     QStringList m_preamble;                  // lines kept as they stood before the first key

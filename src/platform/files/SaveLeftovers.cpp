@@ -83,15 +83,21 @@ QByteArray KeptPart(const QByteArray &name, qsizetype nameMax)
     return name.left(cut);
 }
 
-// ".<name>.brixnew-XXXXXX", the name as KeptPart keeps it.
-QByteArray TemporaryName(const QByteArray &target, qsizetype nameMax)
+// Six letters or digits no one can foretell.
+QByteArray RandomLetters()
 {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     quint64 random = QRandomGenerator::global()->generate64();
-    QByteArray name = '.' + KeptPart(target, nameMax) + kLeftoverMark;
+    QByteArray made;
     for (int i = 0; i < kRandomLetters; ++i, random /= 62)
-        name += letters[random % 62];
-    return name;
+        made += letters[random % 62];
+    return made;
+}
+
+// ".<name>.brixnew-XXXXXX", the name as KeptPart keeps it.
+QByteArray TemporaryName(const QByteArray &target, qsizetype nameMax)
+{
+    return '.' + KeptPart(target, nameMax) + kLeftoverMark + RandomLetters();
 }
 
 // Removes one leftover: a regular file of this user that no writer holds (its lock is
@@ -186,6 +192,7 @@ QByteArray KeptName(const QByteArray &temporary)
     const qsizetype at = kept.lastIndexOf(kLeftoverMark);
     if (at >= 0)
         kept.replace(at, kMarkLength, kKeptMark);
+    kept.replace(kept.size() - kRandomLetters, kRandomLetters, RandomLetters());
     return kept;
 }
 
@@ -207,10 +214,16 @@ int RenameToFreeName(const FilePlace &place, const QByteArray &from, const QByte
         return errno;
     // A file system that cannot rename so: a second name, which is never made over another,
     // then the first one goes. Where it makes no second name either, nothing is renamed.
-    if (::linkat(folder, from.constData(), folder, to.constData(), 0) != 0)
-        return errno;
-    ::unlinkat(folder, from.constData(), 0);
-    return 0;
+    if (::linkat(folder, from.constData(), folder, to.constData(), 0) == 0) {
+        ::unlinkat(folder, from.constData(), 0);
+        return 0;
+    }
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? kNoNameKeeps : errno;
+}
+
+bool FolderTakesNoNewName(int number)
+{
+    return number == EACCES || number == EPERM;
 }
 
 // Created exclusively, so that nothing already there, a link included, is written through.
@@ -254,34 +267,46 @@ int CreateTemporary(const FilePlace &place, QByteArray &name, mode_t mode)
     return -1;
 }
 
-// What a killed run left of this very file goes before the new bytes need the room. The
-// folder is read once in a run, at its first save; what looked like a leftover or a kept copy
-// then is kept in mind until a save of the file it was made for takes it (it is usually
-// nothing).
-QList<QByteArray> SweepOnce(const FilePlace &place)
+// What a killed run left of this very file goes before the new bytes need the room. A folder
+// is read at its first write in this run; what looked like a leftover or a kept copy then is
+// kept in mind until a write of the file it was made for takes it (it is usually nothing).
+QList<QByteArray> LookBeside(const FilePlace &place, bool fresh)
 {
     static QMutex lock;
     static QHash<QByteArray, QList<QByteArray>> unmatched;  // folder -> marked names there
     const int folder = place.Folder();
     const QByteArray key = FolderKey(place);
-    QList<QByteArray> kept;
+    QList<QByteArray> names;
     if (key.isEmpty())
-        return kept;
-    const QMutexLocker locked(&lock);
-    auto found = unmatched.find(key);
-    if (found == unmatched.end())
-        found = unmatched.insert(key, MarkedNames(folder));
-    QList<QByteArray> &names = *found;
-    for (qsizetype i = 0; i < names.size();) {
-        if (IsLeftoverOf(names[i], place.Name(), folder)) {
-            if (IsMarkedName(names[i], kKeptMark))
-                kept << names[i];
+        return names;
+    const auto takeOut = [&](QList<QByteArray> &from) {
+        QList<QByteArray> taken;
+        for (qsizetype i = 0; i < from.size();) {
+            if (IsLeftoverOf(from[i], place.Name(), folder))
+                taken << from.takeAt(i);
             else
-                RemoveLeftover(folder, names[i]);
-            names.removeAt(i);
-        } else {
-            ++i;
+                ++i;
         }
+        return taken;
+    };
+    {
+        const QMutexLocker locked(&lock);
+        auto found = unmatched.find(key);
+        const bool read = found == unmatched.end();
+        if (read)
+            found = unmatched.insert(key, MarkedNames(folder));
+        names = takeOut(*found);
+        if (fresh && !read) {
+            QList<QByteArray> now = MarkedNames(folder);
+            names = takeOut(now);
+        }
+    }
+    QList<QByteArray> kept;
+    for (const QByteArray &name : names) {
+        if (IsMarkedName(name, kKeptMark))
+            kept << name;
+        else
+            RemoveLeftover(folder, name);
     }
     return kept;
 }

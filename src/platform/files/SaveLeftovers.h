@@ -17,20 +17,32 @@ class FilePlace;
 // errno set when none can be made.
 int CreateTemporary(const FilePlace &place, QByteArray &name, mode_t mode);
 
-// The name a copy of the old bytes is kept under, for a temporary name: the same length, so
-// that it fits wherever the temporary one did, and another mark, so that no sweep takes it.
+// A name for a copy of the old bytes, for a temporary name: the same length, so that it fits
+// wherever the temporary one did, another mark, so that no sweep takes it, and letters of its
+// own, so that no one who sees the temporary name knows the copy's before it is made.
 QByteArray KeptName(const QByteArray &temporary);
+
+// The answer of RenameToFreeName on a file system that renames only over what is there and
+// makes no second name of a file either (a FUSE one of libfuse 2: FAT, older exFAT): no new
+// name can be given there without a risk of replacing another file.
+constexpr int kNoNameKeeps = -2;
 
 // A name no other file has: `from` renamed to `to` in the place's folder, never over another
 // file (EEXIST where one is there). On a file system that cannot rename so, `to` is made as a
-// second name of the file and `from` removed; where it makes no second name either, the error
-// it gave. 0, or the number of the error.
+// second name of the file and `from` removed; where it makes no second name either,
+// kNoNameKeeps, and nothing is renamed. 0, or the number of the error.
 int RenameToFreeName(const FilePlace &place, const QByteArray &from, const QByteArray &to);
 
-// Before a replacement of the file at `place`: removes what saves of that same file cut short
-// left beside it, and gives the names of the copies kept of it by writes in place cut short
-// (the folder is read at its first replacement in this run).
-QList<QByteArray> SweepOnce(const FilePlace &place);
+// The system refuses this user a new name in the folder (its permissions, or a mark on it): no
+// new file and no copy can be made there.
+bool FolderTakesNoNewName(int number);
+
+// Before a write of the file at `place`: removes what saves of that same file cut short left
+// beside it, and gives the names of the copies kept of it by writes in place cut short.
+// `fresh`: the folder is read now (a file written in place, whose copies a save of it may have
+// left since); else as it was at the first write in that folder in this run, which is read once
+// (a cache page, or a file replaced whole: an update run writes thousands).
+QList<QByteArray> LookBeside(const FilePlace &place, bool fresh);
 
 // The copies of old bytes kept beside files in the place's folder, by the name of the file
 // each was kept for as far as its name keeps it.

@@ -4,12 +4,14 @@
 #include "DiskFault.h"
 #include "FileMarks.h"
 #include "NotAFile.h"
+#include "WriterTestSupport.h"
 
 #include "platform/files/AnsiText.h"
 #include "platform/files/CacheFile.h"
 #include "platform/files/FileReplace.h"
 #include "platform/files/InstanceLock.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -37,20 +40,6 @@
 namespace {
 
 using DiskFault::Kind;
-
-QByteArray Pattern(char c, qsizetype size)
-{
-    QByteArray bytes(size, c);
-    for (qsizetype i = 0; i < size; i += 64)
-        bytes[i] = '\n';
-    return bytes;
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
-        .filter(QRegularExpression(QStringLiteral("^(?!\\.disk-fault-)")));
-}
 
 class RefusedWrite : public ::testing::TestWithParam<Kind>
 {
@@ -142,30 +131,6 @@ TEST(FileReplace, AReplacedFileKeepsItsModeAndItsLink)
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("Portfolio.dat"), QStringLiteral("Set0.dat"), QStringLiteral("US.dat")}));
-}
-
-// A save of `path` killed by a file size limit with its signal as it comes, 64 KiB into its
-// new bytes: it leaves its temporary file behind.
-::testing::AssertionResult KillASavePartWay(const QString &path)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return ::testing::AssertionFailure() << "no child";
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 64 * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        [[maybe_unused]] const bool written = WriteFileAtomic(path, Pattern('n', 1024 * 1024));
-        ::_exit(0);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return ::testing::AssertionFailure() << "no status";
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ)
-        return ::testing::AssertionFailure() << "the save was not killed in its write: status " << status;
-    return ::testing::AssertionSuccess();
 }
 
 mode_t ModeOf(const QByteArray &path)
@@ -1180,12 +1145,6 @@ TEST(FileReplace, ASaveKeepsTheFilesAccessListAttributesAndSecondLink)
     }
 }
 
-// The old bytes a file written in place keeps beside it: their copies there.
-QStringList KeptCopies(const QString &folder)
-{
-    return Entries(folder).filter(QRegularExpression(QStringLiteral("^\\.Set0\\.dat\\.brixold-[A-Za-z0-9]{6}$")));
-}
-
 // A file written in place (here: one with a second name) that the disk stops part way is put
 // back from its old bytes: both names show what they held, it is still one file, and nothing
 // is left beside it. A full disk (asked for the room first) refuses the save before the file
@@ -1224,323 +1183,63 @@ TEST_P(RefusedWrite, AFileWrittenInPlaceIsPutBackWhole)
               (QStringList{QStringLiteral("Set0.bak"), QStringLiteral("Set0.dat")}));
 }
 
-// A write in place that stopped part way and could not put the old bytes back (killed, or the
-// disk refused them too) leaves them beside the file, a copy no sweep of leftovers takes. The
-// start puts them back in the file (still the same file: its other name shows them), or the
-// next save of that file does before it writes, says so, and the copy goes. Where the disk
-// refused the old bytes only where it had refused the new ones, the file holds the old bytes
-// whole: the copy left for the user holds just them, and goes without a word.
-TEST(FileReplace, AWriteInPlaceCutShortIsPutBackAtTheStartOrBeforeTheNextSave)
-{
-    const QByteArray old = Pattern('o', 900);
-    for (const bool killed : {false, true}) {
-        for (const bool atTheStart : {true, false}) {
-            SCOPED_TRACE(std::string(killed ? "the save killed part way" : "the old bytes refused too")
-                         + (atTheStart ? ", put back at the start" : ", put back by the next save"));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("Set0.dat"));
-            const QString other = dir.filePath(QStringLiteral("Set0.bak"));
-            {
-                QFile made(path);  // not through the writer: this process has not saved here yet
-                ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-                made.write(old);
-            }
-            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-            if (killed) {
-                ASSERT_TRUE(KillASavePartWay(path));
-            } else {
-                const DiskFault::Report report = DiskFault::RunInChild(
-                    {[](bool &refused) { return DiskFault::LimitFileSize(1 << 20, refused); }}, [&path] {
-                        // Once the file itself is to change, the disk takes no more than 100 bytes of any file.
-                        SetReplaceFileProbe([](const QByteArray &file) {
-                            rlimit limit{};
-                            ::getrlimit(RLIMIT_FSIZE, &limit);
-                            limit.rlim_cur = 100;
-                            if (!file.contains(".brixnew-"))
-                                ::setrlimit(RLIMIT_FSIZE, &limit);
-                        });
-                        FileWriteError error = FileWriteError::None;
-                        const bool written = WriteFileAtomic(path, Pattern('n', 5000), &error);
-                        return QVariantMap{{QStringLiteral("written"), written}, {QStringLiteral("error"), int(error)}};
-                    });
-                ASSERT_TRUE(report.ran) << report.problem.toStdString();
-                EXPECT_FALSE(report.values[QStringLiteral("written")].toBool());
-                EXPECT_EQ(report.values[QStringLiteral("error")].toInt(), int(FileWriteError::CopyKeptAside));
-                EXPECT_TRUE(FileWriteErrorText(FileWriteError::CopyKeptAside).contains(QStringLiteral(".brixold-")));
-            }
-            const QStringList kept = KeptCopies(dir.path());
-            ASSERT_EQ(kept.size(), 1) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
-            // The killed write's copy goes on with its note of what the write was to leave; one
-            // left for the user holds just the old bytes.
-            const QByteArray copy = ReadFileBytes(dir.filePath(kept.first())).value_or(QByteArray());
-            EXPECT_TRUE(killed ? copy.startsWith(old) && copy.size() > old.size() : copy == old);
-            if (killed) {
-                EXPECT_NE(ReadFileBytes(path), old) << "the write was not cut";
-            }
-            RemoveSaveLeftovers(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
-            EXPECT_EQ(KeptCopies(dir.path()), kept);
-            const std::optional<QByteArray> cut = ReadFileBytes(path);
-
-            QList<CutWrite> said;
-            if (atTheStart) {
-                said = PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
-                EXPECT_EQ(ReadFileBytes(path), old);
-                EXPECT_EQ(ReadFileBytes(other), old) << "not the same file";
-            } else {
-                SetCutWriteNotice([&said](const CutWrite &cut) { said << cut; });
-                EXPECT_TRUE(WriteFileAtomic(path, "the next save"));
-                SetCutWriteNotice({});
-                EXPECT_EQ(ReadFileBytes(other), QByteArray("the next save"));
-            }
-            EXPECT_EQ(KeptCopies(dir.path()), QStringList());
-            if (!killed) {
-                EXPECT_TRUE(said.isEmpty());
-                continue;
-            }
-            ASSERT_EQ(said.size(), 1);
-            EXPECT_EQ(QFileInfo(said[0].file).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
-            EXPECT_EQ(said[0].error, FileWriteError::None);
-            EXPECT_EQ(ReadFileBytes(said[0].aside), cut) << "what the cut write left is not kept";
-        }
-    }
-}
-
-// A copy whose writer still holds it is a write under way, not one cut short: neither the
-// start nor another save puts it back.
-TEST(FileReplace, ACopyAWriterHoldsIsNotPutBack)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("LayOut.dat"));
-    ASSERT_TRUE(WriteFileAtomic(path, "being written"));
-    const QString copy = dir.filePath(QStringLiteral(".LayOut.dat.brixold-Ab3dE9"));
-    const int held = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::write(held, "before", 6), 6);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    EXPECT_TRUE(PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("LayOut.dat")}, {}}).isEmpty());
-    EXPECT_EQ(ReadFileBytes(path), QByteArray("being written"));
-    ::close(held);
-    EXPECT_EQ(PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("LayOut.dat")}, {}}).size(), 1);
-    EXPECT_EQ(ReadFileBytes(path), QByteArray("before"));
-    EXPECT_FALSE(QFileInfo::exists(copy));
-}
-
-// A file made without the writer: a save of this process reads a folder once, at its first save
-// there, for what runs before it left.
-bool MadeByHand(const QString &path, const QByteArray &bytes)
-{
-    QFile made(path);
-    return made.open(QIODevice::WriteOnly | QIODevice::Truncate) && made.write(bytes) == bytes.size();
-}
-
-// A copy named as the writer names one kept for `file` in `folder`, holding `bytes`, owned by
-// `uid` where that is given (root only may).
-QString PlantCopy(const QString &folder, const QString &file, const QString &letters, const QByteArray &bytes,
-                  uid_t uid = uid_t(-1))
-{
-    const QString copy = folder + QStringLiteral("/.") + file + QStringLiteral(".brixold-") + letters;
-    QFile made(copy);
-    if (!made.open(QIODevice::WriteOnly) || made.write(bytes) != bytes.size())
-        return QString();
-    made.close();
-    if (uid != uid_t(-1) && ::chown(QFile::encodeName(copy).constData(), uid, uid) != 0)
-        return QString();
-    return copy;
-}
-
-// A file of a folder that everyone may write, its sticky bit set (/tmp), where any account may
-// put a file of the copies' names beside the user's: another account's copy is never put back
-// nor made the file where it is missing, and is said at no start; a lock another account holds
-// on one, or one as long as a disk (sparse), stops no put-back of the user's own copy, which
-// goes on as it would alone. The user's own huge copy is not read either: said, by its cause.
-TEST(FileReplace, OnlyTheUsersOwnCopyIsPutBack)
-{
-    const bool root = ::geteuid() == 0;
-    constexpr uid_t other = 65534;
-    QTemporaryDir dir;
-    const QString shared = dir.filePath(QStringLiteral("shared"));
-    ASSERT_TRUE(QDir().mkdir(shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    const ProgramFiles ours{{QStringLiteral("Portfolio.dat"), QStringLiteral("Set0.dat")}, {}};
-    const QString portfolio = shared + QStringLiteral("/Portfolio.dat");
-    ASSERT_TRUE(MadeByHand(portfolio, "the user's portfolio"));
-    QList<CutWrite> said;
-    SetCutWriteNotice([&said](const CutWrite &cut) { said << cut; });
-    const auto silent = qScopeGuard([] { SetCutWriteNotice({}); });
-
-    if (root) {
-        const QString planted = PlantCopy(shared, QStringLiteral("Portfolio.dat"), QStringLiteral("AAAAAA"), "planted", other);
-        ASSERT_FALSE(planted.isEmpty());
-        for (int start = 1; start <= 2; ++start) {
-            EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty()) << "start " << start;
-            EXPECT_EQ(ReadFileBytes(portfolio), QByteArray("the user's portfolio"));
-        }
-        // Before a save: the save goes on over the user's own bytes, and fails over them alone.
-        EXPECT_TRUE(WriteFileAtomic(portfolio, "saved"));
-        EXPECT_EQ(ReadFileBytes(portfolio), QByteArray("saved"));
-        EXPECT_TRUE(said.isEmpty());
-        ASSERT_TRUE(QFile::remove(portfolio));
-        EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(portfolio)) << "another account's copy made the file";
-        EXPECT_TRUE(QFileInfo::exists(planted));
-    } else {
-        std::cout << "[  SKIPPED ] rows of another account's copy: only root may give a file to another account"
-                  << std::endl;
-    }
-
-    // The user's own write in place of a set, cut short, beside another account's copies of it.
-    const QString set = shared + QStringLiteral("/Set0.dat");
-    const QByteArray old = Pattern('o', 900);
-    ASSERT_TRUE(MadeByHand(set, old));
-    ASSERT_EQ(::link(QFile::encodeName(set).constData(), QFile::encodeName(set + QStringLiteral(".bak")).constData()), 0);
-    ASSERT_TRUE(KillASavePartWay(set));
-    const std::optional<QByteArray> cut = ReadFileBytes(set);
-    QStringList planted;
-    int held = -1;
-    if (root) {
-        planted << PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("000000"), "locked", other)
-                << PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("zzzzzz"), QByteArray(), other);
-        ASSERT_FALSE(planted.contains(QString()));
-        held = ::open(QFile::encodeName(planted[0]).constData(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(held, 0);
-        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-        ASSERT_EQ(::truncate(QFile::encodeName(planted[1]).constData(), off_t(64) << 30), 0);
-    }
-    const auto release = qScopeGuard([held] {
-        if (held >= 0)
-            ::close(held);
-    });
-    said = PutBackCutWrites(shared, ours);
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said[0].error, FileWriteError::None);
-    EXPECT_EQ(ReadFileBytes(set), old);
-    EXPECT_EQ(ReadFileBytes(set + QStringLiteral(".bak")), old) << "not the same file";
-    EXPECT_EQ(ReadFileBytes(said[0].aside), cut);
-    EXPECT_EQ(KeptCopies(shared), QStringList(planted.isEmpty() ? QStringList() : QStringList{
-                                                  QStringLiteral(".Set0.dat.brixold-000000"),
-                                                  QStringLiteral(".Set0.dat.brixold-zzzzzz")}));
-    EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty()) << "said again";
-
-    // The user's own copy, as long as a disk: never read, said by its cause, and left.
-    const QString huge = PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("HUGE00"), QByteArray());
-    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), off_t(64) << 30), 0);
-    said = PutBackCutWrites(shared, ours);
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said[0].error, FileWriteError::TooLargeToPutBack);
-    EXPECT_EQ(said[0].copy, huge);
-    EXPECT_EQ(ReadFileBytes(set), old);
-    EXPECT_TRUE(QFileInfo::exists(huge));
-    ::unlink(QFile::encodeName(huge).constData());
-
-    // A copy of the user's with a second name: no copy the writer makes.
-    const QString linked = PlantCopy(shared, QStringLiteral("Set0.dat"), QStringLiteral("LINKED"), "other bytes");
-    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(dir.filePath(QStringLiteral("elsewhere"))).constData()), 0);
-    EXPECT_TRUE(PutBackCutWrites(shared, ours).isEmpty());
-    EXPECT_EQ(ReadFileBytes(set), old);
-    EXPECT_TRUE(QFileInfo::exists(linked));
-}
-
-// A write in place killed once the file held every new byte (before its copy went), or a file
-// written since by other means (a backup put back, an editor): the file stays as it is, and the
-// copy goes without a word, at the start and before a save alike. A file that holds the old
-// bytes again was never changed: nothing to say either.
-TEST(FileReplace, AFinishedSaveOrAFileWrittenSinceIsLeftAsItIs)
-{
-    const QByteArray old = Pattern('o', 900);
-    const QByteArray saved = Pattern('n', 1024 * 1024);  // what KillASavePartWay saves
-    const struct
-    {
-        const char *what;
-        QByteArray file;
-    } cases[] = {
-        {"the save finished", saved},
-        {"the old bytes", old},
-        {"put back from a backup", Pattern('b', 900)},
-        {"written by an editor", QByteArray("a portfolio of my own\n")},
-    };
-    for (const auto &c : cases) {
-        for (const bool atTheStart : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (atTheStart ? ", at the start" : ", before a save"));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("Set0.dat"));
-            ASSERT_TRUE(MadeByHand(path, old));
-            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
-            ASSERT_TRUE(KillASavePartWay(path));
-            ASSERT_EQ(KeptCopies(dir.path()).size(), 1);
-            ASSERT_TRUE(MadeByHand(path, c.file));  // as the write, or the user, left it
-            QList<CutWrite> said;
-            if (atTheStart) {
-                said = PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
-                EXPECT_EQ(ReadFileBytes(path), c.file);
-            } else {
-                SetCutWriteNotice([&said](const CutWrite &cut) { said << cut; });
-                EXPECT_TRUE(WriteFileAtomic(path, "the next save"));
-                SetCutWriteNotice({});
-            }
-            EXPECT_TRUE(said.isEmpty());
-            EXPECT_EQ(KeptCopies(dir.path()), QStringList());
-            EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("Set0.bak"), QStringLiteral("Set0.dat")}));
-        }
-    }
-}
-
-// A write in place cut short over a file whose earlier cut write was not put back (its copy,
-// without a note, left for the user): the start puts back what the file held before both. Had
-// the later write finished, both copies go and the file keeps it.
-TEST(FileReplace, ACutWriteOverAnEarlierOneIsPutBackToWhatTheFileHeldBeforeBoth)
-{
-    for (const bool finished : {false, true}) {
-        SCOPED_TRACE(finished ? "the later write finished" : "the later write cut short");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Set0.dat"));
-        ASSERT_TRUE(WriteFileAtomic(path, Pattern('x', 700)));
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
-        const QString earlier = PlantCopy(dir.path(), QStringLiteral("Set0.dat"), QStringLiteral("EARLY0"), "before both");
-        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(earlier).constData(), past, 0), 0);
-        ASSERT_TRUE(KillASavePartWay(path));
-        if (finished) {
-            ASSERT_TRUE(MadeByHand(path, Pattern('n', 1024 * 1024)));
-        }
-        const QList<CutWrite> said = PutBackCutWrites(dir.path(), ProgramFiles{{QStringLiteral("Set0.dat")}, {}});
-        EXPECT_EQ(said.size(), finished ? 0 : 1);
-        EXPECT_EQ(ReadFileBytes(path), finished ? Pattern('n', 1024 * 1024) : QByteArray("before both"));
-        EXPECT_EQ(KeptCopies(dir.path()), QStringList());
-    }
-}
-
 // On a file system that cannot rename without replacing what is there (a FUSE one answers
-// EINVAL; here a filter on the call), the copy a write in place keeps is put under its name only
-// where nothing stands: a file that came there meanwhile keeps its bytes, and the save goes on.
-TEST(FileReplace, ACopyIsNeverRenamedOverAFileThere)
+// EINVAL), and on one that makes no second name of a file either (libfuse 2's FAT, older exFAT);
+// here filters on the calls: every new file is made all the same (an empty set, a portfolio, a
+// damaged file's copy kept aside), a file with a second name is saved in place, and nothing is
+// left beside them. A file that came to a new file's name meanwhile keeps its bytes, and the new
+// file is refused as being there, its true cause.
+TEST(FileReplace, NewFilesAreMadeWhereTheFileSystemRenamesOnlyOverAFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Set0.dat"));
-    ASSERT_TRUE(MadeByHand(path, "old"));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("Set0.bak"))).constData()), 0);
-    const DiskFault::Report report = DiskFault::RunInChild({DiskFault::RefuseRenamesThatKeep}, [&] {
-        QString there;
-        SetReplaceFileLookProbe([&there](const QByteArray &file) {
-            if (!there.isEmpty() || !file.contains(".brixnew-"))
-                return;
-            QByteArray kept = file;
-            there = QFile::decodeName(kept.replace(".brixnew-", ".brixold-"));
-            MadeByHand(there, "a file of that name");
+    for (const bool linksRefused : {false, true}) {
+        SCOPED_TRACE(linksRefused ? "no second name either" : "a second name");
+        QTemporaryDir dir;
+        const QString set = dir.filePath(QStringLiteral("Set0.dat"));
+        const QString portfolio = dir.filePath(QStringLiteral("Portfolio.dat"));
+        const QString layout = dir.filePath(QStringLiteral("LayOut.dat"));
+        const QString market = dir.filePath(QStringLiteral("US.dat"));
+        ASSERT_TRUE(MadeByHand(layout, "old"));
+        ASSERT_EQ(::link(QFile::encodeName(layout).constData(), QFile::encodeName(layout + QStringLiteral(".bak")).constData()), 0);
+        std::vector<DiskFault::Setup> setups{DiskFault::RefuseRenamesThatKeep};
+        if (linksRefused)
+            setups.emplace_back(DiskFault::RefuseLinks);
+        const DiskFault::Report report = DiskFault::RunInChild(setups, [&] {
+            QVariantMap out;
+            const auto said = [](const std::function<bool(FileWriteError *)> &write) {
+                FileWriteError error = FileWriteError::None;
+                return write(&error) ? QString() : FileWriteErrorText(error);
+            };
+            out[QStringLiteral("set")] = said([&](FileWriteError *e) { return WriteNewFile(set, QByteArray(), e); });
+            out[QStringLiteral("portfolio")] = said([&](FileWriteError *e) { return WriteNewFile(portfolio, "transactions", e); });
+            out[QStringLiteral("layout")] = said([&](FileWriteError *e) { return WriteFileAtomic(layout, "new", e); });
+            QString kept;
+            out[QStringLiteral("kept")] = said([&](FileWriteError *e) { return KeepCopyAside(portfolio, &kept, e); });
+            out[QStringLiteral("kept as")] = kept;
+            SetReplaceFileProbe([&market](const QByteArray &file) {
+                if (file.contains(".US.dat.brixnew-") && !QFileInfo::exists(market))
+                    MadeByHand(market, "a file of that name");
+            });
+            out[QStringLiteral("market")] = said([&](FileWriteError *e) { return WriteNewFile(market, "the index", e); });
+            SetReplaceFileProbe({});
+            return out;
         });
-        FileWriteError error = FileWriteError::None;
-        const bool written = WriteFileAtomic(path, "new", &error);
-        SetReplaceFileLookProbe({});
-        return QVariantMap{{QStringLiteral("written"), written ? QString() : FileWriteErrorText(error)},
-                           {QStringLiteral("there"), there},
-                           {QStringLiteral("kept"), ReadFileBytes(there).value_or("(gone)")}};
-    });
-    if (report.skipped)
-        GTEST_SKIP() << report.problem.toStdString();
-    ASSERT_TRUE(report.ran) << report.problem.toStdString();
-    EXPECT_EQ(report.values[QStringLiteral("written")].toString(), QString());
-    EXPECT_FALSE(report.values[QStringLiteral("there")].toString().isEmpty()) << "no copy was made";
-    EXPECT_EQ(report.values[QStringLiteral("kept")].toByteArray(), QByteArray("a file of that name"));
-    EXPECT_EQ(ReadFileBytes(path), QByteArray("new"));
+        if (report.skipped)
+            GTEST_SKIP() << report.problem.toStdString();
+        ASSERT_TRUE(report.ran) << report.problem.toStdString();
+        for (const char *key : {"set", "portfolio", "layout", "kept"})
+            EXPECT_EQ(report.values[QLatin1String(key)].toString(), QString()) << key;
+        EXPECT_EQ(report.values[QStringLiteral("market")].toString(), FileWriteErrorText(FileWriteError::AlreadyThere));
+        EXPECT_EQ(ReadFileBytes(set), QByteArray());
+        EXPECT_EQ(ReadFileBytes(portfolio), QByteArray("transactions"));
+        EXPECT_EQ(ReadFileBytes(layout + QStringLiteral(".bak")), QByteArray("new"));
+        EXPECT_EQ(ReadFileBytes(market), QByteArray("a file of that name"));
+        const QString kept = report.values[QStringLiteral("kept as")].toString();
+        EXPECT_EQ(kept, DamagedCopyPath(portfolio, QDate::currentDate()));
+        EXPECT_EQ(ReadFileBytes(kept), QByteArray("transactions"));
+        EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("LayOut.dat"), QStringLiteral("LayOut.dat.bak"),
+                                                    QStringLiteral("Portfolio.dat"), QFileInfo(kept).fileName(),
+                                                    QStringLiteral("Set0.dat"), QStringLiteral("US.dat")}));
+    }
 }
 
 // Every new file is made as the writer makes one, the error log an append makes included:

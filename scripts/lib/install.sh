@@ -62,6 +62,15 @@ _install_run() {
     fi
     # shellcheck disable=SC3045 # bash only
     _ir_traps=$(trap -p HUP INT TERM)
+    # Caught from before the child starts, so that no stop finds this shell at its default (it
+    # would end here and leave the install running without its command, saying nothing): one
+    # that comes before the child is known is passed on once it is. The child may have ended
+    # already (Ctrl+C reached it too): a kill that fails must not end a caller under `set -e`,
+    # whose errexit holds in a trap as anywhere.
+    _ir_pid="" _ir_stop=""
+    trap '_ir_stop=${_ir_stop:-HUP}; [ -z "$_ir_pid" ] || kill -s HUP "$_ir_pid" 2>/dev/null || :' HUP
+    trap '_ir_stop=${_ir_stop:-INT}; [ -z "$_ir_pid" ] || kill -s INT "$_ir_pid" 2>/dev/null || :' INT
+    trap '_ir_stop=${_ir_stop:-TERM}; [ -z "$_ir_pid" ] || kill -s TERM "$_ir_pid" 2>/dev/null || :' TERM
     if [ "$_ir_kind" = step ]; then
         (_install_work "$@") &
     else
@@ -69,19 +78,14 @@ _install_run() {
         env --default-signal=INT,QUIT "$@" &
     fi
     _ir_pid=$!
-    _ir_again=""
-    # The child may have ended already (Ctrl+C reached it too): a kill that fails must not end
-    # a caller under `set -e`, whose errexit holds in a trap as anywhere.
-    trap '_ir_again=1; kill -s HUP "$_ir_pid" 2>/dev/null || :' HUP
-    trap '_ir_again=1; kill -s INT "$_ir_pid" 2>/dev/null || :' INT
-    trap '_ir_again=1; kill -s TERM "$_ir_pid" 2>/dev/null || :' TERM
+    [ -z "$_ir_stop" ] || kill -s "$_ir_stop" "$_ir_pid" 2>/dev/null || :
     _ir_status=0
     wait "$_ir_pid" || _ir_status=$?
     # A signal ends the wait at once, with 128 + its number, the status returned; it is passed
     # on, and the child's own end is then waited for a tenth of a second at a time. (Waited for
     # again, a child that ended meanwhile answers -1 in bash 5.2, or the wait goes on for
     # another child of this shell.)
-    if [ -n "$_ir_again" ]; then
+    if [ -n "$_ir_stop" ]; then
         while _install_running "$_ir_pid"; do sleep 0.1; done
     fi
     trap - HUP INT TERM

@@ -35,12 +35,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <iostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -480,6 +482,11 @@ TEST_F(StartUpTest, AnotherAccountsLockFileIsSaidAndTheStartGoesOn)
         const DiskFault::Report report = DiskFault::RunInChild({theirs.InChild()}, [&] {
             MsgBoxScript boxes;
             QVariantMap out;
+            // The owner as this process sees it: a stand-in's owner is whatever id the system
+            // shows for an account the namespace does not know.
+            struct stat status {};
+            out[QStringLiteral("owner")] =
+                ::lstat(QFile::encodeName(lock).constData(), &status) == 0 ? qlonglong(status.st_uid) : -1;
             out[QStringLiteral("own name")] = JoinPath(folder, QStringLiteral("Bri510-%1.lck").arg(::geteuid()));
             out[QStringLiteral("started")] = Main();
             out[QStringLiteral("exit")] = StartUpExitCode();
@@ -500,13 +507,17 @@ TEST_F(StartUpTest, AnotherAccountsLockFileIsSaidAndTheStartGoesOn)
         ASSERT_TRUE(report.ran) << report.problem.toStdString();
         const QStringList told = report.values[QStringLiteral("told")].toStringList();
         ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(told[0].startsWith(
-            QStringLiteral("The program's lock file %1 belongs to another account, nobody (user id %2), so this "
-                           "user's runs of the program are kept to one by %3 instead. The program goes on.\r\n")
-                .arg(QDir::toNativeSeparators(lock))
-                .arg(LockTrouble::kOtherUid)
-                .arg(QDir::toNativeSeparators(report.values[QStringLiteral("own name")].toString()))))
-            << told[0].toStdString();
+        const qlonglong owner = report.values[QStringLiteral("owner")].toLongLong();
+        ASSERT_NE(owner, qlonglong(::geteuid())) << "the stand-in is the user's own file";
+        // The account by its name where the system knows one, always by its number.
+        const QRegularExpression said(
+            QStringLiteral("^The program's lock file %1 belongs to another account, (\\S+ \\()?user id %2\\)?, so "
+                           "this user's runs of the program are kept to one by %3 instead\\. The program goes on\\.\r\n")
+                .arg(QRegularExpression::escape(QDir::toNativeSeparators(lock)))
+                .arg(owner)
+                .arg(QRegularExpression::escape(
+                    QDir::toNativeSeparators(report.values[QStringLiteral("own name")].toString()))));
+        EXPECT_TRUE(said.match(told[0]).hasMatch()) << told.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(told[0].contains(QStringLiteral("have its owner or an administrator remove it")));
         EXPECT_EQ(report.values[QStringLiteral("buttons")].toList().value(0).toInt(), vbOKOnly | vbExclamation);
         EXPECT_TRUE(told[1].startsWith(QStringLiteral("The settings file "))) << "the start did not go on";

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "platform/events/ProcessSignals.h"
+#include "QuietFork.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -393,7 +394,7 @@ inline Report RunInChild(const std::vector<Setup> &setups, const std::function<Q
         report.problem = Detail::Reason("no pipe");
         return report;
     }
-    const pid_t child = ::fork();
+    const pid_t child = QuietFork::Fork();
     if (child < 0) {
         ::close(channel[0]);
         ::close(channel[1]);

@@ -49,7 +49,7 @@ inline pid_t AsOtherAccount(const QByteArray &path, bool make, bool readable, bo
         problem = DiskFault::Detail::Reason("no pipe");
         return -1;
     }
-    const pid_t child = ::fork();
+    const pid_t child = QuietFork::Fork();
     if (child == 0) {
         ::close(ready[0]);
         bool refused = false;

@@ -56,7 +56,7 @@ TEST(InstanceLock, OneRunHoldsItAndARunKilledLeavesNothingInTheWay)
     // A run killed while it held the lock: its file stays, and is taken as it is.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
+    const pid_t child = QuietFork::Fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         const InstanceLock held(path);
@@ -347,7 +347,7 @@ TEST(InstanceLock, WhereTheFileSystemHoldsNoLocksASecondRunIsKeptOut)
             int said[2];
             if (::pipe(said) != 0)
                 return std::pair<pid_t, char>(-1, 0);
-            const pid_t child = ::fork();
+            const pid_t child = QuietFork::Fork();
             if (child == 0) {
                 const InstanceLock lock(path);
                 const char taken = lock.Taken() ? 'y' : lock.HeldElsewhere() ? 'n' : '?';

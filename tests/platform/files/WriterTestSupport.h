@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/files/AnsiText.h"
+#include "QuietFork.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -38,7 +39,7 @@ inline QStringList Entries(const QString &folder)
 // in place, the file cut and the copy of its old bytes.
 inline ::testing::AssertionResult KillASavePartWay(const QString &path)
 {
-    const pid_t child = ::fork();
+    const pid_t child = QuietFork::Fork();
     if (child < 0)
         return ::testing::AssertionFailure() << "no child";
     if (child == 0) {

@@ -1,0 +1,258 @@
+// A fork for the tests that run the program's code in a child of the test process.
+// A child of a process with other threads (Qt's pooled ones, the speech engine's) gets a copy of
+// every lock those threads held at that instant, and nothing in the child ever lets one go. The
+// address sanitizer's allocator takes no care of a fork: a child forked while another thread was
+// in it waits for ever in its first allocation of that size. So under the sanitizer the fork is
+// made while every other thread is held in a signal handler of ours, each caught waiting in a
+// system call outside the sanitizer's code (where its allocator holds its locks); a thread caught
+// elsewhere lets the try go, and it is made again a millisecond later, for two seconds at most,
+// then the fork is made all the same. Without the sanitizer, the C library's own fork takes care
+// of its allocator.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace QuietFork {
+
+namespace Detail {
+
+using Ranges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
+
+// A small file of /proc, whole, as text; empty where it cannot be read.
+inline std::vector<char> ReadProc(const char *path)
+{
+    std::vector<char> text;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.insert(text.end(), buffer, buffer + n);
+    ::close(fd);
+    text.push_back('\0');
+    return text;
+}
+
+// Where the address sanitizer's runtime is mapped; nothing where it is not loaded.
+inline Ranges SanitizerCode()
+{
+    Ranges ranges;
+    const std::vector<char> maps = ReadProc("/proc/self/maps");
+    for (const char *line = maps.data(); !maps.empty() && *line;) {
+        const char *end = std::strchr(line, '\n');
+        const std::size_t length = end ? std::size_t(end - line) : std::strlen(line);
+        const std::string_view text(line, length);
+        if (text.find("libasan") != std::string_view::npos) {
+            unsigned long long from = 0, to = 0;
+            if (std::sscanf(line, "%llx-%llx", &from, &to) == 2)
+                ranges.emplace_back(std::uintptr_t(from), std::uintptr_t(to));
+        }
+        line += length + (end ? 1 : 0);
+    }
+    return ranges;
+}
+
+// Whether thread `tid` of this process waits in a system call made outside the sanitizer's code.
+inline bool Waits(long tid, const Ranges &sanitizer)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/syscall", tid);
+    const std::vector<char> text = ReadProc(path);
+    // "running", or "-1 <sp> <pc>" for a thread stopped outside a call: not waiting.
+    if (text.size() < 2 || text[0] < '0' || text[0] > '9')
+        return false;
+    const char *last = std::strrchr(text.data(), ' ');
+    if (!last)
+        return false;
+    const std::uintptr_t pc = std::uintptr_t(std::strtoull(last + 1, nullptr, 16));
+    for (const auto &[from, to] : sanitizer)
+        if (pc >= from && pc < to)
+            return false;
+    return true;
+}
+
+// The other threads of this process, listed before any is held (the list is allocated).
+inline std::vector<long> OtherThreads()
+{
+    std::vector<long> others;
+    const long self = ::syscall(SYS_gettid);
+    if (DIR *tasks = ::opendir("/proc/self/task")) {
+        while (const dirent *entry = ::readdir(tasks)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+                continue;
+            const long tid = std::strtol(entry->d_name, nullptr, 10);
+            if (tid != self)
+                others.push_back(tid);
+        }
+        ::closedir(tasks);
+    }
+    return others;
+}
+
+inline bool OthersWait(const std::vector<long> &others, const Ranges &sanitizer)
+{
+    for (const long tid : others)
+        if (!Waits(tid, sanitizer))
+            return false;
+    return true;
+}
+
+// The signal that holds a thread: one of the real-time ones, which Qt and the C library leave
+// alone.
+inline int HoldSignal()
+{
+    return SIGRTMAX - 2;
+}
+
+inline std::atomic<int> g_closed{0};  // 1 while the held threads wait
+inline std::atomic<int> g_try{0};     // which try a signal belongs to (a late one is let go)
+inline std::atomic<int> g_arrived{0};
+inline std::atomic<int> g_elsewhere{0};
+inline std::atomic<int> g_held{0};
+inline const Ranges *g_sanitizer = nullptr;
+
+inline std::uintptr_t Pc(const ucontext_t *context)
+{
+#if defined(__x86_64__)
+    return std::uintptr_t(context->uc_mcontext.gregs[REG_RIP]);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+// Whether the thread was caught in a system call: the kernel goes back after the call with
+// EINTR, or to the call itself to make it again.
+inline bool InASystemCall(const ucontext_t *context)
+{
+#if defined(__x86_64__)
+    const auto *at = reinterpret_cast<const unsigned char *>(Pc(context));
+    const long long result = context->uc_mcontext.gregs[REG_RAX];
+    return (at[-2] == 0x0f && at[-1] == 0x05 && result == -EINTR) || (at[0] == 0x0f && at[1] == 0x05);
+#else
+    (void)context;
+    return false;
+#endif
+}
+
+inline void Hold(int, siginfo_t *info, void *raw)
+{
+    const int saved = errno;
+    if (info->si_code != SI_QUEUE || info->si_value.sival_int != g_try.load()) {
+        errno = saved;
+        return;
+    }
+    const auto *context = static_cast<const ucontext_t *>(raw);
+    bool free = InASystemCall(context);
+    const std::uintptr_t pc = Pc(context);
+    for (const auto &[from, to] : *g_sanitizer)
+        if (pc >= from && pc < to)
+            free = false;
+    if (!free) {
+        g_elsewhere.fetch_add(1);
+        g_arrived.fetch_add(1);
+        errno = saved;
+        return;
+    }
+    g_held.fetch_add(1);
+    g_arrived.fetch_add(1);
+    while (g_closed.load() == 1)
+        ::syscall(SYS_futex, &g_closed, FUTEX_WAIT_PRIVATE, 1, nullptr, nullptr, 0);
+    g_held.fetch_sub(1);
+    errno = saved;
+}
+
+inline void Open()
+{
+    g_closed.store(0);
+    ::syscall(SYS_futex, &g_closed, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    while (g_held.load() > 0)
+        ::sched_yield();
+}
+
+} // namespace Detail
+
+inline pid_t Fork()
+{
+    using namespace Detail;
+    static const Ranges sanitizer = SanitizerCode();
+#if defined(__x86_64__)
+    static const bool installed = [] {
+        if (sanitizer.empty())
+            return false;
+        g_sanitizer = &sanitizer;
+        struct sigaction action {};
+        action.sa_sigaction = Hold;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(HoldSignal(), &action, nullptr) == 0;
+    }();
+#else
+    const bool installed = false;
+#endif
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (installed && std::chrono::steady_clock::now() < end) {
+        const std::vector<long> others = OtherThreads();
+        if (!OthersWait(others, sanitizer)) {
+            ::usleep(1000);
+            continue;
+        }
+        const int attempt = g_try.fetch_add(1) + 1;
+        g_arrived.store(0);
+        g_elsewhere.store(0);
+        g_closed.store(1);
+        int sent = 0;
+        for (const long tid : others) {
+            siginfo_t info {};
+            info.si_signo = HoldSignal();
+            info.si_code = SI_QUEUE;
+            info.si_pid = ::getpid();
+            info.si_uid = ::getuid();
+            info.si_value.sival_int = attempt;
+            if (::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), tid, HoldSignal(), &info) == 0)
+                ++sent;
+        }
+        // A thread that blocks the signal never comes: the try is let go after 100 ms.
+        const auto wait = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (g_arrived.load() < sent && std::chrono::steady_clock::now() < wait)
+            ::sched_yield();
+        if (g_arrived.load() == sent && g_elsewhere.load() == 0) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // The child has none of the held threads.
+                g_closed.store(0);
+                g_held.store(0);
+                return 0;
+            }
+            g_try.fetch_add(1);  // a signal still on its way is let go
+            Open();
+            return child;
+        }
+        g_try.fetch_add(1);
+        Open();
+        ::usleep(1000);
+    }
+    return ::fork();
+}
+
+} // namespace QuietFork

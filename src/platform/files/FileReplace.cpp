@@ -86,7 +86,8 @@ FileWriteError ReplaceInPlace(const FilePlace &place, const QByteArray &bytes, b
     PutBackBeforeTheSave(place, true);
     const InPlaceOutcome outcome = WriteInPlace(place, bytes, copyBeside);
     if (!outcome.copy.isEmpty()) {
-        NoteCopyKept(place, HandOver(place, {outcome.copy, outcome.copyStatus, &outcome.old, true}));
+        const QByteArray kept = HandOver(place, {outcome.copy, outcome.copyStatus, &outcome.old, true});
+        NoteCopyKept(place, kept, kept != outcome.copy);
         return FileWriteError::CopyKeptAside;
     }
     if (outcome.leftCut)
@@ -141,7 +142,8 @@ int PutInPlace(const FilePlace &place, const QByteArray &temporary, bool newOnly
 // A new file in a folder marked append-only, where a temporary file could never be removed
 // or renamed, or on a file system that puts no file under a new name without a risk of
 // replacing another: made under its own name, only where nothing stands, private until it has
-// its look. A failure part way leaves it empty (the folder keeps every name made in it).
+// its look. A failure part way removes it, or leaves it empty where the folder keeps every name
+// made in it.
 FileWriteError WriteUnderItsName(const FilePlace &place, const Job &job)
 {
     const int fd = ::openat(place.Folder(), place.Name().constData(),
@@ -150,9 +152,15 @@ FileWriteError WriteUnderItsName(const FilePlace &place, const Job &job)
         return WhyRefused(errno == EEXIST ? FileWriteError::AlreadyThere : WhyNotMade(errno), place);
     const int again = ::dup(fd);
     const int failure = Fill(fd, place.Shown(), job, job.lookOf, true);
-    if (failure && again >= 0)
-        while (::ftruncate(again, 0) != 0 && errno == EINTR) {
-        }
+    if (failure && again >= 0) {
+        struct stat made {}, named {};
+        const bool ours = ::fstat(again, &made) == 0
+                          && ::fstatat(place.Folder(), place.Name().constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                          && SameFile(named, made);
+        if (!ours || ::unlinkat(place.Folder(), place.Name().constData(), 0) != 0)
+            while (::ftruncate(again, 0) != 0 && errno == EINTR) {
+            }
+    }
     if (again >= 0)
         ::close(again);
     if (failure)
@@ -419,12 +427,17 @@ FileWriteError WriteNewFileAt(const FilePlace &place, const QByteArray &bytes, c
 
 QString FileWriteErrorText(FileWriteError error, const QString &path)
 {
-    const QString copy = error == FileWriteError::CopyKeptAside && !path.isEmpty() ? CopyKeptOf(path) : QString();
-    if (copy.isEmpty())
+    const CopyNoted copy = error == FileWriteError::CopyKeptAside && !path.isEmpty() ? CopyKeptOf(path) : CopyNoted();
+    if (copy.path.isEmpty())
         return FileWriteErrorText(error);
+    if (!copy.handed)
+        return QStringLiteral("the write stopped part way and the file could not be put back as it was; what it "
+                              "held is left beside it as %1, which the file's next save, or the program's next "
+                              "start, puts back where it can")
+            .arg(QDir::toNativeSeparators(copy.path));
     return QStringLiteral("the write stopped part way and the file could not be put back as it was; what it held "
                           "is kept as %1")
-        .arg(QDir::toNativeSeparators(copy));
+        .arg(QDir::toNativeSeparators(copy.path));
 }
 
 #endif

@@ -40,18 +40,17 @@ bool PlaceBeside(const FilePlace &place, const QByteArray &name, FilePlace &besi
 }
 
 // The copy cut to its old bytes, where it is still the copy that was taken.
-bool CutToOldBytes(int folder, const CopyToHand &copy)
+// The copy opened for writing, where its name still holds it; -1 where not.
+int OpenIfStill(int folder, const CopyToHand &copy)
 {
     const int fd = ::openat(folder, copy.name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat now {};
-    const bool cut = ::fstat(fd, &now) == 0 && SameFile(now, copy.status)
-                     && ::ftruncate(fd, off_t(copy.old->size())) == 0;
-    if (cut)
-        SyncData(fd);
+    if (::fstat(fd, &now) == 0 && SameFile(now, copy.status))
+        return fd;
     ::close(fd);
-    return cut;
+    return -1;
 }
 
 void RemoveIfStill(int folder, const QByteArray &name, const struct stat &status)
@@ -63,9 +62,9 @@ void RemoveIfStill(int folder, const QByteArray &name, const struct stat &status
 
 QMutex g_keptLock;
 
-QHash<QString, QString> &KeptCopies()
+QHash<QString, CopyNoted> &KeptCopies()
 {
-    static QHash<QString, QString> kept;
+    static QHash<QString, CopyNoted> kept;
     return kept;
 }
 
@@ -102,22 +101,32 @@ QByteArray HandOver(const FilePlace &place, const CopyToHand &copy)
 {
     const int folder = place.Folder();
     QByteArray name;
-    // Cut first: a kill before the rename leaves a copy without a note, which the next start
-    // hands over as it stands.
-    if (copy.status.st_nlink == 1 && (!copy.noted || (copy.old && CutToOldBytes(folder, copy)))) {
-        const FileWriteError renamed = UnderAFreeName(
-            place, place.Name(),
-            [&](const FilePlace &to) {
-                const int failure = RenameToFreeName(place, copy.name, to.Name());
-                return failure == 0        ? FileWriteError::None
-                       : failure == EEXIST ? FileWriteError::AlreadyThere
-                                           : FileWriteError::Failed;
-            },
-            name);
-        if (renamed == FileWriteError::None) {
-            SyncFolder(place);
-            return name;
+    // Renamed first, its note taken off after through a descriptor opened before: where no name
+    // can be given it keeps its note, and the next save or start judges it by that; a note left
+    // on a copy already the user's (a kill in between) is only bytes past the old ones.
+    if (copy.status.st_nlink == 1 && (!copy.noted || copy.old)) {
+        const int fd = copy.noted ? OpenIfStill(folder, copy) : -1;
+        if (!copy.noted || fd >= 0) {
+            const FileWriteError renamed = UnderAFreeName(
+                place, place.Name(),
+                [&](const FilePlace &to) {
+                    const int failure = RenameToFreeName(place, copy.name, to.Name());
+                    return failure == 0        ? FileWriteError::None
+                           : failure == EEXIST ? FileWriteError::AlreadyThere
+                                               : FileWriteError::Failed;
+                },
+                name);
+            if (renamed == FileWriteError::None) {
+                if (fd >= 0 && ::ftruncate(fd, off_t(copy.old->size())) == 0)
+                    SyncData(fd);
+                if (fd >= 0)
+                    ::close(fd);
+                SyncFolder(place);
+                return name;
+            }
         }
+        if (fd >= 0)
+            ::close(fd);
     }
     const FileLook look{copy.status, place.Named(copy.name)};
     if (copy.old && KeepBeside(place, *copy.old, look, name) == FileWriteError::None) {
@@ -128,15 +137,15 @@ QByteArray HandOver(const FilePlace &place, const CopyToHand &copy)
     return copy.name;
 }
 
-void NoteCopyKept(const FilePlace &place, const QByteArray &name)
+void NoteCopyKept(const FilePlace &place, const QByteArray &name, bool handed)
 {
     const QByteArray folder = place.RealFolder();
     const QString file = QFile::decodeName(folder.endsWith('/') ? folder + place.Name() : folder + '/' + place.Name());
     const QMutexLocker locked(&g_keptLock);
-    KeptCopies().insert(file, QFile::decodeName(JoinInFolder(place.ShownFolder(), name)));
+    KeptCopies().insert(file, {QFile::decodeName(JoinInFolder(place.ShownFolder(), name)), handed});
 }
 
-QString CopyKeptOf(const QString &path)
+CopyNoted CopyKeptOf(const QString &path)
 {
     const QString file = FinalLinkTarget(path);
     const QMutexLocker locked(&g_keptLock);

@@ -45,15 +45,21 @@ struct CopyToHand
 };
 
 // Makes the copy the user's: under the first free name of the day, holding just the old bytes.
-// It is renamed there, its note taken off first, where that name is its only one; else (a
+// It is renamed there, its note taken off after, where that name is its only one; else (a
 // second name, a backup's, keeps it as it is; a file system that gives no new name without a
 // risk of replacing another) they are written there anew and the copy goes. Its name then, in
-// the folder; its own where neither could be done: it stays as it is, for the next start.
+// the folder; its own where neither could be done: it stays as it is, its note on, for the next
+// save or start to judge.
 QByteArray HandOver(const FilePlace &place, const CopyToHand &copy);
 
-// The copy the last failed write in place of the file at `place` handed to the user, for the
-// words of its refusal (FileWriteErrorText).
-void NoteCopyKept(const FilePlace &place, const QByteArray &name);
-QString CopyKeptOf(const QString &path);
+// The copy the last failed write in place of the file at `place` handed to the user (`handed`),
+// or left under its own name, its note on, for the words of its refusal (FileWriteErrorText).
+struct CopyNoted
+{
+    QString path;  // empty: none noted
+    bool handed = false;
+};
+void NoteCopyKept(const FilePlace &place, const QByteArray &name, bool handed);
+CopyNoted CopyKeptOf(const QString &path);
 
 #endif

@@ -156,10 +156,8 @@ PutBackPlan PlanPutBack(const FilePlace &place, const QList<QByteArray> &names)
     }
 
     // The copies without a note, by what the file holds once the others are done with.
-    const qint64 size = plan.from >= 0 ? plan.bytes.size() : qint64(plan.file.st_size);
     for (TakenCopy &copy : plan.copies) {
-        if (!copy.unread && !copy.kept.noted && there
-            && (size < copy.kept.old.size() || (known && now == copy.kept.old)))
+        if (!copy.unread && !copy.kept.noted && there && known && now == copy.kept.old)
             continue;
         if (copy.unread || !copy.kept.noted)
             copy.verdict = CopyVerdict::ToTheUser;

@@ -69,10 +69,10 @@ private:
 // finished), the old bytes (it never began), a cut write of those (its old bytes then go back,
 // and are what the file held before it: the next older copy judges them in turn), or none of
 // them (written by other means since). A copy without a note (an earlier version's) is never put
-// back: it goes without a word where the file holds its bytes, or is shorter than they are (a
-// write of those versions cut the file to its new length only once every new byte was there);
-// else it is the user's, as is a copy longer than any the writer makes, one that could not be
-// read, and every copy where the file could not be read.
+// back: it goes without a word where the file holds its bytes; else it is the user's (a file
+// shorter than it may be a save that finished, or a failed save an earlier version said it kept
+// that copy for), as is a copy longer than any the writer makes, one that could not be read, and
+// every copy where the file could not be read.
 PutBackPlan PlanPutBack(const FilePlace &place, const QList<QByteArray> &names);
 
 #endif

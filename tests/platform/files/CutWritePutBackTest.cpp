@@ -384,9 +384,9 @@ TEST(CutWritePutBack, ACopyThatCannotGoBackIsTheUsersAndStaysSo)
 
 // A copy without a note, as an earlier version of the program left it, cannot tell a save cut
 // short from one that finished, and is never put back: it goes without a word where the file
-// holds its bytes or is shorter (a save of those versions cut the file to its new length only
-// once every new byte was there); else the file is left as it is and the copy is the user's,
-// said as a save that may have been cut short. So is a copy longer than the writer makes (a
+// holds its bytes; else the file is left as it is and the copy is the user's, said as a save that
+// may have been cut short. A shorter file is no proof: an earlier version also left such a copy
+// where a save failed, and said the old bytes were kept there. So is a copy longer than the writer makes (a
 // copy without a note is read to 64 MB and no further), and the note-less copy below a cut
 // write of this version: the start puts back what the last save left, never the older bytes.
 TEST(CutWritePutBack, ACopyAnEarlierVersionLeftNeverUndoesASaveThatMayHaveFinished)
@@ -400,7 +400,7 @@ TEST(CutWritePutBack, ACopyAnEarlierVersionLeftNeverUndoesASaveThatMayHaveFinish
         bool handed;
     } cases[] = {
         {"the file holds the copy's bytes", old, old, false},
-        {"the file is shorter: that save finished", Pattern('n', 300), old, false},
+        {"the file is shorter", Pattern('n', 300), old, true},
         {"a whole file longer than the copy", whole, old, true},
         {"new bytes over the head of the old ones", CutAt(old, whole, 200), old, true},
         {"the file is gone", std::nullopt, old, true},

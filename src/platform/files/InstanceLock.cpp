@@ -129,9 +129,18 @@ int SetAsideLeftover(int folder, const QByteArray &name, const struct stat &judg
         }
         struct stat moved {};
         if (::fstatat(folder, aside.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && !SameFile(moved, judged)) {
-            if (::linkat(folder, aside.constData(), folder, name.constData(), 0) != 0 && errno != EEXIST
-                && ::renameat2(folder, aside.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
+            // Another run's new file: back under the name where that is free, never removed.
+            if (::linkat(folder, aside.constData(), folder, name.constData(), 0) == 0) {
+                ::unlinkat(folder, aside.constData(), 0);
                 return 0;
+            }
+            if (::renameat2(folder, aside.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
+                return 0;
+            struct stat there {};
+            if ((errno == EINVAL || errno == ENOSYS)
+                && ::fstatat(folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+                ::renameat(folder, aside.constData(), folder, name.constData());
+            return 0;
         }
         ::unlinkat(folder, aside.constData(), 0);
         return 0;

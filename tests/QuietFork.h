@@ -6,8 +6,10 @@
 // made while every other thread is held in a signal handler of ours, each caught waiting in a
 // system call outside the sanitizer's code (where its allocator holds its locks); a thread caught
 // elsewhere lets the try go, and it is made again a millisecond later, for two seconds at most,
-// then the fork is made all the same. Without the sanitizer, the C library's own fork takes care
-// of its allocator.
+// then the fork is made all the same, said on the error output. Without the sanitizer, the C
+// library's own fork takes care of its allocator. (A thread held while it waits in a call and
+// holds a lock the C library's fork takes, its list of open streams or the name services', would
+// keep the fork waiting: none of the threads a test process has does so.)
 #pragma once
 
 #include <dirent.h>
@@ -124,10 +126,11 @@ inline int HoldSignal()
     return SIGRTMAX - 2;
 }
 
-inline std::atomic<int> g_closed{0};  // 1 while the held threads wait
-inline std::atomic<int> g_try{0};     // which try a signal belongs to (a late one is let go)
-inline std::atomic<int> g_arrived{0};
-inline std::atomic<int> g_elsewhere{0};
+inline std::atomic<int> g_closed{0};         // 1 while the held threads wait
+inline std::atomic<std::uint32_t> g_try{0};  // the try under way; a signal of an earlier one is let go
+// Counts of a try: the try in the high half, so that a late signal counts for none.
+inline std::atomic<std::uint64_t> g_arrived{0};
+inline std::atomic<std::uint64_t> g_elsewhere{0};
 inline std::atomic<int> g_held{0};
 inline const Ranges *g_sanitizer = nullptr;
 
@@ -155,13 +158,31 @@ inline bool InASystemCall(const ucontext_t *context)
 #endif
 }
 
+// Counts one for try `mine`, unless a later try has begun.
+inline bool CountFor(std::atomic<std::uint64_t> &counter, std::uint32_t mine)
+{
+    std::uint64_t seen = counter.load();
+    do {
+        if (std::uint32_t(seen >> 32) != mine)
+            return false;
+    } while (!counter.compare_exchange_weak(seen, seen + 1));
+    return true;
+}
+
+inline std::uint32_t CountOf(const std::atomic<std::uint64_t> &counter, std::uint32_t mine)
+{
+    const std::uint64_t seen = counter.load();
+    return std::uint32_t(seen >> 32) == mine ? std::uint32_t(seen) : 0;
+}
+
 inline void Hold(int, siginfo_t *info, void *raw)
 {
     const int saved = errno;
-    if (info->si_code != SI_QUEUE || info->si_value.sival_int != g_try.load()) {
+    if (info->si_code != SI_QUEUE) {
         errno = saved;
         return;
     }
+    const auto mine = std::uint32_t(info->si_value.sival_int);
     const auto *context = static_cast<const ucontext_t *>(raw);
     bool free = InASystemCall(context);
     const std::uintptr_t pc = Pc(context);
@@ -169,15 +190,16 @@ inline void Hold(int, siginfo_t *info, void *raw)
         if (pc >= from && pc < to)
             free = false;
     if (!free) {
-        g_elsewhere.fetch_add(1);
-        g_arrived.fetch_add(1);
+        if (CountFor(g_elsewhere, mine))
+            CountFor(g_arrived, mine);
         errno = saved;
         return;
     }
     g_held.fetch_add(1);
-    g_arrived.fetch_add(1);
-    while (g_closed.load() == 1)
-        ::syscall(SYS_futex, &g_closed, FUTEX_WAIT_PRIVATE, 1, nullptr, nullptr, 0);
+    if (CountFor(g_arrived, mine)) {
+        while (g_closed.load() == 1 && g_try.load() == mine)
+            ::syscall(SYS_futex, &g_closed, FUTEX_WAIT_PRIVATE, 1, nullptr, nullptr, 0);
+    }
     g_held.fetch_sub(1);
     errno = saved;
 }
@@ -217,26 +239,27 @@ inline pid_t Fork()
             ::usleep(1000);
             continue;
         }
-        const int attempt = g_try.fetch_add(1) + 1;
-        g_arrived.store(0);
-        g_elsewhere.store(0);
+        const std::uint32_t attempt = g_try.fetch_add(1) + 1;
+        g_arrived.store(std::uint64_t(attempt) << 32);
+        g_elsewhere.store(std::uint64_t(attempt) << 32);
         g_closed.store(1);
-        int sent = 0;
+        std::uint32_t sent = 0;
         for (const long tid : others) {
             siginfo_t info {};
             info.si_signo = HoldSignal();
             info.si_code = SI_QUEUE;
             info.si_pid = ::getpid();
             info.si_uid = ::getuid();
-            info.si_value.sival_int = attempt;
+            info.si_value.sival_int = int(attempt);
             if (::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), tid, HoldSignal(), &info) == 0)
                 ++sent;
         }
         // A thread that blocks the signal never comes: the try is let go after 100 ms.
         const auto wait = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        while (g_arrived.load() < sent && std::chrono::steady_clock::now() < wait)
+        while (CountOf(g_arrived, attempt) < sent && std::chrono::steady_clock::now() < wait)
             ::sched_yield();
-        if (g_arrived.load() == sent && g_elsewhere.load() == 0) {
+        // A thread started meanwhile is in no count: the try is let go.
+        if (CountOf(g_arrived, attempt) == sent && CountOf(g_elsewhere, attempt) == 0 && OtherThreads() == others) {
             const pid_t child = ::fork();
             if (child == 0) {
                 // The child has none of the held threads.
@@ -252,6 +275,9 @@ inline pid_t Fork()
         Open();
         ::usleep(1000);
     }
+    if (installed)
+        std::fputs("QuietFork: no moment with every other thread held came within 2 s; forking all the same\n",
+                    stderr);
     return ::fork();
 }
 

@@ -350,6 +350,19 @@ for case in swap:2.0 taken:1.0; do
     [ -z "$left" ] || bad "fetch-${case%%:*}: the next fetch left $left"
 done
 
+# A new version that cannot be set up (ldd cannot read its innd) leaves the tree unpacked before
+# in use, says so, and the fetch ends well: the news server's test still runs on it.
+status=0
+PATH="$work/bin:$PATH" NEWS_VERSION=4.0 NEWS_FAILS=static bash "$here/scripts/fetch-news-server.sh" \
+    "$work/swap-news" >"$work/fetch-unusable.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || bad "fetch-unusable: the fetch ended with status $status, not 0"
+whole "$work/swap-news" 3.0 || bad "fetch-unusable: the tree unpacked before is no longer in place, whole"
+grep -q "^The news server's new version could not be set up: ldd cannot list .* The one unpacked before is used" \
+    "$work/fetch-unusable.log" || { bad "fetch-unusable: it did not say the one unpacked before is used"; cat "$work/fetch-unusable.log"; }
+[ -z "$(beside "$work/swap-news")" ] || bad "fetch-unusable: it left $(beside "$work/swap-news")"
+[ ! -e "$work/swap-news/not-fetched" ] || bad "fetch-unusable: it noted a failure though the news server is there"
+echo "fetch-unusable: ended with status $status"
+
 # A news server that cannot be fetched stops nothing: offline before the first fetch (apt's
 # refresh of its lists failing too), the test command builds and runs every test (stand-ins
 # that end at once) and ends well; it says the fetch's cause in apt's own words, never that the

@@ -69,9 +69,15 @@ on_exit() {
   esac
 }
 trap on_exit EXIT
-# fail <cause>: says why the fetch fails, in its last line, notes it, and ends with 1.
+# fail <cause>: says why the fetch fails, in its last line, notes it, and ends with 1; where a
+# tree unpacked before is in place, it still serves the test: said so, and the fetch ends well.
 fail() {
   said=1
+  if [ -s "$link/versions" ]; then
+    echo "The news server's new version could not be set up: $1. The one unpacked before is used" \
+      "($(paste -sd ' ' "$link/versions"))." >&"${said_to:-2}"
+    exit 0
+  fi
   echo "The news server could not be fetched: $1." >&"${said_to:-2}"
   printf '%s\n' "$1" >"$folder/not-fetched"
   exit 1
@@ -164,7 +170,7 @@ if ! download; then
       "($(paste -sd ' ' "$link/versions"))."
     exit 0
   fi
-  echo "The news server could not be fetched: $cause. The package lists are refreshed, and it tries once more."
+  echo "The news server could not be fetched: $cause. Refreshing the package lists and trying once more."
   refreshed=0
   refresh_package_lists || refreshed=$?
   case $refreshed in

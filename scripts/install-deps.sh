@@ -36,7 +36,8 @@ done
 # desktop's own sans, named so that it comes even where the twins would stand in for it.
 # The flite voice plays its speech through Qt's multimedia library, which Debian builds against
 # GStreamer: GStreamer comes with it (a dependency), and with GStreamer its gst-ptp-helper,
-# given the file capabilities cap_net_bind_service,cap_net_admin=ep (README.md says so). The
+# given the file capabilities cap_net_bind_service,cap_net_admin=ep, or set-user-id root where
+# the file system refuses capabilities (README.md says so). The
 # other voice, speech-dispatcher's, brings a service.
 RUN=(cmake ninja-build g++ qt6-base-dev qt6-declarative-dev qt6-speech-dev "$curl_dev"
      qt6-speech-flite-plugin fonts-liberation fonts-dejavu-core)

@@ -145,11 +145,11 @@ _build_lock_holder() {
 }
 
 _build_say_waiting() {
-    echo "Another build is at work in $1 ($(_build_lock_holder "$2")): this one waits for it to end," \
+    echo "Another build is at work in $1, or runs its tests there ($(_build_lock_holder "$2")): this one waits for it to end," \
         "up to an hour (Ctrl+C ends the wait)."
 }
 
 _build_say_timeout() {
     echo "This build waited an hour for another in $1 ($(_build_lock_holder "$2")) and stops: when" \
-        "that is no build still at work, end it; then run the command again." >&2
+        "that is no build or test run still at work, end it; then run the command again." >&2
 }

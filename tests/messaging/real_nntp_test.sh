@@ -110,6 +110,9 @@ clean_up() {
         # shellcheck disable=SC2046 # one a line
         kill -KILL $(marked) 2>/dev/null
     fi
+    # A server that sudo, still starting when the test ended, has started since (sudo carries no
+    # mark): known by the pid it wrote meanwhile.
+    stop_server
     if [ ${#as_root[@]} -gt 0 ] && [ -e "$srv" ]; then "${as_root[@]}" rm -rf "$srv"; fi
     rm -rf "$work"
 }
@@ -220,7 +223,7 @@ as_news+=(env "INNCONF=$INNCONF" "LD_LIBRARY_PATH=$lib")
     { echo "history set-up failed"; cat "$work/setup.log"; exit 1; }
 
 if [ ${#as_root[@]} -gt 0 ]; then
-    "${as_news[@]}" sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/innd.pid" "$bin/innd" -f -c 0 >"$work/innd.out" 2>&1 &
+    "${as_news[@]}" sh -c 'echo $$ >"$1" && shift && exec "$@"' sh "$work/innd.pid" "$bin/innd" -f -c 0 >"$work/innd.out" 2>&1 &
     server=$!
 else
     "${as_news[@]}" "$bin/innd" -f -c 0 >"$work/innd.out" 2>&1 &

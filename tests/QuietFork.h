@@ -3,13 +3,13 @@
 // every lock those threads held at that instant, and nothing in the child ever lets one go. The
 // address sanitizer's allocator takes no care of a fork: a child forked while another thread was
 // in it waits for ever in its first allocation of that size. So under the sanitizer the fork is
-// made while every other thread is held in a signal handler of ours, each caught waiting in a
-// system call outside the sanitizer's code (where its allocator holds its locks); a thread caught
-// elsewhere lets the try go, and it is made again a millisecond later, for two seconds at most,
-// then the fork is made all the same, said on the error output. Without the sanitizer, the C
-// library's own fork takes care of its allocator. (A thread held while it waits in a call and
-// holds a lock the C library's fork takes, its list of open streams or the name services', would
-// keep the fork waiting: none of the threads a test process has does so.)
+// made while every other thread is held in a signal handler of ours, each caught in the
+// program's or a library's own code, or waiting in a system call, but never in the sanitizer's
+// code (where its allocator holds its locks), nor at work in the C library or the loader (whose
+// locks the C library's fork and a later load take). A thread that blocks every signal (GLib's)
+// is only seen to wait so. A thread caught elsewhere lets the try go, and it is made again a
+// millisecond later, for two seconds at most; then the fork is made all the same, said on the
+// error output. Without the sanitizer, the C library's own fork takes care of its allocator.
 #pragma once
 
 #include <dirent.h>
@@ -55,8 +55,8 @@ inline std::vector<char> ReadProc(const char *path)
     return text;
 }
 
-// Where the address sanitizer's runtime is mapped; nothing where it is not loaded.
-inline Ranges SanitizerCode()
+// Where a library whose name holds `which` is mapped; nothing where it is not loaded.
+inline Ranges MappedCode(std::string_view which)
 {
     Ranges ranges;
     const std::vector<char> maps = ReadProc("/proc/self/maps");
@@ -64,7 +64,7 @@ inline Ranges SanitizerCode()
         const char *end = std::strchr(line, '\n');
         const std::size_t length = end ? std::size_t(end - line) : std::strlen(line);
         const std::string_view text(line, length);
-        if (text.find("libasan") != std::string_view::npos) {
+        if (text.find(which) != std::string_view::npos) {
             unsigned long long from = 0, to = 0;
             if (std::sscanf(line, "%llx-%llx", &from, &to) == 2)
                 ranges.emplace_back(std::uintptr_t(from), std::uintptr_t(to));
@@ -72,6 +72,14 @@ inline Ranges SanitizerCode()
         line += length + (end ? 1 : 0);
     }
     return ranges;
+}
+
+inline bool Within(std::uintptr_t pc, const Ranges &ranges)
+{
+    for (const auto &[from, to] : ranges)
+        if (pc >= from && pc < to)
+            return true;
+    return false;
 }
 
 // Whether thread `tid` of this process waits in a system call made outside the sanitizer's code.
@@ -86,11 +94,7 @@ inline bool Waits(long tid, const Ranges &sanitizer)
     const char *last = std::strrchr(text.data(), ' ');
     if (!last)
         return false;
-    const std::uintptr_t pc = std::uintptr_t(std::strtoull(last + 1, nullptr, 16));
-    for (const auto &[from, to] : sanitizer)
-        if (pc >= from && pc < to)
-            return false;
-    return true;
+    return !Within(std::uintptr_t(std::strtoull(last + 1, nullptr, 16)), sanitizer);
 }
 
 // The other threads of this process, listed before any is held (the list is allocated).
@@ -111,12 +115,18 @@ inline std::vector<long> OtherThreads()
     return others;
 }
 
-inline bool OthersWait(const std::vector<long> &others, const Ranges &sanitizer)
+// Whether thread `tid` blocks `signal` (GLib's own threads block every signal): such a thread
+// cannot be held, and is taken as it waits.
+inline bool Blocks(long tid, int signal)
 {
-    for (const long tid : others)
-        if (!Waits(tid, sanitizer))
-            return false;
-    return true;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/status", tid);
+    const std::vector<char> text = ReadProc(path);
+    const char *line = text.empty() ? nullptr : std::strstr(text.data(), "\nSigBlk:");
+    if (!line)
+        return false;
+    const unsigned long long blocked = std::strtoull(line + 8, nullptr, 16);
+    return (blocked >> (signal - 1)) & 1U;
 }
 
 // The signal that holds a thread: one of the real-time ones, which Qt and the C library leave
@@ -132,7 +142,8 @@ inline std::atomic<std::uint32_t> g_try{0};  // the try under way; a signal of a
 inline std::atomic<std::uint64_t> g_arrived{0};
 inline std::atomic<std::uint64_t> g_elsewhere{0};
 inline std::atomic<int> g_held{0};
-inline const Ranges *g_sanitizer = nullptr;
+inline const Ranges *g_sanitizer = nullptr;  // where the sanitizer's allocator holds its locks
+inline const Ranges *g_system = nullptr;     // the C library and the loader, which hold their own
 
 inline std::uintptr_t Pc(const ucontext_t *context)
 {
@@ -184,11 +195,10 @@ inline void Hold(int, siginfo_t *info, void *raw)
     }
     const auto mine = std::uint32_t(info->si_value.sival_int);
     const auto *context = static_cast<const ucontext_t *>(raw);
-    bool free = InASystemCall(context);
+    // Caught in the program's own code or a library's, or waiting in a call outside the
+    // sanitizer: it holds none of the allocator's locks, nor one the C library's fork takes.
     const std::uintptr_t pc = Pc(context);
-    for (const auto &[from, to] : *g_sanitizer)
-        if (pc >= from && pc < to)
-            free = false;
+    const bool free = !Within(pc, *g_sanitizer) && (InASystemCall(context) || !Within(pc, *g_system));
     if (!free) {
         if (CountFor(g_elsewhere, mine))
             CountFor(g_arrived, mine);
@@ -217,12 +227,16 @@ inline void Open()
 inline pid_t Fork()
 {
     using namespace Detail;
-    static const Ranges sanitizer = SanitizerCode();
+    static const Ranges sanitizer = MappedCode("libasan");
 #if defined(__x86_64__)
     static const bool installed = [] {
         if (sanitizer.empty())
             return false;
+        static Ranges system = MappedCode("/libc.so");
+        const Ranges loader = MappedCode("/ld-linux");
+        system.insert(system.end(), loader.begin(), loader.end());
         g_sanitizer = &sanitizer;
+        g_system = &system;
         struct sigaction action {};
         action.sa_sigaction = Hold;
         action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -235,7 +249,17 @@ inline pid_t Fork()
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (installed && std::chrono::steady_clock::now() < end) {
         const std::vector<long> others = OtherThreads();
-        if (!OthersWait(others, sanitizer)) {
+        // One that blocks the signal (GLib's threads block every signal) cannot be held: it is
+        // taken as it is seen, waiting in a call outside the sanitizer, or the try waits.
+        std::vector<long> held;
+        bool seenWaiting = true;
+        for (const long tid : others) {
+            if (!Blocks(tid, HoldSignal()))
+                held.push_back(tid);
+            else if (!Waits(tid, sanitizer))
+                seenWaiting = false;
+        }
+        if (!seenWaiting) {
             ::usleep(1000);
             continue;
         }
@@ -244,7 +268,7 @@ inline pid_t Fork()
         g_elsewhere.store(std::uint64_t(attempt) << 32);
         g_closed.store(1);
         std::uint32_t sent = 0;
-        for (const long tid : others) {
+        for (const long tid : held) {
             siginfo_t info {};
             info.si_signo = HoldSignal();
             info.si_code = SI_QUEUE;
